@@ -1,0 +1,130 @@
+// TStream: the object stream of the framework. Numbers are little-endian,
+// strings are a length byte and their characters, objects are a registered
+// type number and their stream record.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <typeinfo>
+
+#include "tv/objects/object.h"
+
+/// Stream status values (`Status`); `ErrorInfo` carries the detail.
+enum : int16_t {
+  stOk = 0,
+  stError = -1,       // DOS reported an error reading, writing or seeking; info: DOS code
+  stInitError = -2,   // cannot open the file, or a buffer size of 0; info: DOS code or 0
+  stReadError = -3,   // read beyond the end of the stream
+  stWriteError = -4,  // DOS wrote fewer bytes than it was given
+  stGetError = -5,    // Get read a type number that is not registered; info: the number
+  stPutError = -6,    // Put was given an object whose kind is not registered
+};
+
+class TStream;
+
+/// How one streamable kind is read and written: its type number, the C++
+/// class it stands for, its `Load` (a stream constructor) and its `Store`.
+struct TStreamRec {
+  uint16_t ObjType;
+  std::type_index VmtLink;
+  std::unique_ptr<TObject> (*Load)(TStream& stream);
+  void (*Store)(const TObject& object, TStream& stream);
+};
+
+/// The stream record of class T under type number `objType`. T needs a
+/// constructor T(TStream&) (its Load) and a member `void Store(TStream&) const`.
+template <class T>
+TStreamRec StreamRecOf(uint16_t objType) {
+  return TStreamRec{
+      objType, std::type_index(typeid(T)),
+      [](TStream& stream) -> std::unique_ptr<TObject> { return std::make_unique<T>(stream); },
+      [](const TObject& object, TStream& stream) { static_cast<const T&>(object).Store(stream); }};
+}
+
+/// Adds a kind to the registry. Type number 0, or a number or class already
+/// registered, is a programming error: the program stops with
+/// "Runtime error 212" and exit code 212.
+void RegisterType(const TStreamRec& rec);
+
+/// The record registered under `objType`, or nullptr.
+const TStreamRec* FindStreamRec(uint16_t objType);
+
+/// Empties the registry. For tests that register their own kinds only.
+void ResetStreamRegistry();
+
+/// The base of every stream. Once `Status` is not stOk, every read fills its
+/// destination with zero bytes without touching the medium and every write is
+/// dropped; neither changes `Status` again. A read that runs into the end
+/// zero-fills its whole destination and sets stReadError.
+class TStream : public TObject {
+ public:
+  int16_t Status = stOk;
+  int16_t ErrorInfo = 0;
+
+  /// Records the first failure; later calls do not overwrite it.
+  void Error(int16_t code, int16_t info);
+  /// Clears the error state.
+  void Reset();
+
+  void Read(void* buffer, size_t count);
+  void Write(const void* buffer, size_t count);
+
+  virtual int64_t GetPos() = 0;
+  virtual int64_t GetSize() = 0;
+  virtual void Seek(int64_t position) = 0;
+  /// Hands buffered bytes to the medium.
+  virtual void Flush() {}
+
+  uint8_t ReadU8();
+  uint16_t ReadU16();
+  int16_t ReadI16();
+  uint32_t ReadU32();
+  int32_t ReadI32();
+  void WriteU8(uint8_t value);
+  void WriteU16(uint16_t value);
+  void WriteI16(int16_t value);
+  void WriteU32(uint32_t value);
+  void WriteI32(int32_t value);
+
+  /// A length byte L, then L characters; L = 0 gives no string.
+  PString ReadStr();
+  /// The length byte and the characters; no string is the single byte 0.
+  /// A text longer than 255 characters is written cut to 255.
+  void WriteStr(std::string_view text);
+  void WriteStr(const std::string* text) { WriteStr(StrOf(text)); }
+
+  /// Long texts of views (a help box's text): a 16-bit length and the bytes.
+  /// A length that runs past the end of the stream gives an empty text and
+  /// stReadError, never a large allocation.
+  std::string ReadText();
+  void WriteText(std::string_view text);
+
+  /// Reads a type number and creates the object with its kind's Load; 0 gives
+  /// no object, an unregistered number sets stGetError and gives none.
+  std::unique_ptr<TObject> Get();
+  /// Writes 00 00 for no object; an unregistered kind sets stPutError and
+  /// writes nothing; else the type number and the stream record.
+  void Put(const TObject* object);
+
+  /// Get, then a check that the object is a T. An object of another kind is
+  /// disposed and gives nullptr (the stream status is left as it is).
+  template <class T>
+  std::unique_ptr<T> GetAs() {
+    std::unique_ptr<TObject> object = Get();
+    if (auto* typed = dynamic_cast<T*>(object.get())) {
+      object.release();
+      return std::unique_ptr<T>(typed);
+    }
+    return nullptr;
+  }
+
+ protected:
+  /// Move bytes to or from the medium; called only while Status is stOk.
+  /// A short read must zero-fill the rest of `buffer` and call Error.
+  virtual void DoRead(void* buffer, size_t count) = 0;
+  virtual void DoWrite(const void* buffer, size_t count) = 0;
+};
