@@ -52,6 +52,8 @@ void RegisterType(const TStreamRec& rec);
 
 /// The record registered under `objType`, or nullptr.
 const TStreamRec* FindStreamRec(uint16_t objType);
+/// The record registered for the class `kind` (exactly that class), or nullptr.
+const TStreamRec* FindStreamRec(const std::type_info& kind);
 
 /// Empties the registry. For tests that register their own kinds only.
 void ResetStreamRegistry();
@@ -104,7 +106,9 @@ class TStream : public TObject {
   void WriteText(std::string_view text);
 
   /// Reads a type number and creates the object with its kind's Load; 0 gives
-  /// no object, an unregistered number sets stGetError and gives none.
+  /// no object, an unregistered number sets stGetError and gives none. Objects
+  /// nested more than 64 deep are refused the same way (only a damaged stream
+  /// holds them), so a hostile file cannot exhaust the stack.
   std::unique_ptr<TObject> Get();
   /// Writes 00 00 for no object; an unregistered kind sets stPutError and
   /// writes nothing; else the type number and the stream record.
@@ -127,4 +131,7 @@ class TStream : public TObject {
   /// A short read must zero-fill the rest of `buffer` and call Error.
   virtual void DoRead(void* buffer, size_t count) = 0;
   virtual void DoWrite(const void* buffer, size_t count) = 0;
+
+ private:
+  int getDepth_ = 0;  // objects being read by Get, one inside the other
 };
