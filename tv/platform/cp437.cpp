@@ -129,3 +129,55 @@ TAcsGlyph Cp437ToAcs(uint8_t byte) {
 }
 
 char Cp437ToAscii(uint8_t byte) { return kAscii[byte]; }
+
+void AppendUtf8(std::string& out, char32_t ch) {
+  if (ch < 0x80) {
+    out += static_cast<char>(ch);
+  } else if (ch < 0x800) {
+    out += static_cast<char>(0xC0 | (ch >> 6));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  } else if (ch < 0x10000) {
+    out += static_cast<char>(0xE0 | (ch >> 12));
+    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (ch >> 18));
+    out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  }
+}
+
+std::string Cp437ToUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() * 3);
+  for (char c : bytes) AppendUtf8(out, Cp437ToUnicode(static_cast<uint8_t>(c)));
+  return out;
+}
+
+std::string Utf8ToCp437(std::string_view utf8, char replacement) {
+  std::string out;
+  size_t i = 0;
+  while (i < utf8.size()) {
+    auto lead = static_cast<uint8_t>(utf8[i]);
+    int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    char32_t ch = length == 1 ? lead : length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F) : (lead & 0x07);
+    bool ok = length > 0 && i + length <= utf8.size();
+    for (int k = 1; ok && k < length; ++k) {
+      auto next = static_cast<uint8_t>(utf8[i + k]);
+      ok = (next & 0xC0) == 0x80;
+      ch = (ch << 6) | (next & 0x3F);
+    }
+    if (!ok) {
+      out += replacement;
+      ++i;
+      continue;
+    }
+    // Plain ASCII controls pass through as the same byte: callers that
+    // convert text want tabs and newlines kept.
+    auto byte = ch < 0x80 ? std::optional<uint8_t>(static_cast<uint8_t>(ch)) : UnicodeToCp437(ch);
+    out += byte ? static_cast<char>(*byte) : replacement;
+    i += length;
+  }
+  return out;
+}

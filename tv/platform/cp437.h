@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 /// The Unicode character that CP437 byte `byte` shows. All 256 bytes map to
 /// distinct printable characters: 0x00 shows as U+2400 (a visible NUL), bytes
@@ -37,3 +39,13 @@ TAcsGlyph Cp437ToAcs(uint8_t byte);
 /// accented letters lose their accent, lines become - | +, shades # and so
 /// on. Used where neither Unicode nor ACS can show the byte.
 char Cp437ToAscii(uint8_t byte);
+
+/// CP437 bytes as UTF-8 text, every byte through Cp437ToUnicode.
+std::string Cp437ToUtf8(std::string_view bytes);
+
+/// UTF-8 text as CP437 bytes; characters without a byte, and malformed
+/// sequences, become `replacement`.
+std::string Utf8ToCp437(std::string_view utf8, char replacement = '?');
+
+/// Appends the UTF-8 encoding of `ch` to `out`.
+void AppendUtf8(std::string& out, char32_t ch);

@@ -66,3 +66,13 @@ TEST(Cp437Test, FallbacksArePrintableAscii) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Cp437Test, Utf8Conversions) {
+  EXPECT_EQ(Cp437ToUtf8("A\xC9\xCD\x1B\x9B"), "A╔═←¢");
+  EXPECT_EQ(Utf8ToCp437("A╔═←¢\n"), "A\xC9\xCD\x1B\x9B\n");
+  EXPECT_EQ(Utf8ToCp437("€\xFF" "b\xE2\x94"), "??b??");  // no byte, stray byte, a cut sequence byte by byte
+}
+
+}  // namespace
