@@ -29,3 +29,9 @@ PString NewStr(std::string_view text);
 inline std::string_view StrOf(const std::string* text) {
   return text ? std::string_view(*text) : std::string_view();
 }
+
+/// The ordering of heap strings: byte by byte as unsigned values over the
+/// shorter length, the first difference deciding, else the shorter first. No
+/// case folding. Gives the difference of the deciding bytes or of the lengths:
+/// negative when `a` comes first, 0 when equal, positive when `b` does.
+int CompareStr(std::string_view a, std::string_view b);

@@ -1,0 +1,95 @@
+// TSortedCollection: a collection kept in ascending key order, with the
+// search by halving on which insertion and lookup rely.
+#pragma once
+
+#include <algorithm>
+
+#include "tv/objects/collection.h"
+
+/// A collection ordered by `Compare` of `KeyOf` of its items. Items inserted
+/// with Insert go to their sorted place; items read by Load stay in stored
+/// order. `Duplicates` is kept as the stored byte: nonzero admits equal keys.
+template <class Item, class Key>
+class TSortedCollection : public TCollectionOf<Item> {
+ public:
+  uint8_t Duplicates = 0;
+
+  TSortedCollection(int16_t limit, int16_t delta) : TCollectionOf<Item>(limit, delta) {}
+
+  /// The key by which `item` is ordered.
+  virtual Key KeyOf(const Item* item) const = 0;
+  /// Negative, zero or positive as key1 comes before, equals or comes after key2.
+  virtual int Compare(Key key1, Key key2) const = 0;
+
+  /// Halving search for `key`. Gives true when an equal key is present; `index`
+  /// is then its position (with Duplicates, that of the first equal key), else
+  /// the position at which the key would be inserted.
+  bool Search(Key key, int& index) const {
+    int low = 0;
+    int high = this->Count() - 1;
+    bool found = false;
+    while (low <= high) {
+      const int middle = (low + high) / 2;
+      const int order = Compare(KeyOf(this->items_[static_cast<size_t>(middle)].get()), key);
+      if (order < 0) {
+        low = middle + 1;
+      } else {
+        high = middle - 1;
+        if (order == 0) {
+          found = true;
+          if (!Duplicates) low = middle;
+        }
+      }
+    }
+    index = low;
+    return found;
+  }
+
+  /// Puts `item` at its sorted place. With Duplicates it goes before the items
+  /// of equal key; without, an equal key already present keeps the list as it
+  /// is (KeyPresent, with that key's position) and the item is freed.
+  [[nodiscard]] TInsertResult Insert(std::unique_ptr<Item> item) override {
+    int index = 0;
+    if (Search(KeyOf(item.get()), index) && !Duplicates) {
+      return {TInsertOutcome::KeyPresent, index};
+    }
+    return this->AtInsert(index, std::move(item));
+  }
+
+  /// The position of the item with `item`'s key; with Duplicates, of this very
+  /// item among those of equal key. -1 when there is none.
+  int IndexOf(const Item* item) const override {
+    int index = 0;
+    if (!Search(KeyOf(item), index)) return -1;
+    if (Duplicates) {
+      while (index < this->Count() && this->items_[static_cast<size_t>(index)].get() != item) ++index;
+    }
+    return index < this->Count() ? index : -1;
+  }
+
+  /// Brings items read in another order into key order; items of equal key
+  /// keep their order. Gives true when anything moved.
+  bool SortStable() {
+    auto before = [this](const std::unique_ptr<Item>& a, const std::unique_ptr<Item>& b) {
+      return Compare(KeyOf(a.get()), KeyOf(b.get())) < 0;
+    };
+    if (std::is_sorted(this->items_.begin(), this->items_.end(), before)) return false;
+    std::stable_sort(this->items_.begin(), this->items_.end(), before);
+    return true;
+  }
+
+  /// The collection's record, then the `Duplicates` byte.
+  void Store(TStream& stream) const override {
+    TCollectionOf<Item>::Store(stream);
+    stream.WriteU8(Duplicates);
+  }
+
+ protected:
+  TSortedCollection() = default;
+
+  /// The collection's record, then the `Duplicates` byte.
+  void LoadRecord(TStream& stream) {
+    TCollectionOf<Item>::LoadRecord(stream);
+    Duplicates = stream.ReadU8();
+  }
+};
