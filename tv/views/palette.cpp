@@ -3,6 +3,7 @@
 #include "tv/views/palette.h"
 
 #include <array>
+#include <cstddef>
 
 namespace {
 

@@ -1,0 +1,154 @@
+// The main loop, the painting of the screen and the placing of the bars.
+#include "tv/app/program.h"
+
+#include "tv/menus/menu_bar.h"
+#include "tv/menus/status_line.h"
+#include "tv/views/screen_buffer.h"
+
+TProgram* Application = nullptr;
+TDeskTop* Desktop = nullptr;
+TMenuBar* MenuBar = nullptr;
+TStatusLine* StatusLine = nullptr;
+
+TProgram::TProgram() : TGroup(TRect(0, 0, 0, 0)) {
+  Application = this;
+  State = sfVisible | sfSelected | sfFocused | sfActive | sfModal;
+  Options = 0;
+}
+
+TProgram::~TProgram() {
+  // The views go before the driver, which puts the terminal back.
+  while (!SubViews().empty()) Delete(SubViews().back().get());
+  Desktop = nullptr;
+  MenuBar = nullptr;
+  StatusLine = nullptr;
+  driver_.reset();
+  if (Application == this) Application = nullptr;
+  if (TopViewSlot() == this) TopViewSlot() = nullptr;
+}
+
+void TProgram::InitProgram(std::unique_ptr<TDriver> driver) {
+  driver_ = std::move(driver);
+  UseColorPalette(driver_->HasColors());
+  const TPoint size = driver_->Size();
+  ScreenBuffer().Resize(size);
+  SetBounds(TRect(0, 0, size.x, size.y));
+  seenCommandSet_ = CommandSetVersion();
+
+  TRect desk = GetExtent();
+  desk.a.y += 1;
+  desk.b.y -= 1;
+  std::unique_ptr<TDeskTop> desktop = InitDeskTop(desk);
+  std::unique_ptr<TStatusLine> statusLine = InitStatusLine();
+  std::unique_ptr<TMenuBar> menuBar = InitMenuBar();
+  Desktop = desktop.get();
+  StatusLine = statusLine.get();
+  MenuBar = menuBar.get();
+  if (desktop) Insert(std::move(desktop));
+  if (statusLine) Insert(std::unique_ptr<TView>(std::move(statusLine)));
+  if (menuBar) Insert(std::unique_ptr<TView>(std::move(menuBar)));
+  Relayout();
+}
+
+std::unique_ptr<TDeskTop> TProgram::InitDeskTop(const TRect& bounds) {
+  return std::make_unique<TDeskTop>(bounds);
+}
+
+std::unique_ptr<TStatusLine> TProgram::InitStatusLine() { return nullptr; }
+
+std::unique_ptr<TMenuBar> TProgram::InitMenuBar() { return nullptr; }
+
+void TProgram::Relayout() {
+  const TPoint size = driver_ ? driver_->Size() : Size;
+  ScreenBuffer().Resize(size);
+  SetBounds(TRect(0, 0, size.x, size.y));
+  // Whatever bounds the bars were made with, each takes one full row.
+  if (MenuBar) MenuBar->ChangeBounds(TRect(0, 0, size.x, 1));
+  if (StatusLine) {
+    StatusLine->ChangeBounds(TRect(0, size.y - 1, size.x, size.y));
+  }
+  if (Desktop) Desktop->ChangeBounds(TRect(0, 1, size.x, std::max(1, size.y - 1)));
+}
+
+void TProgram::Run() {
+  TView*& topView = TopViewSlot();
+  TView* const saved = topView;
+  topView = this;
+  SetState(sfModal, true);
+  Execute();
+  topView = saved;
+}
+
+void TProgram::GetEvent(TEvent& event) {
+  if (!pending_.empty()) {
+    event = pending_.front();
+    pending_.pop_front();
+  } else {
+    Paint();
+    if (driver_ == nullptr || !driver_->NextEvent(event, -1)) {
+      event = TEvent();
+      Idle();
+    }
+    if (event.what == evCommand && event.message.command == cmScreenResized) {
+      Relayout();
+      event = TEvent();
+    }
+  }
+  // The status line sees every key first, and the clicks on it, so its keys
+  // work inside dialogs too.
+  if (StatusLine != nullptr) {
+    TView* statusView = StatusLine;
+    if (event.what == evKeyDown ||
+        (event.what == evMouseDown && statusView->ContainsMouse(event) &&
+         FirstThat([&](TView& v) { return v.ContainsMouse(event); }) == statusView)) {
+      statusView->HandleEvent(event);
+    }
+  }
+}
+
+void TProgram::PutEvent(const TEvent& event) { pending_.push_back(event); }
+
+bool TProgram::EventAvail() { return !pending_.empty(); }
+
+void TProgram::HandleEvent(TEvent& event) {
+  TGroup::HandleEvent(event);
+  if (event.what == evCommand && event.message.command == cmQuit) {
+    EndModal(cmQuit);
+    ClearEvent(event);
+  }
+}
+
+void TProgram::Idle() {
+  if (seenCommandSet_ != CommandSetVersion()) {
+    seenCommandSet_ = CommandSetVersion();
+    Message(this, evBroadcast, cmCommandSetChanged, nullptr);
+  }
+}
+
+void TProgram::Paint() {
+  if (driver_ == nullptr) return;
+  if (seenCommandSet_ != CommandSetVersion()) Idle();
+  TScreenBuffer& screen = ScreenBuffer();
+  if (screen.Size() != driver_->Size()) Relayout();
+  screen.Clear();
+  Draw();
+  for (int y = 0; y < screen.Size().y; ++y) driver_->WriteRow(0, y, screen.Row(y), screen.Size().x);
+  PlaceCursor();
+  driver_->Flush();
+}
+
+void TProgram::PlaceCursor() {
+  // The cursor belongs to the innermost focused view, if it shows one.
+  TView* view = this;
+  while (auto* group = dynamic_cast<TGroup*>(view)) {
+    if (group->Current == nullptr) break;
+    view = group->Current;
+  }
+  if (view != this && view->GetState(sfCursorVis) && view->IsFocusedChain() &&
+      view->GetClipRect().Contains(view->Cursor)) {
+    driver_->SetCursor(view->MakeGlobal(view->Cursor),
+                       view->GetState(sfCursorIns) ? TCursorShape::Block : TCursorShape::Underline);
+  } else {
+    driver_->SetCursor({0, 0}, TCursorShape::Hidden);
+  }
+}

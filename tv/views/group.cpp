@@ -1,0 +1,352 @@
+// TGroup: subviews, focus, event routing, drawing, modal runs, transfer data
+// and the streaming of subviews.
+#include "tv/views/group.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Groups being read from a stream, innermost last, with the links their
+// subviews asked for; a link is resolved once the group has all its subviews.
+struct TLoadContext {
+  std::vector<std::pair<TView**, int>> fixups;
+};
+std::vector<TLoadContext*> loading;
+
+// A stream that nests groups deeper than this is not one we wrote; refusing
+// it keeps a hostile file from exhausting the stack.
+constexpr size_t kMaxNesting = 32;
+
+}  // namespace
+
+TGroup::TGroup(const TRect& bounds) : TView(bounds) {
+  Options |= ofSelectable;
+  EventMask = 0xFFFF;
+}
+
+TGroup::TGroup(TStream& stream) : TView(stream) {
+  if (loading.size() >= kMaxNesting) {
+    stream.Error(stReadError, 0);
+    return;
+  }
+  TLoadContext context;
+  loading.push_back(&context);
+  const uint16_t count = stream.ReadU16();
+  for (uint16_t i = 0; i < count && stream.Status == stOk; ++i) {
+    std::unique_ptr<TObject> object = stream.Get();
+    auto* view = dynamic_cast<TView*>(object.get());
+    if (view == nullptr) {
+      // Only views belong in a group: anything else means the stream is not
+      // what we wrote.
+      if (stream.Status == stOk) stream.Error(stReadError, 0);
+      break;
+    }
+    object.release();
+    view->Owner = this;
+    subViews_.emplace_back(view);
+  }
+  loading.pop_back();
+  for (auto& [target, index] : context.fixups) {
+    *target = (index >= 1 && index <= static_cast<int>(subViews_.size()))
+                  ? subViews_[static_cast<size_t>(index - 1)].get()
+                  : nullptr;
+  }
+  const uint16_t current = stream.ReadU16();
+  if (current >= 1 && current <= subViews_.size() && stream.Status == stOk) {
+    SetCurrent(subViews_[current - 1u].get());
+  }
+}
+
+TGroup::~TGroup() {
+  // Subviews go last first, as they were put on top of each other.
+  Current = nullptr;
+  while (!subViews_.empty()) subViews_.pop_back();
+}
+
+void TGroup::Store(TStream& stream) const {
+  TView::Store(stream);
+  stream.WriteU16(static_cast<uint16_t>(subViews_.size()));
+  for (const auto& view : subViews_) stream.Put(view.get());
+  PutSubViewPtr(stream, Current);
+}
+
+void TGroup::PutSubViewPtr(TStream& stream, const TView* view) const {
+  const int index = IndexOf(view);
+  stream.WriteU16(static_cast<uint16_t>(index < 0 ? 0 : index + 1));
+}
+
+void TGroup::GetSubViewPtr(TStream& stream, TView** target) {
+  const uint16_t index = stream.ReadU16();
+  *target = nullptr;
+  if (!loading.empty()) loading.back()->fixups.emplace_back(target, index);
+}
+
+// ---- subviews -------------------------------------------------------------
+
+TView* TGroup::Insert(std::unique_ptr<TView> view) { return InsertBefore(std::move(view), nullptr); }
+
+TView* TGroup::InsertBefore(std::unique_ptr<TView> view, TView* target) {
+  if (!view) return nullptr;
+  TView* raw = view.get();
+  raw->Owner = this;
+  const int at = IndexOf(target);
+  if (at < 0) {
+    subViews_.push_back(std::move(view));
+  } else {
+    subViews_.insert(subViews_.begin() + at, std::move(view));
+  }
+  if (raw->Options & ofCenterX) raw->Origin.x = (Size.x - raw->Size.x) / 2;
+  if (raw->Options & ofCenterY) raw->Origin.y = (Size.y - raw->Size.y) / 2;
+  if (GetState(sfActive)) raw->SetState(sfActive, true);
+  // The newest selectable view becomes current, so a dialog built in code
+  // opens with the focus on its last control.
+  if ((raw->Options & ofSelectable) && raw->GetState(sfVisible) && !raw->GetState(sfDisabled)) {
+    SetCurrent(raw);
+  }
+  return raw;
+}
+
+std::unique_ptr<TView> TGroup::Remove(TView* view) {
+  const int at = IndexOf(view);
+  if (at < 0) return nullptr;
+  if (Current == view) {
+    SetCurrent(nullptr);
+  }
+  std::unique_ptr<TView> taken = std::move(subViews_[static_cast<size_t>(at)]);
+  subViews_.erase(subViews_.begin() + at);
+  taken->Owner = nullptr;
+  return taken;
+}
+
+void TGroup::Delete(TView* view) { Remove(view).reset(); }
+
+int TGroup::IndexOf(const TView* view) const {
+  if (view == nullptr) return -1;
+  for (size_t i = 0; i < subViews_.size(); ++i) {
+    if (subViews_[i].get() == view) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+TView* TGroup::FirstThat(const std::function<bool(TView&)>& test) const {
+  for (const auto& view : subViews_) {
+    if (test(*view)) return view.get();
+  }
+  return nullptr;
+}
+
+void TGroup::ForEach(const std::function<void(TView&)>& action) const {
+  std::vector<TView*> snapshot;
+  for (const auto& view : subViews_) snapshot.push_back(view.get());
+  for (TView* view : snapshot) {
+    if (IndexOf(view) >= 0) action(*view);
+  }
+}
+
+// ---- focus ----------------------------------------------------------------
+
+void TGroup::SetCurrent(TView* view) {
+  if (Current == view) return;
+  if (Current != nullptr) {
+    TView* old = Current;
+    if (old->GetState(sfFocused)) old->SetState(sfFocused, false);
+    old->SetState(sfSelected, false);
+  }
+  Current = view;
+  if (view != nullptr) {
+    view->SetState(sfSelected, true);
+    if (GetState(sfFocused)) view->SetState(sfFocused, true);
+  }
+}
+
+static bool CanSelect(const TView& view) {
+  return (view.Options & ofSelectable) && view.GetState(sfVisible) && !view.GetState(sfDisabled);
+}
+
+void TGroup::SelectNext(bool backwards) {
+  const int count = static_cast<int>(subViews_.size());
+  if (count == 0) return;
+  const int start = std::max(IndexOf(Current), backwards ? 0 : -1);
+  for (int step = 1; step <= count; ++step) {
+    const int at = ((backwards ? start - step : start + step) % count + count) % count;
+    TView* candidate = subViews_[static_cast<size_t>(at)].get();
+    if (CanSelect(*candidate)) {
+      if (candidate != Current) {
+        if (Current != nullptr && !Current->Valid(cmReleasedFocus)) return;
+        SetCurrent(candidate);
+      }
+      return;
+    }
+  }
+}
+
+TView* TGroup::FirstSelectable() const {
+  return FirstThat([](TView& view) { return CanSelect(view); });
+}
+
+void TGroup::SetState(uint16_t state, bool enable) {
+  TView::SetState(state, enable);
+  if (state & (sfActive | sfDragging)) {
+    for (const auto& view : subViews_) view->SetState(state & (sfActive | sfDragging), enable);
+  }
+  if ((state & sfFocused) && Current != nullptr) Current->SetState(sfFocused, enable);
+}
+
+// ---- drawing --------------------------------------------------------------
+
+void TGroup::Draw() {
+  for (const auto& view : subViews_) {
+    if (view->GetState(sfVisible)) DrawSubView(*view);
+  }
+}
+
+void TGroup::DrawSubView(TView& view) {
+  view.Draw();
+  if (view.GetState(sfShadow)) {
+    // The shadow falls two columns to the right and one row down.
+    const TRect bounds = view.GetBounds();
+    Shade(TRect(bounds.b.x, bounds.a.y + 1, bounds.b.x + 2, bounds.b.y + 1));
+    Shade(TRect(bounds.a.x + 2, bounds.b.y, bounds.b.x, bounds.b.y + 1));
+  }
+}
+
+void TGroup::Redraw() { DrawView(); }
+
+void TGroup::ChangeBounds(const TRect& bounds) {
+  const TPoint delta = (bounds.b - bounds.a) - Size;
+  SetBounds(bounds);
+  if (delta == TPoint{0, 0}) return;
+  for (const auto& view : subViews_) {
+    TRect r;
+    view->CalcBounds(r, delta);
+    view->ChangeBounds(r);
+  }
+}
+
+// ---- events ---------------------------------------------------------------
+
+void TGroup::HandleEvent(TEvent& event) {
+  TView::HandleEvent(event);
+  if (event.what == evNothing) return;
+  if (event.what & kFocusedEvents) {
+    RouteFocused(event);
+  } else if (event.what & kPositionalEvents) {
+    RoutePositional(event);
+  } else if (event.what & evBroadcast) {
+    RouteBroadcast(event);
+  }
+}
+
+void TGroup::RouteFocused(TEvent& event) {
+  std::vector<TView*> snapshot;
+  for (const auto& view : subViews_) snapshot.push_back(view.get());
+  auto deliver = [&](TView* view) {
+    if (event.what == evNothing || IndexOf(view) < 0) return;
+    if (view->GetState(sfDisabled) || !(view->EventMask & event.what)) return;
+    view->HandleEvent(event);
+  };
+  TView* focused = Current;
+  for (TView* view : snapshot) {
+    if (view != focused && (view->Options & ofPreProcess)) deliver(view);
+  }
+  if (focused != nullptr) deliver(focused);
+  for (TView* view : snapshot) {
+    if (view != focused && (view->Options & ofPostProcess)) deliver(view);
+  }
+}
+
+void TGroup::RoutePositional(TEvent& event) {
+  for (auto it = subViews_.rbegin(); it != subViews_.rend(); ++it) {
+    TView& view = **it;
+    if (!view.ContainsMouse(event)) continue;
+    if (!view.GetState(sfDisabled) && (view.EventMask & event.what)) view.HandleEvent(event);
+    return;
+  }
+}
+
+void TGroup::RouteBroadcast(TEvent& event) {
+  std::vector<TView*> snapshot;
+  for (const auto& view : subViews_) snapshot.push_back(view.get());
+  for (TView* view : snapshot) {
+    if (event.what == evNothing) return;
+    if (IndexOf(view) >= 0 && (view->EventMask & evBroadcast)) view->HandleEvent(event);
+  }
+}
+
+// ---- modal runs -----------------------------------------------------------
+
+uint16_t TGroup::ExecView(TView* view) {
+  if (view == nullptr) return cmCancel;
+  TView*& topView = TopViewSlot();
+  TView* const savedTop = topView;
+  TView* const savedCurrent = Current;
+  const bool borrowed = view->Owner == nullptr;
+  if (borrowed) Insert(std::unique_ptr<TView>(view));
+  view->SetState(sfModal, true);
+  SetCurrent(view);
+  topView = view;
+  const uint16_t result = view->Execute();
+  topView = savedTop;
+  view->SetState(sfModal, false);
+  if (borrowed) {
+    Remove(view).release();  // the caller owns it
+  }
+  if (IndexOf(savedCurrent) >= 0) SetCurrent(savedCurrent);
+  return result;
+}
+
+uint16_t TGroup::Execute() {
+  do {
+    EndState = 0;
+    do {
+      TEvent event;
+      GetEvent(event);
+      HandleEvent(event);
+      if (event.what != evNothing) EventError(event);
+    } while (EndState == 0);
+  } while (!Valid(EndState));
+  return EndState;
+}
+
+void TGroup::EndModal(uint16_t command) {
+  if (GetState(sfModal)) {
+    EndState = command;
+  } else {
+    TView::EndModal(command);
+  }
+}
+
+void TGroup::EventError(TEvent&) {}
+
+// ---- data -----------------------------------------------------------------
+
+size_t TGroup::DataSize() {
+  size_t total = 0;
+  for (const auto& view : subViews_) total += view->DataSize();
+  return total;
+}
+
+void TGroup::GetData(void* record) {
+  auto* bytes = static_cast<uint8_t*>(record);
+  for (const auto& view : subViews_) {
+    view->GetData(bytes);
+    bytes += view->DataSize();
+  }
+}
+
+void TGroup::SetData(const void* record) {
+  const auto* bytes = static_cast<const uint8_t*>(record);
+  for (const auto& view : subViews_) {
+    view->SetData(bytes);
+    bytes += view->DataSize();
+  }
+}
+
+bool TGroup::Valid(uint16_t command) {
+  if (command == cmReleasedFocus) return Current == nullptr || Current->Valid(command);
+  for (const auto& view : subViews_) {
+    if (!view->Valid(command)) return false;
+  }
+  return true;
+}

@@ -1,0 +1,100 @@
+// TGroup: a view made of subviews. The subviews are kept in insertion
+// order, which is also their Tab order; the last one is drawn on top.
+// Keyboard events and commands go down the chain of current views,
+// mouse events to the topmost subview under the pointer, broadcasts to all.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "tv/views/view.h"
+
+class TGroup : public TView {
+ public:
+  explicit TGroup(const TRect& bounds);
+  explicit TGroup(TStream& stream);
+  ~TGroup() override;
+
+  /// Writes the subviews with Put, then the index of the current one.
+  void Store(TStream& stream) const override;
+
+  /// Adds a subview on top of the others (and last in Tab order); the group
+  /// owns it. A selectable view becomes current when there is none yet and
+  /// the view is visible. Returns the view.
+  TView* Insert(std::unique_ptr<TView> view);
+  template <class T>
+  T* Insert(std::unique_ptr<T> view) {
+    T* raw = view.get();
+    Insert(std::unique_ptr<TView>(std::move(view)));
+    return raw;
+  }
+  /// Inserts in front of `target` in Tab order (below it on the screen).
+  TView* InsertBefore(std::unique_ptr<TView> view, TView* target);
+  /// Takes a subview out of the group and hands it back to the caller.
+  std::unique_ptr<TView> Remove(TView* view);
+  /// Removes and disposes a subview.
+  void Delete(TView* view);
+
+  const std::vector<std::unique_ptr<TView>>& SubViews() const { return subViews_; }
+  /// Position of a subview in insertion order, or -1.
+  int IndexOf(const TView* view) const;
+  /// The first subview for which `test` is true, in insertion order.
+  TView* FirstThat(const std::function<bool(TView&)>& test) const;
+  void ForEach(const std::function<void(TView&)>& action) const;
+
+  /// Makes `view` current: the previous current view loses the selection
+  /// (and the focus), the new one gains them.
+  void SetCurrent(TView* view);
+  /// Selects the next selectable, visible, enabled subview in Tab order, as
+  /// Tab does (backwards false), or the previous one, as Shift+Tab does;
+  /// wrapping around.
+  void SelectNext(bool backwards);
+  /// The first selectable subview, or nullptr.
+  TView* FirstSelectable() const;
+
+  void Draw() override;
+  /// Redraws the group and all its subviews.
+  void Redraw();
+  void ChangeBounds(const TRect& bounds) override;
+  void SetState(uint16_t state, bool enable) override;
+  void HandleEvent(TEvent& event) override;
+
+  /// Runs `view` modally in this group: the view is inserted (unless it is
+  /// already a subview), made current and runs its own event loop until it
+  /// ends; then it is taken out again. The caller keeps owning it. Given
+  /// nullptr it returns cmCancel at once.
+  uint16_t ExecView(TView* view);
+  /// The group's own modal loop: events until EndModal, and then only if
+  /// Valid agrees with the ending command.
+  uint16_t Execute() override;
+  void EndModal(uint16_t command) override;
+  /// Called for an event that nobody in a modal run handled.
+  virtual void EventError(TEvent& event);
+
+  /// The transfer record is the records of the subviews in insertion order.
+  size_t DataSize() override;
+  void GetData(void* record) override;
+  void SetData(const void* record) override;
+  /// Every subview must agree (cmReleasedFocus asks only the current one).
+  bool Valid(uint16_t command) override;
+
+  // Links between subviews on a stream (a label's link, a window's frame):
+  // written as the subview's position + 1 (0 for none); read back while the
+  // group loads and resolved once all its subviews are there.
+  void PutSubViewPtr(TStream& stream, const TView* view) const;
+  /// Reads a link written by PutSubViewPtr; `*target` is set when the group
+  /// that is loading has read all its subviews. Only valid inside a Load.
+  static void GetSubViewPtr(TStream& stream, TView** target);
+
+  TView* Current = nullptr;
+  uint16_t EndState = 0;
+
+ private:
+  void DrawSubView(TView& view);
+  void RouteFocused(TEvent& event);
+  void RoutePositional(TEvent& event);
+  void RouteBroadcast(TEvent& event);
+
+  std::vector<std::unique_ptr<TView>> subViews_;
+};
