@@ -10,7 +10,7 @@ namespace {
 // Groups being read from a stream, innermost last, with the links their
 // subviews asked for; a link is resolved once the group has all its subviews.
 struct TLoadContext {
-  std::vector<std::pair<TView**, int>> fixups;
+  std::vector<std::pair<std::function<void(TView*)>, int>> fixups;
 };
 std::vector<TLoadContext*> loading;
 
@@ -47,10 +47,10 @@ TGroup::TGroup(TStream& stream) : TView(stream) {
     subViews_.emplace_back(view);
   }
   loading.pop_back();
-  for (auto& [target, index] : context.fixups) {
-    *target = (index >= 1 && index <= static_cast<int>(subViews_.size()))
-                  ? subViews_[static_cast<size_t>(index - 1)].get()
-                  : nullptr;
+  for (auto& [resolve, index] : context.fixups) {
+    resolve((index >= 1 && index <= static_cast<int>(subViews_.size()))
+                ? subViews_[static_cast<size_t>(index - 1)].get()
+                : nullptr);
   }
   const uint16_t current = stream.ReadU16();
   if (current >= 1 && current <= subViews_.size() && stream.Status == stOk) {
@@ -76,10 +76,9 @@ void TGroup::PutSubViewPtr(TStream& stream, const TView* view) const {
   stream.WriteU16(static_cast<uint16_t>(index < 0 ? 0 : index + 1));
 }
 
-void TGroup::GetSubViewPtr(TStream& stream, TView** target) {
+void TGroup::ReadSubViewLink(TStream& stream, std::function<void(TView*)> resolve) {
   const uint16_t index = stream.ReadU16();
-  *target = nullptr;
-  if (!loading.empty()) loading.back()->fixups.emplace_back(target, index);
+  if (!loading.empty()) loading.back()->fixups.emplace_back(std::move(resolve), index);
 }
 
 // ---- subviews -------------------------------------------------------------

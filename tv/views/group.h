@@ -83,9 +83,15 @@ class TGroup : public TView {
   // written as the subview's position + 1 (0 for none); read back while the
   // group loads and resolved once all its subviews are there.
   void PutSubViewPtr(TStream& stream, const TView* view) const;
-  /// Reads a link written by PutSubViewPtr; `*target` is set when the group
-  /// that is loading has read all its subviews. Only valid inside a Load.
-  static void GetSubViewPtr(TStream& stream, TView** target);
+  /// Reads a link written by PutSubViewPtr; `target` is set when the group
+  /// that is loading has read all its subviews (nullptr when the link names
+  /// no subview, or one of another kind). Only valid inside a Load.
+  template <class T>
+  static void GetSubViewPtr(TStream& stream, T*& target) {
+    target = nullptr;
+    ReadSubViewLink(stream, [&target](TView* view) { target = dynamic_cast<T*>(view); });
+  }
+  static void ReadSubViewLink(TStream& stream, std::function<void(TView*)> resolve);
 
   TView* Current = nullptr;
   uint16_t EndState = 0;
