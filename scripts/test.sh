@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the suite, the suite again under
+# AddressSanitizer + UndefinedBehaviorSanitizer with leak checking, and a
+# short run of each fuzz target (FUZZ_SECONDS each, 60 by default).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/deps.sh
+jobs=$(nproc)
+
+echo "== build and test"
+make test JOBS="$jobs" CMAKE_FLAGS="-DCLUBED_WERROR=ON"
+
+echo "== sanitizer run"
+make asan-test JOBS="$jobs" CMAKE_FLAGS="-DCLUBED_WERROR=ON"
+
+echo "== fuzz run"
+make fuzz JOBS="$jobs" FUZZ_SECONDS="${FUZZ_SECONDS:-60}"
+
+echo "All tests passed."
