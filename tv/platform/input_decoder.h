@@ -1,0 +1,95 @@
+// TInputDecoder: turns the bytes a terminal sends into key and mouse
+// events. It knows nothing of the terminal itself, takes the time from its
+// caller, and so runs in tests from tables of bytes.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tv/platform/event.h"
+
+class TInputDecoder {
+ public:
+  struct TOptions {
+    /// How long a lone Esc waits for the rest of an escape sequence before
+    /// it counts as the Esc key (and Esc + a letter as Alt+letter).
+    int escDelayMs = 50;
+    /// Two presses of one button on one cell within this time: a double click.
+    int doubleClickMs = 400;
+    /// A button held still repeats evMouseAuto first after autoDelayMs,
+    /// then every autoRepeatMs.
+    int autoDelayMs = 300;
+    int autoRepeatMs = 100;
+    /// Bytes of 0x80 and above are UTF-8 (else each is one CP437 character).
+    bool utf8 = true;
+  };
+
+  TInputDecoder();
+  explicit TInputDecoder(TOptions options);
+
+  /// Teaches the decoder a terminal-specific sequence (from terminfo, say).
+  /// Such sequences win over the built-in parsing of the same bytes.
+  void AddKey(std::string_view sequence, uint16_t keyCode, uint8_t shiftState = 0);
+
+  /// Takes bytes that arrived at nowMs (a steady clock in milliseconds) and
+  /// decodes what is complete; an incomplete tail waits for more bytes or
+  /// for Tick.
+  void Feed(std::string_view bytes, int64_t nowMs);
+  /// Lets time pass: a tail that has waited escDelayMs is decoded as it is,
+  /// and a held button produces its evMouseAuto events.
+  void Tick(int64_t nowMs);
+  /// When Tick next has something to do (absolute milliseconds), or -1.
+  int64_t NextDeadline() const;
+
+  /// Takes the oldest decoded event; false when there is none.
+  bool Next(TEvent& event);
+  bool HasEvents() const { return !events_.empty(); }
+
+  /// Forgets held buttons and any partial input (after a suspend, when the
+  /// terminal's state is no longer known).
+  void Reset();
+
+ private:
+  struct TKey {
+    std::string sequence;
+    uint16_t keyCode;
+    uint8_t shiftState;
+  };
+
+  void Decode(bool timedOut);
+  size_t DecodeOne(std::string_view s, bool timedOut);
+  size_t DecodePaste(std::string_view s, bool timedOut);
+  size_t DecodeEscape(std::string_view s, bool timedOut);
+  size_t DecodeCsi(std::string_view s, bool timedOut);
+  size_t DecodeSs3(std::string_view s, bool timedOut);
+  size_t DecodeCharacter(std::string_view s, bool timedOut, bool pasted);
+  size_t MatchKnown(std::string_view s, bool timedOut, bool& matched);
+
+  void EmitKey(uint16_t keyCode, uint8_t charCode, uint8_t shiftState);
+  void EmitNamedKey(uint16_t keyCode, uint8_t state);
+  void DecodeControl(uint8_t byte);
+  void EmitCharacter(uint8_t ch, bool pasted);
+  void Mouse(int code, int x, int y, bool release);
+  void AddAlt(size_t from);
+
+  TOptions options_;
+  std::vector<TKey> known_;
+  std::string pending_;
+  int64_t pendingSince_ = 0;
+  int64_t now_ = 0;
+  std::deque<TEvent> events_;
+
+  bool inPaste_ = false;
+  bool pasteAfterCr_ = false;
+
+  uint8_t heldButtons_ = 0;
+  TPoint mouseWhere_;
+  int64_t autoDue_ = -1;
+  uint8_t lastPressButton_ = 0;
+  TPoint lastPressWhere_{-1, -1};
+  int64_t lastPressTime_ = 0;
+  bool lastPressWasDouble_ = false;
+};
