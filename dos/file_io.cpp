@@ -1,0 +1,87 @@
+// DOS file handle services over POSIX descriptors.
+#include "dos/file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "dos/fault_injection.h"
+
+namespace {
+
+bool HasNoWriteBits(const struct stat& info) { return (info.st_mode & 0222) == 0; }
+
+}  // namespace
+
+TDosStatus DosOpen(const std::string& path, uint16_t mode, int& handle) {
+  handle = -1;
+  int flags = O_CLOEXEC;
+  bool writing = true;
+  switch (mode) {
+    case dosOpenRead: flags |= O_RDONLY; writing = false; break;
+    case dosOpenWrite: flags |= O_WRONLY; break;
+    case dosOpenReadWrite: flags |= O_RDWR; break;
+    case dosCreate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+    default: return {dosInvalidAccessCode, 0};
+  }
+  struct stat info;
+  if (::stat(path.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) return {dosAccessDenied, EISDIR};
+    // Permission bits alone decide, as the read-only attribute does on DOS:
+    // root may not write a read-only file either.
+    if (writing && HasNoWriteBits(info)) return {dosAccessDenied, EACCES};
+  } else if (mode != dosCreate) {
+    return TDosStatus::FromErrno(errno, path);
+  }
+  const int fd = SysOpen(path.c_str(), flags, 0666);
+  if (fd < 0) return TDosStatus::FromErrno(errno);
+  handle = fd;
+  return TDosStatus::Success();
+}
+
+TDosStatus DosRead(int handle, void* buffer, size_t count, size_t& done) {
+  done = 0;
+  auto* bytes = static_cast<char*>(buffer);
+  while (done < count) {
+    const ssize_t result = ::read(handle, bytes + done, count - done);
+    if (result < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      return {error == EIO ? int16_t{dosReadFault} : DosErrorFromErrno(error), error};
+    }
+    if (result == 0) break;
+    done += static_cast<size_t>(result);
+  }
+  return TDosStatus::Success();
+}
+
+TDosStatus DosWrite(int handle, const void* buffer, size_t count, size_t& done) {
+  const int error = SysWriteAll(handle, buffer, count, done);
+  if (error == 0 || error == ENOSPC || error == EDQUOT) return TDosStatus::Success();
+  return {error == EIO ? int16_t{dosWriteFault} : DosErrorFromErrno(error), error};
+}
+
+TDosStatus DosSeek(int handle, int64_t offset, int origin, int64_t& position) {
+  const int whence = origin == dosSeekEnd ? SEEK_END : origin == dosSeekCurrent ? SEEK_CUR : SEEK_SET;
+  const off_t result = ::lseek(handle, static_cast<off_t>(offset), whence);
+  if (result < 0) {
+    const int error = errno;
+    return {error == EINVAL ? int16_t{dosSeekError} : DosErrorFromErrno(error), error};
+  }
+  position = result;
+  return TDosStatus::Success();
+}
+
+TDosStatus DosFileSize(int handle, int64_t& size) {
+  struct stat info;
+  if (::fstat(handle, &info) != 0) return TDosStatus::FromErrno(errno);
+  size = info.st_size;
+  return TDosStatus::Success();
+}
+
+TDosStatus DosClose(int handle) {
+  if (SysClose(handle) != 0) return TDosStatus::FromErrno(errno);
+  return TDosStatus::Success();
+}

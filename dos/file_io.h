@@ -1,0 +1,34 @@
+// The DOS file handle services: open, create, read, write, seek, close, on
+// POSIX file descriptors, with DOS error codes. The read-only attribute (no
+// write permission bits) is honoured for every user, root included.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "dos/dos_error.h"
+
+/// Open modes: the DOS service in the high byte, the access code in the low.
+enum : uint16_t {
+  dosOpenRead = 0x3D00,       // open an existing file for reading
+  dosOpenWrite = 0x3D01,      // open an existing file for writing
+  dosOpenReadWrite = 0x3D02,  // open an existing file for reading and writing
+  dosCreate = 0x3C00,         // create a file, or empty an existing one; read and write
+};
+
+/// Seek origins.
+enum : int { dosSeekSet = 0, dosSeekCurrent = 1, dosSeekEnd = 2 };
+
+/// Opens `path` (a full POSIX path of any length) in `mode`. Writing to a
+/// read-only file, and opening a directory, give dosAccessDenied.
+TDosStatus DosOpen(const std::string& path, uint16_t mode, int& handle);
+/// Reads up to `count` bytes; `done` is less than `count` only at the end.
+TDosStatus DosRead(int handle, void* buffer, size_t count, size_t& done);
+/// Writes `count` bytes, retrying short writes. When the disk is full DOS
+/// writes fewer bytes without an error: `done` says how many went out.
+TDosStatus DosWrite(int handle, const void* buffer, size_t count, size_t& done);
+TDosStatus DosSeek(int handle, int64_t offset, int origin, int64_t& position);
+TDosStatus DosFileSize(int handle, int64_t& size);
+/// Closes the handle; it is closed even when the call reports an error.
+TDosStatus DosClose(int handle);

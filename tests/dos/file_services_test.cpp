@@ -1,0 +1,214 @@
+// DOS file services: error codes, attributes, open modes and the read-only
+// bit, find-first, the current directory, and the fault seam.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include <gtest/gtest.h>
+
+#include "dos/attributes.h"
+#include "dos/directory.h"
+#include "dos/exit.h"
+#include "dos/fault_injection.h"
+#include "dos/file_io.h"
+#include "dos/find_first.h"
+#include "dos/temp_dir.h"
+
+namespace {
+
+TEST(DosErrorTest, ErrnoMapsToDosCodes) {
+  const std::pair<int, int16_t> cases[] = {
+      {ENOENT, dosFileNotFound}, {ENOTDIR, dosPathNotFound}, {EMFILE, dosTooManyOpenFiles},
+      {EACCES, dosAccessDenied}, {EPERM, dosAccessDenied},   {EBADF, dosInvalidHandle},
+      {EROFS, dosWriteProtected}, {ENOSPC, dosDiskFull},     {EEXIST, dosFileExists},
+  };
+  for (auto [error, code] : cases) EXPECT_EQ(DosErrorFromErrno(error), code) << error;
+  EXPECT_EQ(TDosStatus::FromErrno(ENOSPC).Message(), "No space left on device");
+  EXPECT_EQ((TDosStatus{dosFileNotFound, 0}).Message(), "File not found");
+}
+
+class DosFileTest : public ::testing::Test {
+ protected:
+  TTempDir dir;
+};
+
+TEST_F(DosFileTest, OpenModesAndErrors) {
+  const std::string file = dir / "CLUB.DTA";
+  int handle = -1;
+  EXPECT_EQ(DosOpen(file, dosOpenRead, handle).Code, dosFileNotFound);
+  EXPECT_EQ(DosOpen(dir / "missing/CLUB.DTA", dosOpenRead, handle).Code, dosPathNotFound);
+  EXPECT_EQ(DosOpen(dir.Path(), dosOpenRead, handle).Code, dosAccessDenied) << "a directory";
+  EXPECT_EQ(DosOpen(file, 0x3D07, handle).Code, dosInvalidAccessCode);
+
+  ASSERT_TRUE(DosOpen(file, dosCreate, handle).Ok());
+  size_t done = 0;
+  ASSERT_TRUE(DosWrite(handle, "abcdef", 6, done).Ok());
+  EXPECT_EQ(done, 6u);
+  ASSERT_TRUE(DosClose(handle).Ok());
+
+  ASSERT_TRUE(DosOpen(file, dosOpenReadWrite, handle).Ok());
+  ASSERT_TRUE(DosWrite(handle, "XY", 2, done).Ok());
+  int64_t position = 0;
+  ASSERT_TRUE(DosSeek(handle, 4, dosSeekSet, position).Ok());
+  char bytes[8] = {};
+  ASSERT_TRUE(DosRead(handle, bytes, 8, done).Ok());
+  EXPECT_EQ(std::string(bytes, done), "ef") << "a short read only at the end";
+  ASSERT_TRUE(DosClose(handle).Ok());
+  EXPECT_EQ(ReadFileBytes(file), "XYcdef") << "opening keeps the length";
+}
+
+TEST_F(DosFileTest, ReadOnlyMeansNoWriteBitsForEveryUser) {
+  const std::string file = dir / "club.dta";
+  WriteFileBytes(file, "data");
+  ::chmod(file.c_str(), 0644);
+  uint8_t attributes = 0xFF;
+  ASSERT_TRUE(DosGetAttributes(file, attributes).Ok());
+  EXPECT_EQ(attributes, 0);
+
+  ASSERT_TRUE(DosSetAttributes(file, faReadOnly).Ok());
+  EXPECT_EQ(ModeOf(file), 0444u);
+  ASSERT_TRUE(DosGetAttributes(file, attributes).Ok());
+  EXPECT_EQ(attributes, faReadOnly);
+  int handle = -1;
+  // Also when the tests run as root, who may write anything on POSIX.
+  EXPECT_EQ(DosOpen(file, dosOpenReadWrite, handle).Code, dosAccessDenied);
+  EXPECT_EQ(DosOpen(file, dosCreate, handle).Code, dosAccessDenied);
+  ASSERT_TRUE(DosOpen(file, dosOpenRead, handle).Ok());
+  ASSERT_TRUE(DosClose(handle).Ok());
+
+  ASSERT_TRUE(DosSetAttributes(file, 0).Ok());
+  EXPECT_EQ(ModeOf(file), 0644u) << "the owner gets write permission back";
+  EXPECT_EQ(DosGetAttributes(dir / "none", attributes).Code, dosFileNotFound);
+  ASSERT_TRUE(DosGetAttributes(dir.Path(), attributes).Ok());
+  EXPECT_EQ(attributes, faDirectory);
+}
+
+TEST_F(DosFileTest, PathsLongerThanSeventyNineCharactersWork) {
+  std::string deep = dir.Path();
+  while (deep.size() < 300) {
+    deep += "/a-rather-long-directory-name";
+    ASSERT_EQ(::mkdir(deep.c_str(), 0700), 0);
+  }
+  const std::string file = deep + "/CLUB.DTA";
+  int handle = -1;
+  ASSERT_TRUE(DosOpen(file, dosCreate, handle).Ok());
+  ASSERT_TRUE(DosClose(handle).Ok());
+  uint8_t attributes = 0;
+  EXPECT_TRUE(DosGetAttributes(file, attributes).Ok());
+
+  std::string before;
+  ASSERT_TRUE(DosCurrentDirectory(before).Ok());
+  ASSERT_EQ(::chdir(deep.c_str()), 0);
+  std::string current;
+  const TDosStatus status = DosCurrentDirectory(current);
+  ASSERT_EQ(::chdir(before.c_str()), 0);
+  ASSERT_TRUE(status.Ok());
+  char* real = ::realpath(deep.c_str(), nullptr);
+  EXPECT_EQ(current, real) << "in full, no slash at the end";
+  std::free(real);
+}
+
+TEST(DosDirectoryTest, RootEndsInASlash) {
+  std::string before;
+  ASSERT_TRUE(DosCurrentDirectory(before).Ok());
+  ASSERT_EQ(::chdir("/"), 0);
+  std::string current;
+  const TDosStatus status = DosCurrentDirectory(current);
+  ASSERT_EQ(::chdir(before.c_str()), 0);
+  ASSERT_TRUE(status.Ok());
+  EXPECT_EQ(current, "/");
+}
+
+TEST(DosFindTest, PatternsIgnoreLetterCase) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool matches;
+  };
+  const Case cases[] = {
+      {"CLUB.DTA", "club.dta", true}, {"CLUB.DTA", "CLUB.DTA.bak", false},
+      {"*.DTA", "game.dta", true},    {"*.DTA", "game.dtx", false},
+      {"*.*", "README", true},        {"*", "a.b.c", true},
+      {"C?UB.*", "clUB.x", true},     {"C?UB.*", "CUB.x", false},
+      {"*a*b", "xaxxb", true},        {"*a*b", "xaxxbc", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DosNameMatches(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
+  }
+}
+
+TEST_F(DosFileTest, FindFirstHonoursTheAttributeMask) {
+  WriteFileBytes(dir / "club.dta", "12345");
+  WriteFileBytes(dir / "CLUB.DTA", "1");
+  WriteFileBytes(dir / ".hidden.dta", "");
+  ASSERT_EQ(::mkdir((dir / "sub.dta").c_str(), 0700), 0);
+
+  TSearchRec rec;
+  ASSERT_TRUE(DosFindFirst(dir / "CLUB.DTA", faAnyFile, rec).Ok());
+  EXPECT_EQ(rec.Name, "CLUB.DTA") << "the exact name first";
+  ASSERT_TRUE(DosFindNext(rec).Ok());
+  EXPECT_EQ(rec.Name, "club.dta");
+  EXPECT_EQ(rec.Size, 5);
+  EXPECT_EQ(DosFindNext(rec).Code, dosNoMoreFiles);
+
+  auto names = [&](uint8_t mask) {
+    std::vector<std::string> found;
+    TSearchRec r;
+    for (TDosStatus s = DosFindFirst(dir / "*.dta", mask, r); s.Ok(); s = DosFindNext(r)) {
+      found.push_back(r.Name);
+    }
+    return found;
+  };
+  EXPECT_EQ(names(0), (std::vector<std::string>{"CLUB.DTA", "club.dta"}));
+  EXPECT_EQ(names(faReadOnly | faArchive), (std::vector<std::string>{"CLUB.DTA", "club.dta"}));
+  EXPECT_EQ(names(faHidden), (std::vector<std::string>{".hidden.dta", "CLUB.DTA", "club.dta"}));
+  EXPECT_EQ(names(faDirectory), (std::vector<std::string>{"CLUB.DTA", "club.dta", "sub.dta"}));
+
+  EXPECT_EQ(DosFindFirst(dir / "*.xyz", faAnyFile, rec).Code, dosNoMoreFiles);
+  EXPECT_EQ(DosFindFirst(dir / "nowhere/*.*", faAnyFile, rec).Code, dosPathNotFound);
+}
+
+TEST_F(DosFileTest, FaultSeamCutsWritesAndFailsCalls) {
+  const std::string file = dir / "f";
+  const int fd = ::open(file.c_str(), O_CREAT | O_RDWR, 0600);
+  ASSERT_GE(fd, 0);
+  size_t written = 0;
+  {
+    TScopedDosFaults faults({.FailWriteAfter = 3, .WriteErrno = EIO});
+    EXPECT_EQ(SysWriteAll(fd, "abcdef", 6, written), EIO);
+    EXPECT_EQ(written, 3u);
+    EXPECT_EQ(SysWriteAll(fd, "gh", 2, written), 0) << "the fault fires once";
+  }
+  EXPECT_EQ(ReadFileBytes(file), "abcgh");
+  {
+    TScopedDosFaults faults({.DiskFull = true});
+    ASSERT_EQ(::lseek(fd, 2, SEEK_SET), 2);
+    EXPECT_EQ(SysWriteAll(fd, "WXYZ", 4, written), ENOSPC);
+    EXPECT_EQ(written, 3u) << "bytes within the file's length still go out";
+  }
+  EXPECT_EQ(ReadFileBytes(file), "abWXY");
+  {
+    TScopedDosFaults faults({.FailFsync = EIO, .FailClose = EIO, .FailRename = EXDEV, .FailCreate = EACCES});
+    EXPECT_EQ(SysFsync(fd), -1);
+    EXPECT_EQ(SysFsync(fd), 0);
+    EXPECT_EQ(SysRename(file.c_str(), (dir / "g").c_str()), -1);
+    EXPECT_EQ(errno, EXDEV);
+    EXPECT_EQ(SysOpen((dir / "new").c_str(), O_CREAT | O_EXCL | O_WRONLY, 0600), -1);
+    EXPECT_EQ(errno, EACCES);
+    EXPECT_EQ(SysClose(fd), -1);
+  }
+  EXPECT_EQ(::close(fd), -1) << "the descriptor is closed all the same";
+}
+
+TEST(DosExitDeathTest, ExitRunsTheHooksFirst) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        DosAddExitHook([] { std::fputs("restored\n", stderr); });
+        DosExit(3);
+      },
+      ::testing::ExitedWithCode(3), "restored");
+}
+
+}  // namespace
