@@ -185,7 +185,7 @@ TOverwriteResult OverwriteFileSafely(const std::string& path, std::string_view c
   std::string target;
   int error = 0;
   if (!ResolvePath(path, target, error)) {
-    if (error == ENOENT) return Failure("The file no longer exists");
+    if (error == ENOENT) return {false, "The file no longer exists", TDiskState::Unchanged, true};
     return Failure(error);
   }
   struct stat info;

@@ -19,6 +19,8 @@ struct [[nodiscard]] TOverwriteResult {
   /// When not Ok: why, as a sentence part ("No space left on device").
   std::string Reason;
   TDiskState State = TDiskState::Unchanged;
+  /// The file was not there (it is never created).
+  bool FileMissing = false;
 };
 
 /// Replaces the first content.size() bytes of the existing file `path` with

@@ -13,7 +13,7 @@
 #include "dos/fault_injection.h"
 #include "dos/file_io.h"
 #include "dos/find_first.h"
-#include "dos/temp_dir.h"
+#include "tests/dos/temp_dir.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "dos/fault_injection.h"
-#include "dos/temp_dir.h"
+#include "tests/dos/temp_dir.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "dos/fault_injection.h"
 #include "dos/file_io.h"
-#include "dos/temp_dir.h"
+#include "tests/dos/temp_dir.h"
 #include "tv/objects/memory_stream.h"
 
 namespace {

@@ -1,0 +1,154 @@
+// The data file: the complete-or-nothing reader, with a reason for every
+// refusal, and the writer over the safe overwrite of dos/.
+#include "data/club_file.h"
+
+#include "dos/dos_error.h"
+#include "dos/safe_overwrite.h"
+#include "tv/objects/buf_stream.h"
+#include "tv/objects/memory_stream.h"
+
+namespace {
+
+constexpr size_t kBufferSize = 1024;
+
+const char* const kListNames[3] = {"the ion list", "the first comment list", "the second comment list"};
+
+std::string NameOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string AtByte(int64_t position) { return "at byte " + std::to_string(position); }
+
+// "where the ion list should begin" or "inside the ion list".
+std::string Place(int list, int64_t position, int64_t start) {
+  return position == start ? std::string("where ") + kListNames[list] + " should begin"
+                           : std::string("inside ") + kListNames[list];
+}
+
+std::string FaultText(const std::string& file, int list, const TLoadFault& fault) {
+  const std::string head = file + " is damaged " + AtByte(fault.Position) + ": " + kListNames[list];
+  if (fault.Kind == TLoadFault::TKind::WrongItem) {
+    return head + " holds no ion at position " + std::to_string(fault.Index) + ".";
+  }
+  const std::string count = " has a Count of " + std::to_string(fault.Count);
+  if (fault.Count < 0) return head + count + ", below 0.";
+  if (fault.Count > MaxCollectionSize) {
+    return head + count + ", more than a list can hold (" + std::to_string(MaxCollectionSize) + ").";
+  }
+  return head + count + ", above its Limit of " + std::to_string(fault.Limit) + ".";
+}
+
+// Reads one of the three objects into `out`; gives the reason when it cannot.
+template <class List>
+std::string ReadList(TStream& stream, const std::string& file, int list, std::unique_ptr<List>& out) {
+  const int64_t start = stream.GetPos();
+  std::unique_ptr<TObject> object = stream.Get();
+  if (object != nullptr && dynamic_cast<List*>(object.get()) == nullptr) {
+    const TStreamRec* rec = FindStreamRec(typeid(*object));
+    return file + " holds another kind of object (type " + std::to_string(rec ? rec->ObjType : 0) +
+           ") " + AtByte(start) + ", where " + kListNames[list] + " should be.";
+  }
+  out.reset(static_cast<List*>(object.release()));
+  if (out != nullptr && out->LoadFault.Kind != TLoadFault::TKind::None) {
+    return FaultText(file, list, out->LoadFault);
+  }
+  switch (stream.Status) {
+    case stOk: break;
+    case stReadError:
+      if (stream.GetSize() == 0) return file + " is empty.";
+      return file + " ends early, " + AtByte(stream.GetSize()) + ", inside " + kListNames[list] + ".";
+    case stGetError: {
+      const int64_t position = stream.GetPos() - 2;
+      const auto number = static_cast<uint16_t>(stream.ErrorInfo);
+      if (FindStreamRec(number) != nullptr) {
+        return file + " is damaged " + AtByte(position) + ": its objects are nested too deeply, inside " +
+               kListNames[list] + ".";
+      }
+      return file + " holds the unknown type number " + std::to_string(number) + " " + AtByte(position) +
+             ", " + Place(list, position, start) + ".";
+    }
+    default:
+      return file + " could not be read: " + DosErrorText(stream.ErrorInfo) + ".";
+  }
+  if (out == nullptr) {
+    return file + " holds no object " + AtByte(start) + ", where " + kListNames[list] + " should be.";
+  }
+  return {};
+}
+
+bool HasEqualNeighbours(const TIonCollection& ions) {
+  for (int i = 1; i < ions.Count(); ++i) {
+    if (ions.Compare(ions.KeyOf(ions.At(i - 1)), ions.KeyOf(ions.At(i))) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::unique_ptr<TStringCollection> NewIonNames() { return std::make_unique<TStringCollection>(60, 10); }
+
+void DeriveIonNames(const TIonCollection& ions, TStringCollection& names) {
+  // Equal names would be refused by a list without duplicates, and the two
+  // lists would no longer pair by position.
+  if (HasEqualNeighbours(ions)) names.Duplicates = 1;
+  for (int i = 0; i < ions.Count(); ++i) {
+    const TIon* ion = ions.At(i);
+    TInsertResult result = names.Insert(NewStr(StrOf(ion ? ion->Name.get() : nullptr)));
+    (void)result;
+    assert(result.Added());
+  }
+}
+
+TClubReadResult ReadClubFile(const std::string& path) {
+  const std::string file = NameOf(path);
+  TBufStream stream(path, stOpenRead, kBufferSize);
+  if (stream.Status != stOk) {
+    return {nullptr, "Could not open " + file + ": " + DosErrorText(stream.ErrorInfo) + "."};
+  }
+  auto data = std::make_unique<TClubData>();
+  std::string error = ReadList(stream, file, 0, data->Ions);
+  if (error.empty()) error = ReadList(stream, file, 1, data->FirstComments);
+  if (error.empty()) error = ReadList(stream, file, 2, data->SecondComments);
+  if (!error.empty()) return {nullptr, error};
+  data->TrailingBytes = stream.GetSize() - stream.GetPos();
+
+  // Pairing by position needs the ion list in the order of its names. A
+  // stable sort keeps ions of equal name in their stored order.
+  if (data->Ions->SortStable()) {
+    data->Notice = "The ion list in " + file + " was not in order; it will be saved sorted.";
+  }
+  data->IonNames = NewIonNames();
+  DeriveIonNames(*data->Ions, *data->IonNames);
+  return {std::move(data), {}};
+}
+
+bool EncodeClubFile(const TIonCollection* ions, const TStringCollection* firstComments,
+                    const TStringCollection* secondComments, std::string& bytes) {
+  TMemoryStream image;
+  image.Put(ions);
+  image.Put(firstComments);
+  image.Put(secondComments);
+  bytes = image.Bytes();
+  return image.Status == stOk;
+}
+
+TClubSaveResult WriteClubFile(const std::string& path, const TIonCollection* ions,
+                              const TStringCollection* firstComments,
+                              const TStringCollection* secondComments) {
+  const std::string head = "Could not save " + NameOf(path) + ": ";
+  std::string bytes;
+  if (!EncodeClubFile(ions, firstComments, secondComments, bytes)) {
+    return {false, head + "a list holds an object that cannot be written. The file on disk is unchanged."};
+  }
+  TOverwriteResult result = OverwriteFileSafely(path, bytes);
+  if (result.Ok) return {};
+  if (result.FileMissing) return {false, head + "The file no longer exists, and a save does not create it."};
+  std::string tail;
+  switch (result.State) {
+    case TDiskState::Unchanged: tail = " The file on disk is unchanged."; break;
+    case TDiskState::Replaced: tail = " The new lists were written, but the file may not be safely on disk."; break;
+    case TDiskState::MayBeDamaged: tail = " The file on disk may be damaged."; break;
+  }
+  return {false, head + result.Reason + "." + tail};
+}

@@ -1,0 +1,73 @@
+// Reading and writing the game's data file: the ion list and the two comment
+// lists, three objects in a row from the first byte, in the object-stream
+// encoding the game reads.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "data/ion_collection.h"
+#include "tv/objects/string_collection.h"
+
+/// The lists read from a data file.
+struct TClubData {
+  std::unique_ptr<TIonCollection> Ions;
+  std::unique_ptr<TStringCollection> FirstComments;
+  std::unique_ptr<TStringCollection> SecondComments;
+  /// A copy of every ion's name, index-parallel with Ions (never written).
+  std::unique_ptr<TStringCollection> IonNames;
+  /// Bytes after the third object, left by a save that wrote less than the
+  /// file held; never read.
+  int64_t TrailingBytes = 0;
+  /// Empty, or a notice for the user: the ion list was brought into order.
+  std::string Notice;
+};
+
+struct [[nodiscard]] TClubReadResult {
+  /// The lists, or none when the file was refused.
+  std::unique_ptr<TClubData> Data;
+  /// Why the file was refused: what went wrong and where.
+  std::string Error;
+
+  bool Ok() const { return Data != nullptr; }
+};
+
+/// Reads the data file at `path` completely or not at all. A file that cannot
+/// be opened, ends before the third object is complete, holds an unregistered
+/// type number, an object of another kind (or none) where a list or an ion
+/// belongs, or a list whose Count does not fit, is refused with the reason.
+/// The stored order is kept, unless the ion names are not in order: then the
+/// ion list is sorted stably (with a Notice), so that IonNames stays
+/// index-parallel; IonNames admits equal names exactly when the ion list holds
+/// some. The stream types must be registered (RegisterObjects,
+/// RegisterClubTypes).
+TClubReadResult ReadClubFile(const std::string& path);
+
+/// An empty name list as the editor starts with: Limit 60, Delta 10, no
+/// duplicates.
+std::unique_ptr<TStringCollection> NewIonNames();
+
+/// Inserts a copy of the name of every ion, in list order, into `names`. When
+/// the ion list holds equal names, `names` is set to admit them, so the two
+/// lists keep the same Count.
+void DeriveIonNames(const TIonCollection& ions, TStringCollection& names);
+
+struct [[nodiscard]] TClubSaveResult {
+  bool Ok = true;
+  /// Why the save failed and what is on disk now, ready to show.
+  std::string Error;
+};
+
+/// Writes the three lists from the first byte of the existing file at `path`
+/// (an absent list is written as no object), keeps the old bytes beyond the
+/// new content, and leaves the file read-only. Any failure leaves the old
+/// file as it was and says why; a file that no longer exists is not created.
+TClubSaveResult WriteClubFile(const std::string& path, const TIonCollection* ions,
+                              const TStringCollection* firstComments,
+                              const TStringCollection* secondComments);
+
+/// The bytes that WriteClubFile puts at the start of the file; false when a
+/// list holds an object of an unregistered kind.
+bool EncodeClubFile(const TIonCollection* ions, const TStringCollection* firstComments,
+                    const TStringCollection* secondComments, std::string& bytes);

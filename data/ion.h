@@ -1,0 +1,30 @@
+// TIon (stream type 100): one ion of the game, with its name, symbol,
+// valence and flag.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "tv/objects/object.h"
+#include "tv/objects/stream.h"
+
+/// An ion record. A record read from a file carries whatever the file holds
+/// (any valence, strings of up to 255 characters, any flag byte) and is
+/// written back unchanged.
+class TIon : public TObject {
+ public:
+  PString Name;
+  PString Symbol;
+  int16_t Valence = 0;
+  /// The stored byte: the program writes 1 for a ticked flag, 0 otherwise.
+  uint8_t Flag = 0;
+
+  /// Copies of `name` and `symbol` (none for an empty one, at most 255
+  /// characters each).
+  TIon(std::string_view name, std::string_view symbol, int16_t valence, bool flag);
+  /// Reads Name, Symbol, Valence (2 bytes) and Flag (1 byte).
+  explicit TIon(TStream& stream);
+
+  /// Writes the record read by the stream constructor: 5 + N + M bytes.
+  virtual void Store(TStream& stream) const;
+};

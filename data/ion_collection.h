@@ -1,0 +1,28 @@
+// TIonCollection (stream type 101): the ion list, ordered by name.
+#pragma once
+
+#include <string>
+
+#include "data/ion.h"
+#include "tv/objects/sorted_collection.h"
+
+/// The game's ions, ordered by name with the same rule as the string lists,
+/// so that the list of their names sorts alike. Each item is stored as an
+/// object (type 100 and the ion's record; an absent item as type 0 alone).
+class TIonCollection : public TSortedCollection<TIon, const std::string*> {
+ public:
+  TIonCollection(int16_t limit, int16_t delta) : TSortedCollection(limit, delta) {}
+  /// Reads the stream record, keeping the stored order. An item that is not
+  /// an ion (none at all, or another kind) is held as absent, and the first
+  /// one is recorded in LoadFault.
+  explicit TIonCollection(TStream& stream) { LoadRecord(stream); }
+
+  /// The ion's name; an absent ion or name is the empty name.
+  const std::string* KeyOf(const TIon* item) const override { return item ? item->Name.get() : nullptr; }
+  /// Exactly -1, 0 or +1.
+  int Compare(const std::string* key1, const std::string* key2) const override;
+
+ protected:
+  std::unique_ptr<TIon> GetItem(TStream& stream) override;
+  void PutItem(TStream& stream, const TIon* item) const override { stream.Put(item); }
+};

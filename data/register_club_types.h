@@ -1,0 +1,6 @@
+// The registration of the club record kinds with the object stream.
+#pragma once
+
+/// Registers TIon (100), TIonCollection (101) and TByteObject (102), in this
+/// order. Once per program, before any data file is read.
+void RegisterClubTypes();

@@ -1,0 +1,281 @@
+// Reading and writing the data file: the worked example byte for byte, the
+// edge cases of valid files, a table of malformed files with their reasons,
+// and saves under injected faults.
+#include "data/club_file.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include <gtest/gtest.h>
+
+#include "data/register_club_types.h"
+#include "dos/fault_injection.h"
+#include "tests/data/club_bytes.h"
+#include "tests/dos/temp_dir.h"
+#include "tv/objects/register_objects.h"
+
+namespace {
+
+using namespace club_bytes;
+
+std::vector<std::string> Texts(const TStringCollection& list) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < list.Count(); ++i) texts.emplace_back(StrOf(list.At(i)));
+  return texts;
+}
+
+std::vector<std::string> Names(const TIonCollection& ions) {
+  std::vector<std::string> names;
+  for (int i = 0; i < ions.Count(); ++i) names.emplace_back(StrOf(ions.At(i)->Name.get()));
+  return names;
+}
+
+class ClubFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetStreamRegistry();
+    RegisterClubTypes();
+    RegisterObjects();
+    file = dir / "CLUB.DTA";
+  }
+  void TearDown() override { ResetStreamRegistry(); }
+
+  TClubReadResult ReadBytes(const std::string& bytes) {
+    WriteFileBytes(file, bytes);
+    return ReadClubFile(file);
+  }
+
+  TTempDir dir;
+  std::string file;
+};
+
+TEST_F(ClubFileTest, WorkedExampleIsReadAndWrittenBackByteForByte) {
+  ::chmod(file.c_str(), 0644);
+  TClubReadResult result = ReadBytes(WorkedExample());
+  ASSERT_TRUE(result.Ok()) << result.Error;
+  const TClubData& data = *result.Data;
+  ASSERT_EQ(data.Ions->Count(), 1);
+  const TIon& sodium = *data.Ions->At(0);
+  EXPECT_EQ(*sodium.Name, "Sodium");
+  EXPECT_EQ(*sodium.Symbol, "Na");
+  EXPECT_EQ(sodium.Valence, 1);
+  EXPECT_EQ(sodium.Flag, 1);
+  EXPECT_EQ(Texts(*data.FirstComments), std::vector<std::string>{"Well done!"});
+  EXPECT_EQ(Texts(*data.SecondComments), std::vector<std::string>{"Try again."});
+  EXPECT_EQ(Texts(*data.IonNames), std::vector<std::string>{"Sodium"});
+  EXPECT_EQ(data.IonNames->Limit, 60);
+  EXPECT_EQ(data.IonNames->Delta, 10);
+  for (const TCollectionOf<std::string>* list : {static_cast<const TCollectionOf<std::string>*>(data.FirstComments.get()),
+                                                 static_cast<const TCollectionOf<std::string>*>(data.SecondComments.get())}) {
+    EXPECT_EQ(list->Limit, 10);
+    EXPECT_EQ(list->Delta, 5);
+  }
+  EXPECT_EQ(data.TrailingBytes, 0);
+  EXPECT_TRUE(data.Notice.empty());
+
+  TClubSaveResult saved = WriteClubFile(file, data.Ions.get(), data.FirstComments.get(), data.SecondComments.get());
+  ASSERT_TRUE(saved.Ok) << saved.Error;
+  EXPECT_EQ(ReadFileBytes(file), WorkedExample());
+  EXPECT_EQ(ModeOf(file), 0444u) << "left read-only";
+
+  // A read-only file is read, and saved again.
+  ASSERT_TRUE(ReadClubFile(file).Ok());
+  saved = WriteClubFile(file, data.Ions.get(), data.FirstComments.get(), data.SecondComments.get());
+  EXPECT_TRUE(saved.Ok) << saved.Error;
+}
+
+// Valid files whose lists are written back exactly as read.
+TEST_F(ClubFileTest, ValidFilesKeepWhatTheyHold) {
+  struct Case {
+    std::string name;
+    std::string bytes;
+    int ions;
+    int64_t trailing;
+  };
+  const Case cases[] = {
+      {"empty ion list", IonList({}, 60, 10) + StringList({"a"}) + StringList({}), 0, 0},
+      {"bytes after the third object", WorkedExample() + "\x01\x02\x03\x04\x05", 1, 5},
+      {"odd values", IonList({{std::string(255, 'N'), "", -300, 7}}, 1, 0, 2) + StringList({"z", "", "a"}, 3, -1, 2) +
+                         StringList({}, 0, 0, 0),
+       1, 0},
+      {"equal names in order", IonList({{"Iron", "Fe", 2}, {"Iron", "Fe", 3}}, 10, 5, 1) + StringList({}) + StringList({}),
+       2, 0},
+  };
+  for (const Case& c : cases) {
+    TClubReadResult result = ReadBytes(c.bytes);
+    ASSERT_TRUE(result.Ok()) << c.name << ": " << result.Error;
+    const TClubData& data = *result.Data;
+    EXPECT_EQ(data.Ions->Count(), c.ions) << c.name;
+    EXPECT_EQ(data.IonNames->Count(), c.ions) << c.name << ": the name list pairs with the ion list";
+    EXPECT_EQ(data.TrailingBytes, c.trailing) << c.name;
+    EXPECT_TRUE(data.Notice.empty()) << c.name;
+    std::string encoded;
+    ASSERT_TRUE(EncodeClubFile(data.Ions.get(), data.FirstComments.get(), data.SecondComments.get(), encoded));
+    EXPECT_EQ(encoded, c.bytes.substr(0, c.bytes.size() - static_cast<size_t>(c.trailing))) << c.name;
+  }
+}
+
+TEST_F(ClubFileTest, EqualNamesAreAdmittedByTheNameList) {
+  TClubReadResult result =
+      ReadBytes(IonList({{"Iron", "Fe", 2}, {"Iron", "Fe", 3}}, 10, 5, 0) + StringList({}) + StringList({}));
+  ASSERT_TRUE(result.Ok()) << result.Error;
+  EXPECT_EQ(result.Data->IonNames->Duplicates, 1);
+  EXPECT_EQ(Texts(*result.Data->IonNames), (std::vector<std::string>{"Iron", "Iron"}));
+  EXPECT_EQ(result.Data->Ions->Duplicates, 0) << "the ion list keeps its stored flag";
+}
+
+TEST_F(ClubFileTest, AnUnsortedIonListIsSortedStablyWithANotice) {
+  TClubReadResult result = ReadBytes(
+      IonList({{"Zinc", "Zn", 2}, {"Iron", "Fe", 2}, {"Copper", "Cu", 2}, {"Iron", "Fe", 3}, {"", "", 1}}) +
+      StringList({}) + StringList({}));
+  ASSERT_TRUE(result.Ok()) << result.Error;
+  const TClubData& data = *result.Data;
+  EXPECT_EQ(Names(*data.Ions), (std::vector<std::string>{"", "Copper", "Iron", "Iron", "Zinc"}));
+  EXPECT_EQ(data.Ions->At(2)->Valence, 2) << "ions of equal name keep their stored order";
+  EXPECT_EQ(data.Ions->At(3)->Valence, 3);
+  EXPECT_EQ(Texts(*data.IonNames), Names(*data.Ions));
+  EXPECT_EQ(data.Ions->At(0)->Name, nullptr);
+  EXPECT_EQ(data.Notice, "The ion list in CLUB.DTA was not in order; it will be saved sorted.");
+}
+
+TEST_F(ClubFileTest, ALimitAboveTheMaximumIsTakenAsTheMaximum) {
+  TClubReadResult result = ReadBytes(IonList({}, 30000) + StringList({}, 0x7FFF) + StringList({}));
+  ASSERT_TRUE(result.Ok()) << result.Error;
+  EXPECT_EQ(result.Data->Ions->Limit, 16380);
+  EXPECT_EQ(result.Data->FirstComments->Limit, 16380);
+}
+
+TEST_F(ClubFileTest, MalformedFilesAreRefusedWithWhatAndWhere) {
+  const std::string example = WorkedExample();
+  const std::string ions = IonList({{"Sodium", "Na", 1, 1}});  // 24 bytes
+  const std::string comments = StringList({"Well done!"});     // 20 bytes
+  struct Case {
+    std::string bytes;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"", "CLUB.DTA is empty."},
+      {example.substr(0, 5), "CLUB.DTA ends early, at byte 5, inside the ion list."},
+      {example.substr(0, 24), "CLUB.DTA ends early, at byte 24, inside the first comment list."},
+      {example.substr(0, 30), "CLUB.DTA ends early, at byte 30, inside the first comment list."},
+      {example.substr(0, 63), "CLUB.DTA ends early, at byte 63, inside the second comment list."},
+      {U16(999) + example.substr(2),
+       "CLUB.DTA holds the unknown type number 999 at byte 0, where the ion list should begin."},
+      {ions + U16(0x4242) + comments,
+       "CLUB.DTA holds the unknown type number 16962 at byte 24, where the first comment list should begin."},
+      {U16(101) + U16(1) + U16(10) + U16(5) + U16(7) + Zero() + comments + comments,
+       "CLUB.DTA holds the unknown type number 7 at byte 8, inside the ion list."},
+      {comments + comments + comments,
+       "CLUB.DTA holds another kind of object (type 51) at byte 0, where the ion list should be."},
+      {ions + ions + comments,
+       "CLUB.DTA holds another kind of object (type 101) at byte 24, where the first comment list should be."},
+      {ions + comments + U16(102) + "\x01",
+       "CLUB.DTA holds another kind of object (type 102) at byte 44, where the second comment list should be."},
+      {U16(0) + comments + comments, "CLUB.DTA holds no object at byte 0, where the ion list should be."},
+      {ions + comments + U16(0), "CLUB.DTA holds no object at byte 44, where the second comment list should be."},
+      {U16(101) + U16(1) + U16(10) + U16(5) + U16(0) + Zero() + comments + comments,
+       "CLUB.DTA is damaged at byte 8: the ion list holds no ion at position 0."},
+      {U16(101) + U16(2) + U16(10) + U16(5) + IonObject({"Na", "Na"}) + U16(102) + "\x01" + Zero() + comments + comments,
+       "CLUB.DTA is damaged at byte 19: the ion list holds no ion at position 1."},
+      {U16(101) + U16(-1) + U16(10) + U16(5) + Zero() + comments + comments,
+       "CLUB.DTA is damaged at byte 2: the ion list has a Count of -1, below 0."},
+      {ions + comments + U16(51) + U16(11) + U16(10) + U16(5),
+       "CLUB.DTA is damaged at byte 46: the second comment list has a Count of 11, above its Limit of 10."},
+      {ions + U16(51) + U16(16381) + U16(16381) + U16(5),
+       "CLUB.DTA is damaged at byte 26: the first comment list has a Count of 16381, more than a list can hold "
+       "(16380)."},
+  };
+  for (const Case& c : cases) {
+    TClubReadResult result = ReadBytes(c.bytes);
+    EXPECT_FALSE(result.Ok());
+    EXPECT_EQ(result.Error, c.reason);
+  }
+  ::unlink(file.c_str());
+  EXPECT_EQ(ReadClubFile(file).Error, "Could not open CLUB.DTA: File not found.");
+}
+
+TEST_F(ClubFileTest, EveryTruncationOfAValidFileIsRefused) {
+  const std::string example = WorkedExample();
+  for (size_t length = 0; length < example.size(); ++length) {
+    TClubReadResult result = ReadBytes(example.substr(0, length));
+    EXPECT_FALSE(result.Ok()) << length;
+    EXPECT_NE(result.Error.find(length == 0 ? "is empty" : "ends early, at byte " + std::to_string(length)),
+              std::string::npos)
+        << result.Error;
+  }
+}
+
+TEST_F(ClubFileTest, ASaveOfLessKeepsTheLengthAndReadsBackAsSaved) {
+  TClubReadResult result = ReadBytes(WorkedExample());
+  ASSERT_TRUE(result.Ok());
+  TClubData& data = *result.Data;
+  data.FirstComments->AtDelete(0);
+  ASSERT_TRUE(data.SecondComments->Insert(NewStr("Again!")).Added());
+  TClubSaveResult saved = WriteClubFile(file, data.Ions.get(), data.FirstComments.get(), data.SecondComments.get());
+  ASSERT_TRUE(saved.Ok) << saved.Error;
+  const std::string bytes = ReadFileBytes(file);
+  EXPECT_EQ(bytes.size(), 64u) << "the file is never shortened";
+  const std::string expected = IonList({{"Sodium", "Na", 1, 1}}) + StringList({}) + StringList({"Again!", "Try again."});
+  EXPECT_EQ(bytes.substr(0, expected.size()), expected);
+  EXPECT_EQ(bytes.substr(expected.size()), WorkedExample().substr(expected.size()));
+
+  TClubReadResult again = ReadClubFile(file);
+  ASSERT_TRUE(again.Ok()) << again.Error;
+  EXPECT_EQ(again.Data->FirstComments->Count(), 0);
+  EXPECT_EQ(Texts(*again.Data->SecondComments), (std::vector<std::string>{"Again!", "Try again."}));
+  EXPECT_EQ(again.Data->TrailingBytes, static_cast<int64_t>(64 - expected.size()));
+}
+
+TEST_F(ClubFileTest, AnAbsentListIsWrittenAsNoObject) {
+  std::string bytes;
+  ASSERT_TRUE(EncodeClubFile(nullptr, nullptr, nullptr, bytes));
+  EXPECT_EQ(bytes, std::string(6, '\0'));
+}
+
+TEST_F(ClubFileTest, FailedSavesLeaveTheOldBytesAndSayWhy) {
+  TClubReadResult result = ReadBytes(WorkedExample());
+  ASSERT_TRUE(result.Ok());
+  TClubData& data = *result.Data;
+  ASSERT_TRUE(data.Ions->Insert(std::make_unique<TIon>("Chloride", "Cl", 1, false)).Added());
+  std::string image;
+  ASSERT_TRUE(EncodeClubFile(data.Ions.get(), data.FirstComments.get(), data.SecondComments.get(), image));
+
+  struct Case {
+    std::string name;
+    TDosFaults faults;
+  };
+  std::vector<Case> cases;
+  for (int inPlace = 0; inPlace < 2; ++inPlace) {
+    const int create = inPlace ? EACCES : 0;  // the directory refuses new files
+    for (int64_t k = 0; k < static_cast<int64_t>(image.size()); ++k) {
+      cases.push_back({"write fails after " + std::to_string(k), {.FailWriteAfter = k, .FailCreate = create}});
+    }
+    cases.push_back({"disk full", {.DiskFull = true, .FailCreate = create}});
+    cases.push_back({"fsync fails", {.FailFsync = EIO, .FailCreate = create}});
+  }
+  cases.push_back({"rename fails", {.FailRename = EIO}});
+  for (const Case& c : cases) {
+    WriteFileBytes(file, WorkedExample());
+    TClubSaveResult saved = [&] {
+      TScopedDosFaults faults(c.faults);
+      return WriteClubFile(file, data.Ions.get(), data.FirstComments.get(), data.SecondComments.get());
+    }();
+    EXPECT_FALSE(saved.Ok) << c.name;
+    EXPECT_EQ(ReadFileBytes(file), WorkedExample()) << c.name;
+  }
+
+  WriteFileBytes(file, WorkedExample());
+  {
+    TScopedDosFaults faults({.DiskFull = true});
+    TClubSaveResult saved = WriteClubFile(file, data.Ions.get(), data.FirstComments.get(), data.SecondComments.get());
+    EXPECT_EQ(saved.Error, "Could not save CLUB.DTA: No space left on device. The file on disk is unchanged.");
+  }
+  ::unlink(file.c_str());
+  TClubSaveResult saved = WriteClubFile(file, data.Ions.get(), data.FirstComments.get(), data.SecondComments.get());
+  EXPECT_EQ(saved.Error, "Could not save CLUB.DTA: The file no longer exists, and a save does not create it.");
+  EXPECT_NE(::access(file.c_str(), F_OK), 0);
+}
+
+}  // namespace
