@@ -1,6 +1,8 @@
 // TWindow: a framed, titled group that can be moved and closed.
 #include "tv/views/window.h"
 
+#include "tv/views/scroll_bar.h"
+
 TWindow::TWindow(const TRect& bounds, std::string_view title, int16_t number)
     : TGroup(bounds), Title(title), Number(number) {
   State |= sfShadow;
@@ -29,6 +31,14 @@ void TWindow::Store(TStream& stream) const {
 std::string TWindow::GetTitle(int maxSize) const {
   if (maxSize <= 0) return "";
   return Title.substr(0, static_cast<size_t>(maxSize));
+}
+
+TScrollBar* TWindow::StandardScrollBar(uint16_t options) {
+  const TRect bar = (options & sbVertical) ? TRect(Size.x - 1, 1, Size.x, Size.y - 1)
+                                           : TRect(2, Size.y - 1, Size.x - 2, Size.y);
+  TScrollBar* scrollBar = Insert(std::make_unique<TScrollBar>(bar));
+  if (options & sbHandleKeyboard) scrollBar->Options |= ofPostProcess;
+  return scrollBar;
 }
 
 void TWindow::Close() {

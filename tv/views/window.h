@@ -6,6 +6,8 @@
 #include "tv/views/frame.h"
 #include "tv/views/group.h"
 
+class TScrollBar;
+
 /// Window flags (`Flags`).
 enum : uint8_t {
   wfMove = 0x01,
@@ -34,6 +36,10 @@ class TWindow : public TGroup {
   virtual void Close();
   /// The title as shown, or "" for none.
   virtual std::string GetTitle(int maxSize) const;
+  /// Inserts a scroll bar on the frame: on the right edge for sbVertical,
+  /// on the bottom edge otherwise; with sbHandleKeyboard it also takes the
+  /// scrolling keys that the focused control leaves. Returns the bar.
+  TScrollBar* StandardScrollBar(uint16_t options);
 
   uint8_t Flags = wfMove | wfGrow | wfClose | wfZoom;
   std::string Title;
