@@ -84,6 +84,13 @@ bool HasEqualNeighbours(const TIonCollection& ions) {
   return false;
 }
 
+bool IsInOrder(const TIonCollection& ions) {
+  for (int i = 1; i < ions.Count(); ++i) {
+    if (ions.Compare(ions.KeyOf(ions.At(i - 1)), ions.KeyOf(ions.At(i))) > 0) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::unique_ptr<TStringCollection> NewIonNames() { return std::make_unique<TStringCollection>(60, 10); }
@@ -100,7 +107,7 @@ void DeriveIonNames(const TIonCollection& ions, TStringCollection& names) {
   }
 }
 
-TClubReadResult ReadClubFile(const std::string& path) {
+TClubReadResult ReadClubFile(const std::string& path, TIonOrder order) {
   const std::string file = NameOf(path);
   TBufStream stream(path, stOpenRead, kBufferSize);
   if (stream.Status != stOk) {
@@ -113,9 +120,14 @@ TClubReadResult ReadClubFile(const std::string& path) {
   if (!error.empty()) return {nullptr, error};
   data->TrailingBytes = stream.GetSize() - stream.GetPos();
 
+  if (order == TIonOrder::AsStored) {
+    data->IonsOutOfOrder = !IsInOrder(*data->Ions);
+    return {std::move(data), {}};
+  }
   // Pairing by position needs the ion list in the order of its names. A
   // stable sort keeps ions of equal name in their stored order.
   if (data->Ions->SortStable()) {
+    data->IonsOutOfOrder = true;
     data->Notice = "The ion list in " + file + " was not in order; it will be saved sorted.";
   }
   data->IonNames = NewIonNames();

@@ -20,8 +20,16 @@ struct TClubData {
   /// Bytes after the third object, left by a save that wrote less than the
   /// file held; never read.
   int64_t TrailingBytes = 0;
+  /// The ion names were stored out of order (a stable sort moves an ion).
+  bool IonsOutOfOrder = false;
   /// Empty, or a notice for the user: the ion list was brought into order.
   std::string Notice;
+};
+
+/// How ReadClubFile hands over an ion list whose names are out of order.
+enum class TIonOrder : uint8_t {
+  SortForEditing,  // sorted stably, with a Notice, and IonNames derived
+  AsStored,        // as the file holds it, and no IonNames (for tools that show the file)
 };
 
 struct [[nodiscard]] TClubReadResult {
@@ -42,7 +50,7 @@ struct [[nodiscard]] TClubReadResult {
 /// index-parallel; IonNames admits equal names exactly when the ion list holds
 /// some. The stream types must be registered (RegisterObjects,
 /// RegisterClubTypes).
-TClubReadResult ReadClubFile(const std::string& path);
+TClubReadResult ReadClubFile(const std::string& path, TIonOrder order = TIonOrder::SortForEditing);
 
 /// An empty name list as the editor starts with: Limit 60, Delta 10, no
 /// duplicates.

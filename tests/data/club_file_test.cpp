@@ -138,6 +138,12 @@ TEST_F(ClubFileTest, AnUnsortedIonListIsSortedStablyWithANotice) {
   EXPECT_EQ(Texts(*data.IonNames), Names(*data.Ions));
   EXPECT_EQ(data.Ions->At(0)->Name, nullptr);
   EXPECT_EQ(data.Notice, "The ion list in CLUB.DTA was not in order; it will be saved sorted.");
+
+  TClubReadResult stored = ReadClubFile(file, TIonOrder::AsStored);
+  ASSERT_TRUE(stored.Ok()) << stored.Error;
+  EXPECT_EQ(Names(*stored.Data->Ions), (std::vector<std::string>{"Zinc", "Iron", "Copper", "Iron", ""}));
+  EXPECT_TRUE(stored.Data->IonsOutOfOrder);
+  EXPECT_EQ(stored.Data->IonNames, nullptr);
 }
 
 TEST_F(ClubFileTest, ALimitAboveTheMaximumIsTakenAsTheMaximum) {

@@ -1,0 +1,180 @@
+// clubtool as a teacher or a script runs it: the built program, its output,
+// its exit codes, and json followed by build giving back the same bytes.
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "tests/data/club_bytes.h"
+#include "tests/dos/temp_dir.h"
+
+namespace {
+
+using namespace club_bytes;
+
+struct TRun {
+  int code = -1;
+  std::string out, err;
+};
+
+class ClubtoolTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(::access(kTool, X_OK), 0) << kTool << " is not built";
+  }
+
+  TRun Run(const std::string& arguments) {
+    const std::string out = dir / "stdout", err = dir / "stderr";
+    const std::string command = std::string(kTool) + " " + arguments + " >" + out + " 2>" + err;
+    const int status = std::system(command.c_str());
+    TRun run;
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = ReadFileBytes(out);
+    run.err = ReadFileBytes(err);
+    return run;
+  }
+
+  std::string Put(const std::string& name, const std::string& bytes) {
+    WriteFileBytes(dir / name, bytes);
+    return dir / name;
+  }
+
+  static constexpr const char* kTool = CLUBED_BUILD_DIR "/clubtool";
+  TTempDir dir;
+};
+
+TEST_F(ClubtoolTest, JsonOfTheWorkedExample) {
+  TRun run = Run("json " + Put("CLUB.DTA", WorkedExample()));
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(nlohmann::json::parse(run.out), nlohmann::json::parse(R"({
+      "ions": {"count": 1, "limit": 10, "delta": 5, "duplicates": false,
+               "items": [{"name": "Sodium", "symbol": "Na", "valence": 1, "flag": 1}]},
+      "first_comments":  {"count": 1, "limit": 10, "delta": 5, "duplicates": false, "items": ["Well done!"]},
+      "second_comments": {"count": 1, "limit": 10, "delta": 5, "duplicates": false, "items": ["Try again."]},
+      "trailing_bytes": 0})"));
+  EXPECT_TRUE(run.err.empty());
+}
+
+TEST_F(ClubtoolTest, ShowPrintsTheListsAsTables) {
+  TRun run = Run("show " + Put("CLUB.DTA", WorkedExample() + "xyz"));
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "CLUB.DTA\n"
+            "\n"
+            "Ions: Count 1, Limit 10, Delta 5, Duplicates false\n"
+            "  Pos  Name    Symbol  Valence  Flag\n"
+            "    0  Sodium  Na            1     1\n"
+            "\n"
+            "First comments: Count 1, Limit 10, Delta 5, Duplicates false\n"
+            "  Pos  Text\n"
+            "    0  Well done!\n"
+            "\n"
+            "Second comments: Count 1, Limit 10, Delta 5, Duplicates false\n"
+            "  Pos  Text\n"
+            "    0  Try again.\n"
+            "\n"
+            "Bytes after the third object: 3\n");
+}
+
+TEST_F(ClubtoolTest, JsonThenBuildGivesBackTheSameBytes) {
+  // Every byte value in the strings, odd numbers, an unsorted ion list, a
+  // Duplicates byte of 2, empty strings and an empty list.
+  std::vector<Ion> ions;
+  for (int start = 0; start < 256; start += 64) {
+    std::string name;
+    for (int b = start; b < start + 64; ++b) name.push_back(static_cast<char>(b));
+    ions.push_back({name, name.substr(0, 7), -start - 1, start});
+  }
+  ions.push_back({"", "", 32767, 1});
+  const std::string cases[] = {
+      WorkedExample(),
+      IonList(ions, 16380, -3, 2) + StringList({"z", "", std::string(255, '\xDB')}, 3, 0, 1) + StringList({}, 0, 0),
+  };
+  for (const std::string& bytes : cases) {
+    TRun json = Run("json " + Put("in.dta", bytes));
+    ASSERT_EQ(json.code, 0) << json.err;
+    Put("lists.json", json.out);
+    ::unlink((dir / "out.dta").c_str());
+    TRun build = Run("build " + (dir / "lists.json") + " " + (dir / "out.dta"));
+    ASSERT_EQ(build.code, 0) << build.err;
+    EXPECT_EQ(ReadFileBytes(dir / "out.dta"), bytes);
+    EXPECT_EQ(Run("check " + (dir / "out.dta")).code, 0);
+  }
+}
+
+TEST_F(ClubtoolTest, AMalformedFileIsRefusedOnStandardError) {
+  const std::string file = Put("CLUB.DTA", WorkedExample().substr(0, 40));
+  for (const char* command : {"show ", "json ", "check "}) {
+    TRun run = Run(command + file);
+    EXPECT_EQ(run.code, 1) << command;
+    EXPECT_TRUE(run.out.empty()) << command;
+    EXPECT_EQ(run.err, "clubtool: CLUB.DTA ends early, at byte 40, inside the first comment list.\n") << command;
+  }
+  TRun check = Run("check " + Put("good.dta", WorkedExample()));
+  EXPECT_EQ(check.code, 0);
+  EXPECT_EQ(check.out, "good.dta: 1 ions, 1 and 1 comments.\n");
+}
+
+TEST_F(ClubtoolTest, BuildRefusesWhatItCannotWriteFaithfully) {
+  const std::string valid = R"({"ions": {"count": 0, "limit": 60, "delta": 10, "duplicates": false, "items": []},
+      "first_comments": {"count": 1, "limit": 10, "delta": 5, "duplicates": false, "items": [TEXT]},
+      "second_comments": {"count": 0, "limit": 10, "delta": 5, "duplicates": false, "items": []}})";
+  auto with = [&](const std::string& text) {
+    std::string json = valid;
+    json.replace(json.find("TEXT"), 4, text);
+    return json;
+  };
+  struct Case {
+    std::string json, reason;
+  };
+  const Case cases[] = {
+      {with("\"\u0142\""), "first_comments.items[0]: the character U+0142 has no place in CP437"},
+      {with("\"\U0001F600\""), "first_comments.items[0]: the character U+1F600 has no place in CP437"},
+      {with("\"a\\nb\""), "first_comments.items[0]: the character U+000A has no place in CP437"},
+      {with("\"x\", \"y\""), "first_comments.count: 1 does not match the 2 items"},
+      {with("7"), "first_comments.items[0]: must be a string"},
+      {with("\"" + std::string(256, 'a') + "\""), "first_comments.items[0]: longer than 255 characters"},
+      {"{\"ions\": 3}", "first_comments: missing"},
+      {"{\"ions\": 3, \"first_comments\": 3, \"second_comments\": 3}", "ions: must be an object"},
+      {"{\"ion\": 3}", "ion: unknown field"},
+      {"[1, 2]", "the data must be a JSON object"},
+  };
+  for (const Case& c : cases) {
+    Put("lists.json", c.json);
+    TRun run = Run("build " + (dir / "lists.json") + " " + (dir / "new.dta"));
+    EXPECT_EQ(run.code, 1) << c.reason;
+    EXPECT_EQ(run.err, "clubtool: " + (dir / "lists.json") + ": " + c.reason + ".\n");
+    EXPECT_NE(::access((dir / "new.dta").c_str(), F_OK), 0) << "nothing is written";
+  }
+
+  Put("lists.json", with("\"\u00e9t\u00e9\""));  // été: in CP437
+  const std::string existing = Put("CLUB.DTA", WorkedExample());
+  TRun run = Run("build " + (dir / "lists.json") + " " + existing);
+  EXPECT_EQ(run.code, 1);
+  EXPECT_NE(run.err.find("already exists"), std::string::npos);
+  EXPECT_EQ(ReadFileBytes(existing), WorkedExample());
+  ASSERT_EQ(Run("build " + (dir / "lists.json") + " " + (dir / "new.dta")).code, 0);
+  EXPECT_NE(ReadFileBytes(dir / "new.dta").find("\x03\x82t\x82"), std::string::npos);
+}
+
+TEST_F(ClubtoolTest, TheSampleBuildsAFileTheEditorTakesAsItIs) {
+  TRun build = Run(std::string("build ") + CLUBED_SOURCE_DIR "/samples/club.json " + (dir / "CLUB.DTA"));
+  ASSERT_EQ(build.code, 0) << build.err;
+  TRun check = Run("check " + (dir / "CLUB.DTA"));
+  EXPECT_EQ(check.code, 0);
+  EXPECT_EQ(check.out.find("not in order"), std::string::npos) << check.out;
+}
+
+TEST_F(ClubtoolTest, HelpAndWrongUsage) {
+  TRun help = Run("--help");
+  EXPECT_EQ(help.code, 0);
+  EXPECT_EQ(help.out.rfind("Usage: clubtool", 0), 0u);
+  TRun wrong = Run("frobnicate");
+  EXPECT_EQ(wrong.code, 2);
+  EXPECT_TRUE(wrong.out.empty());
+  EXPECT_NE(wrong.err.find("Usage"), std::string::npos);
+}
+
+}  // namespace

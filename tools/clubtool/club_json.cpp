@@ -1,0 +1,221 @@
+// JSON conversion of the club lists, with a path in every refusal
+// ("ions.items[2].name: ...").
+#include "tools/clubtool/club_json.h"
+
+#include <cstdio>
+#include <optional>
+
+#include "tv/platform/cp437.h"
+
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+namespace {
+
+ordered_json Text(const std::string* text) { return Cp437ToUtf8(StrOf(text)); }
+
+ordered_json DuplicatesValue(uint8_t stored) {
+  if (stored <= 1) return stored == 1;
+  return stored;
+}
+
+template <class List>
+ordered_json ListHead(const List& list) {
+  ordered_json head;
+  head["count"] = list.Count();
+  head["limit"] = list.Limit;
+  head["delta"] = list.Delta;
+  head["duplicates"] = DuplicatesValue(list.Duplicates);
+  return head;
+}
+
+ordered_json Comments(const TStringCollection& list) {
+  ordered_json object = ListHead(list);
+  ordered_json items = ordered_json::array();
+  for (int i = 0; i < list.Count(); ++i) items.push_back(Text(list.At(i)));
+  object["items"] = std::move(items);
+  return object;
+}
+
+// Decoding helpers: each gives an error text (empty when all is well).
+
+std::optional<int64_t> IntegerOf(const json& value) {
+  if (value.is_number_unsigned()) {
+    const uint64_t number = value.get<uint64_t>();
+    if (number > static_cast<uint64_t>(INT64_MAX)) return std::nullopt;
+    return static_cast<int64_t>(number);
+  }
+  if (value.is_number_integer()) return value.get<int64_t>();
+  return std::nullopt;
+}
+
+std::string Integer(const json& object, const std::string& where, const char* key, int64_t low, int64_t high,
+                    int64_t& out) {
+  const std::string path = where + "." + key;
+  if (!object.contains(key)) return path + ": missing";
+  std::optional<int64_t> number = IntegerOf(object[key]);
+  if (!number) return path + ": must be a whole number";
+  if (*number < low || *number > high) {
+    return path + ": " + std::to_string(*number) + " is outside " + std::to_string(low) + " to " +
+           std::to_string(high);
+  }
+  out = *number;
+  return {};
+}
+
+std::string Byte(const json& object, const std::string& where, const char* key, uint8_t& out) {
+  const std::string path = where + "." + key;
+  if (!object.contains(key)) return path + ": missing";
+  if (object[key].is_boolean()) {
+    out = object[key].get<bool>() ? 1 : 0;
+    return {};
+  }
+  int64_t number = 0;
+  if (std::string error = Integer(object, where, key, 0, 255, number); !error.empty()) {
+    return path + ": must be true, false or a byte value 0 to 255";
+  }
+  out = static_cast<uint8_t>(number);
+  return {};
+}
+
+// Strict UTF-8 to CP437: every character must have its byte.
+std::string ToCp437(const std::string& utf8, const std::string& path, std::string& out) {
+  out.clear();
+  size_t i = 0;
+  while (i < utf8.size()) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    if (length == 0 || i + static_cast<size_t>(length) > utf8.size()) return path + ": not valid UTF-8";
+    char32_t ch = length == 1 ? lead : length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F) : (lead & 0x07);
+    for (int k = 1; k < length; ++k) ch = (ch << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    i += static_cast<size_t>(length);
+    std::optional<uint8_t> byte = UnicodeToCp437(ch);
+    if (!byte) {
+      char code[16];
+      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(ch));
+      return path + ": the character " + code + " has no place in CP437";
+    }
+    out.push_back(static_cast<char>(*byte));
+  }
+  if (out.size() > 255) return path + ": longer than 255 characters";
+  return {};
+}
+
+std::string StringField(const json& object, const std::string& where, const char* key, std::string& out) {
+  const std::string path = where + "." + key;
+  if (!object.contains(key)) return path + ": missing";
+  if (!object[key].is_string()) return path + ": must be a string";
+  return ToCp437(object[key].get<std::string>(), path, out);
+}
+
+std::string OnlyKeys(const json& object, const std::string& where, std::initializer_list<const char*> keys) {
+  for (const auto& [key, value] : object.items()) {
+    bool known = false;
+    for (const char* allowed : keys) known = known || key == allowed;
+    if (!known) return (where.empty() ? key : where + "." + key) + ": unknown field";
+  }
+  return {};
+}
+
+// The head of a list: count, limit, delta, duplicates, and the items array.
+template <class List>
+std::string ReadHead(const json& object, const std::string& where, std::unique_ptr<List>& list, const json*& items) {
+  if (!object.is_object()) return where + ": must be an object";
+  if (std::string error = OnlyKeys(object, where, {"count", "limit", "delta", "duplicates", "items"}); !error.empty()) {
+    return error;
+  }
+  int64_t count = 0, limit = 0, delta = 0;
+  uint8_t duplicates = 0;
+  std::string error = Integer(object, where, "limit", 0, MaxCollectionSize, limit);
+  if (error.empty()) error = Integer(object, where, "count", 0, limit, count);
+  if (error.empty()) error = Integer(object, where, "delta", INT16_MIN, INT16_MAX, delta);
+  if (error.empty()) error = Byte(object, where, "duplicates", duplicates);
+  if (!error.empty()) return error;
+  if (!object.contains("items") || !object["items"].is_array()) return where + ".items: must be an array";
+  items = &object["items"];
+  if (static_cast<int64_t>(items->size()) != count) {
+    return where + ".count: " + std::to_string(count) + " does not match the " + std::to_string(items->size()) +
+           " items";
+  }
+  list = std::make_unique<List>(static_cast<int16_t>(limit), static_cast<int16_t>(delta));
+  list->Duplicates = duplicates;
+  return {};
+}
+
+std::string ReadComments(const json& object, const std::string& where, std::unique_ptr<TStringCollection>& list) {
+  const json* items = nullptr;
+  if (std::string error = ReadHead(object, where, list, items); !error.empty()) return error;
+  for (size_t i = 0; i < items->size(); ++i) {
+    const std::string path = where + ".items[" + std::to_string(i) + "]";
+    if (!(*items)[i].is_string()) return path + ": must be a string";
+    std::string text;
+    if (std::string error = ToCp437((*items)[i].get<std::string>(), path, text); !error.empty()) return error;
+    TInsertResult result = list->AtInsert(list->Count(), NewStr(text));
+    if (!result.Added()) return path + ": " + std::string(result.Message());
+  }
+  return {};
+}
+
+std::string ReadIons(const json& object, const std::string& where, std::unique_ptr<TIonCollection>& list) {
+  const json* items = nullptr;
+  if (std::string error = ReadHead(object, where, list, items); !error.empty()) return error;
+  for (size_t i = 0; i < items->size(); ++i) {
+    const std::string path = where + ".items[" + std::to_string(i) + "]";
+    const json& item = (*items)[i];
+    if (!item.is_object()) return path + ": must be an object";
+    if (std::string error = OnlyKeys(item, path, {"name", "symbol", "valence", "flag"}); !error.empty()) return error;
+    std::string name, symbol;
+    int64_t valence = 0;
+    uint8_t flag = 0;
+    std::string error = StringField(item, path, "name", name);
+    if (error.empty()) error = StringField(item, path, "symbol", symbol);
+    if (error.empty()) error = Integer(item, path, "valence", INT16_MIN, INT16_MAX, valence);
+    if (error.empty()) error = Byte(item, path, "flag", flag);
+    if (!error.empty()) return error;
+    auto ion = std::make_unique<TIon>(name, symbol, static_cast<int16_t>(valence), false);
+    ion->Flag = flag;
+    TInsertResult result = list->AtInsert(list->Count(), std::move(ion));
+    if (!result.Added()) return path + ": " + std::string(result.Message());
+  }
+  return {};
+}
+
+}  // namespace
+
+ordered_json ClubToJson(const TClubData& data) {
+  ordered_json ions = ListHead(*data.Ions);
+  ordered_json items = ordered_json::array();
+  for (int i = 0; i < data.Ions->Count(); ++i) {
+    const TIon& ion = *data.Ions->At(i);
+    ordered_json item;
+    item["name"] = Text(ion.Name.get());
+    item["symbol"] = Text(ion.Symbol.get());
+    item["valence"] = ion.Valence;
+    item["flag"] = ion.Flag;
+    items.push_back(std::move(item));
+  }
+  ions["items"] = std::move(items);
+  ordered_json result;
+  result["ions"] = std::move(ions);
+  result["first_comments"] = Comments(*data.FirstComments);
+  result["second_comments"] = Comments(*data.SecondComments);
+  result["trailing_bytes"] = data.TrailingBytes;
+  return result;
+}
+
+TClubFromJson ClubFromJson(const json& json) {
+  if (!json.is_object()) return {nullptr, "the data must be a JSON object"};
+  if (std::string error = OnlyKeys(json, "", {"ions", "first_comments", "second_comments", "trailing_bytes"});
+      !error.empty()) {
+    return {nullptr, error};
+  }
+  auto data = std::make_unique<TClubData>();
+  for (const char* key : {"ions", "first_comments", "second_comments"}) {
+    if (!json.contains(key)) return {nullptr, std::string(key) + ": missing"};
+  }
+  std::string error = ReadIons(json["ions"], "ions", data->Ions);
+  if (error.empty()) error = ReadComments(json["first_comments"], "first_comments", data->FirstComments);
+  if (error.empty()) error = ReadComments(json["second_comments"], "second_comments", data->SecondComments);
+  if (!error.empty()) return {nullptr, error};
+  return {std::move(data), {}};
+}

@@ -1,0 +1,25 @@
+// The lists of a data file as JSON and back: strings in UTF-8 through the
+// CP437 table, numbers as the file holds them.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "data/club_file.h"
+
+/// {"ions": {...}, "first_comments": {...}, "second_comments": {...},
+///  "trailing_bytes": N}; each list with count, limit, delta, duplicates
+/// (false/true, or the stored byte when it is neither 0 nor 1) and items.
+nlohmann::ordered_json ClubToJson(const TClubData& data);
+
+struct [[nodiscard]] TClubFromJson {
+  std::unique_ptr<TClubData> Data;  // the three lists, in the order given
+  std::string Error;                // else what is wrong, and where
+};
+
+/// The lists described by `json`, as ClubToJson writes it. Refuses a count
+/// that does not match the items, counts and limits a reader would refuse,
+/// numbers out of range, and characters that CP437 cannot hold.
+TClubFromJson ClubFromJson(const nlohmann::json& json);

@@ -1,0 +1,131 @@
+// clubtool: show, check, export and build the game's data file from the
+// command line, over the same data layer as the editor.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "data/club_file.h"
+#include "data/register_club_types.h"
+#include "dos/fault_injection.h"
+#include "tools/clubtool/club_json.h"
+#include "tools/clubtool/club_table.h"
+#include "tv/objects/register_objects.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: clubtool COMMAND ...\n"
+    "Look at and make CLUB.DTA, the data file of the ion game.\n"
+    "\n"
+    "  clubtool show FILE        the ion list and both comment lists as tables\n"
+    "  clubtool json FILE        the same as one JSON object on standard output\n"
+    "  clubtool check FILE       exit 0 when the editor can open FILE, else 1 with the reason\n"
+    "  clubtool build JSON OUT   write a new data file OUT from a JSON object as `json` prints it\n"
+    "  clubtool --help           this text\n"
+    "\n"
+    "Texts are CP437 in the file and UTF-8 on the command line. `build` keeps the\n"
+    "lists in the order given, needs each count to match its items, never\n"
+    "overwrites an existing file, and ignores trailing_bytes.\n"
+    "Exit codes: 0 done, 1 a file was refused or could not be written, 2 wrong usage.\n";
+
+std::string BaseName(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+int Fail(const std::string& reason) {
+  std::cerr << "clubtool: " << reason << "\n";
+  return 1;
+}
+
+int Read(const std::string& path, TClubReadResult& result) {
+  result = ReadClubFile(path, TIonOrder::AsStored);
+  return result.Ok() ? 0 : Fail(result.Error);
+}
+
+int Show(const std::string& path) {
+  TClubReadResult result;
+  if (int code = Read(path, result)) return code;
+  std::cout << ClubTables(BaseName(path), *result.Data);
+  return 0;
+}
+
+int Json(const std::string& path) {
+  TClubReadResult result;
+  if (int code = Read(path, result)) return code;
+  std::cout << ClubToJson(*result.Data).dump(2) << "\n";
+  return 0;
+}
+
+int Check(const std::string& path) {
+  TClubReadResult result;
+  if (int code = Read(path, result)) return code;
+  const TClubData& data = *result.Data;
+  std::cout << BaseName(path) << ": " << data.Ions->Count() << " ions, " << data.FirstComments->Count() << " and "
+            << data.SecondComments->Count() << " comments.";
+  if (data.IonsOutOfOrder) std::cout << " The ion names are not in order; the editor will sort them.";
+  std::cout << "\n";
+  return 0;
+}
+
+int Build(const std::string& jsonPath, const std::string& outPath) {
+  std::ifstream in(jsonPath, std::ios::binary);
+  if (!in) return Fail("Could not open " + jsonPath + ": " + std::strerror(errno) + ".");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+  if (json.is_discarded()) return Fail(jsonPath + " is not valid JSON.");
+  TClubFromJson lists = ClubFromJson(json);
+  if (!lists.Data) return Fail(jsonPath + ": " + lists.Error + ".");
+  std::string bytes;
+  if (!EncodeClubFile(lists.Data->Ions.get(), lists.Data->FirstComments.get(), lists.Data->SecondComments.get(),
+                      bytes)) {
+    return Fail("The lists could not be encoded.");
+  }
+  // Created exclusively: an existing file, the game's own above all, is
+  // never overwritten.
+  const int fd = SysOpen(outPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    if (errno == EEXIST) return Fail(outPath + " already exists; clubtool build does not overwrite files.");
+    return Fail("Could not create " + outPath + ": " + std::strerror(errno) + ".");
+  }
+  size_t written = 0;
+  int error = SysWriteAll(fd, bytes.data(), bytes.size(), written);
+  if (error == 0 && SysFsync(fd) != 0) error = errno;
+  if (SysClose(fd) != 0 && error == 0) error = errno;
+  if (error != 0) {
+    ::unlink(outPath.c_str());
+    return Fail("Could not write " + outPath + ": " + std::strerror(error) + ".");
+  }
+  return 0;
+}
+
+int Usage() {
+  std::cerr << kUsage;
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string command = argc > 1 ? argv[1] : "";
+  if (command == "--help" || command == "-h" || command == "help") {
+    std::cout << kUsage;
+    return 0;
+  }
+  RegisterObjects();
+  RegisterClubTypes();
+  if (argc == 3 && command == "show") return Show(argv[2]);
+  if (argc == 3 && command == "json") return Json(argv[2]);
+  if (argc == 3 && command == "check") return Check(argv[2]);
+  if (argc == 4 && command == "build") return Build(argv[2], argv[3]);
+  return Usage();
+}
