@@ -1,0 +1,174 @@
+// Drawing and pressing buttons.
+#include "tv/controls/button.h"
+
+#include <algorithm>
+
+#include "tv/views/group.h"
+
+namespace {
+constexpr uint8_t kShadowTop = 0xDC;     // lower half block beside the first row
+constexpr uint8_t kShadowSide = 0xDB;    // full block beside further rows
+constexpr uint8_t kShadowBottom = 0xDF;  // upper half block under the button
+// Markers that show the focus and the default button on a screen without
+// colours, where the colours of the states look alike.
+constexpr uint8_t kFocusLeft = 0x10, kFocusRight = 0x11;
+constexpr uint8_t kDefaultLeft = 0xAF, kDefaultRight = 0xAE;
+}  // namespace
+
+TButton::TButton(const TRect& bounds, std::string_view title, uint16_t command, uint8_t flags)
+    : TView(bounds), Title(title), Command(command), Flags(flags) {
+  Options |= ofSelectable | ofFirstClick | ofPostProcess;
+  EventMask |= evBroadcast;
+  // A button whose command is off starts disabled, so the focus passes it by.
+  if (!CommandEnabled(Command)) State |= sfDisabled;
+}
+
+TButton::TButton(TStream& stream) : TView(stream) {
+  PString title = stream.ReadStr();
+  Title = std::string(StrOf(title.get()));
+  Command = stream.ReadU16();
+  Flags = stream.ReadU8();
+  // The enabled state follows the running program, not what was stored.
+  State = static_cast<uint16_t>(CommandEnabled(Command) ? (State & ~sfDisabled)
+                                                        : (State | sfDisabled));
+}
+
+void TButton::Store(TStream& stream) const {
+  TView::Store(stream);
+  stream.WriteStr(Title);
+  stream.WriteU16(Command);
+  stream.WriteU8(Flags);
+}
+
+bool ButtonHasFocus(const TGroup* group) {
+  return group != nullptr && dynamic_cast<const TButton*>(group->Current) != nullptr &&
+         group->Current->GetState(sfFocused);
+}
+
+bool TButton::AmDefault() const {
+  if (!(Flags & bfDefault)) return false;
+  if (Owner == nullptr || Owner->Current == this) return true;
+  return !ButtonHasFocus(Owner);
+}
+
+bool TButton::Pressable() const { return !GetState(sfDisabled) && CommandEnabled(Command); }
+
+void TButton::Draw() {
+  const int width = std::clamp(static_cast<int>(Size.x), 0, TDrawBuffer::kMaxWidth);
+  const int height = Size.y;
+  if (width <= 0 || height <= 0) return;
+  const bool enabled = Pressable();
+  const bool focused = GetState(sfFocused);
+  TColor role = TColor::ButtonNormal;
+  if (!enabled) {
+    role = TColor::ButtonDisabled;
+  } else if (focused) {
+    role = TColor::ButtonSelected;
+  } else if (AmDefault()) {
+    role = TColor::ButtonDefault;
+  }
+  const uint8_t attr = GetColor(role);
+  const uint8_t hotAttr = enabled ? GetColor(TColor::ButtonHotKey) : attr;
+  const uint8_t shadowAttr = GetColor(TColor::ButtonShadow);
+
+  // The body covers all but the last column and row; held down, it moves
+  // one column right onto its shadow, which then disappears.
+  const int bodyWidth = std::max(width - 1, 1);
+  const int bodyRows = std::max(height - 1, 1);
+  const int shift = down_ ? 1 : 0;
+  const int titleRow = (bodyRows - 1) / 2;
+  for (int y = 0; y < height; ++y) {
+    TDrawBuffer line;
+    line.MoveChar(0, ' ', shadowAttr, width);
+    if (y < bodyRows) {
+      line.MoveChar(shift, ' ', attr, bodyWidth);
+      if (y == titleRow) {
+        const int length = CStrLen(Title);
+        const int at = (Flags & bfLeftJust) ? 1 : std::max((bodyWidth - length) / 2, 0);
+        line.MoveCStr(shift + at, Title, attr, hotAttr);
+        line.MoveChar(shift + bodyWidth, ' ', shadowAttr, width);  // a long title stops at the body
+        if (!UsingColorPalette() && bodyWidth >= 2) {
+          if (focused) {
+            line.MoveChar(shift, kFocusLeft, 0, 1);
+            line.MoveChar(shift + bodyWidth - 1, kFocusRight, 0, 1);
+          } else if (enabled && AmDefault()) {
+            line.MoveChar(shift, kDefaultLeft, 0, 1);
+            line.MoveChar(shift + bodyWidth - 1, kDefaultRight, 0, 1);
+          }
+        }
+      }
+      if (!down_ && width >= 2) line.MoveChar(width - 1, y == 0 ? kShadowTop : kShadowSide, 0, 1);
+    } else if (!down_) {
+      line.MoveChar(1, kShadowBottom, 0, width - 1);
+    }
+    WriteLine(0, y, width, 1, line);
+  }
+}
+
+void TButton::Press() {
+  if (!Pressable()) return;
+  if (Command != cmCancel) Message(Owner, evBroadcast, cmRecordHistory, this);
+  if (Flags & bfBroadcast) {
+    Message(Owner, evBroadcast, Command, this);
+  } else {
+    PutEvent(TEvent::Command(Command, this));
+  }
+}
+
+void TButton::TrackMouse(TEvent& event) {
+  // The press counts only when the button is let go over it; while it is
+  // held the button shows whether letting go now would press it.
+  TEvent follow = event;
+  down_ = MouseInView(follow.mouse.where);
+  while (MouseEvent(follow, evMouseMove | evMouseAuto)) down_ = MouseInView(follow.mouse.where);
+  const bool over = MouseInView(follow.mouse.where);
+  down_ = false;
+  if (over) Press();
+}
+
+void TButton::HandleEvent(TEvent& event) {
+  TView::HandleEvent(event);
+  switch (event.what) {
+    case evMouseDown:
+      if (Pressable()) TrackMouse(event);
+      ClearEvent(event);
+      break;
+    case evKeyDown: {
+      const uint16_t key = event.keyDown.keyCode;
+      const char hot = HotKey(Title);
+      const bool focusedKey = GetState(sfFocused) && (key == kbEnter || key == ' ');
+      const bool altKey = hot != 0 && key == GetAltCode(hot);
+      const bool plainKey = hot != 0 && key < 0x100 && event.keyDown.charCode != 0 &&
+                            UpCase(static_cast<char>(event.keyDown.charCode)) == hot &&
+                            ButtonHasFocus(Owner);
+      if (focusedKey || altKey || plainKey) {
+        // A focused button keeps Enter and Space even while its command is
+        // off, so they do not fall through to the default button.
+        if (focusedKey || Pressable()) {
+          Press();
+          ClearEvent(event);
+        }
+      }
+      break;
+    }
+    case evBroadcast:
+      switch (event.message.command) {
+        case cmDefault:
+          if (AmDefault() && Pressable()) {
+            Press();
+            ClearEvent(event);
+          }
+          break;
+        case cmCommandSetChanged:
+          if (CommandEnabled(Command) == GetState(sfDisabled)) {
+            SetState(sfDisabled, !CommandEnabled(Command));
+          }
+          break;
+        default:
+          break;
+      }
+      break;
+    default:
+      break;
+  }
+}
