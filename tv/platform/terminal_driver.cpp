@@ -286,24 +286,40 @@ TTerminalDriver::~TTerminalDriver() {
 void TTerminalDriver::SetUpColors() {
   const char* noColor = std::getenv("NO_COLOR");
   bool wanted = !(noColor && *noColor);
-  if (wanted && has_colors() && start_color() == OK && COLORS >= 8 && COLOR_PAIRS >= 65) {
+  if (wanted && has_colors() && start_color() == OK && COLORS >= 8 && COLOR_PAIRS >= 64) {
     colors_ = true;
     bool sixteen = COLORS >= 16 && COLOR_PAIRS >= 129;
-    for (int attr = 0; attr < 256; ++attr) {
-      int fg = attr & 0x0F;
-      int bg = (attr >> 4) & 0x07;  // the blink bit does not blink here
-      if (sixteen) {
+    if (sixteen) {
+      for (int attr = 0; attr < 256; ++attr) {
+        int fg = attr & 0x0F;
+        int bg = (attr >> 4) & 0x07;  // the blink bit does not blink here
         pair_[attr] = static_cast<short>(1 + bg * 16 + fg);
         attr_[attr] = A_NORMAL;
-      } else {
-        pair_[attr] = static_cast<short>(1 + bg * 8 + (fg & 7));
-        attr_[attr] = (fg & 8) ? A_BOLD : A_NORMAL;
       }
+      for (int bg = 0; bg < 8; ++bg) {
+        for (int fg = 0; fg < 16; ++fg) {
+          init_pair(static_cast<short>(1 + bg * 16 + fg), static_cast<short>(CursesColor(fg) + (fg & 8)),
+                    CursesColor(bg));
+        }
+      }
+      return;
+    }
+    // Eight colours often come with only 64 pairs, pair 0 among them, whose
+    // colours cannot be set by init_pair: it becomes grey on black (the
+    // usual text) and black on black takes grey on black's number.
+    assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+    auto pairOf = [](int fg, int bg) {
+      int index = bg * 8 + fg;
+      return static_cast<short>(index == 7 ? 0 : index == 0 ? 7 : index);
+    };
+    for (int attr = 0; attr < 256; ++attr) {
+      int fg = attr & 0x0F;
+      pair_[attr] = pairOf(fg & 7, (attr >> 4) & 0x07);
+      attr_[attr] = (fg & 8) ? A_BOLD : A_NORMAL;
     }
     for (int bg = 0; bg < 8; ++bg) {
-      for (int fg = 0; fg < (sixteen ? 16 : 8); ++fg) {
-        auto color = static_cast<short>(CursesColor(fg) + ((fg & 8) ? 8 : 0));
-        init_pair(static_cast<short>(1 + bg * (sixteen ? 16 : 8) + fg), color, CursesColor(bg));
+      for (int fg = 0; fg < 8; ++fg) {
+        if (short pair = pairOf(fg, bg)) init_pair(pair, CursesColor(fg), CursesColor(bg));
       }
     }
     return;
@@ -418,12 +434,10 @@ bool TTerminalDriver::NextEvent(TEvent& event, int timeoutMs) {
       return true;
     }
     decoder_.Tick(NowMs());
-    while (decoder_.Next(event)) {
-      if (event.what == evKeyDown && event.keyDown.keyCode == kbCtrlZ) {
-        Suspend();
-        continue;
-      }
-      return true;
+    if (decoder_.Next(event)) {
+      if (event.what != evKeyDown || event.keyDown.keyCode != kbCtrlZ) return true;
+      Suspend();
+      continue;  // the resume has queued a notice
     }
     int64_t now = NowMs();
     if (deadline >= 0 && now >= deadline) {

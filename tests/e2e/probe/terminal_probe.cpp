@@ -6,6 +6,7 @@
 //   a  abort()                s  raise SIGSEGV
 //   c  toggle a visible cursor at column 5 of row 0
 #include <signal.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -49,7 +50,8 @@ void Draw(TDriver& driver, const std::deque<std::string>& log, bool cursor) {
   for (int y = 0; y < size.y; ++y) driver.WriteRow(0, y, blank.data(), size.x);
 
   char header[64];
-  std::snprintf(header, sizeof header, "size %dx%d colors %d", size.x, size.y, driver.HasColors() ? 1 : 0);
+  std::snprintf(header, sizeof header, "size %dx%d colors %d pid %d ", size.x, size.y,
+                driver.HasColors() ? 1 : 0, static_cast<int>(getpid()));
   Put(driver, 0, 0, header, 0x07);
   // A double-line box holding text with control bytes and shades.
   Put(driver, 0, 1, "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB", 0x1F);
