@@ -45,7 +45,8 @@ std::string ReadList(TStream& stream, const std::string& file, int list, std::un
   const int64_t start = stream.GetPos();
   std::unique_ptr<TObject> object = stream.Get();
   if (object != nullptr && dynamic_cast<List*>(object.get()) == nullptr) {
-    const TStreamRec* rec = FindStreamRec(typeid(*object));
+    const TObject& found = *object;
+    const TStreamRec* rec = FindStreamRec(typeid(found));
     return file + " holds another kind of object (type " + std::to_string(rec ? rec->ObjType : 0) +
            ") " + AtByte(start) + ", where " + kListNames[list] + " should be.";
   }
@@ -113,6 +114,10 @@ TClubReadResult ReadClubFile(const std::string& path, TIonOrder order) {
   if (stream.Status != stOk) {
     return {nullptr, "Could not open " + file + ": " + DosErrorText(stream.ErrorInfo) + "."};
   }
+  return ReadClubStream(stream, file, order);
+}
+
+TClubReadResult ReadClubStream(TStream& stream, const std::string& file, TIonOrder order) {
   auto data = std::make_unique<TClubData>();
   std::string error = ReadList(stream, file, 0, data->Ions);
   if (error.empty()) error = ReadList(stream, file, 1, data->FirstComments);

@@ -52,6 +52,11 @@ struct [[nodiscard]] TClubReadResult {
 /// RegisterClubTypes).
 TClubReadResult ReadClubFile(const std::string& path, TIonOrder order = TIonOrder::SortForEditing);
 
+/// The same reading from `stream` (positioned at the start of the data),
+/// with `fileName` naming the file in the reasons.
+TClubReadResult ReadClubStream(TStream& stream, const std::string& fileName,
+                               TIonOrder order = TIonOrder::SortForEditing);
+
 /// An empty name list as the editor starts with: Limit 60, Delta 10, no
 /// duplicates.
 std::unique_ptr<TStringCollection> NewIonNames();

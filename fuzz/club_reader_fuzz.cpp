@@ -1,0 +1,53 @@
+// Fuzz target: the data file reader on arbitrary bytes. Besides finding
+// crashes, leaks and undefined behaviour, it checks that a file the reader
+// takes is written back as it was, and that the name list pairs with the ion
+// list.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "data/club_file.h"
+#include "data/register_club_types.h"
+#include "tv/objects/memory_stream.h"
+#include "tv/objects/register_objects.h"
+
+namespace {
+
+template <class List>
+bool LimitWasCut(const List& list) {
+  return list.Limit == MaxCollectionSize;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  RegisterObjects();
+  RegisterClubTypes();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
+  const std::string input(reinterpret_cast<const char*>(bytes), size);
+  {
+    TMemoryStream stream(input);
+    TClubReadResult stored = ReadClubStream(stream, "CLUB.DTA", TIonOrder::AsStored);
+    if (!stored.Ok()) {
+      if (stored.Error.empty()) std::abort();  // a refusal always says why
+      return 0;
+    }
+    const TClubData& data = *stored.Data;
+    std::string encoded;
+    if (!EncodeClubFile(data.Ions.get(), data.FirstComments.get(), data.SecondComments.get(), encoded)) std::abort();
+    const bool cut = LimitWasCut(*data.Ions) || LimitWasCut(*data.FirstComments) || LimitWasCut(*data.SecondComments);
+    if (!cut && encoded != input.substr(0, input.size() - static_cast<size_t>(data.TrailingBytes))) std::abort();
+  }
+  TMemoryStream stream(input);
+  TClubReadResult edited = ReadClubStream(stream, "CLUB.DTA");
+  if (!edited.Ok()) std::abort();  // the same bytes cannot be refused the second time
+  const TClubData& data = *edited.Data;
+  if (data.IonNames->Count() != data.Ions->Count()) std::abort();
+  for (int i = 0; i < data.Ions->Count(); ++i) {
+    if (StrOf(data.IonNames->At(i)) != StrOf(data.Ions->At(i)->Name.get())) std::abort();
+  }
+  return 0;
+}
