@@ -1,0 +1,72 @@
+// TListViewer: a list of Range items shown in one or more columns, with a
+// focused item (the focus bar) and the first item shown (TopItem). Items are
+// laid out top to bottom, then column by column; the keys, the mouse and the
+// wheel move the focus, and the linked scroll bars keep in step with it both
+// ways. What an item says comes from GetText, which derived lists give.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "tv/views/view.h"
+
+class TScrollBar;
+
+class TListViewer : public TView {
+ public:
+  /// `numCols` columns (at least 1) separated by a divider line. The
+  /// vertical bar follows the focused item; the horizontal one, if any,
+  /// scrolls the texts sideways. Either may be nullptr. Both are links to
+  /// siblings in the same group, not owned.
+  TListViewer(const TRect& bounds, uint16_t numCols, TScrollBar* hScrollBar, TScrollBar* vScrollBar);
+  /// Load: the view, the links to its scroll bars, then NumCols, TopItem,
+  /// Focused and Range (brought back into range).
+  explicit TListViewer(TStream& stream);
+  void Store(TStream& stream) const override;
+
+  void Draw() override;
+  void HandleEvent(TEvent& event) override;
+  void ChangeBounds(const TRect& bounds) override;
+
+  /// The text of `item`, at most `maxLen` characters; "" by default.
+  virtual std::string GetText(int item, int maxLen);
+  /// Whether `item` is shown as selected; the focused item is.
+  virtual bool IsSelected(int item);
+  /// Focuses `item` (0 <= item < Range) and scrolls it into view.
+  virtual void FocusItem(int item);
+  /// The user chose `item` (double click, Space): broadcasts
+  /// cmListItemSelected to the owner with this list as info.
+  virtual void SelectItem(int item);
+
+  /// FocusItem with `item` brought into 0 .. Range - 1; nothing on an
+  /// empty list.
+  void FocusItemNum(int item);
+  /// Sets the number of items. A focus beyond the new last item moves back
+  /// to the last item (to 0 on an empty list); the scroll bar follows.
+  void SetRange(int range);
+
+  /// The item at a point of the view (own coordinates); may be >= Range.
+  int ItemAt(TPoint local) const;
+  /// The width of a column, its divider included.
+  int ColumnWidth() const;
+  /// How many items the view shows at once.
+  int PageSize() const;
+
+  TScrollBar* HScrollBar = nullptr;
+  TScrollBar* VScrollBar = nullptr;
+  uint16_t NumCols = 1;
+  int TopItem = 0;
+  int Focused = 0;
+  int Range = 0;
+
+  /// A stored column count above this is not one we wrote.
+  static constexpr uint16_t kMaxColumns = 64;
+
+ private:
+  /// Moves TopItem so that the focused item is in view, and keeps it within
+  /// the list.
+  void ScrollToFocus();
+  void SetSteps();
+  void TrackMouse(TEvent& event);
+  bool HandleKey(const TEvent& event);
+};
