@@ -333,7 +333,7 @@ TVtermCell TVtermHarness::Cell(int x, int y) const {
   VTermScreenCell cell{};
   vterm_screen_get_cell(screen_, VTermPos{y, x}, &cell);
   if (cell.chars[0] == 0) {
-    result.text = " ";
+    result.text.push_back(' ');
   } else {
     for (int k = 0; k < VTERM_MAX_CHARS_PER_CELL && cell.chars[k]; ++k) AppendUtf8(result.text, cell.chars[k]);
   }

@@ -255,7 +255,15 @@ TTerminalDriver::TTerminalDriver(SCREEN* screen, bool utf8, bool reports)
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
-  meta(stdscr, TRUE);
+  // Eight clean bits in: done here, as meta() would also switch xterm to
+  // sending Alt as the eighth bit, and Alt must stay an Esc prefix.
+  termios modes{};
+  if (tcgetattr(STDOUT_FILENO, &modes) == 0) {
+    modes.c_iflag &= ~static_cast<tcflag_t>(ISTRIP);
+    modes.c_cflag = (modes.c_cflag & ~static_cast<tcflag_t>(CSIZE | PARENB)) | CS8;
+    tcsetattr(STDOUT_FILENO, TCSANOW, &modes);
+    def_prog_mode();
+  }
   typeahead(-1);  // never hold back output because input is waiting
   leaveok(stdscr, TRUE);
   SetUpColors();
@@ -290,6 +298,10 @@ void TTerminalDriver::SetUpColors() {
     colors_ = true;
     bool sixteen = COLORS >= 16 && COLOR_PAIRS >= 129;
     if (sixteen) {
+      // Every cell names its colours, so pair 0 may stay the terminal's
+      // own: ncurses then needs no colours to get back to it after each
+      // update.
+      use_default_colors();
       for (int attr = 0; attr < 256; ++attr) {
         int fg = attr & 0x0F;
         int bg = (attr >> 4) & 0x07;  // the blink bit does not blink here
