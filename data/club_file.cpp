@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr size_t kBufferSize = 1024;
+constexpr size_t kBufferSize = 1024;  // the file is read in blocks of 1024 bytes
 
 const char* const kListNames[3] = {"the ion list", "the first comment list", "the second comment list"};
 
@@ -146,8 +146,9 @@ bool EncodeClubFile(const TIonCollection* ions, const TStringCollection* firstCo
   image.Put(ions);
   image.Put(firstComments);
   image.Put(secondComments);
-  bytes = image.Bytes();
-  return image.Status == stOk;
+  const bool ok = image.Status == stOk;
+  bytes = image.TakeBytes();
+  return ok;
 }
 
 TClubSaveResult WriteClubFile(const std::string& path, const TIonCollection* ions,

@@ -36,16 +36,19 @@ bool ResolvePath(const std::string& path, std::string& resolved, int& error) {
   return true;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes, int& error) {
+// The bytes of `path` from `offset` to its end.
+bool ReadFrom(const std::string& path, int64_t offset, std::string& bytes, int& error) {
+  bytes.clear();
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     error = errno;
     return false;
   }
-  bytes.clear();
+  struct stat info;
+  if (::fstat(fd, &info) == 0 && info.st_size > offset) bytes.reserve(static_cast<size_t>(info.st_size - offset));
   char buffer[65536];
   for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    const ssize_t got = ::pread(fd, buffer, sizeof buffer, static_cast<off_t>(offset));
     if (got < 0) {
       if (errno == EINTR) continue;
       error = errno;
@@ -54,6 +57,7 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, int& error) {
     }
     if (got == 0) break;
     bytes.append(buffer, static_cast<size_t>(got));
+    offset += got;
   }
   ::close(fd);
   return true;
@@ -105,14 +109,16 @@ mode_t ReadOnlyMode(const struct stat& info) {
   return static_cast<mode_t>(info.st_mode & 07777 & ~static_cast<mode_t>(0222));
 }
 
-TOverwriteResult ReplaceByRename(const std::string& target, const struct stat& info,
-                                 const std::string& image, int fd, const std::string& temporary) {
+TOverwriteResult ReplaceByRename(const std::string& target, const struct stat& info, std::string_view content,
+                                 const std::string& tail, int fd, const std::string& temporary) {
   auto abandon = [&](int error) {
     ::unlink(temporary.c_str());
     return Failure(error);
   };
   size_t written = 0;
-  if (int error = SysWriteAll(fd, image.data(), image.size(), written); error != 0) {
+  int error = SysWriteAll(fd, content.data(), content.size(), written);
+  if (error == 0) error = SysWriteAll(fd, tail.data(), tail.size(), written);
+  if (error != 0) {
     ::close(fd);
     return abandon(error);
   }
@@ -130,9 +136,7 @@ TOverwriteResult ReplaceByRename(const std::string& target, const struct stat& i
   }
   if (SysClose(fd) != 0) return abandon(errno);
   if (SysRename(temporary.c_str(), target.c_str()) != 0) return abandon(errno);
-  if (int error = FlushDirectory(DirectoryOf(target)); error != 0) {
-    return Failure(error, TDiskState::Replaced);
-  }
+  if (error = FlushDirectory(DirectoryOf(target)); error != 0) return Failure(error, TDiskState::Replaced);
   return {};
 }
 
@@ -154,8 +158,13 @@ bool PutOldBytesBack(const std::string& target, const std::string& old) {
   return SysClose(fd) == 0 && restored;
 }
 
-TOverwriteResult RewriteInPlace(const std::string& target, const struct stat& info,
-                                const std::string& image, const std::string& old) {
+TOverwriteResult RewriteInPlace(const std::string& target, const struct stat& info, std::string_view content) {
+  // The old bytes are kept to be put back if the rewrite fails.
+  std::string old;
+  int error = 0;
+  if (!ReadFrom(target, 0, old, error)) return Failure(error);
+  std::string image(content);
+  if (old.size() > image.size()) image.append(old, image.size(), std::string::npos);
   const mode_t mode = info.st_mode & 07777;
   const bool wasReadOnly = (mode & 0222) == 0;
   if (wasReadOnly && ::chmod(target.c_str(), mode | S_IWUSR) != 0) return Failure(errno);
@@ -168,7 +177,7 @@ TOverwriteResult RewriteInPlace(const std::string& target, const struct stat& in
     giveBackMode();
     return Failure(error);
   }
-  int error = WriteInPlace(fd, image, false);
+  error = WriteInPlace(fd, image, false);
   if (SysClose(fd) != 0 && error == 0) error = errno;
   if (error != 0) {
     const bool restored = PutOldBytesBack(target, old);
@@ -192,20 +201,23 @@ TOverwriteResult OverwriteFileSafely(const std::string& path, std::string_view c
   if (::stat(target.c_str(), &info) != 0) return Failure(errno);
   if (!S_ISREG(info.st_mode)) return Failure("It is not a regular file");
 
-  // The new image is the content followed by whatever lay beyond it before:
-  // the file is never shortened.
-  std::string old;
-  if (!ReadWholeFile(target, old, error)) return Failure(error);
-  std::string image(content);
-  if (old.size() > image.size()) image.append(old, image.size(), std::string::npos);
-
   if (info.st_nlink <= 1) {
     std::string temporary;
     const int fd = CreateTemporary(target, temporary, error);
-    if (fd >= 0) return ReplaceByRename(target, info, image, fd, temporary);
+    if (fd >= 0) {
+      // The new file is the content followed by whatever lay beyond it in
+      // the old one: the file is never shortened.
+      std::string tail;
+      if (!ReadFrom(target, static_cast<int64_t>(content.size()), tail, error)) {
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        return Failure(error);
+      }
+      return ReplaceByRename(target, info, content, tail, fd, temporary);
+    }
     if (!RefusesNewFiles(error)) return Failure(error);
   }
   // A rename would cut the other hard links off the new content, and a
   // directory that takes no new file leaves no other way.
-  return RewriteInPlace(target, info, image, old);
+  return RewriteInPlace(target, info, content);
 }

@@ -22,6 +22,11 @@ class TMemoryStream : public TStream {
 
   /// The bytes written or given so far.
   const std::string& Bytes() const { return bytes_; }
+  /// Hands the bytes over, leaving the stream empty at position 0.
+  std::string TakeBytes() {
+    position_ = 0;
+    return std::move(bytes_);
+  }
   /// Drops the bytes from the current position on.
   void Truncate();
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 PString NewStr(std::string_view text) {
   if (text.empty()) return nullptr;
@@ -12,9 +13,10 @@ PString NewStr(std::string_view text) {
 
 int CompareStr(std::string_view a, std::string_view b) {
   const size_t shorter = std::min(a.size(), b.size());
-  for (size_t i = 0; i < shorter; ++i) {
-    const int difference = static_cast<uint8_t>(a[i]) - static_cast<uint8_t>(b[i]);
-    if (difference != 0) return difference;
+  if (std::memcmp(a.data(), b.data(), shorter) == 0) {
+    return static_cast<int>(a.size()) - static_cast<int>(b.size());
   }
-  return static_cast<int>(a.size()) - static_cast<int>(b.size());
+  size_t i = 0;
+  while (a[i] == b[i]) ++i;
+  return static_cast<uint8_t>(a[i]) - static_cast<uint8_t>(b[i]);
 }

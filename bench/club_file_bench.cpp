@@ -1,0 +1,131 @@
+// Loading and saving a data file of the largest size the lists allow, beside
+// a plain read and a plain write (with the same flushes to disk) of as many
+// bytes. The figures go into BENCHMARKS.md.
+//
+// The files live in CLUBED_BENCH_DIR when set, else in the system's
+// temporary folder.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "data/club_file.h"
+#include "data/register_club_types.h"
+#include "dos/fault_injection.h"
+#include "tv/objects/register_objects.h"
+
+namespace {
+
+// A 255-character text, distinct for each i and ascending with it.
+std::string Text(int i, char fill) {
+  std::string number = std::to_string(i);
+  return std::string(5 - number.size(), '0') + number + std::string(250, fill);
+}
+
+struct TBenchFiles {
+  std::string directory, club, plain;
+  std::string bytes;
+  std::unique_ptr<TClubData> data;
+
+  TBenchFiles() {
+    RegisterObjects();
+    RegisterClubTypes();
+    const char* chosen = std::getenv("CLUBED_BENCH_DIR");
+    directory = chosen ? chosen : std::filesystem::temp_directory_path().string();
+    club = directory + "/club_file_bench.dta";
+    plain = directory + "/club_file_bench.plain";
+
+    data = std::make_unique<TClubData>();
+    data->Ions = std::make_unique<TIonCollection>(MaxCollectionSize, 0);
+    data->FirstComments = std::make_unique<TStringCollection>(MaxCollectionSize, 0);
+    data->SecondComments = std::make_unique<TStringCollection>(MaxCollectionSize, 0);
+    for (int i = 0; i < MaxCollectionSize; ++i) {
+      (void)data->Ions->AtInsert(i, std::make_unique<TIon>(Text(i, 'N'), Text(i, 'S'), 2, true));
+      (void)data->FirstComments->AtInsert(i, NewStr(Text(i, 'w')));
+      (void)data->SecondComments->AtInsert(i, NewStr(Text(i, 't')));
+    }
+    if (!EncodeClubFile(data->Ions.get(), data->FirstComments.get(), data->SecondComments.get(), bytes)) std::abort();
+    std::filesystem::remove(club);
+    const int fd = ::open(club.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    size_t written = 0;
+    if (fd < 0 || SysWriteAll(fd, bytes.data(), bytes.size(), written) != 0) std::abort();
+    ::close(fd);
+  }
+  ~TBenchFiles() {
+    std::filesystem::remove(club);
+    std::filesystem::remove(plain);
+  }
+};
+
+TBenchFiles& Files() {
+  static TBenchFiles files;
+  return files;
+}
+
+void BM_LoadClubFile(benchmark::State& state) {
+  TBenchFiles& files = Files();
+  for (auto _ : state) {
+    TClubReadResult result = ReadClubFile(files.club);
+    if (!result.Ok()) state.SkipWithError(result.Error.c_str());
+    benchmark::DoNotOptimize(result.Data);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * files.bytes.size()));
+}
+
+// A plain read of the file in blocks of `state.range(0)` bytes.
+void BM_PlainRead(benchmark::State& state) {
+  TBenchFiles& files = Files();
+  std::string buffer(static_cast<size_t>(state.range(0)), '\0');
+  for (auto _ : state) {
+    const int fd = ::open(files.club.c_str(), O_RDONLY);
+    size_t total = 0;
+    for (ssize_t got; (got = ::read(fd, buffer.data(), buffer.size())) > 0;) total += static_cast<size_t>(got);
+    ::close(fd);
+    if (total != files.bytes.size()) state.SkipWithError("short read");
+    benchmark::DoNotOptimize(buffer.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * files.bytes.size()));
+}
+
+void BM_SaveClubFile(benchmark::State& state) {
+  TBenchFiles& files = Files();
+  const TClubData& data = *files.data;
+  for (auto _ : state) {
+    TClubSaveResult result =
+        WriteClubFile(files.club, data.Ions.get(), data.FirstComments.get(), data.SecondComments.get());
+    if (!result.Ok) state.SkipWithError(result.Error.c_str());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * files.bytes.size()));
+}
+
+// A plain write of as many bytes, then what a save flushes: the file and its
+// directory.
+void BM_PlainWriteAndFlush(benchmark::State& state) {
+  TBenchFiles& files = Files();
+  for (auto _ : state) {
+    const int fd = ::open(files.plain.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    size_t written = 0;
+    if (fd < 0 || SysWriteAll(fd, files.bytes.data(), files.bytes.size(), written) != 0) {
+      state.SkipWithError("write failed");
+    }
+    ::fsync(fd);
+    ::close(fd);
+    const int dir = ::open(files.directory.c_str(), O_RDONLY | O_DIRECTORY);
+    ::fsync(dir);
+    ::close(dir);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * files.bytes.size()));
+}
+
+}  // namespace
+
+BENCHMARK(BM_LoadClubFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainRead)->Arg(1024)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveClubFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainWriteAndFlush)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();
