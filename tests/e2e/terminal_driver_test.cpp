@@ -156,6 +156,14 @@ TEST_F(TerminalDriverTest, KeysArriveDecoded) {
   EXPECT_FALSE(term.Contains("key 0100"));
 }
 
+TEST_F(TerminalDriverTest, EventsArriveWhenAskedWithoutWaiting) {
+  Start({{"PROBE_ZERO_TIMEOUT", "1"}});
+  term.Send(VtKeys::F(2));
+  EXPECT_TRUE(term.WaitForText("key 0141 ch 00 st 0")) << term.Text();
+  term.Send(VtKeys::Esc);  // resolved by the delay, between two polls
+  EXPECT_TRUE(term.WaitForText("key 0101 ch 00 st 0")) << term.Text();
+}
+
 TEST_F(TerminalDriverTest, MouseClicksDragsAndWheel) {
   Start({}, 250, 30);
   term.Click(30, 10);
@@ -249,6 +257,9 @@ TEST_P(TerminalRestoreTest, TerminalIsPutBack) {
   ASSERT_TRUE(term.WaitForText("exit=")) << term.Text();
   EXPECT_TRUE(term.Contains(expected)) << term.Text();
   ExpectRestored();
+  if (way.status < 128) {
+    EXPECT_EQ(term.Stderr(), "");  // no sanitizer report either
+  }
   term.Send("\r");
   EXPECT_TRUE(term.WaitForExit());
 }

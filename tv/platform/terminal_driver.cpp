@@ -438,6 +438,7 @@ void TTerminalDriver::Flush() {
 
 bool TTerminalDriver::NextEvent(TEvent& event, int timeoutMs) {
   int64_t deadline = timeoutMs < 0 ? -1 : NowMs() + timeoutMs;
+  bool looked = false;  // the terminal is read at least once, even with no time to wait
   for (;;) {
     HandleNotices();
     if (!notices_.empty()) {
@@ -452,10 +453,11 @@ bool TTerminalDriver::NextEvent(TEvent& event, int timeoutMs) {
       continue;  // the resume has queued a notice
     }
     int64_t now = NowMs();
-    if (deadline >= 0 && now >= deadline) {
+    if (deadline >= 0 && now >= deadline && looked) {
       event = TEvent{};
       return false;
     }
+    looked = true;
     int64_t wake = deadline;
     int64_t due = decoder_.NextDeadline();
     if (due >= 0 && (wake < 0 || due < wake)) wake = due;

@@ -5,6 +5,7 @@
 //   q  quit normally          x  std::exit(3) without the destructor
 //   a  abort()                s  raise SIGSEGV
 //   c  toggle a visible cursor at column 5 of row 0
+// With PROBE_ZERO_TIMEOUT set it asks for events without waiting.
 #include <signal.h>
 #include <unistd.h>
 
@@ -81,10 +82,19 @@ int main() {
   }
   std::deque<std::string> log;
   bool cursor = false;
+  bool zeroTimeout = std::getenv("PROBE_ZERO_TIMEOUT") != nullptr;
   Draw(*driver, log, cursor);
   for (;;) {
     TEvent event;
-    if (!driver->NextEvent(event, -1)) continue;
+    if (zeroTimeout) {
+      // Asks without waiting, as a program busy with other work would.
+      if (!driver->NextEvent(event, 0)) {
+        usleep(2000);
+        continue;
+      }
+    } else if (!driver->NextEvent(event, -1)) {
+      continue;
+    }
     log.push_front(Describe(event));
     while (log.size() > 12) log.pop_back();
     if (event.what == evKeyDown) {
