@@ -6,6 +6,7 @@
 #include "tv/controls/history.h"
 #include "tv/controls/input_line.h"
 #include "tv/controls/label.h"
+#include "tv/controls/list_box.h"
 #include "tv/controls/param_text.h"
 #include "tv/controls/static_text.h"
 #include "tv/views/dialog.h"
@@ -17,7 +18,7 @@ void RegisterDialogs() {
   RegisterType(StreamRecOf<TCluster>(13));
   RegisterType(StreamRecOf<TRadioButtons>(14));
   RegisterType(StreamRecOf<TCheckBoxes>(15));
-  // TListBox takes 16.
+  RegisterType(StreamRecOf<TListBox>(16));
   RegisterType(StreamRecOf<TStaticText>(17));
   RegisterType(StreamRecOf<TLabel>(18));
   RegisterType(StreamRecOf<THistory>(19));
