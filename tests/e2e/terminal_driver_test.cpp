@@ -169,8 +169,10 @@ TEST_F(TerminalDriverTest, MouseClicksDragsAndWheel) {
   term.Click(30, 10);
   ASSERT_TRUE(term.WaitForText("mouse up 30,10 b1")) << term.Text();
   EXPECT_TRUE(term.Contains("mouse down 30,10 b1"));
-  term.Click(30, 10);
-  EXPECT_TRUE(term.WaitForText("mouse down 30,10 b1 dbl")) << term.Text();
+  // Two clicks in one burst, so that a slow machine cannot part them.
+  std::string click = VtKeys::MousePress(31, 10) + VtKeys::MouseRelease(31, 10);
+  term.Send(click + click);
+  EXPECT_TRUE(term.WaitForText("mouse down 31,10 b1 dbl")) << term.Text();
   term.Send(VtKeys::MousePress(40, 12) + VtKeys::MouseDrag(41, 13));
   EXPECT_TRUE(term.WaitForText("mouse move 41,13 b1")) << term.Text();
   EXPECT_TRUE(term.WaitForText("mouse auto 41,13 b1")) << term.Text();  // held still

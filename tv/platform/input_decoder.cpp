@@ -150,7 +150,7 @@ void TInputDecoder::Decode(bool timedOut) {
 }
 
 size_t TInputDecoder::DecodeOne(std::string_view s, bool timedOut) {
-  if (inPaste_) return DecodePaste(s, timedOut);
+  if (inPaste_) return DecodePaste(s);
   bool matched = false;
   size_t used = MatchKnown(s, timedOut, matched);
   if (matched) return used;
@@ -160,7 +160,7 @@ size_t TInputDecoder::DecodeOne(std::string_view s, bool timedOut) {
     DecodeControl(byte);
     return 1;
   }
-  return DecodeCharacter(s, timedOut, false);
+  return DecodeCharacter(s, timedOut);
 }
 
 size_t TInputDecoder::MatchKnown(std::string_view s, bool timedOut, bool& matched) {
@@ -221,7 +221,7 @@ size_t TInputDecoder::DecodeEscape(std::string_view s, bool timedOut) {
     DecodeControl(next);
     used = 1;
   } else {
-    used = DecodeCharacter(s.substr(1), timedOut, false);
+    used = DecodeCharacter(s.substr(1), timedOut);
     if (used == 0) return 0;
   }
   AddAlt(from);
@@ -271,7 +271,7 @@ size_t TInputDecoder::DecodeCsi(std::string_view s, bool timedOut) {
     if (!timedOut) return 0;
     if (s.size() == 2) {  // Esc [ alone: Alt+[
       size_t from = events_.size();
-      EmitCharacter('[', false);
+      EmitCharacter('[');
       AddAlt(from);
       return 2;
     }
@@ -337,7 +337,7 @@ size_t TInputDecoder::DecodeSs3(std::string_view s, bool timedOut) {
     if (!timedOut) return 0;
     if (s.size() == 2) {  // Esc O alone: Alt+O
       size_t from = events_.size();
-      EmitCharacter('O', false);
+      EmitCharacter('O');
       AddAlt(from);
       return 2;
     }
@@ -355,53 +355,53 @@ size_t TInputDecoder::DecodeSs3(std::string_view s, bool timedOut) {
   } else if (final >= 'j' && final <= 'y') {
     // The keypad in application mode sends its own sequences.
     static constexpr char keypad[] = "*+,-./0123456789";
-    EmitCharacter(static_cast<uint8_t>(keypad[final - 'j']), false);
+    EmitCharacter(static_cast<uint8_t>(keypad[final - 'j']));
   } else if (final == 'X') {
-    EmitCharacter('=', false);
+    EmitCharacter('=');
   }
   return i + 1;
 }
 
-size_t TInputDecoder::DecodeCharacter(std::string_view s, bool timedOut, bool pasted) {
+size_t TInputDecoder::DecodeCharacter(std::string_view s, bool timedOut) {
   auto lead = static_cast<uint8_t>(s[0]);
   if (lead < 0x80 || !options_.utf8) {
-    EmitCharacter(lead, pasted);
+    EmitCharacter(lead);
     return 1;
   }
   // A byte that does not start well-formed UTF-8 is taken as the CP437
   // character it is, never as a prefix or a control.
   int length = Utf8Length(lead);
   if (length == 0) {
-    EmitCharacter(lead, pasted);
+    EmitCharacter(lead);
     return 1;
   }
   if (s.size() < static_cast<size_t>(length)) {
     bool continuing = true;
     for (size_t k = 1; k < s.size(); ++k) continuing &= (static_cast<uint8_t>(s[k]) & 0xC0) == 0x80;
     if (continuing && !timedOut) return 0;
-    EmitCharacter(lead, pasted);
+    EmitCharacter(lead);
     return 1;
   }
   char32_t ch = lead & (0x7F >> length);
   for (int k = 1; k < length; ++k) {
     auto next = static_cast<uint8_t>(s[k]);
     if ((next & 0xC0) != 0x80) {
-      EmitCharacter(lead, pasted);
+      EmitCharacter(lead);
       return 1;
     }
     ch = (ch << 6) | (next & 0x3F);
   }
   bool overlong = (length == 3 && ch < 0x800) || (length == 4 && ch < 0x10000);
   if (overlong || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) {
-    EmitCharacter(lead, pasted);
+    EmitCharacter(lead);
     return 1;
   }
   // A character that CP437 cannot hold is dropped: no byte would show it.
-  if (auto byte = UnicodeToCp437(ch)) EmitCharacter(*byte, pasted);
+  if (auto byte = UnicodeToCp437(ch)) EmitCharacter(*byte);
   return static_cast<size_t>(length);
 }
 
-size_t TInputDecoder::DecodePaste(std::string_view s, bool /*timedOut*/) {
+size_t TInputDecoder::DecodePaste(std::string_view s) {
   auto byte = static_cast<uint8_t>(s[0]);
   if (byte == kEsc) {
     pasteAfterCr_ = false;
@@ -417,12 +417,12 @@ size_t TInputDecoder::DecodePaste(std::string_view s, bool /*timedOut*/) {
   if (byte == '\r' || byte == '\n' || byte == '\t') {
     bool secondHalfOfCrLf = byte == '\n' && pasteAfterCr_;
     pasteAfterCr_ = byte == '\r';
-    if (!secondHalfOfCrLf) EmitCharacter(' ', true);
+    if (!secondHalfOfCrLf) EmitCharacter(' ');
     return 1;
   }
   pasteAfterCr_ = false;
   if (byte < 0x20 || byte == 0x7F) return 1;
-  return DecodeCharacter(s, false, true);
+  return DecodeCharacter(s, false);
 }
 
 void TInputDecoder::EmitKey(uint16_t keyCode, uint8_t charCode, uint8_t shiftState) {
@@ -453,7 +453,7 @@ void TInputDecoder::EmitNamedKey(uint16_t keyCode, uint8_t state) {
   EmitKey(keyCode, 0, state);
 }
 
-void TInputDecoder::EmitCharacter(uint8_t ch, bool /*pasted*/) {
+void TInputDecoder::EmitCharacter(uint8_t ch) {
   events_.push_back(TEvent::Char(ch));
 }
 

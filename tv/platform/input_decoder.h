@@ -1,6 +1,26 @@
 // TInputDecoder: turns the bytes a terminal sends into key and mouse
 // events. It knows nothing of the terminal itself, takes the time from its
 // caller, and so runs in tests from tables of bytes.
+//
+// The events it makes:
+// - A character: keyCode and charCode are its CP437 byte. UTF-8 is mapped
+//   to CP437 (a character CP437 lacks is dropped); a byte that is not
+//   UTF-8 is the CP437 character of that byte, never Alt.
+// - A named key: its kb code, charCode 0, Shift/Ctrl/Alt in
+//   controlKeyState. Ctrl with an arrow, Home, End, PgUp, PgDn, Del,
+//   Backspace or Enter gives the kbCtrl code; Shift or Alt with F1-F12
+//   gives kbShiftF or kbAltF.
+// - Ctrl+letter: kbCtrlA..kbCtrlZ with kbCtrlState, except Ctrl+I, Ctrl+M
+//   and Ctrl+H, which are kbTab, kbEnter and kbBack (Ctrl+J is kbCtrlJ).
+// - Alt+key is Esc followed by the key: letters, digits and space give
+//   kbAltA.., kbAlt0.., kbAltSpace; any other key keeps its code, gets
+//   kbAltState and types nothing (charCode 0).
+// - A bracketed paste arrives as characters only: line breaks and tabs
+//   become one space each (CR LF one space), other controls are dropped.
+// - Mouse (SGR reports, X10 understood too): evMouseDown carries every
+//   button held, evMouseUp the button let go, evMouseMove comes only while
+//   a button is held, evMouseAuto repeats while one is held, evMouseWheel
+//   has mouse.wheel mwUp or mwDown. Positions are 0-based cells.
 #pragma once
 
 #include <cstdint>
@@ -61,17 +81,17 @@ class TInputDecoder {
 
   void Decode(bool timedOut);
   size_t DecodeOne(std::string_view s, bool timedOut);
-  size_t DecodePaste(std::string_view s, bool timedOut);
+  size_t DecodePaste(std::string_view s);
   size_t DecodeEscape(std::string_view s, bool timedOut);
   size_t DecodeCsi(std::string_view s, bool timedOut);
   size_t DecodeSs3(std::string_view s, bool timedOut);
-  size_t DecodeCharacter(std::string_view s, bool timedOut, bool pasted);
+  size_t DecodeCharacter(std::string_view s, bool timedOut);
   size_t MatchKnown(std::string_view s, bool timedOut, bool& matched);
 
   void EmitKey(uint16_t keyCode, uint8_t charCode, uint8_t shiftState);
   void EmitNamedKey(uint16_t keyCode, uint8_t state);
   void DecodeControl(uint8_t byte);
-  void EmitCharacter(uint8_t ch, bool pasted);
+  void EmitCharacter(uint8_t ch);
   void Mouse(int code, int x, int y, bool release);
   void AddAlt(size_t from);
 
