@@ -1,7 +1,61 @@
-// Placeholder until the menus land: the status line along the bottom row.
+// TStatusLine: the status line along the bottom row. It shows the items of
+// the definition whose help-context range holds the current help context,
+// each with its key in red ("~F1~ Help"). An item's key, or a click on it,
+// gives its command, unless the command is disabled: then the item is dim
+// and does nothing. The program hands the status line every key first, so
+// its keys also work while a dialog is open.
+//
+//   auto status = std::make_unique<TStatusLine>(TRect(0, 24, 80, 25), std::vector<TStatusDef>{
+//       {0, 0xFFFF, {{"~F1~ Help", kbF1, cmHelp}, {"~Alt-X~ Exit", kbAltX, cmQuit}}}});
 #pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "tv/views/view.h"
+
+struct TStatusItem {
+  /// The text with its key marked ("~F1~ Help"); an item with no text is not
+  /// shown but its key still works.
+  std::string Text;
+  uint16_t KeyCode = 0;
+  uint16_t Command = 0;
+};
+
+/// The items shown while the help context lies in [Min, Max].
+struct TStatusDef {
+  uint16_t Min = 0;
+  uint16_t Max = 0xFFFF;
+  std::vector<TStatusItem> Items;
+};
+
 class TStatusLine : public TView {
  public:
-  using TView::TView;
+  TStatusLine(const TRect& bounds, std::vector<TStatusDef> defs);
+  explicit TStatusLine(TStream& stream);
+  /// Writes the view, then every definition with its items.
+  void Store(TStream& stream) const override;
+
+  void Draw() override;
+  /// A key of an enabled item becomes that item's command event, in place.
+  /// A press on an enabled item highlights it while the button is held and
+  /// becomes the command of the item under the pointer at the release.
+  void HandleEvent(TEvent& event) override;
+
+  /// The help context of the innermost focused view (0 when none has one).
+  uint16_t HelpContext() const;
+  /// The definition for the current help context, or nullptr.
+  const TStatusDef* CurrentDef() const;
+  /// The shown item at column x (own coordinates), or -1.
+  int ItemAt(int x) const;
+
+  /// Stored definitions and items beyond these counts mean a damaged stream.
+  static constexpr int kMaxDefs = 64;
+  static constexpr int kMaxItems = 64;
+
+  std::vector<TStatusDef> Defs;
+
+ private:
+  int pressed_ = -1;  // the item held down by the mouse
 };

@@ -1,0 +1,291 @@
+// The modal run of an open menu: its boxes, keys and mouse.
+#include "tv/menus/menu_session.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "tv/menus/menu_bar.h"
+#include "tv/menus/menu_box.h"
+#include "tv/views/group.h"
+
+namespace {
+// A driver that has nothing more to give (a test script that ran out) would
+// keep the menu open forever; after this many empty events in a row the menu
+// closes as if Esc had been pressed.
+constexpr int kMaxIdleEvents = 1000;
+}  // namespace
+
+TMenuSession::TMenuSession(TMenuBar& bar) : bar_(bar) {}
+
+TMenuSession::~TMenuSession() {
+  CloseBoxes(0);
+  bar_.Current = -1;
+}
+
+uint16_t TMenuSession::Run(int index, bool dropDown, bool mouseHeld) {
+  if (bar_.Owner == nullptr || bar_.Menu->Items.empty()) return 0;
+  tracking_ = mouseHeld;
+  SelectBarItem(index, dropDown);
+  TPoint screen = bar_.Owner->Size;
+  int idle = 0;
+  while (!done_) {
+    TEvent event;
+    bar_.GetEvent(event);
+    if (bar_.Owner->Size != screen) {
+      screen = bar_.Owner->Size;
+      PlaceBoxes();
+    }
+    if (event.what == evNothing) {
+      if (++idle > kMaxIdleEvents) done_ = true;
+      continue;
+    }
+    idle = 0;
+    if (event.what == evKeyDown) {
+      HandleKey(event);
+    } else if (event.what & (evMouseDown | evMouseMove | evMouseAuto | evMouseUp)) {
+      HandleMouse(event);
+    } else if (event.what == evCommand) {
+      // A command from elsewhere (a status line key) wins over the menu.
+      bar_.PutEvent(event);
+      done_ = true;
+    }
+  }
+  return result_;
+}
+
+// ---- keyboard ---------------------------------------------------------------
+
+void TMenuSession::HandleKey(const TEvent& event) {
+  const uint16_t key = event.keyDown.keyCode;
+  TMenuView& deepest = Deepest();
+  const size_t level = boxes_.size();
+  switch (key) {
+    case kbEsc:
+      if (level == 0) {
+        done_ = true;
+      } else {
+        CloseBoxes(level - 1);
+        if (boxes_.empty()) dropped_ = false;
+      }
+      return;
+    case kbF10:
+      done_ = true;
+      return;
+    case kbLeft:
+      if (level >= 2) {
+        CloseBoxes(level - 1);
+      } else {
+        MoveOnBar(-1);
+      }
+      return;
+    case kbRight: {
+      const TMenuItem* item = deepest.CurrentItem();
+      if (level >= 1 && item != nullptr && item->SubMenu) {
+        OpenSubMenu();
+      } else {
+        MoveOnBar(+1);
+      }
+      return;
+    }
+    case kbUp:
+    case kbDown:
+      if (level == 0) {
+        dropped_ = true;
+        OpenSubMenu();
+      } else {
+        deepest.MoveCurrent(key == kbDown ? 1 : -1);
+      }
+      return;
+    case kbHome:
+    case kbEnd:
+      if (level > 0) deepest.SelectEnd(key == kbEnd);
+      return;
+    case kbEnter:
+      Activate();
+      return;
+    default:
+      break;
+  }
+
+  // Alt+letter jumps to that menu of the bar, from any level.
+  if (const char alt = GetAltChar(key)) {
+    const int index = FindHotKey(*bar_.Menu, alt);
+    if (index >= 0) {
+      SelectBarItem(index, true);
+      if (!bar_.Menu->Items[static_cast<size_t>(index)].SubMenu) Activate();
+      return;
+    }
+  }
+  // A letter is a hot key of the deepest level.
+  if (key < 0x100 && event.keyDown.charCode != 0) {
+    const int index = FindHotKey(*deepest.Menu, static_cast<char>(event.keyDown.charCode));
+    if (index >= 0) {
+      const TMenuItem& item = deepest.Menu->Items[static_cast<size_t>(index)];
+      if (level == 0) {
+        SelectBarItem(index, true);  // drops its box down, if it has one
+      } else {
+        deepest.Current = index;
+        if (item.SubMenu) OpenSubMenu();
+      }
+      if (!item.SubMenu) Choose(item);
+      return;
+    }
+  }
+  if (const TMenuItem* item = FindShortcut(*bar_.Menu, key)) Choose(*item);
+}
+
+void TMenuSession::Activate() {
+  const TMenuItem* item = Deepest().CurrentItem();
+  if (item == nullptr) return;
+  if (item->SubMenu) {
+    dropped_ = true;
+    OpenSubMenu();
+  } else {
+    Choose(*item);
+  }
+}
+
+void TMenuSession::Choose(const TMenuItem& item) {
+  // A dim item stays where it is: the highlight may rest on it, nothing more.
+  if (item.SubMenu || !item.Enabled()) return;
+  result_ = item.Command;
+  done_ = true;
+}
+
+// ---- mouse ------------------------------------------------------------------
+
+void TMenuSession::HandleMouse(const TEvent& event) {
+  const THit hit = HitTest(event.mouse.where);
+  switch (event.what) {
+    case evMouseDown:
+      tracking_ = true;
+      if (hit.level < 0) {
+        done_ = true;  // a click outside the menu closes it
+      } else if (hit.level == 0) {
+        if (hit.item < 0) return;
+        if (hit.item == bar_.Current && !boxes_.empty()) {
+          done_ = true;  // the open menu's title again: closes it
+        } else {
+          SelectBarItem(hit.item, true);
+        }
+      } else {
+        TrackBox(hit);
+      }
+      return;
+    case evMouseMove:
+    case evMouseAuto:
+      if (!tracking_) return;
+      if (hit.level == 0 && hit.item >= 0 && hit.item != bar_.Current) {
+        SelectBarItem(hit.item, true);
+      } else if (hit.level > 0) {
+        TrackBox(hit);
+      }
+      return;
+    case evMouseUp: {
+      // The release chooses the command item under it; on a title or a
+      // sub-menu item it leaves that menu open.
+      tracking_ = false;
+      if (hit.level < 0 || hit.item < 0) return;
+      if (hit.level == 0) {
+        if (hit.item != bar_.Current) SelectBarItem(hit.item, true);
+      } else {
+        TrackBox(hit);
+      }
+      const TMenuView& view = hit.level == 0 ? static_cast<const TMenuView&>(bar_)
+                                             : *boxes_[static_cast<size_t>(hit.level - 1)];
+      const TMenuItem* item = view.CurrentItem();
+      if (item != nullptr && !item->SubMenu) Choose(*item);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void TMenuSession::TrackBox(THit hit) {
+  TMenuBox* box = boxes_[static_cast<size_t>(hit.level - 1)];
+  if (hit.item < 0) return;
+  // A deeper box stays open only while the pointer is on the item it
+  // belongs to.
+  if (hit.item != box->Current || boxes_.size() == static_cast<size_t>(hit.level)) {
+    CloseBoxes(static_cast<size_t>(hit.level));
+    box->Current = hit.item;
+    OpenSubMenu();
+  }
+}
+
+TMenuSession::THit TMenuSession::HitTest(TPoint where) const {
+  for (size_t i = boxes_.size(); i-- > 0;) {
+    const TMenuBox* box = boxes_[i];
+    if (box->MouseInView(where)) {
+      return {static_cast<int>(i) + 1, box->ItemAt(box->MakeLocal(where))};
+    }
+  }
+  if (bar_.MouseInView(where)) return {0, bar_.ItemAt(bar_.MakeLocal(where))};
+  return {-1, -1};
+}
+
+// ---- levels -----------------------------------------------------------------
+
+TMenuView& TMenuSession::Deepest() const {
+  if (boxes_.empty()) return bar_;
+  return *boxes_.back();
+}
+
+void TMenuSession::SelectBarItem(int index, bool dropDown) {
+  CloseBoxes(0);
+  const int count = static_cast<int>(bar_.Menu->Items.size());
+  bar_.Current = std::clamp(index, 0, count - 1);
+  if (bar_.Menu->Items[static_cast<size_t>(bar_.Current)].IsSeparator()) bar_.MoveCurrent(1);
+  dropped_ = dropDown;
+  if (dropped_) OpenSubMenu();
+}
+
+void TMenuSession::MoveOnBar(int direction) {
+  const int from = bar_.Current;
+  bar_.MoveCurrent(direction);
+  const int to = bar_.Current;
+  bar_.Current = from;
+  SelectBarItem(to, dropped_);
+}
+
+void TMenuSession::OpenSubMenu() {
+  const TMenuItem* item = Deepest().CurrentItem();
+  if (item == nullptr || !item->SubMenu) return;
+  auto box = std::make_unique<TMenuBox>(TRect(0, 0, 0, 0), item->SubMenu.get());
+  box->SelectDefault();
+  TMenuBox* raw = bar_.Owner->Insert(std::move(box));
+  boxes_.push_back(raw);
+  raw->SetBounds(BoxBounds(boxes_.size()));
+}
+
+void TMenuSession::CloseBoxes(size_t keep) {
+  while (boxes_.size() > keep) {
+    TMenuBox* box = boxes_.back();
+    boxes_.pop_back();
+    if (bar_.Owner != nullptr) bar_.Owner->Delete(box);
+  }
+}
+
+void TMenuSession::PlaceBoxes() {
+  for (size_t level = 1; level <= boxes_.size(); ++level) {
+    boxes_[level - 1]->SetBounds(BoxBounds(level));
+  }
+}
+
+TRect TMenuSession::BoxBounds(size_t level) const {
+  // In the owner's coordinates: a bar's box drops below its title, a
+  // sub-menu opens beside the item that it belongs to.
+  const TRect limits = bar_.Owner->GetExtent();
+  const TMenuBox& box = *boxes_[level - 1];
+  TPoint origin;
+  if (level == 1) {
+    origin = {bar_.Origin.x + bar_.ItemColumn(bar_.Current), bar_.Origin.y + 1};
+    TRect below = limits;
+    below.a.y = std::min(origin.y, limits.b.y);
+    return TMenuBox::BoundsFor(*box.Menu, origin, below);
+  }
+  const TMenuBox& parent = *boxes_[level - 2];
+  origin = {parent.Origin.x + parent.Size.x, parent.Origin.y + std::max(parent.Current, 0)};
+  return TMenuBox::BoundsFor(*box.Menu, origin, limits);
+}

@@ -1,0 +1,154 @@
+// The status line: its items, their keys and clicks, and its stream record.
+#include "tv/menus/status_line.h"
+
+#include "tv/views/group.h"
+
+TStatusLine::TStatusLine(const TRect& bounds, std::vector<TStatusDef> defs)
+    : TView(bounds), Defs(std::move(defs)) {
+  GrowMode = gfGrowLoY | gfGrowHiX | gfGrowHiY;
+}
+
+TStatusLine::TStatusLine(TStream& stream) : TView(stream) {
+  const uint16_t defCount = stream.ReadU16();
+  if (defCount > kMaxDefs) {
+    stream.Error(stReadError, 0);
+    return;
+  }
+  for (uint16_t d = 0; d < defCount && stream.Status == stOk; ++d) {
+    TStatusDef def;
+    def.Min = stream.ReadU16();
+    def.Max = stream.ReadU16();
+    const uint16_t itemCount = stream.ReadU16();
+    if (itemCount > kMaxItems) {
+      stream.Error(stReadError, 0);
+      return;
+    }
+    for (uint16_t i = 0; i < itemCount && stream.Status == stOk; ++i) {
+      TStatusItem item;
+      item.Text = StrOf(stream.ReadStr().get());
+      item.KeyCode = stream.ReadU16();
+      item.Command = stream.ReadU16();
+      def.Items.push_back(std::move(item));
+    }
+    if (stream.Status == stOk) Defs.push_back(std::move(def));
+  }
+}
+
+void TStatusLine::Store(TStream& stream) const {
+  TView::Store(stream);
+  stream.WriteU16(static_cast<uint16_t>(Defs.size()));
+  for (const TStatusDef& def : Defs) {
+    stream.WriteU16(def.Min);
+    stream.WriteU16(def.Max);
+    stream.WriteU16(static_cast<uint16_t>(def.Items.size()));
+    for (const TStatusItem& item : def.Items) {
+      stream.WriteStr(item.Text);
+      stream.WriteU16(item.KeyCode);
+      stream.WriteU16(item.Command);
+    }
+  }
+}
+
+uint16_t TStatusLine::HelpContext() const {
+  // Down the chain of current views from the innermost modal view; the
+  // deepest one that names a context decides.
+  const TView* view = TopViewSlot();
+  if (view == nullptr) view = Owner;
+  uint16_t context = 0;
+  while (view != nullptr) {
+    if (view->HelpCtx != 0) context = view->HelpCtx;
+    const auto* group = dynamic_cast<const TGroup*>(view);
+    view = group != nullptr ? group->Current : nullptr;
+  }
+  return context;
+}
+
+const TStatusDef* TStatusLine::CurrentDef() const {
+  const uint16_t context = HelpContext();
+  for (const TStatusDef& def : Defs) {
+    if (def.Min <= context && context <= def.Max) return &def;
+  }
+  return nullptr;
+}
+
+void TStatusLine::Draw() {
+  TDrawBuffer buffer;
+  buffer.MoveChar(0, ' ', GetColor(TColor::StatusNormal), Size.x);
+  if (const TStatusDef* def = CurrentDef()) {
+    int x = 0;
+    for (size_t i = 0; i < def->Items.size(); ++i) {
+      const TStatusItem& item = def->Items[i];
+      if (item.Text.empty()) continue;
+      const int width = CStrLen(item.Text) + 2;
+      // Items that do not fit whole are left out (on a narrow screen).
+      if (x + width > Size.x) break;
+      uint8_t text = GetColor(TColor::StatusNormal);
+      uint8_t hot = GetColor(TColor::StatusHotKey);
+      if (!CommandEnabled(item.Command)) {
+        text = hot = GetColor(TColor::StatusDisabled);
+      } else if (static_cast<int>(i) == pressed_) {
+        text = GetColor(TColor::StatusSelected);
+        hot = GetColor(TColor::StatusSelectedHotKey);
+      }
+      buffer.MoveChar(x, ' ', text, width);
+      buffer.MoveCStr(x + 1, item.Text, text, hot);
+      x += width;
+    }
+  }
+  WriteLine(0, 0, Size.x, 1, buffer);
+}
+
+int TStatusLine::ItemAt(int x) const {
+  const TStatusDef* def = CurrentDef();
+  if (def == nullptr) return -1;
+  int left = 0;
+  for (size_t i = 0; i < def->Items.size(); ++i) {
+    const TStatusItem& item = def->Items[i];
+    if (item.Text.empty()) continue;
+    const int width = CStrLen(item.Text) + 2;
+    if (left + width > Size.x) break;
+    if (x >= left && x < left + width) return static_cast<int>(i);
+    left += width;
+  }
+  return -1;
+}
+
+void TStatusLine::HandleEvent(TEvent& event) {
+  TView::HandleEvent(event);
+  const TStatusDef* def = CurrentDef();
+  if (def == nullptr) return;
+  auto becomeCommand = [&event](uint16_t command) {
+    event.what = evCommand;
+    event.message.command = command;
+    event.message.infoPtr = nullptr;
+  };
+
+  if (event.what == evKeyDown) {
+    for (const TStatusItem& item : def->Items) {
+      if (item.KeyCode != 0 && item.KeyCode == event.keyDown.keyCode &&
+          CommandEnabled(item.Command)) {
+        becomeCommand(item.Command);
+        return;
+      }
+    }
+  } else if (event.what == evMouseDown && MouseInView(event.mouse.where)) {
+    // The item under the pointer is highlighted while the button is down; a
+    // dim item is never highlighted and never acts.
+    auto enabledItemAt = [&](TPoint where) {
+      const TPoint local = MakeLocal(where);
+      const int index = (local.y == 0) ? ItemAt(local.x) : -1;
+      if (index < 0 || !CommandEnabled(def->Items[static_cast<size_t>(index)].Command)) return -1;
+      return index;
+    };
+    pressed_ = enabledItemAt(event.mouse.where);
+    TEvent follow = event;
+    while (MouseEvent(follow, evMouseMove | evMouseAuto)) pressed_ = enabledItemAt(follow.mouse.where);
+    const int chosen = enabledItemAt(follow.mouse.where);
+    pressed_ = -1;
+    if (chosen >= 0) {
+      becomeCommand(def->Items[static_cast<size_t>(chosen)].Command);
+    } else {
+      ClearEvent(event);
+    }
+  }
+}
