@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 #include "tests/e2e/vterm_harness.h"
@@ -243,6 +244,8 @@ struct TWayOut {
   int status;       // the shell's view: exit code, or 128 + signal
 };
 
+void PrintTo(const TWayOut& way, std::ostream* out) { *out << way.name; }
+
 class TerminalRestoreTest : public TerminalDriverTest, public ::testing::WithParamInterface<TWayOut> {};
 
 TEST_P(TerminalRestoreTest, TerminalIsPutBack) {
@@ -281,6 +284,8 @@ struct TRefusal {
   bool redirectInput;
   const char* message;
 };
+
+void PrintTo(const TRefusal& refusal, std::ostream* out) { *out << refusal.name; }
 
 class TerminalRefusalTest : public ::testing::TestWithParam<TRefusal> {};
 
