@@ -13,7 +13,8 @@ PString NewStr(std::string_view text) {
 
 int CompareStr(std::string_view a, std::string_view b) {
   const size_t shorter = std::min(a.size(), b.size());
-  if (std::memcmp(a.data(), b.data(), shorter) == 0) {
+  // An absent string's view has no data pointer, which memcmp may not see.
+  if (shorter == 0 || std::memcmp(a.data(), b.data(), shorter) == 0) {
     return static_cast<int>(a.size()) - static_cast<int>(b.size());
   }
   size_t i = 0;

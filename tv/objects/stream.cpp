@@ -3,10 +3,11 @@
 #include "tv/objects/stream.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <unordered_map>
+
+#include "dos/exit.h"
 
 namespace {
 
@@ -23,11 +24,11 @@ TRegistry& Registry() {
 }
 
 [[noreturn]] void RuntimeError212() {
-  // The framework's registration runs before any screen is set up, so a
-  // plain message on standard error is all there is to restore.
+  // Registration runs before the screen is set up; should it not, the exit
+  // hooks restore the terminal first.
   std::fputs("Runtime error 212\n", stderr);
   std::fflush(stderr);
-  std::exit(212);
+  DosExit(212);
 }
 
 // Objects nested deeper than this (a collection inside a collection inside
