@@ -46,7 +46,7 @@ bool DosNameMatches(const std::string& pattern, const std::string& name) {
 TDosStatus DosFindFirst(const std::string& pattern, uint8_t attrMask, TSearchRec& rec) {
   rec = TSearchRec{};
   const size_t slash = pattern.rfind('/');
-  const std::string directory = slash == std::string::npos ? "." : pattern.substr(0, slash + 1);
+  const std::string directory = slash == std::string::npos ? "./" : pattern.substr(0, slash + 1);
   const std::string namePattern = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
   DIR* dir = ::opendir(directory.c_str());
   if (dir == nullptr) {

@@ -166,6 +166,15 @@ TEST_F(DosFileTest, FindFirstHonoursTheAttributeMask) {
   EXPECT_EQ(names(faDirectory), (std::vector<std::string>{"CLUB.DTA", "club.dta", "sub.dta"}));
 
   EXPECT_EQ(DosFindFirst(dir / "*.xyz", faAnyFile, rec).Code, dosNoMoreFiles);
+
+  // A bare name is looked up in the current directory.
+  std::string before;
+  ASSERT_TRUE(DosCurrentDirectory(before).Ok());
+  ASSERT_EQ(::chdir(dir.Path().c_str()), 0);
+  const TDosStatus bare = DosFindFirst("Club.Dta", 0x3F, rec);
+  ASSERT_EQ(::chdir(before.c_str()), 0);
+  ASSERT_TRUE(bare.Ok());
+  EXPECT_EQ(rec.Name, "CLUB.DTA");
   EXPECT_EQ(DosFindFirst(dir / "nowhere/*.*", faAnyFile, rec).Code, dosPathNotFound);
 }
 
