@@ -175,6 +175,9 @@ void TView::WriteBuf(int x, int y, int w, int h, const TCell* cells) {
 }
 
 void TView::WriteLine(int x, int y, int w, int h, const TDrawBuffer& buffer) {
+  // A draw buffer holds kMaxWidth cells; a wider view (one read from a
+  // damaged stream) must not make WriteBuf read past them.
+  w = std::min(w, TDrawBuffer::kMaxWidth);
   for (int row = 0; row < h; ++row) WriteBuf(x, y + row, w, 1, buffer.Data());
 }
 
