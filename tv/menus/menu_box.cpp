@@ -94,7 +94,9 @@ void TMenuBox::Draw() {
   empty.MoveChar(0, ' ', frameAttr, w);
   empty.PutChar(0, kVertical);
   empty.PutChar(w - 1, kVertical);
-  for (int row = rows + 1; row < Size.y - 1; ++row) WriteLine(0, row, w, 1, empty);
+  const TRect clip = GetClipRect();
+  const int last = std::min(Size.y - 1, clip.b.y);
+  for (int row = std::max(rows + 1, clip.a.y); row < last; ++row) WriteLine(0, row, w, 1, empty);
 
   if (Size.y >= 2) {
     TDrawBuffer bottom;
