@@ -59,7 +59,8 @@ TScreen ListScreen(int focus, int firstItem = 0) {
     Put(screen, kWidth - 2, y, "\xBA", 0x3F);
   }
   Put(screen, 1, kHeight - 2, "\xC8" + std::string(kWidth - 4, '\xCD') + "\xBC", 0x3F);
-  Put(screen, kListLeft, 2, " Name                      \xB3 Formula              \xB3 Charge", 0x3E);
+  Put(screen, kListLeft, 2, " Name                      \xB3 Formula              \xB3 Charge",
+      0x3E);
   for (int row = 0; row < kListRows; ++row) {
     int item = firstItem + row;
     char name[32], formula[32], line[128];
@@ -102,15 +103,15 @@ size_t ChangedCellBytes(const TScreen& before, const TScreen& after) {
     std::fprintf(stderr, "%s\n", error.c_str());
     std::_Exit(1);
   }
-  Show(*driver, ListScreen(0));                                   // 1: start-up and first paint
+  Show(*driver, ListScreen(0));  // 1: start-up and first paint
   for (int i = 1; i <= kMoves; ++i) Show(*driver, ListScreen(i % kListRows));  // 2: moves
-  Show(*driver, ListScreen(kMoves % kListRows, kListRows));       // 3: next page
-  raise(SIGWINCH);                                                // 4: repaint after a resize
+  Show(*driver, ListScreen(kMoves % kListRows, kListRows));                    // 3: next page
+  raise(SIGWINCH);  // 4: repaint after a resize
   TEvent event;
   while (driver->NextEvent(event, 0)) {
   }
   Show(*driver, ListScreen(kMoves % kListRows, kListRows));
-  TScreen typed = ListScreen(kMoves % kListRows, kListRows);     // 5: one character typed
+  TScreen typed = ListScreen(kMoves % kListRows, kListRows);  // 5: one character typed
   typed[kListTop + 2][kListLeft + 1] = {'J', kListNormal};
   Show(*driver, typed);
   driver.reset();
@@ -154,19 +155,24 @@ int main() {
 
   if (std::getenv("SCREEN_BENCH_DUMP")) {
     for (unsigned char c : output) {
-      if (c == 0x1b) std::fputs("\\e", stdout);
-      else if (c < 0x20) std::printf("^%c", c + 0x40);
-      else std::putchar(c);
+      if (c == 0x1b)
+        std::fputs("\\e", stdout);
+      else if (c < 0x20)
+        std::printf("^%c", c + 0x40);
+      else
+        std::putchar(c);
     }
     std::putchar('\n');
   }
   std::vector<size_t> segments;
   size_t start = 0;
-  for (size_t at; (at = output.find(kMarker, start)) != std::string::npos; start = at + sizeof kMarker - 1) {
+  for (size_t at; (at = output.find(kMarker, start)) != std::string::npos;
+       start = at + sizeof kMarker - 1) {
     segments.push_back(at - start);
   }
   if (segments.size() != 1 + kMoves + 1 + 1 + 1) {
-    std::fprintf(stderr, "screen_bench: the driver's output was cut short (%zu updates seen)\n", segments.size());
+    std::fprintf(stderr, "screen_bench: the driver's output was cut short (%zu updates seen)\n",
+                 segments.size());
     return 1;
   }
 
@@ -185,15 +191,17 @@ int main() {
   } const rows[] = {
       {"start-up and first paint", segments[0], ChangedCellBytes({}, ListScreen(0))},
       {"highlight moves one row (mean of 20)", moveBytes / kMoves, moveMinimum / kMoves},
-      {"next page of the list", segments[kMoves + 1], ChangedCellBytes(ListScreen(kMoves % kListRows), page)},
+      {"next page of the list", segments[kMoves + 1],
+       ChangedCellBytes(ListScreen(kMoves % kListRows), page)},
       {"full repaint (after a resize)", segments[kMoves + 2], ChangedCellBytes({}, page)},
       {"one character typed", segments[kMoves + 3], ChangedCellBytes(page, typed)},
   };
   std::printf("Screen updates on an 80x25 xterm-256color terminal, UTF-8\n\n");
   std::printf("| update | bytes sent | changed cells' bytes | ratio |\n|---|---:|---:|---:|\n");
   for (const auto& row : rows) {
-    std::printf("| %s | %zu | %zu | %.2f |\n", row.name, row.sent, row.minimum,
-                row.minimum ? static_cast<double>(row.sent) / static_cast<double>(row.minimum) : 0.0);
+    std::printf(
+        "| %s | %zu | %zu | %.2f |\n", row.name, row.sent, row.minimum,
+        row.minimum ? static_cast<double>(row.sent) / static_cast<double>(row.minimum) : 0.0);
   }
   return 0;
 }

@@ -1,8 +1,7 @@
 // The end-to-end harness itself, proved on small shell programs: screen
 // text and attributes, modes, input, resize, exit status, standard error.
-#include <signal.h>
-
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <string>
 
@@ -27,7 +26,9 @@ class HarnessTest : public ::testing::Test {
 };
 
 TEST_F(HarnessTest, ReadsTextColoursAndAttributes) {
-  Run(Shell("printf '\\033[31;44mRED\\033[0m plain \\342\\225\\224\\n\\033[7;1mREV\\033[0m \\033[93mhi'"));
+  Run(
+      Shell("printf '\\033[31;44mRED\\033[0m plain \\342\\225\\224\\n\\033[7;1mREV\\033[0m "
+            "\\033[93mhi'"));
   ASSERT_TRUE(term.WaitForExit());
   EXPECT_EQ(term.ExitCode(), 0);
   EXPECT_EQ(term.Row(0).substr(0, 15), "RED plain ╔  ");
@@ -48,9 +49,11 @@ TEST_F(HarnessTest, ReadsTextColoursAndAttributes) {
 }
 
 TEST_F(HarnessTest, FollowsAlternateScreenCursorAndModes) {
-  Run(Shell("printf '\\033[?1049h\\033[?25l\\033[?1002h\\033[?2004hin'; read x; "
+  Run(
+      Shell("printf '\\033[?1049h\\033[?25l\\033[?1002h\\033[?2004hin'; read x; "
             "printf '\\033[?2004l\\033[?1002l\\033[?25h\\033[?1049l'"));
-  ASSERT_TRUE(term.WaitFor([&] { return term.AltScreen() && !term.CursorVisible() && term.Contains("in"); }));
+  ASSERT_TRUE(term.WaitFor(
+      [&] { return term.AltScreen() && !term.CursorVisible() && term.Contains("in"); }));
   EXPECT_EQ(term.MouseMode(), 2);
   EXPECT_TRUE(term.PrivateModeSet(2004));
   EXPECT_FALSE(term.PrivateModeSet(1006));

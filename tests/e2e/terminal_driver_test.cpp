@@ -1,9 +1,8 @@
 // The terminal driver end to end: terminal_probe (the driver alone) in a
 // pseudo-terminal read by libvterm. Glyphs, colours, keys, mouse, resize,
 // suspend, and the terminal put back on every way out.
-#include <signal.h>
-
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <cstdlib>
 #include <ostream>
@@ -111,8 +110,8 @@ TEST_F(TerminalDriverTest, EightColourTerminalShowsBrightAsBold) {
 TEST_F(TerminalDriverTest, NoColorGivesMonochromeAttributes) {
   Start({{"NO_COLOR", "1"}});
   EXPECT_TRUE(term.Contains("colors 0"));
-  EXPECT_TRUE(term.Cell(0, 6).reverse);   // 0x70
-  EXPECT_TRUE(term.Cell(4, 6).bold);      // 0x0F
+  EXPECT_TRUE(term.Cell(0, 6).reverse);  // 0x70
+  EXPECT_TRUE(term.Cell(4, 6).bold);     // 0x0F
   EXPECT_FALSE(term.Cell(4, 6).reverse);
   EXPECT_TRUE(term.Cell(9, 6).underline);  // 0x01
   EXPECT_EQ(term.Cell(0, 6).fg, -1);
@@ -138,10 +137,10 @@ TEST_F(TerminalDriverTest, KeysArriveDecoded) {
       {VtKeys::F(1), "key 0140 ch 00 st 0"},
       {VtKeys::F(10), "key 0149 ch 00 st 0"},
       {VtKeys::Alt('x'), "key 0318 ch 00 st 4"},
-      {"\x1b[1;2A", "key 0107 ch 00 st 1"},       // Shift+Up
-      {"\x1b[6;5~", "key 0114 ch 00 st 2"},       // Ctrl+PgDn
-      {"\xc3\xa9", "key 0082 ch 82 st 0"},        // é typed in UTF-8
-      {"\xe9", "key 00e9 ch e9 st 0"},            // an 8-bit byte: a character, not Alt
+      {"\x1b[1;2A", "key 0107 ch 00 st 1"},        // Shift+Up
+      {"\x1b[6;5~", "key 0114 ch 00 st 2"},        // Ctrl+PgDn
+      {"\xc3\xa9", "key 0082 ch 82 st 0"},         // é typed in UTF-8
+      {"\xe9", "key 00e9 ch e9 st 0"},             // an 8-bit byte: a character, not Alt
       {VtKeys::Ctrl('c'), "key 0203 ch 00 st 2"},  // a key, not an interrupt
       {std::string(VtKeys::Esc), "key 0101 ch 00 st 0"},
       {VtKeys::Paste("A\r\nZ\x1b[B"), "key 0042 ch 42 st 0"},
@@ -215,8 +214,10 @@ TEST_F(TerminalDriverTest, StartsOnASmallScreen) {
 TEST_F(TerminalDriverTest, CursorShownWhereAsked) {
   Start();
   term.Send("c");
-  EXPECT_TRUE(term.WaitFor([&] { return term.CursorVisible() && term.Cursor() == std::pair<int, int>{5, 0}; }))
-      << term.Cursor().first << "," << term.Cursor().second;
+  EXPECT_TRUE(term.WaitFor([&] {
+    return term.CursorVisible() && term.Cursor() == std::pair<int, int>{5, 0};
+  })) << term.Cursor().first
+      << "," << term.Cursor().second;
   term.Send("c");
   EXPECT_TRUE(term.WaitFor([&] { return !term.CursorVisible(); }));
 }
@@ -229,8 +230,9 @@ TEST_F(TerminalDriverTest, CtrlZLeavesTheScreenAndComesBackInFull) {
   term.Send(VtKeys::Ctrl('z'));
   ASSERT_TRUE(term.WaitFor([&] {
     size_t left = term.Output().find("\x1b[?1049l", before);
-    return left != std::string::npos && term.Output().find("\x1b[?1049h", left) != std::string::npos &&
-           term.AltScreen() && term.Contains("cmd 58");
+    return left != std::string::npos &&
+           term.Output().find("\x1b[?1049h", left) != std::string::npos && term.AltScreen() &&
+           term.Contains("cmd 58");
   })) << term.Text();
   EXPECT_EQ(term.Row(1).rfind("╔════════╗", 0), 0u);
   EXPECT_FALSE(term.Contains("key 021a"));  // Ctrl+Z itself is not passed on
@@ -241,12 +243,15 @@ struct TWayOut {
   const char* name;
   std::string key;  // a key for the probe, or empty to send `signal`
   int signal;
-  int status;       // the shell's view: exit code, or 128 + signal
+  int status;  // the shell's view: exit code, or 128 + signal
 };
 
-void PrintTo(const TWayOut& way, std::ostream* out) { *out << way.name; }
+void PrintTo(const TWayOut& way, std::ostream* out) {
+  *out << way.name;
+}
 
-class TerminalRestoreTest : public TerminalDriverTest, public ::testing::WithParamInterface<TWayOut> {};
+class TerminalRestoreTest : public TerminalDriverTest,
+                            public ::testing::WithParamInterface<TWayOut> {};
 
 TEST_P(TerminalRestoreTest, TerminalIsPutBack) {
   const TWayOut& way = GetParam();
@@ -269,13 +274,16 @@ TEST_P(TerminalRestoreTest, TerminalIsPutBack) {
   EXPECT_TRUE(term.WaitForExit());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    WaysOut, TerminalRestoreTest,
-    ::testing::Values(TWayOut{"Quit", "q", 0, 0}, TWayOut{"StdExit", "x", 0, 3},
-                      TWayOut{"Abort", "a", 0, 128 + SIGABRT}, TWayOut{"Segv", "s", 0, 128 + SIGSEGV},
-                      TWayOut{"Term", "", SIGTERM, 128 + SIGTERM}, TWayOut{"Int", "", SIGINT, 128 + SIGINT},
-                      TWayOut{"Hup", "", SIGHUP, 128 + SIGHUP}, TWayOut{"Bus", "", SIGBUS, 128 + SIGBUS}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(WaysOut, TerminalRestoreTest,
+                         ::testing::Values(TWayOut{"Quit", "q", 0, 0},
+                                           TWayOut{"StdExit", "x", 0, 3},
+                                           TWayOut{"Abort", "a", 0, 128 + SIGABRT},
+                                           TWayOut{"Segv", "s", 0, 128 + SIGSEGV},
+                                           TWayOut{"Term", "", SIGTERM, 128 + SIGTERM},
+                                           TWayOut{"Int", "", SIGINT, 128 + SIGINT},
+                                           TWayOut{"Hup", "", SIGHUP, 128 + SIGHUP},
+                                           TWayOut{"Bus", "", SIGBUS, 128 + SIGBUS}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct TRefusal {
   const char* name;
@@ -285,7 +293,9 @@ struct TRefusal {
   const char* message;
 };
 
-void PrintTo(const TRefusal& refusal, std::ostream* out) { *out << refusal.name; }
+void PrintTo(const TRefusal& refusal, std::ostream* out) {
+  *out << refusal.name;
+}
 
 class TerminalRefusalTest : public ::testing::TestWithParam<TRefusal> {};
 
@@ -305,7 +315,8 @@ TEST_P(TerminalRefusalTest, OneLineNamingTermAndTheTerminalUntouched) {
   ASSERT_TRUE(term.Start(options, error)) << error;
   ASSERT_TRUE(term.WaitForExit());
   EXPECT_EQ(term.ExitCode(), 1);
-  EXPECT_EQ(term.Stderr(), std::string("terminal_probe needs a terminal: ") + refusal.message + "\n");
+  EXPECT_EQ(term.Stderr(),
+            std::string("terminal_probe needs a terminal: ") + refusal.message + "\n");
   EXPECT_EQ(term.Output(), "");
 }
 
@@ -314,9 +325,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TRefusal{"Dumb", {{"TERM", "dumb"}}, {}, false, "TERM=dumb cannot show a full screen."},
         TRefusal{"Unset", {}, {"TERM"}, false, "TERM is not set."},
-        TRefusal{"Unknown", {{"TERM", "no-such-terminal"}}, {}, false,
+        TRefusal{"Unknown",
+                 {{"TERM", "no-such-terminal"}},
+                 {},
+                 false,
                  "TERM=no-such-terminal has no terminfo entry."},
-        TRefusal{"NotATty", {}, {}, true,
+        TRefusal{"NotATty",
+                 {},
+                 {},
+                 true,
                  "its input and output are not a terminal (TERM=xterm-256color)."}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -35,21 +35,36 @@ std::string ShiftF(int n) {
   return n >= 1 && n <= 12 ? keys[n - 1] : "";
 }
 
-std::string Alt(char c) { return std::string("\x1b") + c; }
+std::string Alt(char c) {
+  return std::string("\x1b") + c;
+}
 
-std::string Ctrl(char letter) { return std::string(1, static_cast<char>(letter & 0x1F)); }
+std::string Ctrl(char letter) {
+  return std::string(1, static_cast<char>(letter & 0x1F));
+}
 
 namespace {
 std::string Sgr(int code, int x, int y, char final) {
-  return "\x1b[<" + std::to_string(code) + ";" + std::to_string(x + 1) + ";" + std::to_string(y + 1) + final;
+  return "\x1b[<" + std::to_string(code) + ";" + std::to_string(x + 1) + ";" +
+         std::to_string(y + 1) + final;
 }
 }  // namespace
 
-std::string MousePress(int x, int y, int button) { return Sgr(button, x, y, 'M'); }
-std::string MouseRelease(int x, int y, int button) { return Sgr(button, x, y, 'm'); }
-std::string MouseDrag(int x, int y, int button) { return Sgr(32 + button, x, y, 'M'); }
-std::string Wheel(int x, int y, bool up) { return Sgr(up ? 64 : 65, x, y, 'M'); }
-std::string Paste(std::string_view utf8) { return "\x1b[200~" + std::string(utf8) + "\x1b[201~"; }
+std::string MousePress(int x, int y, int button) {
+  return Sgr(button, x, y, 'M');
+}
+std::string MouseRelease(int x, int y, int button) {
+  return Sgr(button, x, y, 'm');
+}
+std::string MouseDrag(int x, int y, int button) {
+  return Sgr(32 + button, x, y, 'M');
+}
+std::string Wheel(int x, int y, bool up) {
+  return Sgr(up ? 64 : 65, x, y, 'M');
+}
+std::string Paste(std::string_view utf8) {
+  return "\x1b[200~" + std::string(utf8) + "\x1b[201~";
+}
 
 }  // namespace VtKeys
 
@@ -107,10 +122,17 @@ struct TVtermCallbacks {
   static int SetTermProp(VTermProp prop, VTermValue* value, void* user) {
     auto* harness = static_cast<TVtermHarness*>(user);
     switch (prop) {
-      case VTERM_PROP_CURSORVISIBLE: harness->cursorVisible_ = value->boolean; break;
-      case VTERM_PROP_ALTSCREEN: harness->altScreen_ = value->boolean; break;
-      case VTERM_PROP_MOUSE: harness->mouseMode_ = value->number; break;
-      default: break;
+      case VTERM_PROP_CURSORVISIBLE:
+        harness->cursorVisible_ = value->boolean;
+        break;
+      case VTERM_PROP_ALTSCREEN:
+        harness->altScreen_ = value->boolean;
+        break;
+      case VTERM_PROP_MOUSE:
+        harness->mouseMode_ = value->number;
+        break;
+      default:
+        break;
     }
     return 1;
   }
@@ -158,7 +180,8 @@ bool TVtermHarness::Start(const TOptions& options, std::string& error) {
   // machine, plus the defaults and the test's own.
   std::set<std::string> removed = {"LINES", "COLUMNS", "NO_COLOR", "ESCDELAY", "TERM", "LC_ALL"};
   removed.insert(options.unset.begin(), options.unset.end());
-  std::vector<std::pair<std::string, std::string>> added = {{"TERM", "xterm-256color"}, {"LC_ALL", "C.UTF-8"}};
+  std::vector<std::pair<std::string, std::string>> added = {{"TERM", "xterm-256color"},
+                                                            {"LC_ALL", "C.UTF-8"}};
   for (const auto& variable : options.environment) {
     std::erase_if(added, [&](const auto& a) { return a.first == variable.first; });
     added.push_back(variable);
@@ -305,7 +328,8 @@ std::string TVtermHarness::Row(int y) const {
       text += ' ';
       continue;
     }
-    for (int k = 0; k < VTERM_MAX_CHARS_PER_CELL && cell.chars[k]; ++k) AppendUtf8(text, cell.chars[k]);
+    for (int k = 0; k < VTERM_MAX_CHARS_PER_CELL && cell.chars[k]; ++k)
+      AppendUtf8(text, cell.chars[k]);
     if (cell.width == 2) ++x;
   }
   return text;
@@ -335,7 +359,8 @@ TVtermCell TVtermHarness::Cell(int x, int y) const {
   if (cell.chars[0] == 0) {
     result.text.push_back(' ');
   } else {
-    for (int k = 0; k < VTERM_MAX_CHARS_PER_CELL && cell.chars[k]; ++k) AppendUtf8(result.text, cell.chars[k]);
+    for (int k = 0; k < VTERM_MAX_CHARS_PER_CELL && cell.chars[k]; ++k)
+      AppendUtf8(result.text, cell.chars[k]);
   }
   result.fg = ColorIndex(cell.fg, true);
   result.bg = ColorIndex(cell.bg, false);
@@ -376,6 +401,10 @@ void TVtermHarness::Signal(int signal) {
   if (pid_ > 0 && !exited_) kill(pid_, signal);
 }
 
-int TVtermHarness::ExitCode() const { return exited_ && WIFEXITED(status_) ? WEXITSTATUS(status_) : -1; }
+int TVtermHarness::ExitCode() const {
+  return exited_ && WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+}
 
-int TVtermHarness::TermSignal() const { return exited_ && WIFSIGNALED(status_) ? WTERMSIG(status_) : 0; }
+int TVtermHarness::TermSignal() const {
+  return exited_ && WIFSIGNALED(status_) ? WTERMSIG(status_) : 0;
+}

@@ -76,14 +76,14 @@ struct TVtermCell {
 class TVtermHarness {
  public:
   struct TOptions {
-    std::string program;              // path of the executable
-    std::vector<std::string> args;    // arguments after the program name
-    std::string workingDirectory;     // empty: the test's own
+    std::string program;            // path of the executable
+    std::vector<std::string> args;  // arguments after the program name
+    std::string workingDirectory;   // empty: the test's own
     /// Variables to set (name, value). The defaults come first and can be
     /// overridden: TERM=xterm-256color, LC_ALL=C.UTF-8; LINES, COLUMNS,
     /// NO_COLOR and ESCDELAY are removed unless given here.
     std::vector<std::pair<std::string, std::string>> environment;
-    std::vector<std::string> unset;   // variables to remove
+    std::vector<std::string> unset;  // variables to remove
     int columns = 80;
     int rows = 25;
     /// Standard error to a pipe of its own (read with Stderr), rather than

@@ -8,6 +8,7 @@
 namespace {
 
 // Unicode for every CP437 byte, in byte order.
+// clang-format off
 constexpr std::array<char32_t, 256> kUnicode = {
     0x2400, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,  // 00
     0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,  // 08
@@ -58,6 +59,7 @@ constexpr char kAscii[257] =
     "+++++++++++#####"  // D0
     "aBGpSsutFOOd8fen"  // E0
     "=+><()/~o..vn2# "; // F0
+// clang-format on
 
 // Look-alikes that keyboards and input methods send for CP437 characters.
 constexpr std::pair<char32_t, uint8_t> kAliases[] = {
@@ -83,7 +85,9 @@ struct TReverseTable {
 
 static_assert(sizeof(kAscii) == 257, "one ASCII fallback per byte");
 
-char32_t Cp437ToUnicode(uint8_t byte) { return kUnicode[byte]; }
+char32_t Cp437ToUnicode(uint8_t byte) {
+  return kUnicode[byte];
+}
 
 std::optional<uint8_t> UnicodeToCp437(char32_t ch) {
   if (ch >= 0x20 && ch < 0x7F) return static_cast<uint8_t>(ch);
@@ -95,6 +99,7 @@ std::optional<uint8_t> UnicodeToCp437(char32_t ch) {
   return it->second;
 }
 
+// clang-format off
 TAcsGlyph Cp437ToAcs(uint8_t byte) {
   using G = TAcsGlyph;
   switch (byte) {
@@ -127,8 +132,11 @@ TAcsGlyph Cp437ToAcs(uint8_t byte) {
     default: return G::None;
   }
 }
+// clang-format on
 
-char Cp437ToAscii(uint8_t byte) { return kAscii[byte]; }
+char Cp437ToAscii(uint8_t byte) {
+  return kAscii[byte];
+}
 
 void AppendUtf8(std::string& out, char32_t ch) {
   if (ch < 0x80) {
@@ -160,8 +168,15 @@ std::string Utf8ToCp437(std::string_view utf8, char replacement) {
   size_t i = 0;
   while (i < utf8.size()) {
     auto lead = static_cast<uint8_t>(utf8[i]);
-    int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-    char32_t ch = length == 1 ? lead : length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F) : (lead & 0x07);
+    int length = lead < 0x80           ? 1
+                 : (lead >> 5) == 0x6  ? 2
+                 : (lead >> 4) == 0xE  ? 3
+                 : (lead >> 3) == 0x1E ? 4
+                                       : 0;
+    char32_t ch = length == 1   ? lead
+                  : length == 2 ? (lead & 0x1F)
+                  : length == 3 ? (lead & 0x0F)
+                                : (lead & 0x07);
     bool ok = length > 0 && i + length <= utf8.size();
     for (int k = 1; ok && k < length; ++k) {
       auto next = static_cast<uint8_t>(utf8[i + k]);

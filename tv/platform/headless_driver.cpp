@@ -5,7 +5,9 @@
 
 #include "tv/platform/cp437.h"
 
-THeadlessDriver::THeadlessDriver(TPoint size, bool colors) : colors_(colors) { ApplySize(size); }
+THeadlessDriver::THeadlessDriver(TPoint size, bool colors) : colors_(colors) {
+  ApplySize(size);
+}
 
 void THeadlessDriver::ApplySize(TPoint size) {
   size.x = std::max(size.x, 0);
@@ -59,7 +61,9 @@ std::string THeadlessDriver::RowText(int y) const {
   return text;
 }
 
-std::string THeadlessDriver::RowUtf8(int y) const { return Cp437ToUtf8(RowText(y)); }
+std::string THeadlessDriver::RowUtf8(int y) const {
+  return Cp437ToUtf8(RowText(y));
+}
 
 std::vector<uint8_t> THeadlessDriver::RowAttrs(int y) const {
   std::vector<uint8_t> attrs;
@@ -68,7 +72,9 @@ std::vector<uint8_t> THeadlessDriver::RowAttrs(int y) const {
   return attrs;
 }
 
-std::string THeadlessDriver::Picture() const { return Picture(TRect({0, 0}, size_)); }
+std::string THeadlessDriver::Picture() const {
+  return Picture(TRect({0, 0}, size_));
+}
 
 std::string THeadlessDriver::Picture(TRect area) const {
   area.Intersect(TRect({0, 0}, size_));
@@ -80,7 +86,9 @@ std::string THeadlessDriver::Picture(TRect area) const {
   return picture;
 }
 
-void THeadlessDriver::Push(const TEvent& event) { script_.push_back({event, std::nullopt}); }
+void THeadlessDriver::Push(const TEvent& event) {
+  script_.push_back({event, std::nullopt});
+}
 
 void THeadlessDriver::PushKey(uint16_t keyCode, uint8_t shiftState) {
   uint8_t charCode = keyCode < 0x100 ? static_cast<uint8_t>(keyCode) : 0;
@@ -91,7 +99,9 @@ void THeadlessDriver::PushText(std::string_view text) {
   for (char c : text) Push(TEvent::Char(static_cast<uint8_t>(c)));
 }
 
-void THeadlessDriver::PushCommand(uint16_t command) { Push(TEvent::Command(command)); }
+void THeadlessDriver::PushCommand(uint16_t command) {
+  Push(TEvent::Command(command));
+}
 
 void THeadlessDriver::PushMouseClick(TPoint where, uint8_t buttons, bool doubleClick) {
   Push(TEvent::Mouse(evMouseDown, where, buttons, doubleClick));

@@ -27,8 +27,11 @@ uint8_t ModifierState(int modifier) {
   return state;
 }
 
-bool IsFunctionKey(uint16_t key) { return key >= kbF1 && key <= kbF12; }
+bool IsFunctionKey(uint16_t key) {
+  return key >= kbF1 && key <= kbF12;
+}
 
+// clang-format off
 /// The named key of a "CSI number ~" sequence, or kbNoKey.
 uint16_t TildeKey(int code) {
   switch (code) {
@@ -45,7 +48,9 @@ uint16_t TildeKey(int code) {
     default: return kbNoKey;
   }
 }
+// clang-format on
 
+// clang-format off
 /// The key of a final byte shared by CSI and SS3 sequences, or kbNoKey.
 uint16_t FinalKey(char final) {
   switch (final) {
@@ -62,6 +67,7 @@ uint16_t FinalKey(char final) {
     default: return kbNoKey;
   }
 }
+// clang-format on
 
 /// The length of a UTF-8 sequence from its first byte; 0 for a byte that
 /// cannot start one.
@@ -182,10 +188,18 @@ size_t TInputDecoder::MatchKnown(std::string_view s, bool timedOut, bool& matche
 
 void TInputDecoder::DecodeControl(uint8_t byte) {
   switch (byte) {
-    case '\r': EmitKey(kbEnter, 0, 0); return;
-    case '\t': EmitKey(kbTab, 0, 0); return;
-    case 0x08: case 0x7F: EmitKey(kbBack, 0, 0); return;
-    default: break;
+    case '\r':
+      EmitKey(kbEnter, 0, 0);
+      return;
+    case '\t':
+      EmitKey(kbTab, 0, 0);
+      return;
+    case 0x08:
+    case 0x7F:
+      EmitKey(kbBack, 0, 0);
+      return;
+    default:
+      break;
   }
   // Ctrl+Space (NUL) and Ctrl+\ ] ^ _ have no key of their own here.
   if (byte >= 0x01 && byte <= 0x1A) {
@@ -284,14 +298,18 @@ size_t TInputDecoder::DecodeCsi(std::string_view s, bool timedOut) {
   };
 
   if (marker == '<') {
-    if (final == 'M' || final == 'm') Mouse(param(0, 0), param(1, 1) - 1, param(2, 1) - 1, final == 'm');
+    if (final == 'M' || final == 'm')
+      Mouse(param(0, 0), param(1, 1) - 1, param(2, 1) - 1, final == 'm');
     return i + 1;
   }
   if (marker) return i + 1;  // replies to queries: nothing asked for them
 
   uint8_t state = ModifierState(param(1, 1));
   switch (final) {
-    case '~': case '^': case '$': case '@': {
+    case '~':
+    case '^':
+    case '$':
+    case '@': {
       int code = param(0, 0);
       if (code == 200) {
         inPaste_ = true;
@@ -308,7 +326,10 @@ size_t TInputDecoder::DecodeCsi(std::string_view s, bool timedOut) {
     case 'Z':
       EmitKey(kbShiftTab, 0, kbShiftState);
       break;
-    case 'a': case 'b': case 'c': case 'd': {  // rxvt's Shift+arrows
+    case 'a':
+    case 'b':
+    case 'c':
+    case 'd': {  // rxvt's Shift+arrows
       static constexpr uint16_t arrows[] = {kbUp, kbDown, kbRight, kbLeft};
       EmitNamedKey(arrows[final - 'a'], kbShiftState);
       break;
@@ -438,16 +459,35 @@ void TInputDecoder::EmitNamedKey(uint16_t keyCode, uint8_t state) {
     }
   } else if (state & kbCtrlState) {
     switch (keyCode) {
-      case kbLeft: keyCode = kbCtrlLeft; break;
-      case kbRight: keyCode = kbCtrlRight; break;
-      case kbHome: keyCode = kbCtrlHome; break;
-      case kbEnd: keyCode = kbCtrlEnd; break;
-      case kbPgUp: keyCode = kbCtrlPgUp; break;
-      case kbPgDn: keyCode = kbCtrlPgDn; break;
-      case kbDel: keyCode = kbCtrlDel; break;
-      case kbBack: keyCode = kbCtrlBack; break;
-      case kbEnter: keyCode = kbCtrlEnter; break;
-      default: break;
+      case kbLeft:
+        keyCode = kbCtrlLeft;
+        break;
+      case kbRight:
+        keyCode = kbCtrlRight;
+        break;
+      case kbHome:
+        keyCode = kbCtrlHome;
+        break;
+      case kbEnd:
+        keyCode = kbCtrlEnd;
+        break;
+      case kbPgUp:
+        keyCode = kbCtrlPgUp;
+        break;
+      case kbPgDn:
+        keyCode = kbCtrlPgDn;
+        break;
+      case kbDel:
+        keyCode = kbCtrlDel;
+        break;
+      case kbBack:
+        keyCode = kbCtrlBack;
+        break;
+      case kbEnter:
+        keyCode = kbCtrlEnter;
+        break;
+      default:
+        break;
     }
   }
   EmitKey(keyCode, 0, state);
@@ -493,7 +533,8 @@ void TInputDecoder::Mouse(int code, int x, int y, bool release) {
   if (code & 128) return;  // buttons 8 to 11: nothing uses them
   if (code & 64) {
     int direction = code & 3;  // 0 up, 1 down, 2 and 3 sideways
-    if (direction < 2) emit(evMouseWheel, heldButtons_)->mouse.wheel = direction == 0 ? mwUp : mwDown;
+    if (direction < 2)
+      emit(evMouseWheel, heldButtons_)->mouse.wheel = direction == 0 ? mwUp : mwDown;
     return;
   }
   static constexpr uint8_t masks[] = {mbLeftButton, mbMiddleButton, mbRightButton, 0};
@@ -516,8 +557,8 @@ void TInputDecoder::Mouse(int code, int x, int y, bool release) {
   }
   if (!button) return;
   // A third quick press starts a new click rather than another double.
-  bool doubleClick = !lastPressWasDouble_ && button == lastPressButton_ && where == lastPressWhere_ &&
-                     now_ - lastPressTime_ <= options_.doubleClickMs;
+  bool doubleClick = !lastPressWasDouble_ && button == lastPressButton_ &&
+                     where == lastPressWhere_ && now_ - lastPressTime_ <= options_.doubleClickMs;
   lastPressButton_ = button;
   lastPressWhere_ = where;
   lastPressTime_ = now_;

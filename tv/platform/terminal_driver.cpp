@@ -4,12 +4,14 @@
 // bracketed paste and SGR mouse reports that curses does not.
 #include "tv/platform/terminal_driver.h"
 
+#include <curses.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <term.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -25,9 +27,6 @@
 
 #include "tv/platform/cp437.h"
 #include "tv/platform/input_decoder.h"
-
-#include <curses.h>
-#include <term.h>
 // terminfo names its capabilities by macros with ordinary words.
 #undef buttons
 #undef columns
@@ -53,8 +52,8 @@ size_t gRestoreLength = 0;
 struct termios gOriginalModes;
 int gSignalPipe[2] = {-1, -1};
 
-constexpr int kDeadlySignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT,
-                                  SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
+constexpr int kDeadlySignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
+                                  SIGBUS, SIGILL,  SIGFPE, SIGABRT};
 constexpr int kNoticeSignals[] = {SIGWINCH, SIGTSTP, SIGCONT};
 struct sigaction gPreviousActions[NSIG];
 alignas(16) char gSignalStack[64 * 1024];
@@ -102,7 +101,7 @@ void InstallHandlers() {
   stack.ss_size = sizeof gSignalStack;
   sigaltstack(&stack, nullptr);  // a stack overflow must still restore the terminal
   for (int signal : kDeadlySignals) {
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = OnDeadlySignal;
     action.sa_flags = SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
     sigemptyset(&action.sa_mask);
@@ -112,7 +111,7 @@ void InstallHandlers() {
     sigaction(signal, &action, nullptr);
   }
   for (int signal : kNoticeSignals) {
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = OnNoticeSignal;
     action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
@@ -164,11 +163,12 @@ int EscDelayFromEnvironment() {
 
 /// The curses colour of a colour number of the original screen.
 short CursesColor(int dosColor) {
-  static constexpr short colors[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
+  static constexpr short colors[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                       COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
   return colors[dosColor & 7];
 }
 
+// clang-format off
 chtype AcsCharacter(TAcsGlyph glyph) {
   switch (glyph) {
     case TAcsGlyph::ULCorner: return ACS_ULCORNER;
@@ -201,6 +201,7 @@ chtype AcsCharacter(TAcsGlyph glyph) {
   }
   return 0;
 }
+// clang-format on
 
 class TTerminalDriver;
 TTerminalDriver* gInstance = nullptr;
@@ -310,8 +311,8 @@ void TTerminalDriver::SetUpColors() {
       }
       for (int bg = 0; bg < 8; ++bg) {
         for (int fg = 0; fg < 16; ++fg) {
-          init_pair(static_cast<short>(1 + bg * 16 + fg), static_cast<short>(CursesColor(fg) + (fg & 8)),
-                    CursesColor(bg));
+          init_pair(static_cast<short>(1 + bg * 16 + fg),
+                    static_cast<short>(CursesColor(fg) + (fg & 8)), CursesColor(bg));
         }
       }
       return;
@@ -374,10 +375,10 @@ void TTerminalDriver::SetUpKeys() {
     const char* name;
     uint16_t key;
   } const keys[] = {
-      {"kf1", kbF1},   {"kf2", kbF2},     {"kf3", kbF3},     {"kf4", kbF4},   {"kf5", kbF5},
-      {"kf6", kbF6},   {"kf7", kbF7},     {"kf8", kbF8},     {"kf9", kbF9},   {"kf10", kbF10},
-      {"kf11", kbF11}, {"kf12", kbF12},   {"khome", kbHome}, {"kend", kbEnd}, {"kich1", kbIns},
-      {"kdch1", kbDel}, {"kpp", kbPgUp},  {"knp", kbPgDn},   {"kcuu1", kbUp}, {"kcud1", kbDown},
+      {"kf1", kbF1},     {"kf2", kbF2},      {"kf3", kbF3},     {"kf4", kbF4},   {"kf5", kbF5},
+      {"kf6", kbF6},     {"kf7", kbF7},      {"kf8", kbF8},     {"kf9", kbF9},   {"kf10", kbF10},
+      {"kf11", kbF11},   {"kf12", kbF12},    {"khome", kbHome}, {"kend", kbEnd}, {"kich1", kbIns},
+      {"kdch1", kbDel},  {"kpp", kbPgUp},    {"knp", kbPgDn},   {"kcuu1", kbUp}, {"kcud1", kbDown},
       {"kcub1", kbLeft}, {"kcuf1", kbRight},
   };
   for (const auto& key : keys) {
@@ -410,8 +411,8 @@ void TTerminalDriver::WriteRow(int x, int y, const TCell* cells, int count) {
   for (int column = first; column < last; ++column) {
     const TCell& cell = cells[column - x];
     wchar_t text[2] = {glyph_[cell.ch], L'\0'};
-    setcchar(&row_[static_cast<size_t>(column - first)], text, attr_[cell.attr] | glyphAttr_[cell.ch],
-             pair_[cell.attr], nullptr);
+    setcchar(&row_[static_cast<size_t>(column - first)], text,
+             attr_[cell.attr] | glyphAttr_[cell.ch], pair_[cell.attr], nullptr);
   }
   // The n-string call neither wraps nor scrolls, even in the last cell.
   mvwadd_wchnstr(stdscr, y, first, row_.data(), last - first);
@@ -506,7 +507,8 @@ void TTerminalDriver::HandleNotices() {
 void TTerminalDriver::Suspend() {
   WriteAll(STDOUT_FILENO, kReportsOff, reports_ ? sizeof kReportsOff - 1 : 0);
   endwin();
-  struct sigaction ours{}, standard{};
+  struct sigaction ours {
+  }, standard{};
   standard.sa_handler = SIG_DFL;
   sigemptyset(&standard.sa_mask);
   sigaction(SIGTSTP, &standard, &ours);
@@ -556,7 +558,9 @@ void TTerminalDriver::HangUp() {
 
 }  // namespace
 
-void RestoreTerminal() { RestoreNow(); }
+void RestoreTerminal() {
+  RestoreNow();
+}
 
 std::unique_ptr<TDriver> OpenTerminal(std::string& error) {
   std::setlocale(LC_ALL, "");

@@ -23,14 +23,19 @@ namespace {
 std::string Describe(const TEvent& e) {
   char text[96];
   if (e.what == evKeyDown) {
-    std::snprintf(text, sizeof text, "key %04x ch %02x st %d", e.keyDown.keyCode, e.keyDown.charCode,
-                  e.keyDown.controlKeyState);
+    std::snprintf(text, sizeof text, "key %04x ch %02x st %d", e.keyDown.keyCode,
+                  e.keyDown.charCode, e.keyDown.controlKeyState);
   } else if (e.what & evMouse) {
-    const char* kind = e.what == evMouseDown ? "down" : e.what == evMouseUp ? "up"
-                     : e.what == evMouseMove ? "move" : e.what == evMouseAuto ? "auto" : "wheel";
-    std::snprintf(text, sizeof text, "mouse %s %d,%d b%d%s%s", kind, e.mouse.where.x, e.mouse.where.y,
-                  e.mouse.buttons, e.mouse.doubleClick ? " dbl" : "",
-                  e.mouse.wheel == mwUp ? " up" : e.mouse.wheel == mwDown ? " down" : "");
+    const char* kind = e.what == evMouseDown   ? "down"
+                       : e.what == evMouseUp   ? "up"
+                       : e.what == evMouseMove ? "move"
+                       : e.what == evMouseAuto ? "auto"
+                                               : "wheel";
+    std::snprintf(text, sizeof text, "mouse %s %d,%d b%d%s%s", kind, e.mouse.where.x,
+                  e.mouse.where.y, e.mouse.buttons, e.mouse.doubleClick ? " dbl" : "",
+                  e.mouse.wheel == mwUp     ? " up"
+                  : e.mouse.wheel == mwDown ? " down"
+                                            : "");
   } else if (e.what == evCommand) {
     std::snprintf(text, sizeof text, "cmd %d", e.message.command);
   } else {
@@ -59,7 +64,8 @@ void Draw(TDriver& driver, const std::deque<std::string>& log, bool cursor) {
   Put(driver, 0, 2, std::string("\xBA\x1B\x9B\x00\x07\x7F\xB0\xB1\xB2\xBA", 10), 0x1F);
   Put(driver, 0, 3, "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC", 0x1F);
   Put(driver, 12, 2, "caf\x82 \xE6 \x01\x02", 0x07);
-  for (int fg = 0; fg < 16; ++fg) Put(driver, fg, 4, std::string(1, static_cast<char>('A' + fg)), static_cast<uint8_t>(fg));
+  for (int fg = 0; fg < 16; ++fg)
+    Put(driver, fg, 4, std::string(1, static_cast<char>('A' + fg)), static_cast<uint8_t>(fg));
   for (int bg = 0; bg < 8; ++bg) Put(driver, bg, 5, "#", static_cast<uint8_t>(bg << 4 | 0x0F));
   Put(driver, 0, 6, "rev", 0x70);
   Put(driver, 4, 6, "bold", 0x0F);
@@ -99,12 +105,20 @@ int main() {
     while (log.size() > 12) log.pop_back();
     if (event.what == evKeyDown) {
       switch (event.keyDown.charCode) {
-        case 'q': return 0;
-        case 'x': std::exit(3);
-        case 'a': std::abort();
-        case 's': raise(SIGSEGV); break;
-        case 'c': cursor = !cursor; break;
-        default: break;
+        case 'q':
+          return 0;
+        case 'x':
+          std::exit(3);
+        case 'a':
+          std::abort();
+        case 's':
+          raise(SIGSEGV);
+          break;
+        case 'c':
+          cursor = !cursor;
+          break;
+        default:
+          break;
       }
     }
     Draw(*driver, log, cursor);

@@ -30,10 +30,10 @@ TEST(Cp437Test, KnownGlyphs) {
     uint8_t byte;
     char32_t unicode;
   } const cases[] = {
-      {0x01, U'☺'}, {0x1B, U'←'}, {0x1A, U'→'}, {0x7F, U'⌂'}, {0x80, U'Ç'},
-      {0x9B, U'¢'}, {0xB0, U'░'}, {0xB1, U'▒'}, {0xB2, U'▓'}, {0xC4, U'─'},
-      {0xC9, U'╔'}, {0xCD, U'═'}, {0xDB, U'█'}, {0xE1, U'ß'}, {0xE6, U'µ'},
-      {0xFE, U'■'}, {0xFF, U'\u00A0'}, {'A', U'A'}, {' ', U' '},
+      {0x01, U'☺'}, {0x1B, U'←'},      {0x1A, U'→'}, {0x7F, U'⌂'}, {0x80, U'Ç'},
+      {0x9B, U'¢'}, {0xB0, U'░'},      {0xB1, U'▒'}, {0xB2, U'▓'}, {0xC4, U'─'},
+      {0xC9, U'╔'}, {0xCD, U'═'},      {0xDB, U'█'}, {0xE1, U'ß'}, {0xE6, U'µ'},
+      {0xFE, U'■'}, {0xFF, U'\u00A0'}, {'A', U'A'},  {' ', U' '},
   };
   for (const auto& c : cases) EXPECT_EQ(Cp437ToUnicode(c.byte), c.unicode) << int(c.byte);
   EXPECT_NE(Cp437ToUnicode(0x00), Cp437ToUnicode(0x20));
@@ -72,7 +72,9 @@ namespace {
 TEST(Cp437Test, Utf8Conversions) {
   EXPECT_EQ(Cp437ToUtf8("A\xC9\xCD\x1B\x9B"), "A╔═←¢");
   EXPECT_EQ(Utf8ToCp437("A╔═←¢\n"), "A\xC9\xCD\x1B\x9B\n");
-  EXPECT_EQ(Utf8ToCp437("€\xFF" "b\xE2\x94"), "??b??");  // no byte, stray byte, a cut sequence byte by byte
+  EXPECT_EQ(Utf8ToCp437("€\xFF"
+                        "b\xE2\x94"),
+            "??b??");  // no byte, stray byte, a cut sequence byte by byte
 }
 
 }  // namespace

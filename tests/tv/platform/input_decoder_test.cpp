@@ -16,8 +16,9 @@ std::string DescribeOne(const TEvent& e) {
     std::snprintf(text, sizeof text, "key code=%#x char=%#x state=%d", e.keyDown.keyCode,
                   e.keyDown.charCode, e.keyDown.controlKeyState);
   } else if (e.what & evMouse) {
-    std::snprintf(text, sizeof text, "mouse what=%#x at=%d,%d buttons=%d double=%d wheel=%d state=%d",
-                  e.what, e.mouse.where.x, e.mouse.where.y, e.mouse.buttons, e.mouse.doubleClick,
+    std::snprintf(text, sizeof text,
+                  "mouse what=%#x at=%d,%d buttons=%d double=%d wheel=%d state=%d", e.what,
+                  e.mouse.where.x, e.mouse.where.y, e.mouse.buttons, e.mouse.doubleClick,
                   e.mouse.wheel, e.mouse.controlKeyState);
   } else {
     std::snprintf(text, sizeof text, "event what=%#x", e.what);
@@ -45,8 +46,12 @@ std::vector<TEvent> DecodeAll(TInputDecoder& decoder, std::string_view bytes) {
   return Drain(decoder);
 }
 
-TEvent Key(uint16_t code, uint8_t state = 0) { return TEvent::Key(code, 0, state); }
-TEvent Char(uint8_t ch) { return TEvent::Char(ch); }
+TEvent Key(uint16_t code, uint8_t state = 0) {
+  return TEvent::Key(code, 0, state);
+}
+TEvent Char(uint8_t ch) {
+  return TEvent::Char(ch);
+}
 TEvent Mouse(uint16_t what, int x, int y, uint8_t buttons, bool doubleClick = false) {
   return TEvent::Mouse(what, {x, y}, buttons, doubleClick);
 }
@@ -96,7 +101,10 @@ TEST(InputDecoderTest, AltIsAnEscPrefix) {
   RunTable({
       {"alt+x", "\x1bx", {Key(kbAltX, A)}},
       {"alt+shift+x", "\x1bX", {Key(kbAltX, A | S)}},
-      {"alt+digit", "\x1b" "3", {Key(kbAlt3, A)}},
+      {"alt+digit",
+       "\x1b"
+       "3",
+       {Key(kbAlt3, A)}},
       {"alt+space", "\x1b ", {Key(kbAltSpace, A)}},
       {"alt+o waits, then is a letter", "\x1bO", {Key(kbAltO, A | S)}},
       {"alt+[", "\x1b[", {Key('[', A)}},
@@ -114,10 +122,16 @@ TEST(InputDecoderTest, EightBitBytesAreCharactersNeverAlt) {
       {"utf-8 box line", "\xe2\x94\x80", {Char(0xC4)}},
       {"utf-8 smiley is byte 1", "\xe2\x98\xba", {Char(0x01)}},
       {"utf-8 mu", "\xce\xbc", {Char(0xE6)}},
-      {"no CP437 byte: dropped", "\xe2\x82\xac" "a", {Char('a')}},
+      {"no CP437 byte: dropped",
+       "\xe2\x82\xac"
+       "a",
+       {Char('a')}},
       {"lone lead byte", "\xe9", {Char(0xE9)}},
       {"stray continuation byte", "\x9b", {Char(0x9B)}},
-      {"cut sequence", "\xe2\x94" "a", {Char(0xE2), Char(0x94), Char('a')}},
+      {"cut sequence",
+       "\xe2\x94"
+       "a",
+       {Char(0xE2), Char(0x94), Char('a')}},
       {"overlong slash", "\xc0\xaf", {Char(0xC0), Char(0xAF)}},
   });
   RunTable({{"latin bytes are CP437 without UTF-8", "\xc3\xa9", {Char(0xC3), Char(0xA9)}}},
@@ -137,8 +151,12 @@ TEST(InputDecoderTest, NamedKeys) {
       {"ctrl+shift+right", "\x1b[1;6C", {Key(kbCtrlRight, C | S)}},
       {"rxvt ctrl+right", "\x1bOc", {Key(kbCtrlRight, C)}},
       {"alt+down", "\x1b[1;3B", {Key(kbDown, A)}},
-      {"home variants", "\x1b[H\x1b[1~\x1b[7~\x1bOH", {Key(kbHome), Key(kbHome), Key(kbHome), Key(kbHome)}},
-      {"end variants", "\x1b[F\x1b[4~\x1b[8~\x1bOF", {Key(kbEnd), Key(kbEnd), Key(kbEnd), Key(kbEnd)}},
+      {"home variants",
+       "\x1b[H\x1b[1~\x1b[7~\x1bOH",
+       {Key(kbHome), Key(kbHome), Key(kbHome), Key(kbHome)}},
+      {"end variants",
+       "\x1b[F\x1b[4~\x1b[8~\x1bOF",
+       {Key(kbEnd), Key(kbEnd), Key(kbEnd), Key(kbEnd)}},
       {"ins del", "\x1b[2~\x1b[3~", {Key(kbIns), Key(kbDel)}},
       {"ctrl+del", "\x1b[3;5~", {Key(kbCtrlDel, C)}},
       {"page keys", "\x1b[5~\x1b[6~", {Key(kbPgUp), Key(kbPgDn)}},
@@ -179,12 +197,17 @@ TEST(InputDecoderTest, WhatIsNotAKeyIsSwallowed) {
 TEST(InputDecoderTest, BracketedPasteIsLiteralText) {
   RunTable({
       {"text", "\x1b[200~ab\x1b[201~", {Char('a'), Char('b')}},
-      {"line breaks become spaces", "\x1b[200~a\r\nb\nc\rd\te\x1b[201~",
-       {Char('a'), Char(' '), Char('b'), Char(' '), Char('c'), Char(' '), Char('d'), Char(' '), Char('e')}},
-      {"controls and escapes are not acted on", "\x1b[200~\x03\x1b[Ax\x1b\x1b[201~",
+      {"line breaks become spaces",
+       "\x1b[200~a\r\nb\nc\rd\te\x1b[201~",
+       {Char('a'), Char(' '), Char('b'), Char(' '), Char('c'), Char(' '), Char('d'), Char(' '),
+        Char('e')}},
+      {"controls and escapes are not acted on",
+       "\x1b[200~\x03\x1b[Ax\x1b\x1b[201~",
        {Char('['), Char('A'), Char('x')}},
       {"utf-8 inside", "\x1b[200~\xc3\xa9\x1b[201~", {Char(0x82)}},
-      {"keys again after the paste", "\x1b[200~a\x1b[201~\r\x1b[A", {Char('a'), Key(kbEnter), Key(kbUp)}},
+      {"keys again after the paste",
+       "\x1b[200~a\x1b[201~\r\x1b[A",
+       {Char('a'), Key(kbEnter), Key(kbUp)}},
   });
 }
 
@@ -200,21 +223,28 @@ TEST(InputDecoderTest, PasteEndMarkerSplitAcrossReads) {
 
 TEST(InputDecoderTest, SgrMouse) {
   RunTable({
-      {"left press and release", "\x1b[<0;5;3M\x1b[<0;5;3m",
+      {"left press and release",
+       "\x1b[<0;5;3M\x1b[<0;5;3m",
        {Mouse(evMouseDown, 4, 2, mbLeftButton), Mouse(evMouseUp, 4, 2, mbLeftButton)}},
-      {"right press", "\x1b[<2;1;1M\x1b[<2;1;1m",
+      {"right press",
+       "\x1b[<2;1;1M\x1b[<2;1;1m",
        {Mouse(evMouseDown, 0, 0, mbRightButton), Mouse(evMouseUp, 0, 0, mbRightButton)}},
-      {"drag", "\x1b[<0;1;1M\x1b[<32;2;1M\x1b[<32;3;2M\x1b[<0;3;2m",
+      {"drag",
+       "\x1b[<0;1;1M\x1b[<32;2;1M\x1b[<32;3;2M\x1b[<0;3;2m",
        {Mouse(evMouseDown, 0, 0, mbLeftButton), Mouse(evMouseMove, 1, 0, mbLeftButton),
         Mouse(evMouseMove, 2, 1, mbLeftButton), Mouse(evMouseUp, 2, 1, mbLeftButton)}},
       {"hover is ignored", "\x1b[<35;6;3M", {}},
       {"wheel", "\x1b[<64;10;5M\x1b[<65;10;5M", {Wheel(9, 4, mwUp), Wheel(9, 4, mwDown)}},
       {"sideways wheel is ignored", "\x1b[<66;10;5M", {}},
-      {"far column", "\x1b[<0;300;60M\x1b[<0;300;60m",
+      {"far column",
+       "\x1b[<0;300;60M\x1b[<0;300;60m",
        {Mouse(evMouseDown, 299, 59, mbLeftButton), Mouse(evMouseUp, 299, 59, mbLeftButton)}},
-      {"shift and ctrl", "\x1b[<20;1;1M\x1b[<0;1;1m",
-       {WithState(Mouse(evMouseDown, 0, 0, mbLeftButton), S | C), Mouse(evMouseUp, 0, 0, mbLeftButton)}},
-      {"x10 press and release", "\x1b[M !!\x1b[M#!!",
+      {"shift and ctrl",
+       "\x1b[<20;1;1M\x1b[<0;1;1m",
+       {WithState(Mouse(evMouseDown, 0, 0, mbLeftButton), S | C),
+        Mouse(evMouseUp, 0, 0, mbLeftButton)}},
+      {"x10 press and release",
+       "\x1b[M !!\x1b[M#!!",
        {Mouse(evMouseDown, 0, 0, mbLeftButton), Mouse(evMouseUp, 0, 0, mbLeftButton)}},
   });
 }
@@ -256,10 +286,10 @@ TEST(InputDecoderTest, DoubleClick) {
   };
   EXPECT_FALSE(click(0, 5));
   EXPECT_TRUE(click(300, 5));
-  EXPECT_FALSE(click(400, 5));   // a third press starts over
+  EXPECT_FALSE(click(400, 5));  // a third press starts over
   EXPECT_TRUE(click(600, 5));
-  EXPECT_FALSE(click(1100, 5));  // too slow
-  EXPECT_FALSE(click(1200, 6));  // another cell
+  EXPECT_FALSE(click(1100, 5));                    // too slow
+  EXPECT_FALSE(click(1200, 6));                    // another cell
   decoder.Feed("\x1b[<2;7;1M\x1b[<2;7;1m", 1300);  // another button
   EXPECT_FALSE(Drain(decoder).at(0).mouse.doubleClick);
 }
