@@ -77,7 +77,9 @@ void TButton::Draw() {
   const int bodyRows = std::max(height - 1, 1);
   const int shift = down_ ? 1 : 0;
   const int titleRow = (bodyRows - 1) / 2;
-  for (int y = 0; y < height; ++y) {
+  // Only the rows that can be seen are drawn.
+  const TRect clip = GetClipRect();
+  for (int y = std::max(clip.a.y, 0); y < std::min(clip.b.y, height); ++y) {
     TDrawBuffer line;
     line.MoveChar(0, ' ', shadowAttr, width);
     if (y < bodyRows) {

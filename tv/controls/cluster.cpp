@@ -95,7 +95,8 @@ void TCluster::DrawItems(std::string_view icon, uint8_t marker) {
   const uint8_t selected = GetColor(TColor::ClusterSelected);
   const uint8_t hot = disabled ? normal : GetColor(TColor::ClusterHotKey);
   const bool focused = GetState(sfFocused);
-  for (int y = 0; y < Size.y; ++y) {
+  const TRect clip = GetClipRect();
+  for (int y = std::max(clip.a.y, 0); y < std::min(clip.b.y, static_cast<int>(Size.y)); ++y) {
     TDrawBuffer line;
     line.MoveChar(0, ' ', normal, width);
     for (int item = y; item < ItemCount(); item += Size.y) {

@@ -35,7 +35,8 @@ void THistoryViewer::Draw() {
   if (width <= 0) return;
   const uint8_t normal = GetColor(TColor::ListNormal);
   const uint8_t focus = GetColor(GetState(sfFocused) ? TColor::ListFocused : TColor::ListSelected);
-  for (int y = 0; y < Size.y; ++y) {
+  const TRect clip = GetClipRect();
+  for (int y = std::max(clip.a.y, 0); y < std::min(clip.b.y, static_cast<int>(Size.y)); ++y) {
     const int item = TopItem + y;
     const bool isFocused = item == Focused && item < Range();
     const uint8_t attr = isFocused ? focus : normal;

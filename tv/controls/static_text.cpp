@@ -61,7 +61,8 @@ void TStaticText::Draw() {
   if (width <= 0 || Size.y <= 0) return;
   const uint8_t attr = GetColor(TColor::StaticText);
   const std::vector<TLine> lines = WrapText(GetText(), width);
-  for (int y = 0; y < Size.y; ++y) {
+  const TRect clip = GetClipRect();
+  for (int y = std::max(clip.a.y, 0); y < std::min(clip.b.y, static_cast<int>(Size.y)); ++y) {
     TDrawBuffer row;
     row.MoveChar(0, ' ', attr, width);
     if (static_cast<size_t>(y) < lines.size()) {

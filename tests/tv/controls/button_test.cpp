@@ -204,5 +204,47 @@ TEST_F(ButtonTest, BroadcastButtonSendsItsCommandToItsOwner) {
   EXPECT_TRUE(commands.empty());
 }
 
+// A control that refuses to let its dialog end until it has been asked
+// `refusals` times, and counts the questions.
+class TRefusingControl : public TView {
+ public:
+  explicit TRefusingControl(int refusals) : TView(TRect(1, 1, 2, 2)), refusals_(refusals) {}
+  bool Valid(uint16_t command) override {
+    if (command == cmValid || command == cmReleasedFocus) return true;
+    ++asked;
+    return asked > refusals_;
+  }
+  int asked = 0;
+
+ private:
+  int refusals_;
+};
+
+TEST_F(ButtonTest, ControlRefusingValidKeepsTheDialogOpenExceptForCancel) {
+  TRecordingDialog modal(TRect(0, 0, 40, 12), &commands);
+  auto* refusing = modal.Insert(std::make_unique<TRefusingControl>(2));
+  auto* button = modal.Insert(std::make_unique<TButton>(TRect(14, 4, 24, 6), "~O~k", cmOK, bfDefault));
+  app->screen->PushKey(kbEnter);  // refused
+  app->screen->OnIdle = [&] {
+    // Still open after a refusal: a click is refused once more, then Enter ends it.
+    if (refusing->asked == 1) {
+      app->screen->PushMouseClick(At(button, 2, 0));
+    } else if (refusing->asked == 2) {
+      app->screen->PushKey(kbEnter);
+    } else {
+      ADD_FAILURE() << "the dialog should have ended";
+      app->screen->PushCommand(cmCancel);
+    }
+  };
+  EXPECT_EQ(Desktop->ExecView(&modal), cmOK);
+  EXPECT_EQ(refusing->asked, 3);
+
+  TRefusingControl* stubborn = modal.Insert(std::make_unique<TRefusingControl>(1000));
+  app->screen->OnIdle = nullptr;
+  app->screen->PushKey(kbEsc);
+  EXPECT_EQ(Desktop->ExecView(&modal), cmCancel) << "Cancel needs nobody's consent";
+  EXPECT_EQ(stubborn->asked, 0);
+}
+
 }  // namespace
 }  // namespace controls_test
