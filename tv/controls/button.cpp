@@ -107,6 +107,15 @@ void TButton::Draw() {
   }
 }
 
+void TButton::FollowCommandSet() {
+  if (CommandEnabled(Command) == GetState(sfDisabled)) SetState(sfDisabled, !CommandEnabled(Command));
+}
+
+void TButton::SetState(uint16_t state, bool enable) {
+  TView::SetState(state, enable);
+  if ((state & sfActive) && enable) FollowCommandSet();
+}
+
 void TButton::Press() {
   if (!Pressable()) return;
   if (Command != cmCancel) Message(Owner, evBroadcast, cmRecordHistory, this);
@@ -162,9 +171,7 @@ void TButton::HandleEvent(TEvent& event) {
           }
           break;
         case cmCommandSetChanged:
-          if (CommandEnabled(Command) == GetState(sfDisabled)) {
-            SetState(sfDisabled, !CommandEnabled(Command));
-          }
+          FollowCommandSet();
           break;
         default:
           break;

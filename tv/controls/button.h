@@ -27,6 +27,9 @@ class TButton : public TView {
 
   void Draw() override;
   void HandleEvent(TEvent& event) override;
+  /// When its dialog becomes active the button catches up with changes of
+  /// the command set that happened while no broadcast could reach it.
+  void SetState(uint16_t state, bool enable) override;
 
   /// Sends the command as the button's press does: a broadcast cmRecordHistory
   /// first (so input lines keep what was typed; not for cmCancel), then the
@@ -45,6 +48,7 @@ class TButton : public TView {
 
  private:
   void TrackMouse(TEvent& event);
+  void FollowCommandSet();
 
   bool down_ = false;  // held down by the mouse
 };

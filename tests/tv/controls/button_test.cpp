@@ -167,6 +167,20 @@ TEST_F(ButtonTest, ButtonMadeWhileItsCommandIsOffStartsDisabled) {
   EXPECT_FALSE(late.Pressable());
 }
 
+TEST_F(ButtonTest, DialogRunAfterItsCommandCameBackHasTheButtonEnabled) {
+  DisableCommand(cmAdd);
+  TRecordingDialog modal(TRect(0, 0, 40, 12), &commands);
+  auto* late = modal.Insert(std::make_unique<TButton>(TRect(2, 4, 12, 6), "~A~dd", cmAdd, bfNormal));
+  app->Paint();
+  EnableCommand(cmAdd);
+  app->Paint();  // the program's broadcast cannot reach a dialog that is not shown
+  EXPECT_TRUE(late->GetState(sfDisabled));
+  app->screen->PushKey(kbAltA);
+  app->screen->PushKey(kbEsc);
+  EXPECT_EQ(Desktop->ExecView(&modal), cmCancel);
+  EXPECT_EQ(commands, (std::vector<uint16_t>{cmAdd, cmCancel}));
+}
+
 TEST_F(ButtonTest, EnterOnAFocusedDisabledButtonPressesNothing) {
   dialog->SetCurrent(add);
   DisableCommand(cmAdd);
