@@ -29,8 +29,8 @@ TButton::TButton(TStream& stream) : TView(stream) {
   Command = stream.ReadU16();
   Flags = stream.ReadU8();
   // The enabled state follows the running program, not what was stored.
-  State = static_cast<uint16_t>(CommandEnabled(Command) ? (State & ~sfDisabled)
-                                                        : (State | sfDisabled));
+  State =
+      static_cast<uint16_t>(CommandEnabled(Command) ? (State & ~sfDisabled) : (State | sfDisabled));
 }
 
 void TButton::Store(TStream& stream) const {
@@ -51,7 +51,9 @@ bool TButton::AmDefault() const {
   return !ButtonHasFocus(Owner);
 }
 
-bool TButton::Pressable() const { return !GetState(sfDisabled) && CommandEnabled(Command); }
+bool TButton::Pressable() const {
+  return !GetState(sfDisabled) && CommandEnabled(Command);
+}
 
 void TButton::Draw() {
   const int width = std::clamp(static_cast<int>(Size.x), 0, TDrawBuffer::kMaxWidth);
@@ -108,7 +110,8 @@ void TButton::Draw() {
 }
 
 void TButton::FollowCommandSet() {
-  if (CommandEnabled(Command) == GetState(sfDisabled)) SetState(sfDisabled, !CommandEnabled(Command));
+  if (CommandEnabled(Command) == GetState(sfDisabled))
+    SetState(sfDisabled, !CommandEnabled(Command));
 }
 
 void TButton::SetState(uint16_t state, bool enable) {

@@ -51,7 +51,9 @@ void TCluster::Store(TStream& stream) const {
 
 // ---- layout ---------------------------------------------------------------
 
-int TCluster::Row(int item) const { return Size.y > 0 ? item % Size.y : 0; }
+int TCluster::Row(int item) const {
+  return Size.y > 0 ? item % Size.y : 0;
+}
 
 int TCluster::Column(int item) const {
   if (Size.y <= 0) return 0;
@@ -81,11 +83,15 @@ int TCluster::FindItem(TPoint local) const {
   return -1;
 }
 
-void TCluster::PlaceCursor() { SetCursor(Column(Sel) + 2, Row(Sel)); }
+void TCluster::PlaceCursor() {
+  SetCursor(Column(Sel) + 2, Row(Sel));
+}
 
 // ---- drawing --------------------------------------------------------------
 
-void TCluster::Draw() { DrawItems("     ", ' '); }
+void TCluster::Draw() {
+  DrawItems("     ", ' ');
+}
 
 void TCluster::DrawItems(std::string_view icon, uint8_t marker) {
   const int width = std::clamp(static_cast<int>(Size.x), 0, TDrawBuffer::kMaxWidth);
@@ -115,7 +121,9 @@ void TCluster::DrawItems(std::string_view icon, uint8_t marker) {
 
 // ---- behaviour ------------------------------------------------------------
 
-bool TCluster::Mark(int) const { return false; }
+bool TCluster::Mark(int) const {
+  return false;
+}
 void TCluster::Press(int) {}
 void TCluster::MovedTo(int) {}
 
@@ -149,8 +157,12 @@ void TCluster::HandleEvent(TEvent& event) {
     const int row = Sel % rows;
     int target = -1;
     switch (key) {
-      case kbUp: target = (Sel + count - 1) % count; break;
-      case kbDown: target = (Sel + 1) % count; break;
+      case kbUp:
+        target = (Sel + count - 1) % count;
+        break;
+      case kbDown:
+        target = (Sel + 1) % count;
+        break;
       case kbRight:
         // The same row of the next column; from the last column, the
         // next row of the first.
@@ -180,8 +192,8 @@ void TCluster::HandleEvent(TEvent& event) {
   }
   // Hot keys: Alt+letter from anywhere in the dialog; the plain letter
   // while the cluster or a button has the focus.
-  const bool plain = key < 0x100 && event.keyDown.charCode != 0 &&
-                     (GetState(sfFocused) || ButtonHasFocus(Owner));
+  const bool plain =
+      key < 0x100 && event.keyDown.charCode != 0 && (GetState(sfFocused) || ButtonHasFocus(Owner));
   for (int item = 0; item < count; ++item) {
     const char hot = HotKey(Strings[static_cast<size_t>(item)]);
     if (hot == 0) continue;
@@ -199,7 +211,9 @@ void TCluster::HandleEvent(TEvent& event) {
 
 // ---- data -----------------------------------------------------------------
 
-size_t TCluster::DataSize() { return sizeof(uint16_t); }
+size_t TCluster::DataSize() {
+  return sizeof(uint16_t);
+}
 
 void TCluster::GetData(void* record) {
   const uint8_t bytes[2] = {static_cast<uint8_t>(Value & 0xFF), static_cast<uint8_t>(Value >> 8)};
@@ -214,9 +228,13 @@ void TCluster::SetData(const void* record) {
 
 // ---- check boxes ----------------------------------------------------------
 
-void TCheckBoxes::Draw() { DrawItems(" [ ] ", 'X'); }
+void TCheckBoxes::Draw() {
+  DrawItems(" [ ] ", 'X');
+}
 
-bool TCheckBoxes::Mark(int item) const { return item >= 0 && item < 16 && (Value >> item) & 1; }
+bool TCheckBoxes::Mark(int item) const {
+  return item >= 0 && item < 16 && (Value >> item) & 1;
+}
 
 void TCheckBoxes::Press(int item) {
   if (item >= 0 && item < 16) Value ^= static_cast<uint16_t>(1u << item);
@@ -224,13 +242,21 @@ void TCheckBoxes::Press(int item) {
 
 // ---- radio buttons --------------------------------------------------------
 
-void TRadioButtons::Draw() { DrawItems(" ( ) ", kBullet); }
+void TRadioButtons::Draw() {
+  DrawItems(" ( ) ", kBullet);
+}
 
-bool TRadioButtons::Mark(int item) const { return item == Value; }
+bool TRadioButtons::Mark(int item) const {
+  return item == Value;
+}
 
-void TRadioButtons::Press(int item) { Value = static_cast<uint16_t>(item); }
+void TRadioButtons::Press(int item) {
+  Value = static_cast<uint16_t>(item);
+}
 
-void TRadioButtons::MovedTo(int item) { Value = static_cast<uint16_t>(item); }
+void TRadioButtons::MovedTo(int item) {
+  Value = static_cast<uint16_t>(item);
+}
 
 void TRadioButtons::SetData(const void* record) {
   TCluster::SetData(record);

@@ -62,7 +62,8 @@ void THistory::OpenList() {
   bounds.b.y = bounds.a.y + rows + 2;
   TRect limit = Owner->GetExtent();
   if (dynamic_cast<TWindow*>(Owner) != nullptr) limit.Grow(-1, -1);
-  if (bounds.b.y > limit.b.y) bounds.Move(0, std::max(limit.b.y - bounds.b.y, limit.a.y - bounds.a.y));
+  if (bounds.b.y > limit.b.y)
+    bounds.Move(0, std::max(limit.b.y - bounds.b.y, limit.a.y - bounds.a.y));
   bounds.Intersect(limit);
   if (bounds.Height() < 3 || bounds.Width() < 4) return;
 

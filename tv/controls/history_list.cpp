@@ -34,4 +34,6 @@ std::string HistoryStr(uint16_t id, size_t index) {
   return found->second[index];
 }
 
-void ClearHistory() { Histories().clear(); }
+void ClearHistory() {
+  Histories().clear();
+}

@@ -16,7 +16,9 @@ THistoryViewer::THistoryViewer(const TRect& bounds, uint16_t historyId)
   EventMask |= evMouseWheel;
 }
 
-int THistoryViewer::Range() const { return static_cast<int>(HistoryCount(HistoryId)); }
+int THistoryViewer::Range() const {
+  return static_cast<int>(HistoryCount(HistoryId));
+}
 
 std::string THistoryViewer::Selection() const {
   return HistoryStr(HistoryId, static_cast<size_t>(std::max(Focused, 0)));
@@ -82,12 +84,24 @@ void THistoryViewer::HandleEvent(TEvent& event) {
       break;
     case evKeyDown:
       switch (event.keyDown.keyCode) {
-        case kbUp: FocusItem(Focused - 1); break;
-        case kbDown: FocusItem(Focused + 1); break;
-        case kbPgUp: FocusItem(Focused - rows); break;
-        case kbPgDn: FocusItem(Focused + rows); break;
-        case kbHome: FocusItem(0); break;
-        case kbEnd: FocusItem(Range() - 1); break;
+        case kbUp:
+          FocusItem(Focused - 1);
+          break;
+        case kbDown:
+          FocusItem(Focused + 1);
+          break;
+        case kbPgUp:
+          FocusItem(Focused - rows);
+          break;
+        case kbPgDn:
+          FocusItem(Focused + rows);
+          break;
+        case kbHome:
+          FocusItem(0);
+          break;
+        case kbEnd:
+          FocusItem(Range() - 1);
+          break;
         case kbEnter:
           if (Range() > 0) {
             EndModal(cmOK);
@@ -105,8 +119,7 @@ void THistoryViewer::HandleEvent(TEvent& event) {
   }
 }
 
-THistoryWindow::THistoryWindow(const TRect& bounds, uint16_t historyId)
-    : TWindow(bounds, "", 0) {
+THistoryWindow::THistoryWindow(const TRect& bounds, uint16_t historyId) : TWindow(bounds, "", 0) {
   Flags = wfClose;
   GrowMode = 0;
   TRect inside = GetExtent();
@@ -114,7 +127,9 @@ THistoryWindow::THistoryWindow(const TRect& bounds, uint16_t historyId)
   Viewer = Insert(std::make_unique<THistoryViewer>(inside, historyId));
 }
 
-std::string THistoryWindow::GetSelection() const { return Viewer->Selection(); }
+std::string THistoryWindow::GetSelection() const {
+  return Viewer->Selection();
+}
 
 void THistoryWindow::HandleEvent(TEvent& event) {
   // A click beside the list closes it, as the click is meant for something else.

@@ -9,7 +9,9 @@ constexpr uint8_t kLeftArrow = 0x11;   // more text to the left
 constexpr uint8_t kRightArrow = 0x10;  // more text to the right
 constexpr int kMaxLength = 255;        // what the length byte of the record can say
 
-bool IsWordChar(char c) { return c != ' '; }
+bool IsWordChar(char c) {
+  return c != ' ';
+}
 }  // namespace
 
 TInputLine::TInputLine(const TRect& bounds, int maxLen)
@@ -47,7 +49,9 @@ void TInputLine::Store(TStream& stream) const {
   stream.WriteI16(static_cast<int16_t>(SelEnd));
 }
 
-int TInputLine::TextWidth() const { return std::max(static_cast<int>(Size.x) - 2, 1); }
+int TInputLine::TextWidth() const {
+  return std::max(static_cast<int>(Size.x) - 2, 1);
+}
 
 void TInputLine::AdjustView() {
   const int width = TextWidth();
@@ -112,7 +116,9 @@ void TInputLine::SetText(std::string_view text) {
   SelectAll(true);
 }
 
-size_t TInputLine::DataSize() { return static_cast<size_t>(MaxLen) + 1; }
+size_t TInputLine::DataSize() {
+  return static_cast<size_t>(MaxLen) + 1;
+}
 
 void TInputLine::GetData(void* record) {
   auto* bytes = static_cast<uint8_t*>(record);
@@ -196,12 +202,24 @@ void TInputLine::HandleEvent(TEvent& event) {
     return p;
   };
   switch (key) {
-    case kbLeft: MoveCursor(CurPos - 1, shift); break;
-    case kbRight: MoveCursor(CurPos + 1, shift); break;
-    case kbHome: MoveCursor(0, shift); break;
-    case kbEnd: MoveCursor(length, shift); break;
-    case kbCtrlLeft: MoveCursor(wordLeft(), shift); break;
-    case kbCtrlRight: MoveCursor(wordRight(), shift); break;
+    case kbLeft:
+      MoveCursor(CurPos - 1, shift);
+      break;
+    case kbRight:
+      MoveCursor(CurPos + 1, shift);
+      break;
+    case kbHome:
+      MoveCursor(0, shift);
+      break;
+    case kbEnd:
+      MoveCursor(length, shift);
+      break;
+    case kbCtrlLeft:
+      MoveCursor(wordLeft(), shift);
+      break;
+    case kbCtrlRight:
+      MoveCursor(wordRight(), shift);
+      break;
     case kbBack:
       if (HasSelection()) {
         DeleteSelection();
@@ -217,7 +235,9 @@ void TInputLine::HandleEvent(TEvent& event) {
         Data.erase(static_cast<size_t>(CurPos), 1);
       }
       break;
-    case kbIns: SetState(sfCursorIns, Inserting()); break;
+    case kbIns:
+      SetState(sfCursorIns, Inserting());
+      break;
     case kbCtrlY:
       Data.clear();
       MoveCursor(0, false);
@@ -241,7 +261,8 @@ int TInputLine::PositionAt(int column) const {
   // Left of the text scrolls back one character, right of it forward one,
   // so holding the button beyond an end keeps scrolling.
   if (column < 1) return std::max(FirstPos - 1, 0);
-  if (column > TextWidth()) return std::min(FirstPos + TextWidth() + 1, static_cast<int>(Data.size()));
+  if (column > TextWidth())
+    return std::min(FirstPos + TextWidth() + 1, static_cast<int>(Data.size()));
   return std::min(FirstPos + column - 1, static_cast<int>(Data.size()));
 }
 

@@ -28,7 +28,9 @@ void TLabel::Store(TStream& stream) const {
   }
 }
 
-bool TLabel::Light() const { return Link != nullptr && Link->GetState(sfFocused); }
+bool TLabel::Light() const {
+  return Link != nullptr && Link->GetState(sfFocused);
+}
 
 void TLabel::Draw() {
   const int width = std::clamp(static_cast<int>(Size.x), 0, TDrawBuffer::kMaxWidth);

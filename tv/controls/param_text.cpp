@@ -21,9 +21,13 @@ void TParamText::Store(TStream& stream) const {
   stream.WriteI16(static_cast<int16_t>(ParamCount));
 }
 
-std::string TParamText::GetText() const { return shown_; }
+std::string TParamText::GetText() const {
+  return shown_;
+}
 
-size_t TParamText::DataSize() { return slots_.size(); }
+size_t TParamText::DataSize() {
+  return slots_.size();
+}
 
 void TParamText::GetData(void* record) {
   if (!slots_.empty()) std::memcpy(record, slots_.data(), slots_.size());

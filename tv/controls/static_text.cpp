@@ -16,7 +16,9 @@ void TStaticText::Store(TStream& stream) const {
   stream.WriteText(Text);
 }
 
-std::string TStaticText::GetText() const { return Text; }
+std::string TStaticText::GetText() const {
+  return Text;
+}
 
 std::vector<TStaticText::TLine> TStaticText::WrapText(std::string_view text, int width) {
   std::vector<TLine> lines;

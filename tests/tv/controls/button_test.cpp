@@ -122,7 +122,8 @@ TEST_F(ButtonTest, KeysThatPressAButton) {
 TEST_F(ButtonTest, EnterPressesTheFocusedButtonOrElseTheDefaultOneInAModalRun) {
   TRecordingDialog modal(TRect(0, 0, 40, 12), &commands);
   auto* line = modal.Insert(std::make_unique<TInputLine>(TRect(2, 2, 20, 3), 20));
-  auto* no = modal.Insert(std::make_unique<TButton>(TRect(2, 4, 12, 6), "~N~o", cmCancel, bfNormal));
+  auto* no =
+      modal.Insert(std::make_unique<TButton>(TRect(2, 4, 12, 6), "~N~o", cmCancel, bfNormal));
   modal.Insert(std::make_unique<TButton>(TRect(14, 4, 24, 6), "~O~k", cmOK, bfDefault));
   modal.SetCurrent(line);
   app->screen->PushKey(kbEnter);
@@ -170,7 +171,8 @@ TEST_F(ButtonTest, ButtonMadeWhileItsCommandIsOffStartsDisabled) {
 TEST_F(ButtonTest, DialogRunAfterItsCommandCameBackHasTheButtonEnabled) {
   DisableCommand(cmAdd);
   TRecordingDialog modal(TRect(0, 0, 40, 12), &commands);
-  auto* late = modal.Insert(std::make_unique<TButton>(TRect(2, 4, 12, 6), "~A~dd", cmAdd, bfNormal));
+  auto* late =
+      modal.Insert(std::make_unique<TButton>(TRect(2, 4, 12, 6), "~A~dd", cmAdd, bfNormal));
   app->Paint();
   EnableCommand(cmAdd);
   app->Paint();  // the program's broadcast cannot reach a dialog that is not shown
@@ -199,8 +201,8 @@ TEST_F(ButtonTest, DefaultButtonCannotBePressedWhileItsCommandIsOff) {
 }
 
 TEST_F(ButtonTest, BroadcastButtonSendsItsCommandToItsOwner) {
-  auto* bell = dialog->Insert(
-      std::make_unique<TButton>(TRect(2, 7, 12, 9), "~B~ell", 300, bfBroadcast));
+  auto* bell =
+      dialog->Insert(std::make_unique<TButton>(TRect(2, 7, 12, 9), "~B~ell", 300, bfBroadcast));
   struct TListener : TView {
     explicit TListener(uint16_t* heard) : TView(TRect(0, 0, 0, 0)), heard_(heard) {
       EventMask |= evBroadcast;
@@ -237,7 +239,8 @@ class TRefusingControl : public TView {
 TEST_F(ButtonTest, ControlRefusingValidKeepsTheDialogOpenExceptForCancel) {
   TRecordingDialog modal(TRect(0, 0, 40, 12), &commands);
   auto* refusing = modal.Insert(std::make_unique<TRefusingControl>(2));
-  auto* button = modal.Insert(std::make_unique<TButton>(TRect(14, 4, 24, 6), "~O~k", cmOK, bfDefault));
+  auto* button =
+      modal.Insert(std::make_unique<TButton>(TRect(14, 4, 24, 6), "~O~k", cmOK, bfDefault));
   app->screen->PushKey(kbEnter);  // refused
   app->screen->OnIdle = [&] {
     // Still open after a refusal: a click is refused once more, then Enter ends it.

@@ -84,7 +84,7 @@ TEST_F(ClusterTest, ArrowsMoveThroughRowsAndColumnsAndSpaceToggles) {
     int to;
   };
   const TCase cases[] = {
-      {0, kbDown, 1},  {1, kbDown, 2},  {4, kbDown, 0}, {0, kbUp, 4},   {2, kbUp, 1},
+      {0, kbDown, 1},  {1, kbDown, 2},  {4, kbDown, 0},  {0, kbUp, 4},    {2, kbUp, 1},
       {0, kbRight, 2}, {2, kbRight, 4}, {4, kbRight, 1}, {3, kbRight, 0}, {1, kbRight, 3},
       {3, kbLeft, 1},  {1, kbLeft, 4},  {0, kbLeft, 3},
   };

@@ -56,7 +56,8 @@ void ExpectSameView(const TView& a, const TView& b) {
   EXPECT_EQ(a.GetBounds(), b.GetBounds());
   EXPECT_EQ(a.Options, b.Options);
   EXPECT_EQ(a.EventMask, b.EventMask);
-  EXPECT_EQ(a.State & ~(sfSelected | sfFocused | sfActive), b.State & ~(sfSelected | sfFocused | sfActive));
+  EXPECT_EQ(a.State & ~(sfSelected | sfFocused | sfActive),
+            b.State & ~(sfSelected | sfFocused | sfActive));
 }
 
 TEST_F(ControlsStreamTest, ButtonKeepsTitleCommandAndFlags) {
@@ -75,7 +76,10 @@ TEST_F(ControlsStreamTest, ButtonKeepsTitleCommandAndFlags) {
 }
 
 TEST_F(ControlsStreamTest, TextsKeepLongTextsAndParameterCount) {
-  const std::string help = "\x03" "Help\n" + std::string(600, 'x');
+  const std::string help =
+      "\x03"
+      "Help\n" +
+      std::string(600, 'x');
   TStaticText text(TRect(1, 1, 40, 10), help);
   auto back = RoundTrip<TStaticText>(text);
   ExpectSameView(text, *back);
@@ -230,8 +234,8 @@ TEST_F(ControlsStreamTest, DialogReadBackWorksLikeTheOriginal) {
   TestApp app;
   app.screen->PushKey(kbAltN);  // the label leads to the name
   app.screen->PushText("Cl");
-  app.screen->PushKey(kbAltF);  // ticks the flag
-  app.screen->PushKey(kbAltT);  // the second radio button
+  app.screen->PushKey(kbAltF);   // ticks the flag
+  app.screen->PushKey(kbAltT);   // the second radio button
   app.screen->PushKey(kbEnter);  // the default button
   app.screen->OnIdle = [&] { app.screen->PushCommand(cmCancel); };
   EXPECT_EQ(Desktop->ExecView(dialog.get()), cmOK);

@@ -36,7 +36,10 @@ TEST(StaticTextWrap, BreaksAtWordsLinesAndLongWords) {
       {"exactly ten", 7, {"exactly", "ten"}},
       {"abcdefghijkl", 5, {"abcde", "fghij", "kl"}},
       {"one\ntwo\n\nfour", 10, {"one", "two", "", "four"}},
-      {"\x03" "Welcome to the editor", 12, {"^Welcome to", "^the editor"}},
+      {"\x03"
+       "Welcome to the editor",
+       12,
+       {"^Welcome to", "^the editor"}},
       {"left\n\x03mid\nleft", 10, {"left", "^mid", "left"}},
       {"trailing \n", 8, {"trailing", ""}},
   };
