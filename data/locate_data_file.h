@@ -1,0 +1,28 @@
+// Finding the game's data file CLUB.DTA at start-up: in the current
+// directory, or else through a file dialog in which the user locates it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+/// The name of the data file. On disk it may be written in any letter case.
+inline constexpr std::string_view kDataFileName = "CLUB.DTA";
+
+/// The full path of CLUB.DTA: the current directory's entry of that name
+/// (letter case ignored, whatever its attributes), else what the user picks
+/// in the file dialog (see AskForDataFile). Empty when the user cancels
+/// (cmQuit is then posted to the application) or when no dialog can be made
+/// (nothing is posted). Paths are full POSIX paths with "/", never cut.
+std::string LocateDataFile();
+
+/// Runs the file dialog until the user picks a file named CLUB.DTA (letter
+/// case ignored) or cancels; a file of another name is refused with a message
+/// and the dialog runs again, keeping its directory and text. Gives the
+/// dialog's directory followed by the chosen name; on Cancel, posts cmQuit
+/// to the application and gives "". Without a program and desktop, or when
+/// the dialog is not valid, gives "" and posts nothing.
+std::string AskForDataFile();
+
+/// Whether `name` (a file name without a directory) is the data file's name,
+/// letter case ignored.
+bool IsDataFileName(std::string_view name);
