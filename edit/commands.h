@@ -1,0 +1,18 @@
+// The editor's own command numbers: those the menu bar and the status line
+// of ED.REZ send to the application, and those of the list editor's buttons.
+#pragma once
+
+#include <cstdint>
+
+enum : uint16_t {
+  cmChooseList = 31,  // ask which list to edit, then edit it
+  cmHelpPlay = 115,   // show how the game uses the lists
+  cmHelpInst = 116,   // show how to use the editor
+
+  cmAddComment = 201,
+  cmEditComment = 202,
+  cmAddIon = 203,
+  cmEditIon = 204,
+  cmDeleteComment = 205,
+  cmDeleteIon = 206,
+};

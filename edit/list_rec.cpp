@@ -1,0 +1,4 @@
+// The program's list record.
+#include "edit/list_rec.h"
+
+TListRec ListData;

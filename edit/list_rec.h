@@ -1,0 +1,14 @@
+// TListRec and ListData: the list being edited and its focused entry, shared
+// by the list chooser, the list editor and the entry dialogs.
+#pragma once
+
+#include "tv/controls/list_box.h"
+
+/// The list editor's transfer record: the list box's own record, so that
+/// the dialog's data is exactly its list box's. `List` is one of the
+/// application's lists (IonNames, FirstComments or SecondComments) and is
+/// never owned through the record; `Selection` is the focused index.
+using TListRec = TListBoxRec;
+
+/// The one list record of the program: no list and index 0 at start.
+extern TListRec ListData;

@@ -1,0 +1,73 @@
+// mkrez: writes ED.REZ, the resource file of the editor, to the path given.
+// The file is written beside its target and renamed over it only when it is
+// complete, so a failed run never leaves a damaged ED.REZ.
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "data/register_club_types.h"
+#include "edit/int_input_line.h"
+#include "rez/ed_resources.h"
+#include "tv/controls/register_dialogs.h"
+#include "tv/menus/register_menus.h"
+#include "tv/objects/buf_stream.h"
+#include "tv/objects/register_objects.h"
+#include "tv/objects/resource_file.h"
+#include "tv/views/register_views.h"
+
+namespace {
+
+bool WriteResources(const std::string& path, std::string& error) {
+  auto stream = std::make_unique<TBufStream>(path, stCreate, 1024);
+  TBufStream* file = stream.get();
+  if (file->Status != stOk) {
+    error = "cannot create " + path;
+    return false;
+  }
+  TResourceFile resources(std::move(stream));
+  for (const TEdResource& resource : MakeEdResources()) {
+    if (!resources.Put(resource.View.get(), resource.Key)) {
+      error = "cannot store " + std::string(resource.Key);
+      return false;
+    }
+  }
+  resources.Flush();
+  file->Close();
+  if (file->Status != stOk) {
+    error = "cannot write " + path + " (stream status " + std::to_string(file->Status) + ")";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: mkrez OUTPUT\n";
+    return 2;
+  }
+  // Every kind a resource holds, registered as the editor registers them.
+  RegisterClubTypes();
+  RegisterIntInputLine();
+  RegisterObjects();
+  RegisterViews();
+  RegisterMenus();
+  RegisterDialogs();
+
+  const std::string target = argv[1];
+  const std::string partial = target + ".partial";
+  std::string error;
+  if (!WriteResources(partial, error)) {
+    std::remove(partial.c_str());
+    std::cerr << "mkrez: " << error << "\n";
+    return 1;
+  }
+  if (std::rename(partial.c_str(), target.c_str()) != 0) {
+    std::perror(("mkrez: cannot rename " + partial + " to " + target).c_str());
+    std::remove(partial.c_str());
+    return 1;
+  }
+  return 0;
+}
