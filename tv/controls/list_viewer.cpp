@@ -12,7 +12,7 @@ namespace {
 constexpr uint8_t kDivider = 0xB3;
 // While the button is held outside the list, only every so many repeats of
 // the mouse move the focus on, so that the list does not race away.
-constexpr int kAutosToSkip = 4;
+constexpr int kAutosToSkip = 2;
 // The most items a stored list viewer may claim; more means the stream is
 // not one we wrote (and item arithmetic must stay far from overflowing).
 constexpr int kMaxStoredRange = 1 << 24;

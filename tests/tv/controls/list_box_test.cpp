@@ -236,6 +236,34 @@ TEST_F(ListBoxTest, TransferRecordIsTheListAndTheFocusedIndex) {
   EXPECT_EQ(box->Focused, 5);
 }
 
+// A list of long texts, for the horizontal bar.
+class TLongTexts : public TListViewer {
+ public:
+  using TListViewer::TListViewer;
+  std::string GetText(int item, int maxLen) override {
+    return std::string("0123456789abcdefghij").substr(0, static_cast<size_t>(maxLen)) + std::to_string(item);
+  }
+};
+
+TEST_F(ListBoxTest, HorizontalBarShiftsTheTexts) {
+  TScrollBar* across = dialog.Insert(std::make_unique<TScrollBar>(TRect(1, 8, 11, 9)));
+  across->SetRange(0, 10);
+  auto* viewer = dialog.Insert(std::make_unique<TLongTexts>(TRect(1, 6, 11, 8), 1, across, nullptr));
+  viewer->SetRange(2);
+  EXPECT_EQ(across->PgStep, 10);
+  ScreenBuffer().Clear();
+  viewer->Draw();
+  EXPECT_EQ(ScreenBuffer().RowText(6).substr(1, 10), " 012345678");
+  across->SetValue(4);  // the list hears of it and draws from the fifth character
+  ScreenBuffer().Clear();
+  viewer->Draw();
+  EXPECT_EQ(ScreenBuffer().RowText(6).substr(1, 10), " 456789abc");
+  // Left and Right belong to the bar in a list of one column.
+  TEvent right = TEvent::Key(kbRight);
+  viewer->HandleEvent(right);
+  EXPECT_EQ(right.what, evKeyDown);
+}
+
 struct ListBoxStreamTest : ::testing::Test {
   void SetUp() override {
     ResetStreamRegistry();
