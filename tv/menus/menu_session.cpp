@@ -6,6 +6,7 @@
 
 #include "tv/menus/menu_bar.h"
 #include "tv/menus/menu_box.h"
+#include "tv/menus/status_line.h"
 #include "tv/views/group.h"
 
 namespace {
@@ -276,8 +277,16 @@ void TMenuSession::PlaceBoxes() {
 TRect TMenuSession::BoxBounds(size_t level) const {
   // In the owner's coordinates: a bar's box drops below its title, a
   // sub-menu opens beside the item that it belongs to.
-  const TRect limits = bar_.Owner->GetExtent();
   const TMenuBox& box = *boxes_[level - 1];
+  TRect limits = bar_.Owner->GetExtent();
+  // Boxes stay above a status line at the bottom, so that it remains
+  // visible and a click on it always means it.
+  for (const auto& view : bar_.Owner->SubViews()) {
+    if (dynamic_cast<const TStatusLine*>(view.get()) != nullptr && view->GetState(sfVisible) &&
+        view->Origin.y > bar_.Origin.y) {
+      limits.b.y = std::min(limits.b.y, view->Origin.y);
+    }
+  }
   TPoint origin;
   if (level == 1) {
     origin = {bar_.Origin.x + bar_.ItemColumn(bar_.Current), bar_.Origin.y + 1};

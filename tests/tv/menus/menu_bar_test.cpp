@@ -139,6 +139,8 @@ TEST_F(MenuBarTest, KeyboardPaths) {
       {"a shortcut while the menu is open", {kbAltE, kbF3}, {cmOpen}},
       {"a shortcut in a sub-menu", {kbF5}, {cmBeta}},
       {"keys of no item change nothing", {kbAltF, 'z', kbTab, kbEnter}, {cmNew}},
+      {"a letter on the highlighted bar opens its menu", {kbF10, 'e', kbEnter}, {cmUndo}},
+      {"a letter of a command on the bar chooses it", {kbF10, 'q'}, {cmQuick}},
   };
   for (const TKeyPath& path : paths) {
     SCOPED_TRACE(path.what);
@@ -310,6 +312,24 @@ TEST_F(MenuBarTest, OpenBoxesMoveWhenTheScreenShrinks) {
             "░░░░░░░│ More     │ Alpha    │\n"
             "░░░░░░░└──────────│ Beta  F5 │\n"
             "░░░░░░░░░░░░░░░░░░└──────────┘");
+}
+
+TEST_F(MenuBarTest, BoxesOnAShortScreenStayAboveTheStatusLine) {
+  // Seven rows: the bar, five rows of desktop, the status line. Edit's box
+  // just fits; its sub-menu would reach the status line and moves up.
+  screen.driver.PushResize({80, 7});
+  screen.driver.PushKey(kbAltE);
+  screen.driver.PushKey(kbEnd);
+  screen.driver.PushKey(kbRight);
+  const std::string picture = PictureWhileOpen(TRect(0, 0, 36, 7));
+  EXPECT_EQ(picture,
+            "  File  Edit  Quick                 \n"
+            "░░░░░░░┌──────────────┐░░░░░░░░░░░░░\n"
+            "░░░░░░░│ Undo  Ctrl-Z │┌──────────┐░\n"
+            "░░░░░░░│ Cut          ││ Alpha    │░\n"
+            "░░░░░░░│ More       ► ││ Beta  F5 │░\n"
+            "░░░░░░░└──────────────┘└──────────┘░\n"
+            " F1 Help  F2 Open  Alt-X Exit       ");
 }
 
 TEST_F(MenuBarTest, NarrowScreenShowsTheTitlesThatFit) {
