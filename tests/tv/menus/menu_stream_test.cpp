@@ -14,6 +14,8 @@
 #include "tv/menus/register_menus.h"
 #include "tv/menus/status_line.h"
 #include "tv/objects/memory_stream.h"
+#include "tv/objects/register_objects.h"
+#include "tv/views/register_views.h"
 
 namespace {
 
@@ -124,6 +126,28 @@ TEST_F(MenuStreamTest, LoadedBarsWorkLikeTheOriginals) {
   screen.Paint();
   EXPECT_EQ(screen.driver.RowUtf8(0).substr(0, 20), "  File  Edit  Quick ");
   EXPECT_EQ(screen.driver.RowUtf8(24).substr(0, 30), " F1 Help  F2 Open  Alt-X Exit ");
+}
+
+TEST_F(MenuStreamTest, BarsInsideAGroupComeBackInPlace) {
+  // Registered beside the other framework types, as a program does.
+  ResetStreamRegistry();
+  RegisterObjects();
+  RegisterViews();
+  RegisterMenus();
+  TGroup group(TRect(0, 0, 80, 25));
+  group.Insert(std::make_unique<TStatusLine>(TRect(0, 24, 80, 25), TestStatusDefs()));
+  group.Insert(std::make_unique<TMenuBar>(TRect(0, 0, 80, 1), TestMenu()));
+
+  std::unique_ptr<TGroup> copy = RoundTrip(group);
+  ASSERT_NE(copy, nullptr);
+  ASSERT_EQ(copy->SubViews().size(), 2u);
+  auto* status = dynamic_cast<TStatusLine*>(copy->SubViews()[0].get());
+  auto* bar = dynamic_cast<TMenuBar*>(copy->SubViews()[1].get());
+  ASSERT_NE(status, nullptr);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->Owner, copy.get());
+  EXPECT_EQ(status->GetBounds(), TRect(0, 24, 80, 25));
+  ExpectSameMenu(*TestMenu(), *bar->Menu);
 }
 
 // The stream record of a TView with zero bounds, as the menu records begin.
