@@ -40,6 +40,7 @@ fuzz: $(FUZZ_BUILD)/build.ninja
 	  name=$$(basename $$target); corpus=$(FUZZ_BUILD)/corpus/$$name; \
 	  mkdir -p $$corpus; \
 	  if [ -d fuzz/seeds/$$name ]; then cp -r fuzz/seeds/$$name/. $$corpus/; fi; \
+	  if [ $$name = resource_file_fuzz ] && [ -f $(FUZZ_BUILD)/ED.REZ ]; then cp $(FUZZ_BUILD)/ED.REZ $$corpus/ED.REZ; fi; \
 	  echo "fuzzing $$name for $(FUZZ_SECONDS) s"; \
 	  ASAN_OPTIONS=detect_leaks=1 $$target -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 	    -artifact_prefix=$(FUZZ_BUILD)/ $$corpus; \
