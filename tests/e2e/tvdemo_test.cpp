@@ -55,6 +55,14 @@ class TvdemoTest : public ::testing::Test {
     });
   }
 
+  /// The first column of row y that shows `glyph`, or -1.
+  int ColumnOf(std::string_view glyph, int y) const {
+    for (int x = 0; x < term.Columns(); ++x) {
+      if (term.Cell(x, y).text == glyph) return x;
+    }
+    return -1;
+  }
+
   /// Sends a lone Esc and waits long enough that it is not read as Alt
   /// together with whatever is sent next.
   void SendEsc() {
@@ -91,20 +99,23 @@ TEST_F(TvdemoTest, F10OpensTheBarAndTheKeysRunTheMenu) {
   ASSERT_TRUE(term.WaitFor([&] { return term.Cell(3, 0).bg == kGreen; })) << term.Text();
   EXPECT_EQ(term.Cell(9, 0).bg, kGrey);
   term.Send(VtKeys::Down);
-  ASSERT_TRUE(WaitForRows({{1, "░┌───────────────┐░"},
-                           {2, "░│ Dialog...  F2 │░"},
-                           {3, "░├───────────────┤░"},
-                           {4, "░│ Exit    Alt-X │░"},
-                           {5, "░└───────────────┘░"}}))
+  // The File box below its title, whatever other items it grows to hold.
+  ASSERT_TRUE(WaitForRows({{1, "░┌───"}, {2, "░│ Dialog... "}})) << term.Text();
+  ASSERT_TRUE(term.WaitFor([&] { return term.Contains("│ Exit ") && term.Contains("░└───"); }))
       << term.Text();
+  const int right = ColumnOf("┐", 1);
+  ASSERT_GT(right, 10) << term.Row(1);
+  EXPECT_EQ(term.Cell(right, 2).text, "│");
+  EXPECT_EQ(term.Cell(right - 2, 2).text, "2") << "the shortcut at the right: " << term.Row(2);
   EXPECT_EQ(term.Cell(4, 2).bg, kGreen) << "the first item is highlighted";
-  EXPECT_EQ(term.Cell(18, 3).bg, kBlack) << "the shadow";
+  EXPECT_EQ(term.Cell(right + 1, 2).bg, kBlack) << "the shadow";
+  EXPECT_EQ(term.Cell(right + 1, 1).bg, kGrey) << "no shadow beside the top row";
 
   // Right follows with the box open; Left comes back; Enter opens the dialog.
   term.Send(VtKeys::Right);
-  ASSERT_TRUE(term.WaitForText("│ Size         ► │")) << term.Text();
+  ASSERT_TRUE(term.WaitForText("│ Size ")) << term.Text();
   term.Send(VtKeys::Left);
-  ASSERT_TRUE(term.WaitForText("│ Dialog...  F2 │")) << term.Text();
+  ASSERT_TRUE(term.WaitForText("│ Dialog... ")) << term.Text();
   EXPECT_FALSE(term.Contains("Size"));
   term.Send(VtKeys::Enter);
   ASSERT_TRUE(WaitForDialog()) << term.Text();
@@ -118,7 +129,7 @@ TEST_F(TvdemoTest, F10OpensTheBarAndTheKeysRunTheMenu) {
 TEST_F(TvdemoTest, AltLetterOpensItsMenuAndControlBytesShowAsGlyphs) {
   Start();
   term.Send(VtKeys::Alt('o'));
-  ASSERT_TRUE(term.WaitForText("│ Glyphs ← and ¢ │")) << term.Text();
+  ASSERT_TRUE(term.WaitForText("│ Glyphs ← and ¢ ")) << term.Text();
   EXPECT_EQ(term.Cell(10, 3).text, "o");  // "Locked": its command is disabled
   EXPECT_EQ(term.Cell(10, 3).fg, kDarkGrey);
   // The item's bytes 0x1B and 0x9B went out as glyphs, never as themselves.
@@ -148,10 +159,10 @@ TEST_F(TvdemoTest, AltLetterOpensItsMenuAndControlBytesShowAsGlyphs) {
 TEST_F(TvdemoTest, MouseReachesTheMenuAndTheStatusLine) {
   Start();
   term.Click(3, 0);
-  ASSERT_TRUE(term.WaitForText("│ Dialog...  F2 │")) << term.Text();
+  ASSERT_TRUE(term.WaitForText("│ Dialog... ")) << term.Text();
   term.Click(10, 1);  // the frame: nothing
   term.Click(9, 0);   // Options
-  ASSERT_TRUE(term.WaitForText("│ Size         ► │")) << term.Text();
+  ASSERT_TRUE(term.WaitForText("│ Size ")) << term.Text();
   term.Click(10, 2);  // Size: its sub-menu
   ASSERT_TRUE(term.WaitForText("│ Large │")) << term.Text();
   term.Click(28, 3);  // Large
@@ -199,7 +210,7 @@ TEST_F(TvdemoTest, AltXExitsWithZeroAndRestoresTheTerminal) {
 TEST_F(TvdemoTest, ExitFromTheOpenMenuRestoresTheTerminal) {
   Start();
   term.Send(VtKeys::Alt('f'));
-  ASSERT_TRUE(term.WaitForText("Exit    Alt-X")) << term.Text();
+  ASSERT_TRUE(term.WaitForText("│ Exit ")) << term.Text();
   term.Send("x");
   ASSERT_TRUE(term.WaitForExit()) << term.Text();
   EXPECT_EQ(term.ExitCode(), 0);
@@ -230,8 +241,16 @@ TEST_P(TvdemoSizeTest, BarsTakeTheFirstAndLastRows) {
   term.Send(VtKeys::F(2));
   ASSERT_TRUE(WaitForDialog()) << term.Text();
   // The dialog is centred on the desktop.
-  const int top = 1 + (rows - 2 - 11) / 2;
-  EXPECT_EQ(term.Cell((columns - 46) / 2, top).text, "╔") << term.Text();
+  int top = 1;
+  while (top < rows && ColumnOf("╔", top) < 0) ++top;
+  int bottom = top;
+  while (bottom < rows && ColumnOf("╚", bottom) < 0) ++bottom;
+  ASSERT_LT(bottom, rows) << term.Text();
+  const int left = ColumnOf("╔", top);
+  const int width = ColumnOf("╗", top) - left + 1;
+  const int height = bottom - top + 1;
+  EXPECT_EQ(left, (columns - width) / 2) << term.Text();
+  EXPECT_EQ(top, 1 + (rows - 2 - height) / 2) << term.Text();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TvdemoSizeTest,
@@ -241,11 +260,11 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TvdemoSizeTest,
 TEST_F(TvdemoTest, ResizeKeepsTheMenuAndTheDialogUsable) {
   Start();
   term.Send(VtKeys::Alt('f'));
-  ASSERT_TRUE(term.WaitForText("│ Dialog...  F2 │")) << term.Text();
+  ASSERT_TRUE(term.WaitForText("│ Dialog... ")) << term.Text();
   term.Resize(132, 50);
   ASSERT_TRUE(WaitForRow(49, " F2 Dialog  Alt-X Exit ")) << term.Text();
   EXPECT_EQ(term.Cell(131, 0).bg, kGrey);
-  EXPECT_TRUE(term.Contains("│ Dialog...  F2 │")) << "the box is still open";
+  EXPECT_TRUE(term.Contains("│ Dialog... ")) << "the box is still open";
   term.Send(VtKeys::Enter);
   ASSERT_TRUE(WaitForDialog()) << term.Text();
   term.Resize(80, 43);
