@@ -6,6 +6,10 @@
 #include "tools/tvdemo/demo_commands.h"
 #include "tools/tvdemo/demo_dialog.h"
 #include "tv/controls/static_text.h"
+#include "tv/dialogs/file_dialog.h"
+#include "tv/dialogs/input_box.h"
+#include "tv/dialogs/message_box.h"
+#include "tv/platform/cp437.h"
 #include "tv/menus/menu_bar.h"
 #include "tv/menus/status_line.h"
 
@@ -28,7 +32,10 @@ std::unique_ptr<TMenuBar> TDemoApp::InitMenuBar() {
                                                                  NewItem("~L~arge", cmSizeLarge))),
                                     NewItem("Loc~k~ed", cmLocked),
                                     NewLine(),
-                                    NewItem("~G~lyphs \x1B and \x9B", cmGlyphs)))));
+                                    NewItem("~G~lyphs \x1B and \x9B", cmGlyphs))),
+                 // The framework's standard dialogs.
+                 NewSubMenu("~D~ialogs", NewMenu(NewItem("~F~ile dialog...", "F3", kbF3, cmDemoOpen),
+                                                 NewItem("~I~nput box...", "F4", kbF4, cmDemoComment)))));
 }
 
 std::unique_ptr<TStatusLine> TDemoApp::InitStatusLine() {
@@ -36,7 +43,9 @@ std::unique_ptr<TStatusLine> TDemoApp::InitStatusLine() {
   r.a.y = r.b.y - 1;
   return std::make_unique<TStatusLine>(
       r, std::vector<TStatusDef>{
-             {0, 0xFFFF, {{"~F2~ Dialog", kbF2, cmDemoDialog}, {"~Alt-X~ Exit", kbAltX, cmQuit}}}});
+             {0, 0xFFFF, {{"~F2~ Dialog", kbF2, cmDemoDialog}, {"~Alt-X~ Exit", kbAltX, cmQuit},
+                         {"~F3~ Open", kbF3, cmDemoOpen},
+                         {"~F4~ Comment", kbF4, cmDemoComment}}}});
 }
 
 void TDemoApp::HandleEvent(TEvent& event) {
@@ -48,6 +57,22 @@ void TDemoApp::HandleEvent(TEvent& event) {
       std::unique_ptr<TDialog> dialog = MakeDemoDialog();
       const uint16_t result = Desktop->ExecView(dialog.get());
       Echo(result == cmOK ? "Dialog closed with OK" : "Dialog cancelled");
+      break;
+    }
+    case cmDemoOpen: {
+      ClearEvent(event);
+      TFileDialog dialog("*.DTA", "Open a file", "~N~ame", fdOpenButton, 1);
+      if (Desktop->ExecView(&dialog) != cmCancel) {
+        // The name as the screen shows it.
+        MessageBox(Utf8ToCp437(dialog.GetFileName()), mfInformation | mfOKButton);
+      }
+      break;
+    }
+    case cmDemoComment: {
+      ClearEvent(event);
+      std::string comment;
+      const uint16_t result = InputBox("", "New Comment", comment, 35);
+      Echo(result == cmOK ? "Comment: " + comment : "Comment cancelled");
       break;
     }
     case cmSizeSmall:
