@@ -33,6 +33,17 @@ constexpr int kMinWidth = 40;
 // A text that wraps into more lines than this makes the box wider first.
 constexpr int kMaxLinesBeforeWidening = 6;
 
+// The longest run of characters without a blank or line break: a path, say,
+// which reads best on one line.
+int LongestWord(std::string_view text) {
+  int longest = 0, run = 0;
+  for (char c : text) {
+    run = (c == ' ' || c == '\n') ? 0 : run + 1;
+    longest = std::max(longest, run);
+  }
+  return longest;
+}
+
 int LineCount(std::string_view text, int width) {
   return std::max<int>(1, static_cast<int>(TStaticText::WrapText(text, width).size()));
 }
@@ -50,7 +61,7 @@ std::unique_ptr<TDialog> MakeMessageBox(std::string_view text, uint16_t options,
   // As narrow as the classic box unless the buttons or a long text need
   // more; never wider than the desktop leaves room for (with the shadow).
   const int maxWidth = std::max(kMinWidth, area.x - 2);
-  int width = std::max(kMinWidth, buttonsWidth + 2 * kMargin);
+  int width = std::max({kMinWidth, buttonsWidth + 2 * kMargin, std::min(maxWidth, LongestWord(text) + 2 * kMargin)});
   while (LineCount(text, width - 2 * kMargin) > kMaxLinesBeforeWidening && width + 4 <= maxWidth) width += 4;
   const int lines = LineCount(text, width - 2 * kMargin);
   // Frame, a blank row, the text, a blank row, the buttons and their

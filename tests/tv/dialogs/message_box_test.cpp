@@ -109,6 +109,8 @@ TEST_F(MessageBoxTest, TextIsWrappedAndTheBoxSizedToItAndCentred) {
   // A one-line text makes a small box; a very long one a wider box that
   // still fits the desktop.
   EXPECT_EQ(MakeMessageBox("Done.", 0x402, Desktop->Size)->Size, (TPoint{40, 7}));
+  const std::string path = "/home/player/games/molvane/data/CLUB.DTA";  // 40 characters
+  EXPECT_EQ(MakeMessageBox(path, 0x402, Desktop->Size)->Size, (TPoint{46, 7})) << "a long word on one line";
   std::string essay;
   for (int i = 0; i < 60; ++i) essay += "word" + std::to_string(i) + " ";
   std::unique_ptr<TDialog> wide = MakeMessageBox(essay, 0x402, Desktop->Size);
