@@ -128,7 +128,8 @@ TEST_F(ControlsStreamTest, ClustersKeepKindValueFocusAndItems) {
 
   TCluster plain(TRect(0, 0, 10, 2), {"a"});
   auto plain2 = RoundTrip<TCluster>(plain);
-  EXPECT_EQ(typeid(*plain2), typeid(TCluster));
+  const TCluster& read = *plain2;
+  EXPECT_EQ(typeid(read), typeid(TCluster));
 }
 
 TEST_F(ControlsStreamTest, LinksOfLabelsAndHistoriesPointToTheSameSiblings) {
