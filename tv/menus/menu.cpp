@@ -9,10 +9,12 @@ bool TMenuItem::Enabled() const {
   return SubMenu != nullptr || CommandEnabled(Command);
 }
 
-char TMenuItem::HotKeyChar() const { return HotKey(Name); }
+char TMenuItem::HotKeyChar() const {
+  return HotKey(Name);
+}
 
-TMenuItem NewItem(std::string_view name, std::string_view param, uint16_t keyCode,
-                  uint16_t command, uint16_t helpCtx) {
+TMenuItem NewItem(std::string_view name, std::string_view param, uint16_t keyCode, uint16_t command,
+                  uint16_t helpCtx) {
   TMenuItem item;
   item.Name = name;
   item.Command = command;
@@ -34,7 +36,9 @@ TMenuItem NewSubMenu(std::string_view name, std::unique_ptr<TMenu> subMenu, uint
   return item;
 }
 
-TMenuItem NewLine() { return TMenuItem(); }
+TMenuItem NewLine() {
+  return TMenuItem();
+}
 
 int FindHotKey(const TMenu& menu, char letter) {
   const char wanted = UpCase(letter);
@@ -109,6 +113,10 @@ std::unique_ptr<TMenu> LoadItems(TStream& stream, int depth) {
 
 }  // namespace
 
-void StoreMenu(TStream& stream, const TMenu& menu) { StoreItems(stream, menu); }
+void StoreMenu(TStream& stream, const TMenu& menu) {
+  StoreItems(stream, menu);
+}
 
-std::unique_ptr<TMenu> LoadMenu(TStream& stream) { return LoadItems(stream, 1); }
+std::unique_ptr<TMenu> LoadMenu(TStream& stream) {
+  return LoadItems(stream, 1);
+}

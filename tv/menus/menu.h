@@ -51,8 +51,8 @@ struct TMenu {
 // ---- builders ---------------------------------------------------------------
 
 /// A command item with a shortcut key and its text.
-TMenuItem NewItem(std::string_view name, std::string_view param, uint16_t keyCode,
-                  uint16_t command, uint16_t helpCtx = 0);
+TMenuItem NewItem(std::string_view name, std::string_view param, uint16_t keyCode, uint16_t command,
+                  uint16_t helpCtx = 0);
 /// A command item without a shortcut.
 TMenuItem NewItem(std::string_view name, uint16_t command, uint16_t helpCtx = 0);
 /// An item that opens `subMenu`.

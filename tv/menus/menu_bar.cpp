@@ -12,7 +12,9 @@ TMenuBar::TMenuBar(const TRect& bounds, std::unique_ptr<TMenu> menu)
 
 TMenuBar::TMenuBar(TStream& stream) : TMenuView(stream) {}
 
-void TMenuBar::Store(TStream& stream) const { TMenuView::Store(stream); }
+void TMenuBar::Store(TStream& stream) const {
+  TMenuView::Store(stream);
+}
 
 int TMenuBar::ItemColumn(int index) const {
   int x = 1;

@@ -31,7 +31,9 @@ TMenuBox::TMenuBox(const TRect& bounds, std::unique_ptr<TMenu> menu)
 
 TMenuBox::TMenuBox(TStream& stream) : TMenuView(stream) {}
 
-void TMenuBox::Store(TStream& stream) const { TMenuView::Store(stream); }
+void TMenuBox::Store(TStream& stream) const {
+  TMenuView::Store(stream);
+}
 
 TPoint TMenuBox::SizeFor(const TMenu& menu) {
   // A frame column and a blank on each side of the widest item.
@@ -80,7 +82,8 @@ void TMenuBox::Draw() {
       buffer.MoveChar(0, ' ', colors.text, w);
       buffer.MoveCStr(2, item.Name, colors.text, colors.hotKey);
       const std::string right = RightText(item);
-      if (!right.empty()) buffer.MoveStr(w - 2 - static_cast<int>(right.size()), right, colors.text);
+      if (!right.empty())
+        buffer.MoveStr(w - 2 - static_cast<int>(right.size()), right, colors.text);
       // The frame goes last, so that a text too long for the box never
       // covers it.
       buffer.MoveChar(0, kVertical, frameAttr, 1);

@@ -142,7 +142,8 @@ void TStatusLine::HandleEvent(TEvent& event) {
     };
     pressed_ = enabledItemAt(event.mouse.where);
     TEvent follow = event;
-    while (MouseEvent(follow, evMouseMove | evMouseAuto)) pressed_ = enabledItemAt(follow.mouse.where);
+    while (MouseEvent(follow, evMouseMove | evMouseAuto))
+      pressed_ = enabledItemAt(follow.mouse.where);
     const int chosen = enabledItemAt(follow.mouse.where);
     pressed_ = -1;
     if (chosen >= 0) {

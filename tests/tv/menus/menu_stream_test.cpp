@@ -118,7 +118,8 @@ TEST_F(MenuStreamTest, LoadedBarsWorkLikeTheOriginals) {
   TStatusLine status(TRect(0, 24, 80, 25), TestStatusDefs());
   TTestScreen screen;
   screen.AddBars(RoundTrip(status), RoundTrip(bar));
-  for (uint16_t key : std::vector<uint16_t>{kbAltE, 'm', 'b', kbF1, kbF3}) screen.driver.PushKey(key);
+  for (uint16_t key : std::vector<uint16_t>{kbAltE, 'm', 'b', kbF1, kbF3})
+    screen.driver.PushKey(key);
   screen.driver.PushMouseClick({3, 0});
   screen.driver.PushMouseClick({4, 5});
   screen.RunScript();

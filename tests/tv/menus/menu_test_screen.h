@@ -24,8 +24,8 @@ class TTestScreen : public TGroup {
     ScreenBuffer().Resize(size);
     savedTop_ = TopViewSlot();
     TopViewSlot() = this;
-    background = Insert(std::make_unique<TBackground>(TRect(0, 1, size.x, size.y - 1),
-                                                      TDeskTop::kDefaultPattern));
+    background = Insert(
+        std::make_unique<TBackground>(TRect(0, 1, size.x, size.y - 1), TDeskTop::kDefaultPattern));
   }
   ~TTestScreen() override { TopViewSlot() = savedTop_; }
 

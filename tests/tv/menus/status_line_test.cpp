@@ -42,7 +42,7 @@ TEST_F(StatusLineTest, ItemsShowTheirKeysInRed) {
   EXPECT_EQ(attrs[3], kNormal);
   EXPECT_EQ(attrs[8], kNormal);
   for (int x = 9; x <= 17; ++x) EXPECT_EQ(attrs[x], kDisabled) << x;  // " F2 Open "
-  EXPECT_EQ(attrs[19], kHot);  // Alt-X
+  EXPECT_EQ(attrs[19], kHot);                                         // Alt-X
   EXPECT_EQ(attrs[79], kNormal) << "the line spans the width";
 }
 

@@ -24,20 +24,20 @@ enum : uint16_t {
 // (a sub-menu: Alpha, Beta F5). Quick: a command right on the bar.
 inline std::unique_ptr<TMenu> TestMenu() {
   return NewMenu(
-      NewSubMenu("~F~ile", NewMenu(NewItem("~N~ew", cmNew),
-                                   NewItem("~O~pen...", "F3", kbF3, cmOpen),
-                                   NewLine(),
-                                   NewItem("E~x~it", "Alt-X", kbAltX, cmQuit))),
-      NewSubMenu("~E~dit", NewMenu(NewItem("~U~ndo", "Ctrl-Z", kbCtrlZ, cmUndo),
-                                   NewItem("Cu~t~", cmCut),
-                                   NewSubMenu("~M~ore", NewMenu(NewItem("~A~lpha", cmAlpha),
-                                                                NewItem("~B~eta", "F5", kbF5, cmBeta))))),
+      NewSubMenu("~F~ile",
+                 NewMenu(NewItem("~N~ew", cmNew), NewItem("~O~pen...", "F3", kbF3, cmOpen),
+                         NewLine(), NewItem("E~x~it", "Alt-X", kbAltX, cmQuit))),
+      NewSubMenu("~E~dit",
+                 NewMenu(NewItem("~U~ndo", "Ctrl-Z", kbCtrlZ, cmUndo), NewItem("Cu~t~", cmCut),
+                         NewSubMenu("~M~ore", NewMenu(NewItem("~A~lpha", cmAlpha),
+                                                      NewItem("~B~eta", "F5", kbF5, cmBeta))))),
       NewItem("~Q~uick", cmQuick));
 }
 
 // " F1 Help  F2 Open  Alt-X Exit " and an item without text on F9.
 inline std::vector<TStatusDef> TestStatusDefs() {
-  return {{0, 0xFFFF,
+  return {{0,
+           0xFFFF,
            {{"~F1~ Help", kbF1, cmHelpKey},
             {"~F2~ Open", kbF2, cmOpen},
             {"", kbF9, cmHidden},
