@@ -108,7 +108,13 @@ bool TListViewer::IsSelected(int item) { return item == Focused; }
 void TListViewer::FocusItem(int item) {
   Focused = item;
   ScrollToFocus();
-  if (VScrollBar != nullptr) VScrollBar->SetValue(item);
+  if (VScrollBar != nullptr) {
+    // An item just added lies beyond the bar's range until SetRange
+    // follows; the bar's clamped value must not pull the focus back.
+    movingBar_ = true;
+    VScrollBar->SetValue(item);
+    movingBar_ = false;
+  }
   DrawView();
 }
 
@@ -206,7 +212,7 @@ void TListViewer::HandleEvent(TEvent& event) {
         Focus();
       } else if (event.message.command == cmScrollBarChanged) {
         if (VScrollBar != nullptr && event.message.infoPtr == VScrollBar) {
-          if (VScrollBar->Value != Focused) FocusItemNum(VScrollBar->Value);
+          if (!movingBar_ && VScrollBar->Value != Focused) FocusItemNum(VScrollBar->Value);
         } else if (HScrollBar != nullptr && event.message.infoPtr == HScrollBar) {
           DrawView();
         }

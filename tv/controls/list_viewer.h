@@ -32,7 +32,8 @@ class TListViewer : public TView {
   virtual std::string GetText(int item, int maxLen);
   /// Whether `item` is shown as selected; the focused item is.
   virtual bool IsSelected(int item);
-  /// Focuses `item` (0 <= item < Range) and scrolls it into view.
+  /// Focuses `item` and scrolls it into view. The item may lie beyond
+  /// Range when it has just been added to the list and SetRange follows.
   virtual void FocusItem(int item);
   /// The user chose `item` (double click, Space): broadcasts
   /// cmListItemSelected to the owner with this list as info.
@@ -69,4 +70,6 @@ class TListViewer : public TView {
   void SetSteps();
   void TrackMouse(TEvent& event);
   bool HandleKey(const TEvent& event);
+
+  bool movingBar_ = false;  // FocusItem is setting the bar's value
 };

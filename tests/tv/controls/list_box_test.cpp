@@ -123,6 +123,18 @@ TEST_F(ListBoxTest, SetRangeBringsTheFocusBackToTheLastItem) {
   EXPECT_EQ(Row(0).substr(0, 8), " <empty>");
 }
 
+TEST_F(ListBoxTest, AnItemAddedAtTheEndKeepsTheFocusThroughSetRange) {
+  // The list editor's order: the list grows, the box focuses the new item,
+  // then learns the new count.
+  (void)names->Insert(NewStr("item99"));
+  box->FocusItem(names->IndexOf(names->At(40)));
+  box->SetRange(names->Count());
+  EXPECT_EQ(box->Focused, 40);
+  EXPECT_EQ(bar->Value, 40);
+  EXPECT_EQ(bar->Max, 40);
+  EXPECT_EQ(box->TopItem, 30);
+}
+
 TEST_F(ListBoxTest, FocusItemScrollsIntoViewAndTheBarDrivesTheList) {
   box->FocusItem(22);
   EXPECT_EQ(box->TopItem, 10);  // column of 20..24 is the last one shown
