@@ -45,8 +45,8 @@ class FileDialogE2eTest : public ::testing::Test {
   /// Waits for the file dialog to be there whole, listing `directory`.
   bool WaitForDialogOn(const std::string& directory) {
     return term.WaitFor([&] {
-      return term.Contains("Open a file") && term.Contains(directory + "*.DTA") && term.Contains("Cancel") &&
-             term.Contains("╚═══");
+      return term.Contains("Open a file") && term.Contains(directory + "*.DTA") &&
+             term.Contains("Cancel") && term.Contains("╚═══");
     });
   }
 
@@ -55,7 +55,8 @@ class FileDialogE2eTest : public ::testing::Test {
     for (int y = 0; y < term.Rows(); ++y) {
       for (int x = 0; x < term.Columns(); ++x) {
         std::string run;
-        for (int i = x; i < term.Columns() && run.size() < text.size(); ++i) run += term.Cell(i, y).text;
+        for (int i = x; i < term.Columns() && run.size() < text.size(); ++i)
+          run += term.Cell(i, y).text;
         if (run == text) return {x, y};
       }
     }
@@ -145,7 +146,8 @@ TEST_F(FileDialogE2eTest, ByMouse) {
   term.Click(open.first, open.second);
   // The box arrives row by row: its button comes last.
   ASSERT_TRUE(term.WaitFor([&] {
-    return term.Contains("Information") && term.Contains(root + "other.dta") && Find("OK").first >= 0;
+    return term.Contains("Information") && term.Contains(root + "other.dta") &&
+           Find("OK").first >= 0;
   })) << term.Text();
   const auto ok = Find("OK");
   term.Click(ok.first, ok.second);

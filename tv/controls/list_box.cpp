@@ -14,7 +14,9 @@ TListBox::TListBox(TStream& stream) : TListViewer(stream) {
   SetRange(0);
 }
 
-void TListBox::Store(TStream& stream) const { TListViewer::Store(stream); }
+void TListBox::Store(TStream& stream) const {
+  TListViewer::Store(stream);
+}
 
 void TListBox::GetData(void* record) {
   TListBoxRec rec;

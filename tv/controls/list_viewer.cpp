@@ -61,9 +61,13 @@ void TListViewer::Store(TStream& stream) const {
 
 // ---- layout ---------------------------------------------------------------
 
-int TListViewer::ColumnWidth() const { return Size.x / NumCols + 1; }
+int TListViewer::ColumnWidth() const {
+  return Size.x / NumCols + 1;
+}
 
-int TListViewer::PageSize() const { return std::max(0, Size.y) * NumCols; }
+int TListViewer::PageSize() const {
+  return std::max(0, Size.y) * NumCols;
+}
 
 int TListViewer::ItemAt(TPoint local) const {
   return local.y + Size.y * (local.x / ColumnWidth()) + TopItem;
@@ -88,7 +92,8 @@ void TListViewer::ScrollToFocus() {
     // Several columns scroll by whole columns.
     TopItem = NumCols == 1 ? Focused : Focused - Focused % Size.y;
   } else if (Focused >= TopItem + PageSize()) {
-    TopItem = NumCols == 1 ? Focused - Size.y + 1 : Focused - Focused % Size.y - Size.y * (NumCols - 1);
+    TopItem =
+        NumCols == 1 ? Focused - Size.y + 1 : Focused - Focused % Size.y - Size.y * (NumCols - 1);
   }
   TopItem = std::max(0, TopItem);
 }
@@ -101,9 +106,13 @@ void TListViewer::ChangeBounds(const TRect& bounds) {
 
 // ---- items and focus ------------------------------------------------------
 
-std::string TListViewer::GetText(int, int) { return ""; }
+std::string TListViewer::GetText(int, int) {
+  return "";
+}
 
-bool TListViewer::IsSelected(int item) { return item == Focused; }
+bool TListViewer::IsSelected(int item) {
+  return item == Focused;
+}
 
 void TListViewer::FocusItem(int item) {
   Focused = item;
@@ -123,21 +132,23 @@ void TListViewer::FocusItemNum(int item) {
   FocusItem(std::clamp(item, 0, Range - 1));
 }
 
-void TListViewer::SelectItem(int) { Message(Owner, evBroadcast, cmListItemSelected, this); }
+void TListViewer::SelectItem(int) {
+  Message(Owner, evBroadcast, cmListItemSelected, this);
+}
 
 void TListViewer::SetRange(int range) {
   Range = std::max(0, range);
   if (Focused >= Range) Focused = std::max(0, Range - 1);
   // No empty pages after the end when the list has become shorter.
   if (Size.y > 0) {
-    const int lastTop = NumCols == 1
-                            ? Range - Size.y
-                            : ((Range + Size.y - 1) / Size.y - NumCols) * Size.y;
+    const int lastTop =
+        NumCols == 1 ? Range - Size.y : ((Range + Size.y - 1) / Size.y - NumCols) * Size.y;
     TopItem = std::clamp(TopItem, 0, std::max(0, lastTop));
   }
   ScrollToFocus();
   if (VScrollBar != nullptr) {
-    VScrollBar->SetParams(Focused, 0, std::max(0, Range - 1), VScrollBar->PgStep, VScrollBar->ArStep);
+    VScrollBar->SetParams(Focused, 0, std::max(0, Range - 1), VScrollBar->PgStep,
+                          VScrollBar->ArStep);
   }
   DrawView();
 }
@@ -171,9 +182,11 @@ void TListViewer::Draw() {
       if (item < Range) {
         const std::string text = GetText(item, colWidth + indent);
         if (static_cast<int>(text.size()) > indent) {
-          line.MoveStr(at + 1, std::string_view(text).substr(static_cast<size_t>(indent),
-                                                             static_cast<size_t>(std::max(0, colWidth - 2))),
-                       0);
+          line.MoveStr(
+              at + 1,
+              std::string_view(text).substr(static_cast<size_t>(indent),
+                                            static_cast<size_t>(std::max(0, colWidth - 2))),
+              0);
         }
       } else if (item == 0 && Range == 0) {
         line.MoveStr(at + 1, "<empty>", 0);
@@ -230,8 +243,12 @@ bool TListViewer::HandleKey(const TEvent& event) {
   }
   int target;
   switch (event.keyDown.keyCode) {
-    case kbUp: target = Focused - 1; break;
-    case kbDown: target = Focused + 1; break;
+    case kbUp:
+      target = Focused - 1;
+      break;
+    case kbDown:
+      target = Focused + 1;
+      break;
     case kbRight:
       if (NumCols == 1) return false;  // left to a horizontal scroll bar
       target = Focused + Size.y;
@@ -240,13 +257,26 @@ bool TListViewer::HandleKey(const TEvent& event) {
       if (NumCols == 1) return false;
       target = Focused - Size.y;
       break;
-    case kbPgDn: target = Focused + PageSize(); break;
-    case kbPgUp: target = Focused - PageSize(); break;
-    case kbHome: target = TopItem; break;                  // the first item shown
-    case kbEnd: target = TopItem + PageSize() - 1; break;  // the last item shown
-    case kbCtrlPgDn: target = Range - 1; break;
-    case kbCtrlPgUp: target = 0; break;
-    default: return false;
+    case kbPgDn:
+      target = Focused + PageSize();
+      break;
+    case kbPgUp:
+      target = Focused - PageSize();
+      break;
+    case kbHome:
+      target = TopItem;
+      break;  // the first item shown
+    case kbEnd:
+      target = TopItem + PageSize() - 1;
+      break;  // the last item shown
+    case kbCtrlPgDn:
+      target = Range - 1;
+      break;
+    case kbCtrlPgUp:
+      target = 0;
+      break;
+    default:
+      return false;
   }
   FocusItemNum(target);
   return true;

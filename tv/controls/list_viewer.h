@@ -18,7 +18,8 @@ class TListViewer : public TView {
   /// vertical bar follows the focused item; the horizontal one, if any,
   /// scrolls the texts sideways. Either may be nullptr. Both are links to
   /// siblings in the same group, not owned.
-  TListViewer(const TRect& bounds, uint16_t numCols, TScrollBar* hScrollBar, TScrollBar* vScrollBar);
+  TListViewer(const TRect& bounds, uint16_t numCols, TScrollBar* hScrollBar,
+              TScrollBar* vScrollBar);
   /// Load: the view, the links to its scroll bars, then NumCols, TopItem,
   /// Focused and Range (brought back into range).
   explicit TListViewer(TStream& stream);

@@ -18,8 +18,8 @@ namespace {
 constexpr int kNameMax = 255;  // the longest text an input line takes
 }  // namespace
 
-TFileDialog::TFileDialog(std::string_view wildCard, std::string_view title, std::string_view inputName,
-                         uint16_t options, uint16_t histId)
+TFileDialog::TFileDialog(std::string_view wildCard, std::string_view title,
+                         std::string_view inputName, uint16_t options, uint16_t histId)
     : TDialog(TRect(0, 0, 49, 19), title) {
   Options |= ofCentered;
 

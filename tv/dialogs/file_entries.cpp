@@ -13,7 +13,9 @@
 
 namespace {
 
-char Fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char Fold(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -36,7 +38,9 @@ bool NameBefore(const TFileEntry& a, const TFileEntry& b) {
   return a.Name < b.Name;
 }
 
-int Group(const TFileEntry& entry) { return entry.Parent ? 2 : (entry.Directory ? 1 : 0); }
+int Group(const TFileEntry& entry) {
+  return entry.Parent ? 2 : (entry.Directory ? 1 : 0);
+}
 
 bool Exists(const std::string& path) {
   struct stat info;
@@ -65,7 +69,9 @@ std::string Join(const std::vector<std::string>& parts) {
 
 }  // namespace
 
-bool IsWildCard(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
+bool IsWildCard(std::string_view name) {
+  return name.find_first_of("*?") != std::string_view::npos;
+}
 
 bool IsDirectoryPath(const std::string& path) {
   struct stat info;
@@ -74,7 +80,8 @@ bool IsDirectoryPath(const std::string& path) {
 
 std::string CurrentDirectory() {
   std::string directory;
-  if (!DosCurrentDirectory(directory).Ok() || directory.empty() || directory.front() != '/') return "/";
+  if (!DosCurrentDirectory(directory).Ok() || directory.empty() || directory.front() != '/')
+    return "/";
   if (directory.back() != '/') directory += '/';
   return directory;
 }
@@ -85,9 +92,9 @@ TDirectoryListing ReadDirectoryEntries(const std::string& directory, const std::
   TDosStatus status = DosFindFirst(directory + "*", faReadOnly | faDirectory | faArchive, rec);
   if (!status.Ok() && status.Code != dosNoMoreFiles) {
     const std::string shown = Utf8ToCp437(directory);
-    listing.Message = status.Code == dosPathNotFound
-                          ? "The directory " + shown + " does not exist."
-                          : "Cannot read the directory " + shown + ": " + Utf8ToCp437(status.Message()) + ".";
+    listing.Message = status.Code == dosPathNotFound ? "The directory " + shown + " does not exist."
+                                                     : "Cannot read the directory " + shown + ": " +
+                                                           Utf8ToCp437(status.Message()) + ".";
     return listing;
   }
   for (; status.Ok(); status = DosFindNext(rec)) {
@@ -101,10 +108,11 @@ TDirectoryListing ReadDirectoryEntries(const std::string& directory, const std::
     if (!entry.Directory && !DosNameMatches(wildCard, rec.Name)) continue;
     listing.Entries.push_back(std::move(entry));
   }
-  std::sort(listing.Entries.begin(), listing.Entries.end(), [](const TFileEntry& a, const TFileEntry& b) {
-    if (Group(a) != Group(b)) return Group(a) < Group(b);
-    return NameBefore(a, b);
-  });
+  std::sort(listing.Entries.begin(), listing.Entries.end(),
+            [](const TFileEntry& a, const TFileEntry& b) {
+              if (Group(a) != Group(b)) return Group(a) < Group(b);
+              return NameBefore(a, b);
+            });
   listing.Ok = true;
   return listing;
 }
@@ -128,7 +136,8 @@ TTypedPath ResolveTypedPath(const std::string& directory, std::string_view typed
   size_t start = 0;
   for (;;) {
     const size_t slash = typed.find('/', start);
-    const std::string_view part = typed.substr(start, slash == std::string_view::npos ? slash : slash - start);
+    const std::string_view part =
+        typed.substr(start, slash == std::string_view::npos ? slash : slash - start);
     endsInName = false;
     if (part == "..") {
       if (!parts.empty()) parts.pop_back();

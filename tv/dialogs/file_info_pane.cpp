@@ -23,7 +23,8 @@ std::string TailOf(const std::string& text, int width) {
 
 }  // namespace
 
-TFileInfoPane::TFileInfoPane(const TRect& bounds, const TFileList* list) : TView(bounds), list_(list) {}
+TFileInfoPane::TFileInfoPane(const TRect& bounds, const TFileList* list)
+    : TView(bounds), list_(list) {}
 
 std::string TFileInfoPane::DirectoryLine(int width) const {
   if (list_ == nullptr) return "";
@@ -45,8 +46,9 @@ std::string TFileInfoPane::EntryLine(int width) const {
     std::snprintf(size, sizeof size, "%lld", static_cast<long long>(entry->Size));
   }
   if (haveTime) {
-    std::snprintf(details, sizeof details, "%10s  %s %2d, %4d  %2d:%02d", size, kMonths[local.tm_mon % 12],
-                  local.tm_mday, local.tm_year + 1900, local.tm_hour, local.tm_min);
+    std::snprintf(details, sizeof details, "%10s  %s %2d, %4d  %2d:%02d", size,
+                  kMonths[local.tm_mon % 12], local.tm_mday, local.tm_year + 1900, local.tm_hour,
+                  local.tm_min);
   } else {
     std::snprintf(details, sizeof details, "%10s", size);
   }

@@ -5,10 +5,13 @@
 #include "tv/views/group.h"
 
 namespace {
-char Fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char Fold(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 }  // namespace
 
-TFileList::TFileList(const TRect& bounds, TScrollBar* scrollBar) : TListViewer(bounds, 2, nullptr, scrollBar) {}
+TFileList::TFileList(const TRect& bounds, TScrollBar* scrollBar)
+    : TListViewer(bounds, 2, nullptr, scrollBar) {}
 
 std::string TFileList::GetText(int item, int maxLen) {
   if (item < 0 || item >= static_cast<int>(entries_.size()) || maxLen <= 0) return "";
@@ -28,7 +31,8 @@ std::string TFileList::InputTextOf(const TFileEntry& entry) const {
   return entry.Shown + "/" + Utf8ToCp437(wildCard_);
 }
 
-void TFileList::NewEntries(std::vector<TFileEntry> entries, std::string directory, std::string wildCard) {
+void TFileList::NewEntries(std::vector<TFileEntry> entries, std::string directory,
+                           std::string wildCard) {
   entries_ = std::move(entries);
   directory_ = std::move(directory);
   wildCard_ = std::move(wildCard);
@@ -43,7 +47,9 @@ void TFileList::FocusItem(int item) {
   Message(Owner, evBroadcast, cmFileFocused, this);
 }
 
-void TFileList::SelectItem(int) { Message(Owner, evBroadcast, cmFileDoubleClicked, this); }
+void TFileList::SelectItem(int) {
+  Message(Owner, evBroadcast, cmFileDoubleClicked, this);
+}
 
 void TFileList::SetState(uint16_t state, bool enable) {
   TListViewer::SetState(state, enable);

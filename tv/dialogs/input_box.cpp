@@ -26,8 +26,10 @@ std::unique_ptr<TDialog> MakeInputBox(std::string_view title, std::string_view l
   box->Options |= ofCentered;
   input = box->Insert(std::make_unique<TInputLine>(TRect(fieldX, 2, width - 4, 3), limit));
   box->Insert(std::make_unique<TLabel>(TRect(2, 2, 3 + labelWidth, 3), label, input));
-  box->Insert(std::make_unique<TButton>(TRect(width - 28, 5, width - 18, 7), "O~K~", cmOK, bfDefault));
-  box->Insert(std::make_unique<TButton>(TRect(width - 16, 5, width - 6, 7), "Cancel", cmCancel, bfNormal));
+  box->Insert(
+      std::make_unique<TButton>(TRect(width - 28, 5, width - 18, 7), "O~K~", cmOK, bfDefault));
+  box->Insert(
+      std::make_unique<TButton>(TRect(width - 16, 5, width - 6, 7), "Cancel", cmCancel, bfNormal));
   // The focus starts in the input line, the first control.
   box->SelectNext(false);
   return box;

@@ -28,7 +28,7 @@ constexpr TButtonKind kButtons[] = {
 
 constexpr int kButtonWidth = 10;  // its shadow included
 constexpr int kButtonGap = 2;
-constexpr int kMargin = 3;         // between the frame and the text, either side
+constexpr int kMargin = 3;  // between the frame and the text, either side
 constexpr int kMinWidth = 40;
 // A text that wraps into more lines than this makes the box wider first.
 constexpr int kMaxLinesBeforeWidening = 6;
@@ -61,8 +61,10 @@ std::unique_ptr<TDialog> MakeMessageBox(std::string_view text, uint16_t options,
   // As narrow as the classic box unless the buttons or a long text need
   // more; never wider than the desktop leaves room for (with the shadow).
   const int maxWidth = std::max(kMinWidth, area.x - 2);
-  int width = std::max({kMinWidth, buttonsWidth + 2 * kMargin, std::min(maxWidth, LongestWord(text) + 2 * kMargin)});
-  while (LineCount(text, width - 2 * kMargin) > kMaxLinesBeforeWidening && width + 4 <= maxWidth) width += 4;
+  int width = std::max(
+      {kMinWidth, buttonsWidth + 2 * kMargin, std::min(maxWidth, LongestWord(text) + 2 * kMargin)});
+  while (LineCount(text, width - 2 * kMargin) > kMaxLinesBeforeWidening && width + 4 <= maxWidth)
+    width += 4;
   const int lines = LineCount(text, width - 2 * kMargin);
   // Frame, a blank row, the text, a blank row, the buttons and their
   // shadow, frame.
@@ -77,8 +79,9 @@ std::unique_ptr<TDialog> MakeMessageBox(std::string_view text, uint16_t options,
   int x = (width - buttonsWidth) / 2;
   bool first = true;
   for (const TButtonKind* kind : buttons) {
-    box->Insert(std::make_unique<TButton>(TRect(x, height - 3, x + kButtonWidth, height - 1), kind->title,
-                                          kind->command, first ? bfDefault : bfNormal));
+    box->Insert(std::make_unique<TButton>(TRect(x, height - 3, x + kButtonWidth, height - 1),
+                                          kind->title, kind->command,
+                                          first ? bfDefault : bfNormal));
     first = false;
     x += kButtonWidth + kButtonGap;
   }

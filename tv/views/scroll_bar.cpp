@@ -17,14 +17,17 @@ constexpr TBarChars kHorizontal = {0x11, 0x10, 0xB1, 0xFE};
 
 // A step is negated for the backward parts; the one value that cannot be
 // negated is left out.
-int SaneStep(int step) { return std::max(step, -INT32_MAX); }
+int SaneStep(int step) {
+  return std::max(step, -INT32_MAX);
+}
 
 }  // namespace
 
 TScrollBar::TScrollBar(const TRect& bounds) : TView(bounds) {
   EventMask |= evMouseWheel;
   // A bar stays on its window's edge when the window changes size.
-  GrowMode = IsVertical() ? (gfGrowLoX | gfGrowHiX | gfGrowHiY) : (gfGrowLoY | gfGrowHiX | gfGrowHiY);
+  GrowMode =
+      IsVertical() ? (gfGrowLoX | gfGrowHiX | gfGrowHiY) : (gfGrowLoY | gfGrowHiX | gfGrowHiY);
 }
 
 TScrollBar::TScrollBar(TStream& stream) : TView(stream) {
@@ -100,18 +103,26 @@ void TScrollBar::SetParams(int value, int min, int max, int pgStep, int arStep) 
   DrawView();
 }
 
-void TScrollBar::SetRange(int min, int max) { SetParams(Value, min, max, PgStep, ArStep); }
+void TScrollBar::SetRange(int min, int max) {
+  SetParams(Value, min, max, PgStep, ArStep);
+}
 
-void TScrollBar::SetStep(int pgStep, int arStep) { SetParams(Value, Min, Max, pgStep, arStep); }
+void TScrollBar::SetStep(int pgStep, int arStep) {
+  SetParams(Value, Min, Max, pgStep, arStep);
+}
 
-void TScrollBar::SetValue(int value) { SetParams(value, Min, Max, PgStep, ArStep); }
+void TScrollBar::SetValue(int value) {
+  SetParams(value, Min, Max, PgStep, ArStep);
+}
 
 void TScrollBar::StepBy(int64_t delta) {
   // In 64 bits, so that a huge step from a stream cannot overflow.
   SetValue(static_cast<int>(std::clamp<int64_t>(Value + delta, Min, Max)));
 }
 
-void TScrollBar::ScrollDraw() { Message(Owner, evBroadcast, cmScrollBarChanged, this); }
+void TScrollBar::ScrollDraw() {
+  Message(Owner, evBroadcast, cmScrollBarChanged, this);
+}
 
 // ---- drawing --------------------------------------------------------------
 
@@ -119,7 +130,8 @@ void TScrollBar::Draw() {
   const auto* window = dynamic_cast<const TWindow*>(Owner);
   const bool dialog = window != nullptr && window->Palette == wpGrayDialog;
   const uint8_t pageAttr = GetColor(dialog ? TColor::DialogScrollBar : TColor::ScrollBarPage);
-  const uint8_t controlAttr = GetColor(dialog ? TColor::DialogScrollBar : TColor::ScrollBarControls);
+  const uint8_t controlAttr =
+      GetColor(dialog ? TColor::DialogScrollBar : TColor::ScrollBarControls);
   const TBarChars& chars = IsVertical() ? kVertical : kHorizontal;
   const int length = std::min(Length(), TDrawBuffer::kMaxWidth);
   if (length <= 0) return;
@@ -192,22 +204,48 @@ bool TScrollBar::HandleKey(const TEvent& event) {
   const uint16_t key = event.keyDown.keyCode;
   if (IsVertical()) {
     switch (key) {
-      case kbUp: StepBy(ScrollStep(sbUpArrow)); return true;
-      case kbDown: StepBy(ScrollStep(sbDownArrow)); return true;
-      case kbPgUp: StepBy(ScrollStep(sbPageUp)); return true;
-      case kbPgDn: StepBy(ScrollStep(sbPageDown)); return true;
-      case kbCtrlPgUp: SetValue(Min); return true;
-      case kbCtrlPgDn: SetValue(Max); return true;
-      default: return false;
+      case kbUp:
+        StepBy(ScrollStep(sbUpArrow));
+        return true;
+      case kbDown:
+        StepBy(ScrollStep(sbDownArrow));
+        return true;
+      case kbPgUp:
+        StepBy(ScrollStep(sbPageUp));
+        return true;
+      case kbPgDn:
+        StepBy(ScrollStep(sbPageDown));
+        return true;
+      case kbCtrlPgUp:
+        SetValue(Min);
+        return true;
+      case kbCtrlPgDn:
+        SetValue(Max);
+        return true;
+      default:
+        return false;
     }
   }
   switch (key) {
-    case kbLeft: StepBy(ScrollStep(sbLeftArrow)); return true;
-    case kbRight: StepBy(ScrollStep(sbRightArrow)); return true;
-    case kbCtrlLeft: StepBy(ScrollStep(sbPageLeft)); return true;
-    case kbCtrlRight: StepBy(ScrollStep(sbPageRight)); return true;
-    case kbHome: SetValue(Min); return true;
-    case kbEnd: SetValue(Max); return true;
-    default: return false;
+    case kbLeft:
+      StepBy(ScrollStep(sbLeftArrow));
+      return true;
+    case kbRight:
+      StepBy(ScrollStep(sbRightArrow));
+      return true;
+    case kbCtrlLeft:
+      StepBy(ScrollStep(sbPageLeft));
+      return true;
+    case kbCtrlRight:
+      StepBy(ScrollStep(sbPageRight));
+      return true;
+    case kbHome:
+      SetValue(Min);
+      return true;
+    case kbEnd:
+      SetValue(Max);
+      return true;
+    default:
+      return false;
   }
 }

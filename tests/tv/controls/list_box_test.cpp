@@ -13,8 +13,8 @@
 #include "tv/objects/memory_stream.h"
 #include "tv/views/dialog.h"
 #include "tv/views/register_views.h"
-#include "tv/views/scroll_bar.h"
 #include "tv/views/screen_buffer.h"
+#include "tv/views/scroll_bar.h"
 
 namespace {
 
@@ -22,7 +22,9 @@ namespace {
 // records the broadcasts that reach it.
 class TScriptedDialog : public TDialog {
  public:
-  TScriptedDialog() : TDialog(TRect(0, 0, 40, 12), "List") { SetState(sfSelected | sfFocused, true); }
+  TScriptedDialog() : TDialog(TRect(0, 0, 40, 12), "List") {
+    SetState(sfSelected | sfFocused, true);
+  }
   void GetEvent(TEvent& event) override {
     event = TEvent();
     if (!script.empty()) {
@@ -88,12 +90,12 @@ TEST_F(ListBoxTest, KeysMoveTheFocusAcrossColumnsAndPages) {
     int focused;
     int top;
   } steps[] = {
-      {kbDown, 1, 0},       {kbRight, 6, 0},     {kbRight, 11, 0},  // third column
-      {kbRight, 16, 5},                                             // scrolls one column
-      {kbLeft, 11, 5},      {kbHome, 5, 5},      {kbEnd, 19, 5},
-      {kbPgDn, 34, 20},     {kbPgDn, 39, 25},    {kbDown, 39, 25},  // stops at the last
-      {kbRight, 39, 25},    {kbPgUp, 24, 20},    {kbCtrlPgUp, 0, 0},
-      {kbUp, 0, 0},         {kbLeft, 0, 0},      {kbCtrlPgDn, 39, 25},
+      {kbDown, 1, 0},    {kbRight, 6, 0},  {kbRight, 11, 0},  // third column
+      {kbRight, 16, 5},                                       // scrolls one column
+      {kbLeft, 11, 5},   {kbHome, 5, 5},   {kbEnd, 19, 5},
+      {kbPgDn, 34, 20},  {kbPgDn, 39, 25}, {kbDown, 39, 25},  // stops at the last
+      {kbRight, 39, 25}, {kbPgUp, 24, 20}, {kbCtrlPgUp, 0, 0},
+      {kbUp, 0, 0},      {kbLeft, 0, 0},   {kbCtrlPgDn, 39, 25},
   };
   for (const Step& s : steps) {
     Key(s.key);
@@ -253,14 +255,16 @@ class TLongTexts : public TListViewer {
  public:
   using TListViewer::TListViewer;
   std::string GetText(int item, int maxLen) override {
-    return std::string("0123456789abcdefghij").substr(0, static_cast<size_t>(maxLen)) + std::to_string(item);
+    return std::string("0123456789abcdefghij").substr(0, static_cast<size_t>(maxLen)) +
+           std::to_string(item);
   }
 };
 
 TEST_F(ListBoxTest, HorizontalBarShiftsTheTexts) {
   TScrollBar* across = dialog.Insert(std::make_unique<TScrollBar>(TRect(1, 8, 11, 9)));
   across->SetRange(0, 10);
-  auto* viewer = dialog.Insert(std::make_unique<TLongTexts>(TRect(1, 6, 11, 8), 1, across, nullptr));
+  auto* viewer =
+      dialog.Insert(std::make_unique<TLongTexts>(TRect(1, 6, 11, 8), 1, across, nullptr));
   viewer->SetRange(2);
   EXPECT_EQ(across->PgStep, 10);
   ScreenBuffer().Clear();
@@ -331,12 +335,12 @@ TEST_F(ListBoxStreamTest, GarbageFieldsAreBroughtIntoRange) {
   TListViewer viewer(TRect(0, 0, 20, 4), 1, nullptr, nullptr);
   TMemoryStream stream;
   viewer.TView::Store(stream);
-  stream.WriteU16(9);       // a link to a subview that no group holds
+  stream.WriteU16(9);  // a link to a subview that no group holds
   stream.WriteU16(0);
-  stream.WriteU16(0);       // no columns
-  stream.WriteI32(-50);     // TopItem
-  stream.WriteI32(1 << 30); // Focused
-  stream.WriteI32(-7);      // Range
+  stream.WriteU16(0);        // no columns
+  stream.WriteI32(-50);      // TopItem
+  stream.WriteI32(1 << 30);  // Focused
+  stream.WriteI32(-7);       // Range
   stream.Seek(0);
   TListBox back(stream);
   EXPECT_EQ(stream.Status, stOk);

@@ -28,7 +28,8 @@ struct FileDialogTest : DialogsTest {
     DialogsTest::SetUp();
     ASSERT_FALSE(tree.Path().empty());
     root = tree.Path() + "/";
-    for (const char* file : {"CLUB.DTA", "other.dta", "notes.txt", ".hidden.dta", "Sub/inner.DTA"}) {
+    for (const char* file :
+         {"CLUB.DTA", "other.dta", "notes.txt", ".hidden.dta", "Sub/inner.DTA"}) {
       Touch(file);
     }
   }
@@ -47,7 +48,8 @@ struct FileDialogTest : DialogsTest {
 
   static std::vector<std::string> Listed(TFileDialog& dialog) {
     std::vector<std::string> texts;
-    for (int i = 0; i < dialog.FileList->Range; ++i) texts.push_back(dialog.FileList->GetText(i, 40));
+    for (int i = 0; i < dialog.FileList->Range; ++i)
+      texts.push_back(dialog.FileList->GetText(i, 40));
     return texts;
   }
   // The screen position of entry `item` of the list (8 rows, 2 columns).
@@ -75,7 +77,8 @@ TEST_F(FileDialogTest, ListsMatchingFilesIgnoringCaseThenDirectoriesThenParent) 
   auto dialog = Dialog();
   EXPECT_EQ(dialog->Directory(), root);
   EXPECT_EQ(dialog->WildCard(), "*.DTA");
-  EXPECT_EQ(Listed(*dialog), (std::vector<std::string>{"CLUB.DTA", "other.dta", "Sub/", "zeta/", "../"}));
+  EXPECT_EQ(Listed(*dialog),
+            (std::vector<std::string>{"CLUB.DTA", "other.dta", "Sub/", "zeta/", "../"}));
   EXPECT_EQ(dialog->FileName->Data, "*.DTA");
   EXPECT_EQ(dialog->Current, dialog->FileName) << "the focus starts in the name line";
 

@@ -61,8 +61,8 @@ TEST_F(MessageBoxTest, ReturnsTheCommandOfTheButtonPressed) {
       {"Esc", all, [](DialogsTest& t) { t.screen->PushKey(kbEsc); }, cmCancel},
       {"Enter on OK", 0x401, [](DialogsTest& t) { t.screen->PushKey(kbEnter); }, cmOK},
       {"Esc with OK only", 0x402, [](DialogsTest& t) { t.screen->PushKey(kbEsc); }, cmCancel},
-      {"OK and Cancel, Alt+K", mfWarning | mfOKCancel, [](DialogsTest& t) { t.screen->PushKey(kbAltK); },
-       cmOK},
+      {"OK and Cancel, Alt+K", mfWarning | mfOKCancel,
+       [](DialogsTest& t) { t.screen->PushKey(kbAltK); }, cmOK},
   };
   for (const Case& c : cases) {
     Then([&] { c.press(*this); });
@@ -89,7 +89,8 @@ TEST_F(MessageBoxTest, MouseClickOnAButton) {
 
 TEST_F(MessageBoxTest, TextIsWrappedAndTheBoxSizedToItAndCentred) {
   const std::string text =
-      "Requires the file \"CLUB.DTA\" to operate. This file should be in the same directory as your "
+      "Requires the file \"CLUB.DTA\" to operate. This file should be in the same directory as "
+      "your "
       "Molvane Game.";
   std::unique_ptr<TDialog> box = MakeMessageBox(text, mfInformation | mfOKButton, Desktop->Size);
   const auto lines = TStaticText::WrapText(text, 34);
@@ -98,7 +99,8 @@ TEST_F(MessageBoxTest, TextIsWrappedAndTheBoxSizedToItAndCentred) {
 
   Then([&] {
     const std::string picture = Screen();
-    for (const auto& line : lines) EXPECT_NE(picture.find(line.text), std::string::npos) << line.text;
+    for (const auto& line : lines)
+      EXPECT_NE(picture.find(line.text), std::string::npos) << line.text;
     // Centred on the 80 x 23 desktop below the menu bar row.
     EXPECT_EQ(box->Origin, (TPoint{20, 6}));
     EXPECT_EQ(screen->At(20, 7).ch, 0xC9);  // the frame's corner
@@ -110,7 +112,8 @@ TEST_F(MessageBoxTest, TextIsWrappedAndTheBoxSizedToItAndCentred) {
   // still fits the desktop.
   EXPECT_EQ(MakeMessageBox("Done.", 0x402, Desktop->Size)->Size, (TPoint{40, 7}));
   const std::string path = "/home/player/games/molvane/data/CLUB.DTA";  // 40 characters
-  EXPECT_EQ(MakeMessageBox(path, 0x402, Desktop->Size)->Size, (TPoint{46, 7})) << "a long word on one line";
+  EXPECT_EQ(MakeMessageBox(path, 0x402, Desktop->Size)->Size, (TPoint{46, 7}))
+      << "a long word on one line";
   std::string essay;
   for (int i = 0; i < 60; ++i) essay += "word" + std::to_string(i) + " ";
   std::unique_ptr<TDialog> wide = MakeMessageBox(essay, 0x402, Desktop->Size);

@@ -20,7 +20,9 @@ namespace {
 // (MouseEvent), and records the scroll bar broadcasts its subviews send.
 class TScriptedWindow : public TWindow {
  public:
-  TScriptedWindow() : TWindow(TRect(0, 0, 30, 14), "W", 0) { SetState(sfSelected | sfFocused, true); }
+  TScriptedWindow() : TWindow(TRect(0, 0, 30, 14), "W", 0) {
+    SetState(sfSelected | sfFocused, true);
+  }
   void GetEvent(TEvent& event) override {
     if (script.empty()) {
       event = TEvent();
@@ -40,7 +42,8 @@ class TScriptedWindow : public TWindow {
 // A focused control that takes the keys in `taken` and leaves the others.
 class TKeyTaker : public TView {
  public:
-  explicit TKeyTaker(std::vector<uint16_t> taken) : TView(TRect(1, 1, 5, 2)), taken_(std::move(taken)) {
+  explicit TKeyTaker(std::vector<uint16_t> taken)
+      : TView(TRect(1, 1, 5, 2)), taken_(std::move(taken)) {
     Options |= ofSelectable;
   }
   void HandleEvent(TEvent& event) override {
@@ -70,7 +73,8 @@ struct ScrollBarTest : ::testing::Test {
 
   void Press(int along, int holdFor = 0) {
     TEvent press = TEvent::Mouse(evMouseDown, At(along));
-    for (int i = 0; i < holdFor; ++i) window.script.push_back(TEvent::Mouse(evMouseAuto, At(along)));
+    for (int i = 0; i < holdFor; ++i)
+      window.script.push_back(TEvent::Mouse(evMouseAuto, At(along)));
     window.script.push_back(TEvent::Mouse(evMouseUp, At(along), 0));
     window.HandleEvent(press);
   }
@@ -223,8 +227,8 @@ TEST_F(ScrollBarTest, KeysReachTheBarOnlyWithHandleKeyboardAndWhenTheFocusedView
     uint16_t key;
     int expected;
   } cases[] = {
-      {kbDown, 51}, {kbPgDn, 60}, {kbPgUp, 40}, {kbCtrlPgDn, 100}, {kbCtrlPgUp, 0},
-      {kbUp, 50},  // taken by the focused view
+      {kbDown, 51},      {kbPgDn, 60},    {kbPgUp, 40},
+      {kbCtrlPgDn, 100}, {kbCtrlPgUp, 0}, {kbUp, 50},  // taken by the focused view
   };
   for (const Case& c : cases) {
     keyed->SetValue(50);
