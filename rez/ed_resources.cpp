@@ -106,7 +106,7 @@ std::unique_ptr<TView> HelpInstBoxResource() {
 }
 
 std::unique_ptr<TView> EditWhichBoxResource() {
-  auto dialog = NewDialog(50, 11, "Edit a list");
+  auto dialog = NewDialog(50, 10, "Edit a list");
   auto* lists = dialog->Insert(std::make_unique<TRadioButtons>(
       TRect(3, 3, 47, 6), std::initializer_list<std::string_view>{"~F~irst comments (after a right answer)",
                                                                    "~S~econd comments (after a wrong answer)",

@@ -233,22 +233,25 @@ TEST_F(IntInputLineValidTest, AnAcceptableTextIsValid) {
 
 TEST_F(IntInputLineValidTest, AnyOtherTextShowsTheErrorAndRefuses) {
   TIntInputLine line(TRect(0, 0, 10, 1), 5);
+  bool shown = false;
+  // The screen is painted before the program waits, so at idle it shows the
+  // message box.
+  app.screen->OnIdle = [&] {
+    shown = MessageShown();
+    app.screen->PushKey(kbEnter);
+  };
   for (const char* text : {"", "  ", "32768", "-1", "7 ", "abc", "$"}) {
     SCOPED_TRACE(text);
     line.Data = text;
-    bool shown = false;
-    // The screen is painted before the program waits, so at idle it shows
-    // the message box.
-    app.screen->OnIdle = [&] {
-      shown = MessageShown();
-      app.screen->PushKey(kbEnter);
-    };
+    shown = false;
     EXPECT_FALSE(line.Valid(cmOK));
     EXPECT_TRUE(shown) << "the message box showed the message";
     EXPECT_EQ(line.Data, text) << "the text stays for correction";
   }
   line.Data = "x";
+  shown = false;
   EXPECT_FALSE(line.Valid(cmYes)) << "every command but cmValid and cmCancel is checked";
+  EXPECT_TRUE(shown);
 }
 
 TEST_F(IntInputLineValidTest, KeepsItsDialogOpenUntilTheTextIsAnInteger) {

@@ -1,0 +1,191 @@
+// Start-up, shut-down and the commands of the editor's application.
+#include "app/ed_app.h"
+
+#include <algorithm>
+#include <iostream>
+#include <vector>
+
+#include "data/club_file.h"
+#include "data/locate_data_file.h"
+#include "data/register_club_types.h"
+#include "dos/exit.h"
+#include "edit/commands.h"
+#include "edit/int_input_line.h"
+#include "edit/list_rec.h"
+#include "edit/res_file.h"
+#include "tv/controls/register_dialogs.h"
+#include "tv/dialogs/message_box.h"
+#include "tv/menus/menu_bar.h"
+#include "tv/menus/register_menus.h"
+#include "tv/menus/status_line.h"
+#include "tv/objects/buf_stream.h"
+#include "tv/objects/register_objects.h"
+#include "tv/views/dialog.h"
+#include "tv/views/register_views.h"
+
+uint16_t ListChoice = 0;
+
+namespace {
+
+constexpr size_t kResourceBufferSize = 1024;
+
+// Ends the program before the screen is set up: the reason goes to
+// standard error, where the user sees it on the normal screen.
+[[noreturn]] void FailStartup(const std::string& message) {
+  ResFile.reset();
+  std::cerr << message << '\n';
+  DosExit(1);
+}
+
+}  // namespace
+
+TEdApp::TEdApp(const TDriverFactory& openDriver) {
+  // Every kind that ED.REZ or CLUB.DTA holds is registered before either is
+  // read.
+  RegisterClubTypes();
+  RegisterIntInputLine();
+  RegisterObjects();
+  RegisterViews();
+  RegisterMenus();
+  RegisterDialogs();
+
+  ResFile = std::make_unique<TResourceFile>(
+      std::make_unique<TBufStream>(kResourceFileName, stOpen, kResourceBufferSize));
+  if (ResFile->Stream().Status != stOk) FailStartup("This program requires the file ED.REZ to operate.");
+  // Without either bar the user could give no command, not even quit.
+  if (!LoadResource<TMenuBar>(kMenuBarKey) && !LoadResource<TStatusLine>(kStatusLineKey))
+    FailStartup("ED.REZ is damaged: it holds neither a menu bar nor a status line.");
+
+  std::string error;
+  std::unique_ptr<TDriver> driver = openDriver(error);
+  if (!driver) FailStartup(error);
+  InitProgram(std::move(driver));  // the desktop, InitStatusLine, InitMenuBar
+
+  IonNames = NewIonNames();
+  ShowGreeting();
+  FileName = LocateDataFile();
+  if (!FileName.empty()) LoadData();
+}
+
+TEdApp::~TEdApp() {
+  ResFile.reset();
+  IonNames.reset();
+  Ions.reset();
+  FirstComments.reset();
+  SecondComments.reset();
+}
+
+std::unique_ptr<TStatusLine> TEdApp::InitStatusLine() {
+  TRect bounds = GetExtent();
+  bounds.a.y = bounds.b.y - 1;
+  std::unique_ptr<TStatusLine> line = LoadResource<TStatusLine>(kStatusLineKey);
+  if (line) line->Locate(bounds);
+  return line;
+}
+
+std::unique_ptr<TMenuBar> TEdApp::InitMenuBar() {
+  TRect bounds = GetExtent();
+  bounds.b.y = bounds.a.y + 1;
+  std::unique_ptr<TMenuBar> bar = LoadResource<TMenuBar>(kMenuBarKey);
+  if (bar) bar->Locate(bounds);
+  return bar;
+}
+
+void TEdApp::ShowGreeting() { ShowHelpBox(3); }
+
+void TEdApp::ShowHelpBox(int16_t n) {
+  std::string_view key = kGreetBoxKey;
+  if (n == 1) key = kHelpPlayBoxKey;
+  if (n == 2) key = kHelpInstBoxKey;
+  // Running no box ends at once with cmCancel; how the box ended is not used.
+  std::unique_ptr<TDialog> box = LoadResource<TDialog>(key);
+  Desktop->ExecView(box.get());
+}
+
+void TEdApp::HandleEvent(TEvent& event) {
+  TApplication::HandleEvent(event);
+  if (event.what != evCommand) return;
+  switch (event.message.command) {
+    case cmChooseList:
+      ClearEvent(event);
+      ChooseList();
+      break;
+    case cmHelpPlay:
+      ClearEvent(event);
+      ShowHelpBox(1);
+      break;
+    case cmHelpInst:
+      ClearEvent(event);
+      ShowHelpBox(2);
+      break;
+    default:
+      break;
+  }
+}
+
+void TEdApp::ChooseList() {
+  // Only reachable when the file dialog could not be made at start-up.
+  if (!Ions || !FirstComments || !SecondComments) {
+    MessageBox("No data file is loaded.", mfInformation | mfOKButton);
+    return;
+  }
+  std::unique_ptr<TDialog> chooser = LoadResource<TDialog>(kEditWhichBoxKey);
+  if (!chooser) {
+    ReportMissingResource(kEditWhichBoxKey);
+    return;
+  }
+  // The chooser's record is ListChoice, one 16-bit word; the buffer is never
+  // smaller than what the stored dialog transfers.
+  std::vector<uint8_t> record(std::max<size_t>(chooser->DataSize(), 2), 0);
+  record[0] = static_cast<uint8_t>(ListChoice & 0xFF);
+  record[1] = static_cast<uint8_t>(ListChoice >> 8);
+  chooser->SetData(record.data());
+  if (Desktop->ExecView(chooser.get()) == cmCancel) return;
+  chooser->GetData(record.data());
+  const auto choice = static_cast<uint16_t>(record[0] | (record[1] << 8));
+  // Only a chooser that is not ours gives another value; it opens nothing.
+  if (choice > 2) return;
+  ListChoice = choice;
+  switch (ListChoice) {
+    case 0: ListData.List = FirstComments.get(); break;
+    case 1: ListData.List = SecondComments.get(); break;
+    default: ListData.List = IonNames.get(); break;
+  }
+  if (ListChoice == 2) {
+    EditIons();
+  } else {
+    EditComments();
+  }
+}
+
+// The list editor is built on top of these in the editing layer; until
+// then the chosen list is only recorded in ListData.
+void TEdApp::EditIons() {}
+
+void TEdApp::EditComments() {}
+
+void TEdApp::SaveData() {
+  const TClubSaveResult result =
+      WriteClubFile(FileName, Ions.get(), FirstComments.get(), SecondComments.get());
+  if (!result.Ok) MessageBox(result.Error, mfError | mfOKButton);
+}
+
+void TEdApp::LoadData() {
+  for (;;) {
+    TClubReadResult result = ReadClubFile(FileName);
+    if (result.Ok()) {
+      Ions = std::move(result.Data->Ions);
+      DeriveIonNames(*Ions, *IonNames);
+      FirstComments = std::move(result.Data->FirstComments);
+      SecondComments = std::move(result.Data->SecondComments);
+      ListChoice = 1;
+      if (!result.Data->Notice.empty()) MessageBox(result.Data->Notice, mfInformation | mfOKButton);
+      return;
+    }
+    // A file that cannot be read is as good as none: the user may pick
+    // another one, or give up, which ends the program.
+    MessageBox(result.Error, mfError | mfOKButton);
+    FileName = AskForDataFile();
+    if (FileName.empty()) return;
+  }
+}

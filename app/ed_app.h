@@ -1,0 +1,79 @@
+// TEdApp: the editor's application object. It owns the path of CLUB.DTA and
+// the four lists; its start-up registers the stream kinds, opens ED.REZ,
+// brings up the screen with the bars of ED.REZ, greets the user, locates
+// CLUB.DTA and reads it. Its commands show the help boxes and lead, through
+// the list chooser, into the list editor.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "data/ion_collection.h"
+#include "tv/app/application.h"
+#include "tv/objects/string_collection.h"
+
+/// The list chooser's choice: 0 the first comment list, 1 the second, 2 the
+/// ion list. 0 at program start, 1 once CLUB.DTA is read, then the last
+/// confirmed choice.
+extern uint16_t ListChoice;
+
+/// Opens the screen for the application: the terminal, or a headless screen
+/// in tests. Returns null, with a message for the user in `error`, when it
+/// cannot.
+using TDriverFactory = std::function<std::unique_ptr<TDriver>(std::string& error)>;
+
+class TEdApp : public TApplication {
+ public:
+  /// Start-up, in this order: registers every stream kind; opens ED.REZ
+  /// (in the current directory) into ResFile; opens the screen with
+  /// `openDriver` and sets up the desktop, the status line and the menu
+  /// bar; creates the empty IonNames; shows the greeting; locates CLUB.DTA
+  /// and reads it. When ED.REZ cannot be opened for reading and writing,
+  /// holds neither bar, or the screen cannot be opened, the reason goes to
+  /// standard error and the program ends with exit code 1 before anything
+  /// is drawn.
+  explicit TEdApp(const TDriverFactory& openDriver);
+  /// Shut-down, in this order: closes ED.REZ, disposes IonNames, Ions,
+  /// FirstComments and SecondComments, then the framework puts the screen
+  /// back. Nothing is written.
+  ~TEdApp() override;
+
+  /// The framework's commands first; then cmChooseList, cmHelpPlay and
+  /// cmHelpInst.
+  void HandleEvent(TEvent& event) override;
+  /// The status line of ED.REZ on the last screen row, full width.
+  std::unique_ptr<TStatusLine> InitStatusLine() override;
+  /// The menu bar of ED.REZ on the first screen row, full width.
+  std::unique_ptr<TMenuBar> InitMenuBar() override;
+  /// Shows the greeting box (help box 3).
+  virtual void ShowGreeting();
+
+  /// Shows help box `n` of ED.REZ modally until the user closes it: 1 how
+  /// to play, 2 the instructions, 3 the greeting. The box is read afresh
+  /// each time; a box that ED.REZ lacks shows nothing.
+  void ShowHelpBox(int16_t n);
+  /// The ion list editor on ListData.List (IonNames).
+  void EditIons();
+  /// The comment list editor on ListData.List (a comment list).
+  void EditComments();
+  /// Writes the three lists to FileName; a failure is shown with its reason.
+  void SaveData();
+
+  /// The full path of CLUB.DTA (never cut); empty when none was located.
+  std::string FileName;
+  std::unique_ptr<TStringCollection> FirstComments;
+  std::unique_ptr<TStringCollection> SecondComments;
+  /// The ions' names, index-parallel with Ions; never written.
+  std::unique_ptr<TStringCollection> IonNames;
+  std::unique_ptr<TIonCollection> Ions;
+
+ private:
+  /// Reads FileName into the four lists and sets ListChoice to 1. A file
+  /// that cannot be read is shown with its reason and the user is asked for
+  /// another one, until a file is read or the user gives up.
+  void LoadData();
+  /// The list chooser, then the editor of the chosen list.
+  void ChooseList();
+};

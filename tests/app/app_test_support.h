@@ -1,0 +1,97 @@
+// What the application's tests share: a folder to start the editor in, with
+// a copy of build/ED.REZ (whole or without some resources), the stream
+// registrations the editor makes, and reading words off the screen.
+#pragma once
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "data/register_club_types.h"
+#include "dos/temp_dir.h"
+#include "edit/int_input_line.h"
+#include "tv/controls/register_dialogs.h"
+#include "tv/menus/register_menus.h"
+#include "tv/objects/buf_stream.h"
+#include "tv/objects/register_objects.h"
+#include "tv/objects/resource_file.h"
+#include "tv/platform/headless_driver.h"
+#include "tv/views/register_views.h"
+
+namespace app_test {
+
+/// The resource file the build made.
+inline std::string BuiltResourceFile() { return CLUBED_BUILD_DIR "/ED.REZ"; }
+
+/// A fresh registry with every kind the editor registers, in its order.
+inline void RegisterEverything() {
+  ResetStreamRegistry();
+  RegisterClubTypes();
+  RegisterIntInputLine();
+  RegisterObjects();
+  RegisterViews();
+  RegisterMenus();
+  RegisterDialogs();
+}
+
+/// Writes to `path` a resource file holding the resources of build/ED.REZ
+/// except those under `omit`. Leaves the registry empty, as the editor
+/// expects to find it.
+inline bool WriteResourcesWithout(const std::string& path, std::initializer_list<std::string_view> omit) {
+  RegisterEverything();
+  bool ok = true;
+  {
+    TResourceFile built(std::make_unique<TBufStream>(BuiltResourceFile(), stOpenRead, 1024));
+    TResourceFile made(std::make_unique<TBufStream>(path, stCreate, 1024));
+    ok = built.Stream().Status == stOk && built.Count() == 7 && made.Stream().Status == stOk;
+    for (int i = 0; ok && i < built.Count(); ++i) {
+      const std::string key = built.KeyAt(i);
+      if (std::find(omit.begin(), omit.end(), key) != omit.end()) continue;
+      std::unique_ptr<TObject> object = built.Get(key);
+      ok = object != nullptr && made.Put(object.get(), key);
+    }
+    made.Flush();
+    ok = ok && made.Stream().Status == stOk;
+  }
+  ResetStreamRegistry();
+  return ok;
+}
+
+/// The words on the screen that hold a letter or digit, in reading order,
+/// joined by single blanks: texts that a box wrapped read as one line, and
+/// frames and shades drop out.
+inline std::string ScreenWords(const THeadlessDriver& screen) {
+  std::istringstream picture(screen.Picture());
+  std::string word, words;
+  while (picture >> word) {
+    if (std::any_of(word.begin(), word.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+      words += (words.empty() ? "" : " ") + word;
+  }
+  return words;
+}
+
+inline bool Shows(const THeadlessDriver& screen, std::string_view text) {
+  return ScreenWords(screen).find(text) != std::string::npos;
+}
+
+/// Runs a test in its own folder as the current directory, and back.
+class TWorkingFolder {
+ public:
+  TWorkingFolder() : saved_(std::filesystem::current_path()) { std::filesystem::current_path(dir_.Path()); }
+  ~TWorkingFolder() { std::filesystem::current_path(saved_); }
+  std::string operator/(const std::string& name) const { return dir_ / name; }
+  const std::string& Path() const { return dir_.Path(); }
+
+ private:
+  TTempDir dir_;
+  std::filesystem::path saved_;
+};
+
+}  // namespace app_test

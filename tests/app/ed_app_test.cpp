@@ -1,0 +1,504 @@
+// The editor's application run on a headless screen: the start-up order,
+// the list chooser and ListChoice, the help boxes, the bars, a data file
+// that cannot be read, and ED.REZ without some of its resources.
+#include "app/ed_app.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app_test_support.h"
+#include "data/club_bytes.h"
+#include "edit/commands.h"
+#include "edit/list_rec.h"
+#include "edit/res_file.h"
+#include "tv/controls/button.h"
+#include "tv/controls/static_text.h"
+#include "tv/menus/menu_bar.h"
+#include "tv/menus/status_line.h"
+#include "tv/platform/keys.h"
+#include "tv/views/dialog.h"
+
+namespace {
+
+using app_test::TWorkingFolder;
+
+class EdAppTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetCommands();
+    ResetStreamRegistry();
+    ListChoice = 0;
+    ListData = {};
+    std::filesystem::copy_file(app_test::BuiltResourceFile(), folder / "ED.REZ");
+  }
+  void TearDown() override {
+    app.reset();
+    ResetStreamRegistry();
+  }
+  // Ends the editor and forgets what it left, for another start in the
+  // same folder.
+  void Reset() {
+    app.reset();
+    ResetStreamRegistry();
+    ResetCommands();
+    ListChoice = 0;
+    ListData = {};
+    idles = 0;
+  }
+
+  // Starts the editor in the folder. `respond` runs whenever the program
+  // waits for input, with the screen as it stands, and scripts what the
+  // user does next.
+  void Start(std::function<void()> respondToScreen, TPoint size = {80, 25}) {
+    respond = std::move(respondToScreen);
+    app = std::make_unique<TEdApp>([this, size](std::string&) {
+      auto driver = std::make_unique<THeadlessDriver>(size);
+      screen = driver.get();
+      driver->OnIdle = [this] { Idle(); };
+      return std::unique_ptr<TDriver>(std::move(driver));
+    });
+  }
+  void Idle() {
+    // A safety net: a script that does not end the program fails the test
+    // instead of hanging it.
+    if (++idles > 200) {
+      if (idles == 201) ADD_FAILURE() << "the script did not end; the screen:\n" << screen->Picture();
+      screen->PushKey(kbEsc);
+      screen->PushCommand(cmQuit);
+      return;
+    }
+    respond();
+  }
+  bool Shows(std::string_view text) const { return app_test::Shows(*screen, text); }
+  void Key(uint16_t key) { screen->PushKey(key); }
+  void Command(uint16_t command) { screen->PushCommand(command); }
+  // Closes the greeting and any box the test does not look at.
+  void CloseBoxes() { Key(Shows("Welcome") ? kbEnter : kbEsc); }
+
+  void WriteDataFile(const std::string& bytes, const std::string& name = "CLUB.DTA") {
+    WriteFileBytes(folder / name, bytes);
+  }
+
+  TWorkingFolder folder;
+  std::unique_ptr<TEdApp> app;
+  THeadlessDriver* screen = nullptr;
+  std::function<void()> respond;
+  int idles = 0;
+};
+
+TEST_F(EdAppTest, GreetsBeforeTheFileDialogAndQuitsWhenItIsCancelled) {
+  std::vector<std::string> seen;
+  Start([&] {
+    if (Shows("Find your Molvane Game")) {
+      seen.push_back("file dialog");
+      Key(kbEsc);
+    } else if (Shows("Welcome") && Shows("CLUB.DTA Editor")) {
+      seen.push_back("greeting");
+      Key(kbEnter);
+    } else {
+      seen.push_back("something else");
+      Key(kbEsc);
+    }
+  });
+  EXPECT_EQ(seen, (std::vector<std::string>{"greeting", "file dialog"}));
+  EXPECT_EQ(app->FileName, "");
+  EXPECT_EQ(app->Ions, nullptr);
+  EXPECT_EQ(app->FirstComments, nullptr);
+  EXPECT_EQ(app->SecondComments, nullptr);
+  ASSERT_NE(app->IonNames, nullptr);
+  EXPECT_EQ(app->IonNames->Count(), 0);
+  EXPECT_EQ(ListChoice, 0);
+
+  // The pending cmQuit ends the event loop at once.
+  const int idlesBefore = idles;
+  app->Run();
+  EXPECT_EQ(idles, idlesBefore);
+  app.reset();
+  EXPECT_EQ(ResFile, nullptr) << "shut-down closes ED.REZ";
+}
+
+TEST_F(EdAppTest, ReadsTheDataFileAndOpensTheChooserOnTheSecondList) {
+  WriteDataFile(club_bytes::WorkedExample());
+  const std::string rezBefore = ReadFileBytes(folder / "ED.REZ");
+  int greetings = 0;
+  Start([&] {
+    if (Shows("Welcome")) ++greetings;
+    CloseBoxes();
+  });
+  EXPECT_EQ(greetings, 1);
+  EXPECT_EQ(app->FileName, folder / "CLUB.DTA");
+  ASSERT_TRUE(app->Ions && app->FirstComments && app->SecondComments);
+  ASSERT_EQ(app->Ions->Count(), 1);
+  ASSERT_EQ(app->IonNames->Count(), 1);
+  EXPECT_EQ(StrOf(app->IonNames->At(0)), "Sodium");
+  EXPECT_EQ(StrOf(app->FirstComments->At(0)), "Well done!");
+  EXPECT_EQ(StrOf(app->SecondComments->At(0)), "Try again.");
+  EXPECT_EQ(ListChoice, 1);
+
+  bool chooserShown = false;
+  int step = 0;
+  respond = [&] {
+    switch (step++) {
+      case 0: Key(kbF2); break;
+      case 1:
+        chooserShown = Shows("List to edit") &&
+                       screen->Picture().find("(•) Second comments (after a wrong answer)") != std::string::npos;
+        Key(kbDown);  // another choice, then Cancel
+        Key(kbEsc);
+        break;
+      default: Command(cmQuit);
+    }
+  };
+  app->Run();
+  EXPECT_TRUE(chooserShown) << "the first chooser shows choice 1";
+  EXPECT_EQ(ListChoice, 1) << "a cancelled chooser keeps the choice";
+  EXPECT_EQ(ListData.List, nullptr);
+  app.reset();
+  EXPECT_EQ(ReadFileBytes(folder / "ED.REZ"), rezBefore);
+  EXPECT_EQ(ReadFileBytes(folder / "CLUB.DTA"), club_bytes::WorkedExample()) << "nothing is written at shut-down";
+}
+
+TEST_F(EdAppTest, AConfirmedChoiceNamesTheListAndIsShownNextTime) {
+  WriteDataFile(club_bytes::WorkedExample());
+  struct {
+    std::vector<uint16_t> keys;  // in the chooser, before Enter
+    uint16_t choice;
+    const char* item;
+  } const cases[] = {
+      {{kbUp}, 0, "(•) First comments (after a right answer)"},
+      {{}, 1, "(•) Second comments (after a wrong answer)"},
+      {{kbDown}, 2, "(•) Ions"},
+      {{kbAltI}, 2, "(•) Ions"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    Reset();
+    Start([&] { CloseBoxes(); });
+    bool shownAgain = false;
+    int step = 0;
+    respond = [&] {
+      switch (step++) {
+        case 0: Command(cmChooseList); break;
+        case 1:
+          for (uint16_t key : c.keys) Key(key);
+          Key(kbEnter);
+          break;
+        case 2: Key(kbF2); break;
+        case 3:
+          shownAgain = screen->Picture().find(c.item) != std::string::npos;
+          Key(kbEsc);
+          break;
+        default: Command(cmQuit);
+      }
+    };
+    app->Run();
+    EXPECT_EQ(ListChoice, c.choice);
+    TStringCollection* const lists[] = {app->FirstComments.get(), app->SecondComments.get(), app->IonNames.get()};
+    EXPECT_EQ(ListData.List, lists[c.choice]);
+    EXPECT_TRUE(shownAgain);
+  }
+}
+
+TEST_F(EdAppTest, CancellingKeepsTheLastConfirmedChoice) {
+  WriteDataFile(club_bytes::WorkedExample());
+  Start([&] { CloseBoxes(); });
+  int step = 0;
+  bool showsIons = false;
+  respond = [&] {
+    switch (step++) {
+      case 0: Key(kbF2); break;
+      case 1: Key(kbDown); Key(kbEnter); break;  // the ions, confirmed
+      case 2: Key(kbF2); break;
+      case 3: Key(kbUp); Key(kbUp); Key(kbEsc); break;  // the first comments, cancelled
+      case 4: Key(kbF2); break;
+      case 5:
+        showsIons = screen->Picture().find("(•) Ions") != std::string::npos;
+        Key(kbEsc);
+        break;
+      default: Command(cmQuit);
+    }
+  };
+  app->Run();
+  EXPECT_EQ(ListChoice, 2);
+  EXPECT_EQ(ListData.List, app->IonNames.get());
+  EXPECT_TRUE(showsIons);
+}
+
+TEST_F(EdAppTest, HelpBoxesComeFromTheKeysAndTheMenuAndAreReadAfreshEachTime) {
+  WriteDataFile(club_bytes::WorkedExample());
+  Start([&] { CloseBoxes(); });
+  std::vector<std::string> boxes;
+  std::string firstPicture, secondPicture;
+  int step = 0;
+  const size_t desktopViews = Desktop->SubViews().size();
+  respond = [&] {
+    switch (step++) {
+      case 0: Key(kbF1); break;
+      case 1: {
+        if (Shows("Instructions") && Shows("saves all three lists")) boxes.push_back("instructions");
+        firstPicture = screen->Picture();
+        // Drag the box ten columns to the right by its top frame line.
+        const TView* box = Desktop->Current;
+        const TPoint grip = box->MakeGlobal({10, 0});
+        screen->Push(TEvent::Mouse(evMouseDown, grip));
+        screen->Push(TEvent::Mouse(evMouseMove, {grip.x + 10, grip.y}));
+        screen->Push(TEvent::Mouse(evMouseUp, {grip.x + 10, grip.y}));
+        break;
+      }
+      case 2:
+        EXPECT_NE(screen->Picture(), firstPicture) << "the box was moved";
+        Key(kbEnter);
+        break;
+      case 3:
+        EXPECT_EQ(Desktop->SubViews().size(), desktopViews) << "no box is kept";
+        Key(kbF1);
+        break;
+      case 4:
+        secondPicture = screen->Picture();
+        Key(kbEsc);
+        break;
+      case 5: Key(kbAltH); Key('p'); break;  // Help, How to play
+      case 6:
+        if (Shows("How to play") && Shows("after a wrong answer")) boxes.push_back("how to play");
+        Key(kbEnter);
+        break;
+      case 7: {
+        // A box is read from ResFile each time it is shown: another help
+        // box under the same key is the one shown next.
+        auto other = std::make_unique<TDialog>(TRect(0, 0, 30, 8), "Other help");
+        ResFile = std::make_unique<TResourceFile>(std::make_unique<TBufStream>(folder / "OTHER.REZ", stCreate, 1024));
+        EXPECT_TRUE(ResFile->Put(other.get(), kHelpInstBoxKey));
+        ResFile->Flush();
+        Command(cmHelpInst);
+        break;
+      }
+      case 8:
+        if (Shows("Other help")) boxes.push_back("other");
+        Key(kbEsc);
+        break;
+      default: Command(cmQuit);
+    }
+  };
+  app->Run();
+  EXPECT_EQ(boxes, (std::vector<std::string>{"instructions", "how to play", "other"}));
+  EXPECT_EQ(secondPicture, firstPicture) << "the second showing is as stored, not as moved";
+}
+
+TEST_F(EdAppTest, TheBarsTakeTheFirstAndLastRowsOfAnyScreen) {
+  WriteDataFile(club_bytes::WorkedExample());
+  for (TPoint size : {TPoint{80, 25}, TPoint{80, 43}, TPoint{80, 50}, TPoint{132, 60}}) {
+    SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+    Reset();
+    Start([&] { CloseBoxes(); }, size);
+    ASSERT_TRUE(MenuBar && StatusLine);
+    EXPECT_EQ(MenuBar->GetBounds(), TRect(0, 0, size.x, 1));
+    EXPECT_EQ(StatusLine->GetBounds(), TRect(0, size.y - 1, size.x, size.y));
+    app->Paint();
+    EXPECT_NE(screen->RowText(0).find("File"), std::string::npos);
+    EXPECT_NE(screen->RowText(size.y - 1).find("F2 Edit a list"), std::string::npos);
+  }
+}
+
+TEST_F(EdAppTest, ADataFileThatCannotBeReadIsShownAndAnotherOneAskedFor) {
+  WriteDataFile(club_bytes::WorkedExample().substr(0, 30));
+  std::filesystem::create_directory(folder / "data");
+  WriteDataFile(club_bytes::WorkedExample(), "data/club.dta");
+  std::vector<std::string> seen;
+  Start([&] {
+    if (Shows("Error") && Shows("CLUB.DTA ends early")) {
+      seen.push_back("error");
+      Key(kbEnter);
+    } else if (Shows("Find your Molvane Game")) {
+      seen.push_back("file dialog");
+      // Open the other folder, then name the file there.
+      for (const char* typed : {"data", "CLUB.DTA"}) {
+        Key(kbAltL);
+        screen->PushText(typed);
+        Key(kbEnter);
+      }
+    } else {
+      CloseBoxes();
+    }
+  });
+  EXPECT_EQ(seen, (std::vector<std::string>{"error", "file dialog"}));
+  EXPECT_EQ(app->FileName, folder / "data/club.dta");
+  ASSERT_NE(app->Ions, nullptr);
+  EXPECT_EQ(app->IonNames->Count(), 1);
+  EXPECT_EQ(ListChoice, 1);
+  EXPECT_FALSE(app->EventAvail());
+}
+
+TEST_F(EdAppTest, CancellingAfterARefusedFileEndsTheProgram) {
+  WriteDataFile("not a data file");
+  std::vector<std::string> seen;
+  Start([&] {
+    if (Shows("Error") && Shows("CLUB.DTA")) {
+      seen.push_back("error");
+      Key(kbEnter);
+    } else if (Shows("Find your Molvane Game")) {
+      seen.push_back("file dialog");
+      Key(kbEsc);
+    } else {
+      CloseBoxes();
+    }
+  });
+  EXPECT_EQ(seen, (std::vector<std::string>{"error", "file dialog"}));
+  EXPECT_EQ(app->FileName, "");
+  EXPECT_EQ(app->Ions, nullptr);
+  EXPECT_EQ(app->IonNames->Count(), 0);
+  EXPECT_EQ(ListChoice, 0);
+  EXPECT_TRUE(app->EventAvail()) << "cmQuit is pending";
+}
+
+TEST_F(EdAppTest, AnIonListOutOfOrderIsSortedWithANotice) {
+  using club_bytes::Ion;
+  WriteDataFile(club_bytes::IonList({Ion{"Zinc", "Zn", 2, 1}, Ion{"Argon", "Ar", 1, 0}}) +
+                club_bytes::StringList({"Good"}) + club_bytes::StringList({"Bad"}));
+  bool notice = false;
+  Start([&] {
+    if (Shows("Information") && Shows("not in order")) notice = true;
+    CloseBoxes();
+  });
+  EXPECT_TRUE(notice);
+  ASSERT_EQ(app->IonNames->Count(), 2);
+  EXPECT_EQ(StrOf(app->IonNames->At(0)), "Argon");
+  EXPECT_EQ(StrOf(app->Ions->At(0)->Name.get()), "Argon");
+}
+
+TEST_F(EdAppTest, WithoutDataTheChooserIsNotOpened) {
+  Start([&] { CloseBoxes(); });  // the file dialog is cancelled
+  TEvent pending;
+  app->GetEvent(pending);  // the cmQuit that Cancel posted
+  ASSERT_EQ(pending.message.command, cmQuit);
+  bool told = false, chooser = false;
+  respond = [&] {
+    told = told || Shows("No data file is loaded.");
+    chooser = chooser || Shows("List to edit");
+    Key(kbEnter);
+  };
+  TEvent event = TEvent::Command(cmChooseList);
+  app->HandleEvent(event);
+  EXPECT_TRUE(told);
+  EXPECT_FALSE(chooser);
+  EXPECT_EQ(ListData.List, nullptr);
+}
+
+TEST_F(EdAppTest, MissingBoxesShowNothing) {
+  std::filesystem::remove(folder / "ED.REZ");
+  ASSERT_TRUE(app_test::WriteResourcesWithout(folder / "ED.REZ", {kGreetBoxKey, kHelpPlayBoxKey, kHelpInstBoxKey}));
+  WriteDataFile(club_bytes::WorkedExample());
+  Start([&] { CloseBoxes(); });
+  EXPECT_EQ(idles, 0) << "no greeting was shown";
+  std::string plain;
+  int step = 0;
+  respond = [&] {
+    switch (step++) {
+      case 0: plain = screen->Picture(); Key(kbF1); break;
+      case 1: EXPECT_EQ(screen->Picture(), plain); Command(cmHelpPlay); break;
+      case 2: EXPECT_EQ(screen->Picture(), plain); Command(cmQuit); break;
+      default: Command(cmQuit);
+    }
+  };
+  app->Run();
+  EXPECT_EQ(step, 3);
+}
+
+TEST_F(EdAppTest, AMissingChooserIsReported) {
+  std::filesystem::remove(folder / "ED.REZ");
+  ASSERT_TRUE(app_test::WriteResourcesWithout(folder / "ED.REZ", {kEditWhichBoxKey}));
+  WriteDataFile(club_bytes::WorkedExample());
+  Start([&] { CloseBoxes(); });
+  bool reported = false;
+  int step = 0;
+  respond = [&] {
+    switch (step++) {
+      case 0: Key(kbF2); break;
+      case 1:
+        reported = Shows("Error") && Shows("ED.REZ lacks the resource \"EditWhichBox\".");
+        Key(kbEnter);
+        break;
+      default: Command(cmQuit);
+    }
+  };
+  app->Run();
+  EXPECT_TRUE(reported);
+  EXPECT_EQ(ListChoice, 1);
+  EXPECT_EQ(ListData.List, nullptr);
+}
+
+TEST_F(EdAppTest, OneBarIsEnough) {
+  WriteDataFile(club_bytes::WorkedExample());
+  for (std::string_view missing : {kMenuBarKey, kStatusLineKey}) {
+    SCOPED_TRACE(missing);
+    Reset();
+    std::filesystem::remove(folder / "ED.REZ");
+    ASSERT_TRUE(app_test::WriteResourcesWithout(folder / "ED.REZ", {missing}));
+    Start([&] { CloseBoxes(); });
+    EXPECT_EQ(MenuBar == nullptr, missing == kMenuBarKey);
+    EXPECT_EQ(StatusLine == nullptr, missing == kStatusLineKey);
+    // F2 works through whichever bar there is.
+    bool chooser = false;
+    int step = 0;
+    respond = [&] {
+      switch (step++) {
+        case 0: Key(kbF2); break;
+        case 1: chooser = Shows("List to edit"); Key(kbEsc); break;
+        case 2: Key(kbAltX); break;
+        default: Command(cmQuit);
+      }
+    };
+    app->Run();
+    EXPECT_TRUE(chooser);
+    EXPECT_EQ(step, 3) << "Alt-X quits";
+  }
+}
+
+// Start-up failures end the program with exit code 1 before the screen is
+// opened: the driver factory would abort, which is not exit code 1.
+struct EdAppStartupDeathTest : EdAppTest {
+  static void StartWithoutScreen() {
+    TEdApp app([](std::string&) -> std::unique_ptr<TDriver> { std::abort(); });
+  }
+};
+
+TEST_F(EdAppStartupDeathTest, WithoutEdRez) {
+  std::filesystem::remove(folder / "ED.REZ");
+  EXPECT_EXIT(StartWithoutScreen(), ::testing::ExitedWithCode(1),
+              "^This program requires the file ED\\.REZ to operate\\.\n$");
+}
+
+TEST_F(EdAppStartupDeathTest, WithAReadOnlyEdRez) {
+  ::chmod((folder / "ED.REZ").c_str(), 0444);
+  EXPECT_EXIT(StartWithoutScreen(), ::testing::ExitedWithCode(1),
+              "^This program requires the file ED\\.REZ to operate\\.\n$");
+}
+
+TEST_F(EdAppStartupDeathTest, WithoutEitherBar) {
+  std::filesystem::remove(folder / "ED.REZ");
+  ASSERT_TRUE(app_test::WriteResourcesWithout(folder / "ED.REZ", {kMenuBarKey, kStatusLineKey}));
+  EXPECT_EXIT(StartWithoutScreen(), ::testing::ExitedWithCode(1),
+              "^ED\\.REZ is damaged: it holds neither a menu bar nor a status line\\.\n$");
+  // A file that is no resource file at all holds no bar either.
+  WriteFileBytes(folder / "ED.REZ", "these bytes are no resource file");
+  EXPECT_EXIT(StartWithoutScreen(), ::testing::ExitedWithCode(1), "neither a menu bar nor a status line");
+}
+
+void StartWithoutTerminal() {
+  TEdApp app([](std::string& error) -> std::unique_ptr<TDriver> {
+    error = "clubed needs a terminal";
+    return nullptr;
+  });
+}
+
+TEST_F(EdAppStartupDeathTest, WithoutAScreen) {
+  EXPECT_EXIT(StartWithoutTerminal(), ::testing::ExitedWithCode(1), "^clubed needs a terminal\n$");
+}
+
+}  // namespace
