@@ -98,12 +98,17 @@ void TProgram::GetEvent(TEvent& event) {
   // work inside dialogs too.
   if (StatusLine != nullptr) {
     TView* statusView = StatusLine;
-    if (event.what == evKeyDown ||
-        (event.what == evMouseDown && statusView->ContainsMouse(event) &&
-         FirstThat([&](TView& v) { return v.ContainsMouse(event); }) == statusView)) {
+    if (event.what == evKeyDown || (event.what == evMouseDown && TopmostAt(event) == statusView)) {
       statusView->HandleEvent(event);
     }
   }
+}
+
+TView* TProgram::TopmostAt(const TEvent& event) const {
+  for (auto it = SubViews().rbegin(); it != SubViews().rend(); ++it) {
+    if ((*it)->ContainsMouse(event)) return it->get();
+  }
+  return nullptr;
 }
 
 void TProgram::PutEvent(const TEvent& event) { pending_.push_back(event); }

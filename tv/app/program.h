@@ -60,6 +60,8 @@ class TProgram : public TGroup {
 
  private:
   void PlaceCursor();
+  /// The topmost of the program's own views under the mouse.
+  TView* TopmostAt(const TEvent& event) const;
 
   std::unique_ptr<TDriver> driver_;
   std::deque<TEvent> pending_;
