@@ -33,7 +33,9 @@ class TEdApp : public TApplication {
   /// and reads it. When ED.REZ cannot be opened for reading and writing,
   /// holds neither bar, or the screen cannot be opened, the reason goes to
   /// standard error and the program ends with exit code 1 before anything
-  /// is drawn.
+  /// is drawn. The stream kinds can be registered once per process, so a
+  /// second TEdApp needs an emptied registry (ResetStreamRegistry), as the
+  /// tests do.
   explicit TEdApp(const TDriverFactory& openDriver);
   /// Shut-down, in this order: closes ED.REZ, disposes IonNames, Ions,
   /// FirstComments and SecondComments, then the framework puts the screen
