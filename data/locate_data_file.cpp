@@ -59,10 +59,11 @@ std::string AskForDataFile() {
       return {};
     }
     // The dialog gives the name as the directory holds it when such an
-    // entry exists, else as typed; either way the letter case is free.
-    const std::string chosen = dialog->GetFileName();
-    const std::string_view name = NamePart(chosen);
-    if (IsDataFileName(name)) return dialog->Directory() + std::string(name);
+    // entry exists, else as typed; either way the letter case is free. The
+    // file is the one the user named, in the directory typed with it: the
+    // dialog's own directory would name another file, or none.
+    std::string chosen = dialog->GetFileName();
+    if (IsDataFileName(NamePart(chosen))) return chosen;
     MessageBox(kWrongFileMessage, mfInformation | mfOKButton);
   }
 }

@@ -17,8 +17,9 @@ std::string LocateDataFile();
 
 /// Runs the file dialog until the user picks a file named CLUB.DTA (letter
 /// case ignored) or cancels; a file of another name is refused with a message
-/// and the dialog runs again, keeping its directory and text. Gives the
-/// dialog's directory followed by the chosen name; on Cancel, posts cmQuit
+/// and the dialog runs again, keeping its directory and text. Gives the full
+/// path of the chosen file (a name typed with a directory stays in that
+/// directory); on Cancel, posts cmQuit
 /// to the application and gives "". Without a program and desktop, or when
 /// the dialog is not valid, gives "" and posts nothing.
 std::string AskForDataFile();

@@ -116,10 +116,10 @@ TEST_F(LocateDataFileTest, TheDialogAcceptsTheNameInAnyLetterCase) {
   EXPECT_EQ(LocateDataFile(), dir / "data/Club.dta");
   EXPECT_TRUE(titled) << "the dialog has its title and its caption";
 
-  // Typed with another directory: the dialog's own directory is kept, with
-  // the name typed.
+  // Typed with another directory: the file in that directory, not a file of
+  // that name in the dialog's own directory.
   Type("../data/CLUB.DTA");
-  EXPECT_EQ(LocateDataFile(), dir / "game/Club.dta");
+  EXPECT_EQ(LocateDataFile(), dir / "data/Club.dta");
 }
 
 TEST_F(LocateDataFileTest, AnotherNameIsRefusedWithTheMessageAsOftenAsNeeded) {
