@@ -150,7 +150,8 @@ TEST_F(ClubedTest, WithTheDataFileItGreetsOffersMenusAndHelpAndExitsCleanly) {
   // F2 asks which list, on the second comments after start-up.
   term.Send(VtKeys::F(2));
   ASSERT_TRUE(WaitForWords("Edit a list List to edit")) << term.Text();
-  EXPECT_TRUE(term.Contains("(•) Second comments (after a wrong answer)"));
+  // The title row may reach the terminal before the rest of the dialog.
+  EXPECT_TRUE(term.WaitForText("(•) Second comments (after a wrong answer)")) << term.Text();
   SendEsc();
   ASSERT_TRUE(WaitForGone("List to edit"));
 
