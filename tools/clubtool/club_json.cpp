@@ -112,7 +112,13 @@ std::string OnlyKeys(const json& object, const std::string& where, std::initiali
   for (const auto& [key, value] : object.items()) {
     bool known = false;
     for (const char* allowed : keys) known = known || key == allowed;
-    if (!known) return (where.empty() ? key : where + "." + key) + ": unknown field";
+    if (!known) {
+      std::string field = where;
+      if (!field.empty()) field += '.';
+      field += key;
+      field += ": unknown field";
+      return field;
+    }
   }
   return {};
 }
@@ -145,6 +151,7 @@ std::string ReadHead(const json& object, const std::string& where, std::unique_p
 std::string ReadComments(const json& object, const std::string& where, std::unique_ptr<TStringCollection>& list) {
   const json* items = nullptr;
   if (std::string error = ReadHead(object, where, list, items); !error.empty()) return error;
+  if (items == nullptr) return where + ".items: must be an array";
   for (size_t i = 0; i < items->size(); ++i) {
     const std::string path = where + ".items[" + std::to_string(i) + "]";
     if (!(*items)[i].is_string()) return path + ": must be a string";
@@ -159,6 +166,7 @@ std::string ReadComments(const json& object, const std::string& where, std::uniq
 std::string ReadIons(const json& object, const std::string& where, std::unique_ptr<TIonCollection>& list) {
   const json* items = nullptr;
   if (std::string error = ReadHead(object, where, list, items); !error.empty()) return error;
+  if (items == nullptr) return where + ".items: must be an array";
   for (size_t i = 0; i < items->size(); ++i) {
     const std::string path = where + ".items[" + std::to_string(i) + "]";
     const json& item = (*items)[i];

@@ -115,7 +115,7 @@ int Usage() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
   if (command == "--help" || command == "-h" || command == "help") {
     std::cout << kUsage;
@@ -128,4 +128,15 @@ int main(int argc, char** argv) {
   if (argc == 3 && command == "check") return Check(argv[2]);
   if (argc == 4 && command == "build") return Build(argv[2], argv[3]);
   return Usage();
+}
+
+int main(int argc, char** argv) {
+  // The JSON library reports what it cannot do by throwing; whatever slips
+  // past the checks above still ends as a message, not an abort.
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& error) {
+    std::cerr << "clubtool: " << error.what() << "\n";
+    return 1;
+  }
 }

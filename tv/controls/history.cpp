@@ -73,11 +73,10 @@ void THistory::OpenList() {
 
 void THistory::HandleEvent(TEvent& event) {
   TView::HandleEvent(event);
-  if (event.what == evMouseDown) {
-    ClearEvent(event);
-    OpenList();
-  } else if (event.what == evKeyDown && event.keyDown.keyCode == kbDown && Link != nullptr &&
-             Link->GetState(sfFocused)) {
+  const bool clicked = event.what == evMouseDown;
+  const bool downInLine = event.what == evKeyDown && event.keyDown.keyCode == kbDown &&
+                          Link != nullptr && Link->GetState(sfFocused);
+  if (clicked || downInLine) {
     ClearEvent(event);
     OpenList();
   } else if (event.what == evBroadcast && event.message.command == cmRecordHistory) {

@@ -51,7 +51,7 @@ bool Exists(const std::string& path) {
 // "/"): the entry of that name, else the one of that name with other letter
 // case, else the part as typed.
 std::string ResolvePart(const std::string& prefix, std::string_view typedPart) {
-  const std::string asTyped = Cp437ToUtf8(typedPart);
+  std::string asTyped = Cp437ToUtf8(typedPart);
   if (IsWildCard(typedPart) || Exists(prefix + asTyped)) return asTyped;
   TSearchRec rec;
   for (TDosStatus status = DosFindFirst(prefix + "*", faAnyFile, rec); status.Ok();

@@ -125,7 +125,9 @@ void UninstallHandlers() {
 }
 
 bool IsString(const char* capability) {
-  return capability != nullptr && capability != reinterpret_cast<const char*>(-1);
+  // terminfo answers (char*)-1 for a name that is not a string capability.
+  return capability != nullptr &&
+         capability != reinterpret_cast<const char*>(-1);  // NOLINT(performance-no-int-to-ptr)
 }
 
 /// A terminfo string without its padding ("$<5>"), which only tputs knows.

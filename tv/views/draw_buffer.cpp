@@ -42,7 +42,8 @@ int TDrawBuffer::MoveCStr(int indent, std::string_view text, uint8_t attr, uint8
 
 void TDrawBuffer::MoveBuf(int indent, const TCell* cells, int count) {
   for (int i = 0; i < count; ++i) {
-    if (InRange(indent + i)) cells_[static_cast<size_t>(indent + i)] = cells[i];
+    const int at = indent + i;
+    if (InRange(at)) cells_[static_cast<size_t>(at)] = cells[i];
   }
 }
 

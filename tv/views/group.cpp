@@ -42,9 +42,8 @@ TGroup::TGroup(TStream& stream) : TView(stream) {
       if (stream.Status == stOk) stream.Error(stReadError, 0);
       break;
     }
-    object.release();
     view->Owner = this;
-    subViews_.emplace_back(view);
+    subViews_.emplace_back(static_cast<TView*>(object.release()));
   }
   loading.pop_back();
   for (auto& [resolve, index] : context.fixups) {
@@ -289,7 +288,7 @@ uint16_t TGroup::ExecView(TView* view) {
   topView = savedTop;
   view->SetState(sfModal, false);
   if (borrowed) {
-    Remove(view).release();  // the caller owns it
+    (void)Remove(view).release();  // the caller owns it
   }
   if (IndexOf(savedCurrent) >= 0) SetCurrent(savedCurrent);
   return result;

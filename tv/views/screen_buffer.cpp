@@ -5,7 +5,7 @@
 
 void TScreenBuffer::Resize(TPoint size) {
   size_ = {std::max(size.x, 0), std::max(size.y, 0)};
-  cells_.assign(static_cast<size_t>(size_.x * size_.y), TCell{});
+  cells_.assign(static_cast<size_t>(size_.x) * static_cast<size_t>(size_.y), TCell{});
 }
 
 void TScreenBuffer::Clear() { std::fill(cells_.begin(), cells_.end(), TCell{' ', 0x07}); }

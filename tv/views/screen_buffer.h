@@ -15,13 +15,17 @@ class TScreenBuffer {
   void Resize(TPoint size);
   /// Fills every cell with a blank on black.
   void Clear();
-  TCell& At(int x, int y) { return cells_[static_cast<size_t>(y * size_.x + x)]; }
-  const TCell& At(int x, int y) const { return cells_[static_cast<size_t>(y * size_.x + x)]; }
-  const TCell* Row(int y) const { return &cells_[static_cast<size_t>(y * size_.x)]; }
+  TCell& At(int x, int y) { return cells_[Index(x, y)]; }
+  const TCell& At(int x, int y) const { return cells_[Index(x, y)]; }
+  const TCell* Row(int y) const { return &cells_[Index(0, y)]; }
   /// The CP437 bytes of row y, for tests.
   std::string RowText(int y) const;
 
  private:
+  size_t Index(int x, int y) const {
+    return static_cast<size_t>(y) * static_cast<size_t>(size_.x) + static_cast<size_t>(x);
+  }
+
   TPoint size_{0, 0};
   std::vector<TCell> cells_;
 };
