@@ -8,8 +8,8 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 jobs=$(nproc)
 
-echo "== build and test"
-make test JOBS="$jobs" CMAKE_FLAGS="-DCLUBED_WERROR=ON"
+echo "== build (warnings and clang-tidy findings are errors) and test"
+make test JOBS="$jobs" CMAKE_FLAGS="-DCLUBED_WERROR=ON -DCLUBED_CLANG_TIDY=ON"
 
 echo "== sanitizer run"
 make asan-test JOBS="$jobs" CMAKE_FLAGS="-DCLUBED_WERROR=ON"
