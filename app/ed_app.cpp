@@ -7,21 +7,16 @@
 
 #include "data/club_file.h"
 #include "data/locate_data_file.h"
-#include "data/register_club_types.h"
 #include "dos/exit.h"
 #include "edit/commands.h"
-#include "edit/int_input_line.h"
 #include "edit/list_rec.h"
+#include "edit/register_editor_types.h"
 #include "edit/res_file.h"
-#include "tv/controls/register_dialogs.h"
 #include "tv/dialogs/message_box.h"
 #include "tv/menus/menu_bar.h"
-#include "tv/menus/register_menus.h"
 #include "tv/menus/status_line.h"
 #include "tv/objects/buf_stream.h"
-#include "tv/objects/register_objects.h"
 #include "tv/views/dialog.h"
-#include "tv/views/register_views.h"
 
 uint16_t ListChoice = 0;
 
@@ -42,12 +37,7 @@ constexpr size_t kResourceBufferSize = 1024;
 TEdApp::TEdApp(const TDriverFactory& openDriver) {
   // Every kind that ED.REZ or CLUB.DTA holds is registered before either is
   // read.
-  RegisterClubTypes();
-  RegisterIntInputLine();
-  RegisterObjects();
-  RegisterViews();
-  RegisterMenus();
-  RegisterDialogs();
+  RegisterEditorTypes();
 
   ResFile = std::make_unique<TResourceFile>(
       std::make_unique<TBufStream>(kResourceFileName, stOpen, kResourceBufferSize));

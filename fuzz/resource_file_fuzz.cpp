@@ -4,24 +4,14 @@
 #include <memory>
 #include <string>
 
-#include "data/register_club_types.h"
-#include "edit/int_input_line.h"
-#include "tv/controls/register_dialogs.h"
-#include "tv/menus/register_menus.h"
+#include "edit/register_editor_types.h"
 #include "tv/objects/memory_stream.h"
-#include "tv/objects/register_objects.h"
 #include "tv/objects/resource_file.h"
-#include "tv/views/register_views.h"
 
 // Every type the editor registers before it opens ED.REZ, so the views of a
 // damaged resource file are read as far as they go.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  RegisterClubTypes();
-  RegisterIntInputLine();
-  RegisterObjects();
-  RegisterViews();
-  RegisterMenus();
-  RegisterDialogs();
+  RegisterEditorTypes();
   return 0;
 }
 

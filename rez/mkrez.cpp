@@ -6,15 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "data/register_club_types.h"
-#include "edit/int_input_line.h"
+#include "edit/register_editor_types.h"
 #include "rez/ed_resources.h"
-#include "tv/controls/register_dialogs.h"
-#include "tv/menus/register_menus.h"
 #include "tv/objects/buf_stream.h"
-#include "tv/objects/register_objects.h"
 #include "tv/objects/resource_file.h"
-#include "tv/views/register_views.h"
 
 namespace {
 
@@ -49,12 +44,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   // Every kind a resource holds, registered as the editor registers them.
-  RegisterClubTypes();
-  RegisterIntInputLine();
-  RegisterObjects();
-  RegisterViews();
-  RegisterMenus();
-  RegisterDialogs();
+  RegisterEditorTypes();
 
   const std::string target = argv[1];
   const std::string partial = target + ".partial";

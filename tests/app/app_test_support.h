@@ -14,16 +14,11 @@
 #include <string>
 #include <string_view>
 
-#include "data/register_club_types.h"
 #include "dos/temp_dir.h"
-#include "edit/int_input_line.h"
-#include "tv/controls/register_dialogs.h"
-#include "tv/menus/register_menus.h"
+#include "edit/register_editor_types.h"
 #include "tv/objects/buf_stream.h"
-#include "tv/objects/register_objects.h"
 #include "tv/objects/resource_file.h"
 #include "tv/platform/headless_driver.h"
-#include "tv/views/register_views.h"
 
 namespace app_test {
 
@@ -33,12 +28,7 @@ inline std::string BuiltResourceFile() { return CLUBED_BUILD_DIR "/ED.REZ"; }
 /// A fresh registry with every kind the editor registers, in its order.
 inline void RegisterEverything() {
   ResetStreamRegistry();
-  RegisterClubTypes();
-  RegisterIntInputLine();
-  RegisterObjects();
-  RegisterViews();
-  RegisterMenus();
-  RegisterDialogs();
+  RegisterEditorTypes();
 }
 
 /// Writes to `path` a resource file holding the resources of build/ED.REZ
