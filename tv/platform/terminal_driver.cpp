@@ -340,13 +340,18 @@ void TTerminalDriver::SetUpColors() {
     return;
   }
   // The monochrome screen: a background means reverse video (highlights),
-  // a bright foreground bold, and blue on black (the old underline) underline.
+  // dark grey dim (what cannot be chosen), another bright foreground bold,
+  // and blue on black (the old underline) underline.
   for (int attr = 0; attr < 256; ++attr) {
     int fg = attr & 0x0F;
     int bg = (attr >> 4) & 0x07;
     attr_t a = A_NORMAL;
     if (bg != 0) a |= A_REVERSE;
-    if (fg & 8) a |= A_BOLD;
+    if (fg == 8) {
+      a |= A_DIM;
+    } else if (fg & 8) {
+      a |= A_BOLD;
+    }
     if (bg == 0 && (fg & 7) == 1) a |= A_UNDERLINE;
     attr_[attr] = a;
     pair_[attr] = 0;
