@@ -49,13 +49,10 @@ class TSortedCollection : public TCollectionOf<Item> {
   /// of equal key; without, an equal key already present keeps the list as it
   /// is (KeyPresent, with that key's position) and the item is freed.
   [[nodiscard]] TInsertResult Insert(std::unique_ptr<Item> item) override {
+    // Always the halving search, even where the last item is smaller: a list
+    // read in stored order need not be sorted, and only the search finds an
+    // equal key wherever the halving leads, as the game's own editor did.
     const Key key = KeyOf(item.get());
-    // Items that come in ascending order (a list being filled from a sorted
-    // one) go to the end without a search.
-    const int count = this->Count();
-    if (count == 0 || Compare(KeyOf(this->items_[static_cast<size_t>(count - 1)].get()), key) < 0) {
-      return this->AtInsert(count, std::move(item));
-    }
     int index = 0;
     if (Search(key, index) && !Duplicates) {
       return {TInsertOutcome::KeyPresent, index};

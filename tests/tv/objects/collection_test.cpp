@@ -174,6 +174,17 @@ TEST_F(CollectionStreamTest, StoredListKeepsOrderCountsAndFlagByteForByte) {
   EXPECT_EQ(out.Bytes(), record);
 }
 
+TEST_F(CollectionStreamTest, InsertIntoAListReadUnsortedFollowsTheHalvingSearch) {
+  // "D", "A" as stored: the search meets "D" first, so a second "D" is
+  // refused and "B" goes to the front, though the last item is smaller.
+  TMemoryStream in(Bytes({0x33, 0, 2, 0, 10, 0, 5, 0, 1, 'D', 1, 'A', 0}));
+  std::unique_ptr<TStringCollection> list = in.GetAs<TStringCollection>();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->Insert(NewStr("D")).Outcome, TInsertOutcome::KeyPresent);
+  EXPECT_TRUE(list->Insert(NewStr("B")).Added());
+  EXPECT_EQ(Texts(*list), (std::vector<std::string>{"B", "D", "A"}));
+}
+
 TEST_F(CollectionStreamTest, LimitAboveTheMaximumIsTakenAsTheMaximum) {
   TMemoryStream in(Bytes({0x33, 0, 0, 0, 0xFF, 0x7F, 5, 0, 0}));
   std::unique_ptr<TStringCollection> list = in.GetAs<TStringCollection>();
