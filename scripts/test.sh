@@ -15,6 +15,6 @@ echo "== sanitizer run"
 make asan-test JOBS="$jobs" CMAKE_FLAGS="-DCLUBED_WERROR=ON"
 
 echo "== fuzz run"
-make fuzz JOBS="$jobs" FUZZ_SECONDS="${FUZZ_SECONDS:-60}"
+make fuzz JOBS="$jobs" FUZZ_SECONDS="${FUZZ_SECONDS:-60}" CMAKE_FLAGS="-DCLUBED_WERROR=ON"
 
 echo "All tests passed."
