@@ -19,18 +19,11 @@
 #include "tv/app/application.h"
 #include "tv/platform/headless_driver.h"
 #include "tv/views/commands.h"
+#include "tests/support/headless_app.h"
 
 namespace {
 
-class TestApp : public TApplication {
- public:
-  TestApp() {
-    auto driver = std::make_unique<THeadlessDriver>(TPoint{80, 25});
-    screen = driver.get();
-    InitProgram(std::move(driver));
-  }
-  THeadlessDriver* screen;
-};
+using TestApp = THeadlessApp;
 
 struct LocateDataFileTest : ::testing::Test {
   void SetUp() override {

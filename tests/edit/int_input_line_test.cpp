@@ -18,6 +18,7 @@
 #include "tv/platform/headless_driver.h"
 #include "tv/views/dialog.h"
 #include "tv/views/register_views.h"
+#include "tests/support/headless_app.h"
 
 namespace {
 
@@ -177,15 +178,7 @@ TEST(IntInputLineTest, StoreAndLoadKeepTheLineAndTheReservedWords) {
   ResetStreamRegistry();
 }
 
-class TestApp : public TApplication {
- public:
-  TestApp() {
-    auto driver = std::make_unique<THeadlessDriver>(TPoint{80, 25});
-    screen = driver.get();
-    InitProgram(std::move(driver));
-  }
-  THeadlessDriver* screen;
-};
+using TestApp = THeadlessApp;
 
 struct IntInputLineValidTest : ::testing::Test {
   void SetUp() override {

@@ -11,18 +11,11 @@
 #include "tv/app/application.h"
 #include "tv/platform/headless_driver.h"
 #include "tv/views/dialog.h"
+#include "tests/support/headless_app.h"
 
 namespace {
 
-class TestApp : public TApplication {
- public:
-  explicit TestApp(TPoint size = {80, 25}) {
-    auto driver = std::make_unique<THeadlessDriver>(size);
-    screen = driver.get();
-    InitProgram(std::move(driver));
-  }
-  THeadlessDriver* screen;
-};
+using TestApp = THeadlessApp;
 
 // A dialog that records the commands it sees and refuses to end while
 // `refuse` is set.

@@ -13,17 +13,14 @@
 #include "tv/controls/history_list.h"
 #include "tv/platform/headless_driver.h"
 #include "tv/views/dialog.h"
+#include "tests/support/headless_app.h"
 
 namespace controls_test {
 
-class TestApp : public TApplication {
+/// The controls' tests use a smaller screen than the program's default.
+class TestApp : public THeadlessApp {
  public:
-  explicit TestApp(TPoint size = {60, 20}, bool colors = true) {
-    auto driver = std::make_unique<THeadlessDriver>(size, colors);
-    screen = driver.get();
-    InitProgram(std::move(driver));
-  }
-  THeadlessDriver* screen;
+  explicit TestApp(TPoint size = {60, 20}, bool colors = true) : THeadlessApp(size, colors) {}
 };
 
 /// A dialog that logs every command that reaches it.

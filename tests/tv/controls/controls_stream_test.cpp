@@ -20,6 +20,7 @@
 #include "tv/objects/memory_stream.h"
 #include "tv/views/register_views.h"
 #include "tv/views/screen_buffer.h"
+#include "tests/support/stream_round_trip.h"
 
 namespace controls_test {
 namespace {
@@ -36,19 +37,6 @@ struct ControlsStreamTest : ::testing::Test {
     ResetCommands();
   }
 
-  /// Puts `object` on a stream and gets it back as a T.
-  template <class T>
-  std::unique_ptr<T> RoundTrip(const TObject& object) {
-    TMemoryStream stream;
-    stream.Put(&object);
-    EXPECT_EQ(stream.Status, stOk);
-    stream.Seek(0);
-    std::unique_ptr<T> back = stream.GetAs<T>();
-    EXPECT_EQ(stream.Status, stOk);
-    EXPECT_EQ(stream.GetPos(), stream.GetSize()) << "the record is read as far as it was written";
-    EXPECT_NE(back, nullptr);
-    return back;
-  }
 };
 
 void ExpectSameView(const TView& a, const TView& b) {

@@ -16,18 +16,11 @@
 #include "tv/app/application.h"
 #include "tv/controls/history_list.h"
 #include "tv/platform/headless_driver.h"
+#include "tests/support/headless_app.h"
 
 namespace dialogs_test {
 
-class TestApp : public TApplication {
- public:
-  explicit TestApp(TPoint size) {
-    auto driver = std::make_unique<THeadlessDriver>(size);
-    screen = driver.get();
-    InitProgram(std::move(driver));
-  }
-  THeadlessDriver* screen;
-};
+using TestApp = THeadlessApp;
 
 struct DialogsTest : ::testing::Test {
   using TStep = std::function<void()>;

@@ -16,6 +16,7 @@
 #include "tv/objects/memory_stream.h"
 #include "tv/objects/register_objects.h"
 #include "tv/views/register_views.h"
+#include "tests/support/stream_round_trip.h"
 
 namespace {
 
@@ -53,17 +54,6 @@ struct MenuStreamTest : ::testing::Test {
   }
   void TearDown() override { ResetStreamRegistry(); }
 
-  template <class T>
-  std::unique_ptr<T> RoundTrip(const T& original) {
-    TMemoryStream stream;
-    stream.Put(&original);
-    EXPECT_EQ(stream.Status, stOk);
-    stream.Seek(0);
-    std::unique_ptr<T> copy = stream.GetAs<T>();
-    EXPECT_EQ(stream.Status, stOk);
-    EXPECT_EQ(stream.GetPos(), stream.GetSize()) << "everything written is read back";
-    return copy;
-  }
 };
 
 TEST_F(MenuStreamTest, MenuBarKeepsItsWholeTree) {

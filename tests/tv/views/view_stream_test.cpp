@@ -5,6 +5,7 @@
 #include "tv/views/desktop.h"
 #include "tv/views/dialog.h"
 #include "tv/views/register_views.h"
+#include "tests/support/stream_round_trip.h"
 
 namespace {
 
@@ -15,18 +16,6 @@ struct ViewStreamTest : ::testing::Test {
     RegisterType(StreamRecOf<TDialog>(10));
   }
   void TearDown() override { ResetStreamRegistry(); }
-
-  template <class T>
-  std::unique_ptr<T> RoundTrip(const TView& view) {
-    TMemoryStream stream;
-    stream.Put(&view);
-    EXPECT_EQ(stream.Status, stOk);
-    stream.Seek(0);
-    std::unique_ptr<T> back = stream.GetAs<T>();
-    EXPECT_EQ(stream.Status, stOk);
-    EXPECT_EQ(stream.GetPos(), stream.GetSize()) << "Load reads exactly what Store wrote";
-    return back;
-  }
 };
 
 void ExpectSameView(const TView& a, const TView& b) {
