@@ -15,6 +15,7 @@
 #include "tv/views/register_views.h"
 #include "tv/views/screen_buffer.h"
 #include "tv/views/scroll_bar.h"
+#include "tests/support/stream_round_trip.h"
 
 namespace {
 
@@ -299,13 +300,8 @@ TEST_F(ListBoxStreamTest, RoundTripKeepsColumnsGeometryAndTheBarLinkButNoList) {
   TListBoxRec rec{names.get(), 21};
   box->SetData(&rec);
 
-  TMemoryStream stream;
-  stream.Put(&dialog);
-  stream.Seek(0);
-  auto back = stream.GetAs<TDialog>();
+  auto back = RoundTrip(dialog);
   ASSERT_NE(back, nullptr);
-  EXPECT_EQ(stream.Status, stOk);
-  EXPECT_EQ(stream.GetPos(), stream.GetSize());
   ASSERT_EQ(back->SubViews().size(), 3u);
   auto* backBar = dynamic_cast<TScrollBar*>(back->SubViews()[1].get());
   auto* backBox = dynamic_cast<TListBox*>(back->SubViews()[2].get());

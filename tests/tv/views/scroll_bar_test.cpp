@@ -13,6 +13,7 @@
 #include "tv/views/register_views.h"
 #include "tv/views/screen_buffer.h"
 #include "tv/views/window.h"
+#include "tests/support/stream_round_trip.h"
 
 namespace {
 
@@ -268,13 +269,8 @@ TEST_F(ScrollBarStreamTest, RoundTripKeepsGeometryValuesAndSteps) {
   TScrollBar bar(TRect(40, 2, 41, 20));
   bar.Options |= ofPostProcess;
   bar.SetParams(17, 3, 90, 12, 4);
-  TMemoryStream stream;
-  stream.Put(&bar);
-  stream.Seek(0);
-  auto back = stream.GetAs<TScrollBar>();
+  auto back = RoundTrip(bar);
   ASSERT_NE(back, nullptr);
-  EXPECT_EQ(stream.Status, stOk);
-  EXPECT_EQ(stream.GetPos(), stream.GetSize());
   EXPECT_EQ(back->GetBounds(), bar.GetBounds());
   EXPECT_EQ(back->Options, bar.Options);
   EXPECT_EQ(back->GrowMode, bar.GrowMode);
