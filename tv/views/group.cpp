@@ -34,8 +34,7 @@ TGroup::TGroup(TStream& stream) : TView(stream) {
   loading.push_back(&context);
   const uint16_t count = stream.ReadU16();
   for (uint16_t i = 0; i < count && stream.Status == stOk; ++i) {
-    std::unique_ptr<TObject> object = stream.Get();
-    auto* view = dynamic_cast<TView*>(object.get());
+    std::unique_ptr<TView> view = DowncastOwned<TView>(stream.Get());
     if (view == nullptr) {
       // Only views belong in a group: anything else means the stream is not
       // what we wrote.
@@ -43,7 +42,7 @@ TGroup::TGroup(TStream& stream) : TView(stream) {
       break;
     }
     view->Owner = this;
-    subViews_.emplace_back(static_cast<TView*>(object.release()));
+    subViews_.push_back(std::move(view));
   }
   loading.pop_back();
   for (auto& [resolve, index] : context.fixups) {
