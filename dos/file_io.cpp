@@ -60,6 +60,8 @@ TPathKind DosPathKind(const std::string& path) {
   return S_ISREG(info.st_mode) ? TPathKind::RegularFile : TPathKind::Other;
 }
 
+bool DosReadable(const std::string& path) { return ::access(path.c_str(), R_OK) == 0; }
+
 TDosStatus DosRead(int handle, void* buffer, size_t count, size_t& done) {
   done = 0;
   auto* bytes = static_cast<char*>(buffer);
