@@ -94,6 +94,7 @@ struct TRezCase {
   void (*make)(const std::string& rez);
   const char* reason;
 };
+void PrintTo(const TRezCase& c, std::ostream* out) { *out << c.name; }
 
 class EdRezRefusalTest : public ClubedTest, public ::testing::WithParamInterface<TRezCase> {};
 
@@ -235,6 +236,7 @@ struct TDataCase {
   void (*make)(ClubedTest& test, const std::string& path);
   const char* reason;
 };
+void PrintTo(const TDataCase& c, std::ostream* out) { *out << c.name; }
 
 class DataFileRefusalTest : public ClubedTest, public ::testing::WithParamInterface<TDataCase> {};
 
