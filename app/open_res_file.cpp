@@ -40,6 +40,9 @@ std::string ResFileProblem(const std::string& name, int16_t dosCode) {
     if (DosGetAttributes(name, attributes).Ok() && (attributes & faReadOnly) != 0) {
       return name + " is read-only; the editor opens it for reading and writing.";
     }
+    // Writable by its owner, but not by this user.
+    if (!DosWritable(name))
+      return name + " may not be written; the editor opens it for reading and writing.";
   }
   return "Could not open " + name + ": " + DosErrorText(dosCode) + ".";
 }

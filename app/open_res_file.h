@@ -8,7 +8,7 @@
 /// reading and writing into ResFile. Empty on success; else the message for
 /// the user: "This program requires the file ED.REZ to operate." and, on the
 /// next line, why (missing, a folder, not a regular file, unreadable,
-/// read-only). ResFile is then empty.
+/// read-only, not writable by this user). ResFile is then empty.
 std::string OpenResFile();
 
 /// The second line of that message for `name`, which could not be opened for

@@ -62,6 +62,8 @@ TPathKind DosPathKind(const std::string& path) {
 
 bool DosReadable(const std::string& path) { return ::access(path.c_str(), R_OK) == 0; }
 
+bool DosWritable(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
+
 TDosStatus DosRead(int handle, void* buffer, size_t count, size_t& done) {
   done = 0;
   auto* bytes = static_cast<char*>(buffer);

@@ -30,8 +30,9 @@ TDosStatus DosOpen(const std::string& path, uint16_t mode, int& handle);
 /// file could not be opened.
 enum class TPathKind : uint8_t { Missing, RegularFile, Directory, Other };
 TPathKind DosPathKind(const std::string& path);
-/// Whether this user may read `path`.
+/// Whether this user's permissions let them read, or write, `path`.
 bool DosReadable(const std::string& path);
+bool DosWritable(const std::string& path);
 /// Reads up to `count` bytes; `done` is less than `count` only at the end.
 TDosStatus DosRead(int handle, void* buffer, size_t count, size_t& done);
 /// Writes `count` bytes, retrying short writes. When the disk is full DOS
