@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/locate_data_file.h"
+#include "app/open_res_file.h"
 #include "data/club_file.h"
 #include "dos/exit.h"
 #include "edit/commands.h"
@@ -15,14 +16,11 @@
 #include "tv/dialogs/message_box.h"
 #include "tv/menus/menu_bar.h"
 #include "tv/menus/status_line.h"
-#include "tv/objects/buf_stream.h"
 #include "tv/views/dialog.h"
 
 uint16_t ListChoice = 0;
 
 namespace {
-
-constexpr size_t kResourceBufferSize = 1024;
 
 // Ends the program before the screen is set up: the reason goes to
 // standard error, where the user sees it on the normal screen.
@@ -39,9 +37,7 @@ TEdApp::TEdApp(const TDriverFactory& openDriver) {
   // read.
   RegisterEditorTypes();
 
-  ResFile = std::make_unique<TResourceFile>(
-      std::make_unique<TBufStream>(kResourceFileName, stOpen, kResourceBufferSize));
-  if (ResFile->Stream().Status != stOk) FailStartup("This program requires the file ED.REZ to operate.");
+  if (std::string error = OpenResFile(); !error.empty()) FailStartup(error);
   // Without either bar the user could give no command, not even quit.
   if (!LoadResource<TMenuBar>(kMenuBarKey) && !LoadResource<TStatusLine>(kStatusLineKey))
     FailStartup("ED.REZ is damaged: it holds neither a menu bar nor a status line.");

@@ -27,7 +27,7 @@ using TDriverFactory = std::function<std::unique_ptr<TDriver>(std::string& error
 class TEdApp : public TApplication {
  public:
   /// Start-up, in this order: registers every stream kind; opens ED.REZ
-  /// (in the current directory) into ResFile; opens the screen with
+  /// (in the current directory, in any letter case) into ResFile; opens the screen with
   /// `openDriver` and sets up the desktop, the status line and the menu
   /// bar; creates the empty IonNames; shows the greeting; locates CLUB.DTA
   /// and reads it. When ED.REZ cannot be opened for reading and writing,

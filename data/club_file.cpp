@@ -2,7 +2,9 @@
 // refusal, and the writer over the safe overwrite of dos/.
 #include "data/club_file.h"
 
+#include "data/register_club_types.h"
 #include "dos/dos_error.h"
+#include "dos/file_io.h"
 #include "dos/safe_overwrite.h"
 #include "tv/objects/buf_stream.h"
 #include "tv/objects/memory_stream.h"
@@ -10,6 +12,8 @@
 namespace {
 
 constexpr size_t kBufferSize = 1024;  // the file is read in blocks of 1024 bytes
+constexpr uint16_t kStringCollectionType =
+    51;  // the comment lists, as the framework registers them
 
 const char* const kListNames[3] = {"the ion list", "the first comment list", "the second comment list"};
 
@@ -20,17 +24,21 @@ std::string NameOf(const std::string& path) {
 
 std::string AtByte(int64_t position) { return "at byte " + std::to_string(position); }
 
-// "where the ion list should begin" or "inside the ion list".
-std::string Place(int list, int64_t position, int64_t start) {
-  return position == start ? std::string("where ") + kListNames[list] + " should begin"
-                           : std::string("inside ") + kListNames[list];
+// "another kind of object (type 500)" or "the unknown type number 7": what
+// stands where something else belongs.
+std::string Foreign(uint16_t objType) {
+  if (FindStreamRec(objType) != nullptr)
+    return "another kind of object (type " + std::to_string(objType) + ")";
+  return "the unknown type number " + std::to_string(objType);
 }
 
 std::string FaultText(const std::string& file, int list, const TLoadFault& fault) {
-  const std::string head = file + " is damaged " + AtByte(fault.Position) + ": " + kListNames[list];
   if (fault.Kind == TLoadFault::TKind::WrongItem) {
-    return head + " holds no ion at position " + std::to_string(fault.Index) + ".";
+    const std::string what = fault.ObjType == 0 ? std::string("no object") : Foreign(fault.ObjType);
+    return file + " holds " + what + " " + AtByte(fault.Position) + ", where ion " +
+           std::to_string(fault.Index + 1) + " should be.";
   }
+  const std::string head = file + " is damaged " + AtByte(fault.Position) + ": " + kListNames[list];
   const std::string count = " has a Count of " + std::to_string(fault.Count);
   if (fault.Count < 0) return head + count + ", below 0.";
   if (fault.Count > MaxCollectionSize) {
@@ -40,17 +48,12 @@ std::string FaultText(const std::string& file, int list, const TLoadFault& fault
 }
 
 // Reads one of the three objects into `out`; gives the reason when it cannot.
+// Only the kind that belongs at the place is built from the file's bytes.
 template <class List>
-std::string ReadList(TStream& stream, const std::string& file, int list, std::unique_ptr<List>& out) {
+std::string ReadList(TStream& stream, const std::string& file, int list, uint16_t objType,
+                     std::unique_ptr<List>& out) {
   const int64_t start = stream.GetPos();
-  std::unique_ptr<TObject> object = stream.Get();
-  if (object != nullptr && dynamic_cast<List*>(object.get()) == nullptr) {
-    const TObject& found = *object;
-    const TStreamRec* rec = FindStreamRec(typeid(found));
-    return file + " holds another kind of object (type " + std::to_string(rec ? rec->ObjType : 0) +
-           ") " + AtByte(start) + ", where " + kListNames[list] + " should be.";
-  }
-  out = DowncastOwned<List>(std::move(object));
+  out = stream.GetOfType<List>(objType);
   if (out != nullptr && out->LoadFault.Kind != TLoadFault::TKind::None) {
     return FaultText(file, list, out->LoadFault);
   }
@@ -58,17 +61,11 @@ std::string ReadList(TStream& stream, const std::string& file, int list, std::un
     case stOk: break;
     case stReadError:
       if (stream.GetSize() == 0) return file + " is empty.";
-      return file + " ends early, " + AtByte(stream.GetSize()) + ", inside " + kListNames[list] + ".";
-    case stGetError: {
-      const int64_t position = stream.GetPos() - 2;
-      const auto number = static_cast<uint16_t>(stream.ErrorInfo);
-      if (FindStreamRec(number) != nullptr) {
-        return file + " is damaged " + AtByte(position) + ": its objects are nested too deeply, inside " +
-               kListNames[list] + ".";
-      }
-      return file + " holds the unknown type number " + std::to_string(number) + " " + AtByte(position) +
-             ", " + Place(list, position, start) + ".";
-    }
+      return file + " ends early, " + AtByte(stream.GetSize()) + ", inside " + kListNames[list] +
+             ".";
+    case stGetError:
+      return file + " holds " + Foreign(static_cast<uint16_t>(stream.ErrorInfo)) + " " +
+             AtByte(start) + ", where " + kListNames[list] + " should be.";
     default:
       return file + " could not be read: " + DosErrorText(stream.ErrorInfo) + ".";
   }
@@ -108,20 +105,34 @@ void DeriveIonNames(const TIonCollection& ions, TStringCollection& names) {
   }
 }
 
-TClubReadResult ReadClubFile(const std::string& path, TIonOrder order) {
-  const std::string file = NameOf(path);
+TClubReadResult ReadClubFile(const std::string& path, TIonOrder order,
+                             const std::string& shownName) {
+  const std::string file = shownName.empty() ? NameOf(path) : shownName;
   TBufStream stream(path, stOpenRead, kBufferSize);
-  if (stream.Status != stOk) {
-    return {nullptr, "Could not open " + file + ": " + DosErrorText(stream.ErrorInfo) + "."};
-  }
+  if (stream.Status != stOk) return {nullptr, CannotOpenText(path, file, stream.ErrorInfo)};
   return ReadClubStream(stream, file, order);
+}
+
+std::string CannotOpenText(const std::string& path, const std::string& shownName, int16_t dosCode) {
+  // The opening refuses these without waiting on them; the user is told
+  // what the entry is rather than a bare "Access denied".
+  switch (DosPathKind(path)) {
+    case TPathKind::Directory:
+      return shownName + " is a folder, not a data file.";
+    case TPathKind::Other:
+      return shownName + " is not a regular file.";
+    case TPathKind::Missing:
+    case TPathKind::RegularFile:
+      break;
+  }
+  return "Could not open " + shownName + ": " + DosErrorText(dosCode) + ".";
 }
 
 TClubReadResult ReadClubStream(TStream& stream, const std::string& file, TIonOrder order) {
   auto data = std::make_unique<TClubData>();
-  std::string error = ReadList(stream, file, 0, data->Ions);
-  if (error.empty()) error = ReadList(stream, file, 1, data->FirstComments);
-  if (error.empty()) error = ReadList(stream, file, 2, data->SecondComments);
+  std::string error = ReadList(stream, file, 0, kIonCollectionType, data->Ions);
+  if (error.empty()) error = ReadList(stream, file, 1, kStringCollectionType, data->FirstComments);
+  if (error.empty()) error = ReadList(stream, file, 2, kStringCollectionType, data->SecondComments);
   if (!error.empty()) return {nullptr, error};
   data->TrailingBytes = stream.GetSize() - stream.GetPos();
 

@@ -42,15 +42,25 @@ struct [[nodiscard]] TClubReadResult {
 };
 
 /// Reads the data file at `path` completely or not at all. A file that cannot
-/// be opened, ends before the third object is complete, holds an unregistered
-/// type number, an object of another kind (or none) where a list or an ion
-/// belongs, or a list whose Count does not fit, is refused with the reason.
+/// be opened, ends before the third object is complete, holds a type number
+/// other than the one of the list or the ion that belongs there (or none), or
+/// a list whose Count does not fit, is refused with the reason; an object of
+/// another kind is never built from the file.
 /// The stored order is kept, unless the ion names are not in order: then the
 /// ion list is sorted stably (with a Notice), so that IonNames stays
 /// index-parallel; IonNames admits equal names exactly when the ion list holds
 /// some. The stream types must be registered (RegisterObjects,
 /// RegisterClubTypes).
-TClubReadResult ReadClubFile(const std::string& path, TIonOrder order = TIonOrder::SortForEditing);
+/// Only a regular file is read: a folder or a special file (a FIFO, a
+/// device) is refused at once, without waiting on it. The reasons name the
+/// file `shownName`, or by its last part when that is empty.
+TClubReadResult ReadClubFile(const std::string& path, TIonOrder order = TIonOrder::SortForEditing,
+                             const std::string& shownName = {});
+
+/// Why the file at `path` could not be opened for reading, naming it
+/// `shownName`: a folder, not a regular file, else the DOS reason `dosCode`
+/// ("Could not open NAME: File not found.").
+std::string CannotOpenText(const std::string& path, const std::string& shownName, int16_t dosCode);
 
 /// The same reading from `stream` (positioned at the start of the data),
 /// with `fileName` naming the file in the reasons.

@@ -1,6 +1,8 @@
 // TIonCollection: its comparison and the reading of its items.
 #include "data/ion_collection.h"
 
+#include "data/register_club_types.h"
+
 int TIonCollection::Compare(const std::string* key1, const std::string* key2) const {
   const int order = CompareStr(StrOf(key1), StrOf(key2));
   return (order > 0) - (order < 0);
@@ -8,13 +10,15 @@ int TIonCollection::Compare(const std::string* key1, const std::string* key2) co
 
 std::unique_ptr<TIon> TIonCollection::GetItem(TStream& stream) {
   const int64_t position = stream.GetPos();
-  std::unique_ptr<TObject> object = stream.Get();
-  if (stream.Status != stOk) return nullptr;
-  if (std::unique_ptr<TIon> ion = DowncastOwned<TIon>(std::move(object))) return ion;
+  // Only an ion is built here: another kind, even a registered one, would
+  // read its own record from the ion's bytes.
+  std::unique_ptr<TIon> ion = stream.GetOfType<TIon>(kIonType);
+  if (ion != nullptr || (stream.Status != stOk && stream.Status != stGetError)) return ion;
   if (LoadFault.Kind == TLoadFault::TKind::None) {
     LoadFault.Kind = TLoadFault::TKind::WrongItem;
     LoadFault.Position = position;
     LoadFault.Index = Count();
+    LoadFault.ObjType = stream.Status == stGetError ? static_cast<uint16_t>(stream.ErrorInfo) : 0;
   }
   return nullptr;
 }

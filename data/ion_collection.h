@@ -12,9 +12,10 @@
 class TIonCollection : public TSortedCollection<TIon, const std::string*> {
  public:
   TIonCollection(int16_t limit, int16_t delta) : TSortedCollection(limit, delta) {}
-  /// Reads the stream record, keeping the stored order. An item that is not
-  /// an ion (none at all, or another kind) is held as absent, and the first
-  /// one is recorded in LoadFault.
+  /// Reads the stream record, keeping the stored order. An absent item is
+  /// held as absent; any type number but an ion's stops the reading with
+  /// stGetError before that object is built. The first such item is recorded
+  /// in LoadFault.
   explicit TIonCollection(TStream& stream) { LoadRecord(stream); }
 
   /// The ion's name; an absent ion or name is the empty name.

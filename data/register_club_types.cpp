@@ -6,7 +6,7 @@
 #include "data/ion_collection.h"
 
 void RegisterClubTypes() {
-  RegisterType(StreamRecOf<TIon>(100));
-  RegisterType(StreamRecOf<TIonCollection>(101));
-  RegisterType(StreamRecOf<TByteObject>(102));
+  RegisterType(StreamRecOf<TIon>(kIonType));
+  RegisterType(StreamRecOf<TIonCollection>(kIonCollectionType));
+  RegisterType(StreamRecOf<TByteObject>(kByteObjectType));
 }

@@ -17,7 +17,9 @@ bool HasNoWriteBits(const struct stat& info) { return (info.st_mode & 0222) == 0
 
 TDosStatus DosOpen(const std::string& path, uint16_t mode, int& handle) {
   handle = -1;
-  int flags = O_CLOEXEC;
+  // O_NONBLOCK: a FIFO or a device must never make the open wait (for a
+  // writer, a carrier); anything but a regular file is refused below.
+  int flags = O_CLOEXEC | O_NONBLOCK;
   bool writing = true;
   switch (mode) {
     case dosOpenRead: flags |= O_RDONLY; writing = false; break;
@@ -26,9 +28,11 @@ TDosStatus DosOpen(const std::string& path, uint16_t mode, int& handle) {
     case dosCreate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
     default: return {dosInvalidAccessCode, 0};
   }
+  // A first look by name, so that a device is not even opened.
   struct stat info;
   if (::stat(path.c_str(), &info) == 0) {
     if (S_ISDIR(info.st_mode)) return {dosAccessDenied, EISDIR};
+    if (!S_ISREG(info.st_mode)) return {dosAccessDenied, 0};
     // Permission bits alone decide, as the read-only attribute does on DOS:
     // root may not write a read-only file either.
     if (writing && HasNoWriteBits(info)) return {dosAccessDenied, EACCES};
@@ -37,9 +41,28 @@ TDosStatus DosOpen(const std::string& path, uint16_t mode, int& handle) {
   }
   const int fd = SysOpen(path.c_str(), flags, 0666);
   if (fd < 0) return TDosStatus::FromErrno(errno);
+  // The entry may have been replaced since the look by name: what counts is
+  // the file now open.
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || (writing && HasNoWriteBits(info))) {
+    const int error = S_ISDIR(info.st_mode) ? EISDIR : 0;
+    (void)SysClose(fd);
+    return {dosAccessDenied, error};
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   handle = fd;
   return TDosStatus::Success();
 }
+
+TPathKind DosPathKind(const std::string& path) {
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0) return TPathKind::Missing;
+  if (S_ISDIR(info.st_mode)) return TPathKind::Directory;
+  return S_ISREG(info.st_mode) ? TPathKind::RegularFile : TPathKind::Other;
+}
+
+bool DosReadable(const std::string& path) { return ::access(path.c_str(), R_OK) == 0; }
+
+bool DosWritable(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
 
 TDosStatus DosRead(int handle, void* buffer, size_t count, size_t& done) {
   done = 0;

@@ -20,9 +20,19 @@ enum : uint16_t {
 /// Seek origins.
 enum : int { dosSeekSet = 0, dosSeekCurrent = 1, dosSeekEnd = 2 };
 
-/// Opens `path` (a full POSIX path of any length) in `mode`. Writing to a
-/// read-only file, and opening a directory, give dosAccessDenied.
+/// Opens `path` (a full POSIX path of any length) in `mode`. Only a regular
+/// file is opened: a directory (errno EISDIR), a FIFO, a device or a socket
+/// give dosAccessDenied at once, without waiting on them; so does writing to
+/// a read-only file (errno EACCES).
 TDosStatus DosOpen(const std::string& path, uint16_t mode, int& handle);
+
+/// What `path` names, following symbolic links; for telling the user why a
+/// file could not be opened.
+enum class TPathKind : uint8_t { Missing, RegularFile, Directory, Other };
+TPathKind DosPathKind(const std::string& path);
+/// Whether this user's permissions let them read, or write, `path`.
+bool DosReadable(const std::string& path);
+bool DosWritable(const std::string& path);
 /// Reads up to `count` bytes; `done` is less than `count` only at the end.
 TDosStatus DosRead(int handle, void* buffer, size_t count, size_t& done);
 /// Writes `count` bytes, retrying short writes. When the disk is full DOS

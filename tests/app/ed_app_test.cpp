@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "app_test_support.h"
-#include "data/club_bytes.h"
 #include "edit/commands.h"
 #include "edit/list_rec.h"
 #include "edit/res_file.h"
+#include "tests/app/app_test_support.h"
+#include "tests/data/club_bytes.h"
 #include "tv/controls/button.h"
 #include "tv/controls/static_text.h"
 #include "tv/menus/menu_bar.h"
@@ -471,13 +471,15 @@ struct EdAppStartupDeathTest : EdAppTest {
 TEST_F(EdAppStartupDeathTest, WithoutEdRez) {
   std::filesystem::remove(folder / "ED.REZ");
   EXPECT_EXIT(StartWithoutScreen(), ::testing::ExitedWithCode(1),
-              "^This program requires the file ED\\.REZ to operate\\.\n$");
+              "^This program requires the file ED\\.REZ to operate\\.\n"
+              "ED\\.REZ is not in the current folder\\.\n$");
 }
 
 TEST_F(EdAppStartupDeathTest, WithAReadOnlyEdRez) {
   ::chmod((folder / "ED.REZ").c_str(), 0444);
   EXPECT_EXIT(StartWithoutScreen(), ::testing::ExitedWithCode(1),
-              "^This program requires the file ED\\.REZ to operate\\.\n$");
+              "^This program requires the file ED\\.REZ to operate\\.\n"
+              "ED\\.REZ is read-only; the editor opens it for reading and writing\\.\n$");
 }
 
 TEST_F(EdAppStartupDeathTest, WithoutEitherBar) {

@@ -168,11 +168,12 @@ TEST_F(ClubFileTest, MalformedFilesAreRefusedWithWhatAndWhere) {
       {example.substr(0, 30), "CLUB.DTA ends early, at byte 30, inside the first comment list."},
       {example.substr(0, 63), "CLUB.DTA ends early, at byte 63, inside the second comment list."},
       {U16(999) + example.substr(2),
-       "CLUB.DTA holds the unknown type number 999 at byte 0, where the ion list should begin."},
+       "CLUB.DTA holds the unknown type number 999 at byte 0, where the ion list should be."},
       {ions + U16(0x4242) + comments,
-       "CLUB.DTA holds the unknown type number 16962 at byte 24, where the first comment list should begin."},
+       "CLUB.DTA holds the unknown type number 16962 at byte 24, where the first comment list "
+       "should be."},
       {U16(101) + U16(1) + U16(10) + U16(5) + U16(7) + Zero() + comments + comments,
-       "CLUB.DTA holds the unknown type number 7 at byte 8, inside the ion list."},
+       "CLUB.DTA holds the unknown type number 7 at byte 8, where ion 1 should be."},
       {comments + comments + comments,
        "CLUB.DTA holds another kind of object (type 51) at byte 0, where the ion list should be."},
       {ions + ions + comments,
@@ -182,9 +183,10 @@ TEST_F(ClubFileTest, MalformedFilesAreRefusedWithWhatAndWhere) {
       {U16(0) + comments + comments, "CLUB.DTA holds no object at byte 0, where the ion list should be."},
       {ions + comments + U16(0), "CLUB.DTA holds no object at byte 44, where the second comment list should be."},
       {U16(101) + U16(1) + U16(10) + U16(5) + U16(0) + Zero() + comments + comments,
-       "CLUB.DTA is damaged at byte 8: the ion list holds no ion at position 0."},
-      {U16(101) + U16(2) + U16(10) + U16(5) + IonObject({"Na", "Na"}) + U16(102) + "\x01" + Zero() + comments + comments,
-       "CLUB.DTA is damaged at byte 19: the ion list holds no ion at position 1."},
+       "CLUB.DTA holds no object at byte 8, where ion 1 should be."},
+      {U16(101) + U16(2) + U16(10) + U16(5) + IonObject({"Na", "Na"}) + U16(102) + "\x01" + Zero() +
+           comments + comments,
+       "CLUB.DTA holds another kind of object (type 102) at byte 19, where ion 2 should be."},
       {U16(101) + U16(-1) + U16(10) + U16(5) + Zero() + comments + comments,
        "CLUB.DTA is damaged at byte 2: the ion list has a Count of -1, below 0."},
       {ions + comments + U16(51) + U16(11) + U16(10) + U16(5),
@@ -200,6 +202,57 @@ TEST_F(ClubFileTest, MalformedFilesAreRefusedWithWhatAndWhere) {
   }
   ::unlink(file.c_str());
   EXPECT_EQ(ReadClubFile(file).Error, "Could not open CLUB.DTA: File not found.");
+  EXPECT_EQ(ReadClubFile(file, TIonOrder::AsStored, "some/CLUB.DTA").Error,
+            "Could not open some/CLUB.DTA: File not found.")
+      << "a caller may name the file as it was given";
+}
+
+// A kind that counts how often it is built from a stream.
+struct TProbe : TObject {
+  static inline int Built = 0;
+  explicit TProbe(TStream& stream) {
+    ++Built;
+    stream.ReadU16();
+  }
+  void Store(TStream& /*stream*/) const {}
+};
+
+// A registered kind of object where an ion or a list belongs is refused by
+// its type number before anything reads its record from the file's bytes.
+TEST_F(ClubFileTest, AnotherRegisteredKindIsNeverBuiltFromTheFile) {
+  RegisterType(StreamRecOf<TProbe>(500));
+  std::string ionAsProbe = WorkedExample();
+  ionAsProbe.replace(8, 2, U16(500));
+  std::string listAsProbe = WorkedExample();
+  listAsProbe.replace(24, 2, U16(500));
+  const std::pair<std::string, std::string> cases[] = {
+      {ionAsProbe,
+       "CLUB.DTA holds another kind of object (type 500) at byte 8, where ion 1 should be."},
+      {U16(500) + WorkedExample().substr(2),
+       "CLUB.DTA holds another kind of object (type 500) at byte 0, where the ion list should be."},
+      {listAsProbe,
+       "CLUB.DTA holds another kind of object (type 500) at byte 24, where the first comment list "
+       "should be."},
+  };
+  for (const auto& [bytes, reason] : cases) {
+    TProbe::Built = 0;
+    EXPECT_EQ(ReadBytes(bytes).Error, reason);
+    EXPECT_EQ(TProbe::Built, 0) << reason;
+  }
+}
+
+// A folder or a FIFO named CLUB.DTA is refused at once: opening a FIFO for
+// reading would wait for a writer for ever.
+TEST_F(ClubFileTest, OnlyARegularFileIsRead) {
+  ASSERT_EQ(::mkdir(file.c_str(), 0755), 0);
+  EXPECT_EQ(ReadClubFile(file).Error, "CLUB.DTA is a folder, not a data file.");
+  ASSERT_EQ(::rmdir(file.c_str()), 0);
+  ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+  EXPECT_EQ(ReadClubFile(file).Error, "CLUB.DTA is not a regular file.");
+  const std::string link = dir / "LINK.DTA";
+  ASSERT_EQ(::symlink(file.c_str(), link.c_str()), 0);
+  EXPECT_EQ(ReadClubFile(link, TIonOrder::SortForEditing, link).Error,
+            link + " is not a regular file.");
 }
 
 TEST_F(ClubFileTest, EveryTruncationOfAValidFileIsRefused) {

@@ -86,21 +86,31 @@ TEST_F(ClubRecordsTest, IonListComparesByNameExactlyMinusOneZeroOrOne) {
   EXPECT_EQ(ions.Insert(std::make_unique<TIon>("S", "x", 1, true)).Outcome, TInsertOutcome::KeyPresent);
 }
 
+// An absent item is held as absent and the record read on; any other kind
+// stops the reading at its type number, before its record is read.
 TEST_F(ClubRecordsTest, IonListRecordsItemsThatAreNoIons) {
   struct Case {
     std::string item;
+    uint16_t objType;
   };
-  const Case cases[] = {{U16(0)}, {U16(102) + "\x07"}, {StringList({})}};
+  const Case cases[] = {{U16(0), 0}, {U16(102) + "\x07", 102}, {StringList({}), 51}, {U16(999), 999}};
   for (const Case& c : cases) {
     TMemoryStream in(U16(101) + U16(2) + U16(10) + U16(5) + IonObject({"Iron", "Fe"}) + c.item + Zero());
     std::unique_ptr<TIonCollection> ions = in.GetAs<TIonCollection>();
     ASSERT_NE(ions, nullptr);
-    EXPECT_EQ(in.Status, stOk);
-    ASSERT_EQ(ions->Count(), 2);
-    EXPECT_EQ(ions->At(1), nullptr);
     EXPECT_EQ(ions->LoadFault.Kind, TLoadFault::TKind::WrongItem);
     EXPECT_EQ(ions->LoadFault.Index, 1);
     EXPECT_EQ(ions->LoadFault.Position, 21);
+    EXPECT_EQ(ions->LoadFault.ObjType, c.objType);
+    if (c.objType == 0) {
+      EXPECT_EQ(in.Status, stOk);
+      ASSERT_EQ(ions->Count(), 2);
+      EXPECT_EQ(ions->At(1), nullptr);
+    } else {
+      EXPECT_EQ(in.Status, stGetError);
+      EXPECT_EQ(static_cast<uint16_t>(in.ErrorInfo), c.objType);
+      EXPECT_EQ(in.GetPos(), 23) << "the foreign record is not read";
+    }
   }
 }
 

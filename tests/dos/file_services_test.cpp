@@ -1,6 +1,7 @@
 // DOS file services: error codes, attributes, open modes and the read-only
 // bit, find-first, the current directory, and the fault seam.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -56,6 +57,21 @@ TEST_F(DosFileTest, OpenModesAndErrors) {
   EXPECT_EQ(std::string(bytes, done), "ef") << "a short read only at the end";
   ASSERT_TRUE(DosClose(handle).Ok());
   EXPECT_EQ(ReadFileBytes(file), "XYcdef") << "opening keeps the length";
+}
+
+// A FIFO would make a plain open wait for a writer (or a reader) for ever.
+TEST_F(DosFileTest, OnlyARegularFileIsOpened) {
+  const std::string fifo = dir / "CLUB.DTA";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  for (uint16_t mode : {dosOpenRead, dosOpenWrite, dosOpenReadWrite, dosCreate}) {
+    int handle = -1;
+    EXPECT_EQ(DosOpen(fifo, mode, handle).Code, dosAccessDenied) << mode;
+    EXPECT_EQ(handle, -1);
+  }
+  EXPECT_EQ(DosPathKind(fifo), TPathKind::Other);
+  EXPECT_EQ(DosPathKind(dir.Path()), TPathKind::Directory);
+  EXPECT_EQ(DosPathKind(dir / "none"), TPathKind::Missing);
+  EXPECT_EQ(DosPathKind("/dev/null"), TPathKind::Other);
 }
 
 TEST_F(DosFileTest, ReadOnlyMeansNoWriteBitsForEveryUser) {

@@ -1,10 +1,12 @@
 // clubed end to end: the real program in a pseudo-terminal read by libvterm,
 // each scenario in a folder of its own holding a copy of build/ED.REZ and,
 // where it needs one, a CLUB.DTA made by clubtool from the sample lists.
-// Every start-up path: ED.REZ missing, read-only or damaged; CLUB.DTA
-// present, absent, wrongly chosen or unreadable; then the menus, the status
-// line, the help boxes, the chooser and Alt-X.
+// Every start-up path: ED.REZ in any letter case, missing, read-only,
+// unreadable, a folder, a FIFO or damaged; CLUB.DTA present, absent, wrongly
+// chosen, unreadable, a folder, a FIFO or holding a foreign object; then the
+// menus, the status line, the help boxes, the chooser and Alt-X.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -25,7 +27,7 @@ constexpr char kSample[] = CLUBED_SOURCE_DIR "/samples/club.json";
 constexpr char kNoEdRez[] = "This program requires the file ED.REZ to operate.\n";
 
 class ClubedTest : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     std::filesystem::copy_file(kBuiltRez, dir / "ED.REZ");
   }
@@ -85,16 +87,57 @@ class ClubedTest : public ::testing::Test {
   TVtermHarness term;
 };
 
-TEST_F(ClubedTest, WithoutEdRezItSaysSoAndEndsWithCodeOne) {
-  std::filesystem::remove(dir / "ED.REZ");
+// An ED.REZ that is there but cannot be opened for reading and writing is
+// refused as a missing one is, and the next line says why.
+struct TRezCase {
+  const char* name;
+  void (*make)(const std::string& rez);
+  const char* reason;
+};
+void PrintTo(const TRezCase& c, std::ostream* out) { *out << c.name; }
+
+class EdRezRefusalTest : public ClubedTest, public ::testing::WithParamInterface<TRezCase> {};
+
+TEST_P(EdRezRefusalTest, SaysWhyOnTheNextLine) {
+  if (std::string(GetParam().name) == "unreadable" && ::geteuid() == 0)
+    GTEST_SKIP() << "root reads anything";
   MakeDataFile(dir / "CLUB.DTA");
-  ExpectRefusedStart(kNoEdRez);
+  GetParam().make(dir / "ED.REZ");
+  ExpectRefusedStart(kNoEdRez + std::string(GetParam().reason) + "\n");
 }
 
-TEST_F(ClubedTest, AReadOnlyEdRezIsTakenAsMissing) {
+INSTANTIATE_TEST_SUITE_P(
+    Causes, EdRezRefusalTest,
+    ::testing::Values(
+        TRezCase{"missing", [](const std::string& rez) { std::filesystem::remove(rez); },
+                 "ED.REZ is not in the current folder."},
+        TRezCase{"readonly", [](const std::string& rez) { ::chmod(rez.c_str(), 0444); },
+                 "ED.REZ is read-only; the editor opens it for reading and writing."},
+        TRezCase{"unreadable", [](const std::string& rez) { ::chmod(rez.c_str(), 0200); },
+                 "ED.REZ may not be read; the editor opens it for reading and writing."},
+        TRezCase{"folder",
+                 [](const std::string& rez) {
+                   std::filesystem::remove(rez);
+                   std::filesystem::create_directory(rez);
+                 },
+                 "ED.REZ is a folder, not a resource file."},
+        TRezCase{"fifo",
+                 [](const std::string& rez) {
+                   std::filesystem::remove(rez);
+                   ::mkfifo(rez.c_str(), 0644);
+                 },
+                 "ED.REZ is not a regular file."}),
+    [](const ::testing::TestParamInfo<TRezCase>& testCase) { return std::string(testCase.param.name); });
+
+TEST_F(ClubedTest, EdRezIsFoundInAnyLetterCase) {
   MakeDataFile(dir / "CLUB.DTA");
-  ::chmod((dir / "ED.REZ").c_str(), 0444);
-  ExpectRefusedStart(kNoEdRez);
+  std::filesystem::rename(dir / "ED.REZ", dir / "ed.Rez");
+  Start();
+  ASSERT_TRUE(WaitForWords("Welcome CLUB.DTA Editor")) << term.Text() << term.Stderr();
+  term.Send(VtKeys::Enter);
+  ASSERT_TRUE(WaitForGone("Welcome"));
+  term.Send(VtKeys::Alt('x'));
+  ExpectEndedWell();
 }
 
 TEST_F(ClubedTest, AnEdRezWithoutBarsIsDamaged) {
@@ -194,6 +237,52 @@ TEST_F(ClubedTest, WithoutTheDataFileTheDialogRefusesOtherNamesAndCancelEnds) {
   SendEsc();
   ExpectEndedWell();
 }
+
+// A data file that is no such file, or holds a kind of object that the
+// editor knows but that cannot stand where an ion belongs, is refused with
+// the reason at once; the user may then look for another or give up.
+struct TDataCase {
+  const char* name;
+  void (*make)(ClubedTest& test, const std::string& path);
+  const char* reason;
+};
+void PrintTo(const TDataCase& c, std::ostream* out) { *out << c.name; }
+
+class DataFileRefusalTest : public ClubedTest, public ::testing::WithParamInterface<TDataCase> {};
+
+TEST_P(DataFileRefusalTest, IsRefusedWithItsReason) {
+  GetParam().make(*this, dir / "CLUB.DTA");
+  Start();
+  ASSERT_TRUE(WaitForWords("Welcome")) << term.Text();
+  term.Send(VtKeys::Enter);
+  ASSERT_TRUE(WaitForWords(GetParam().reason)) << term.Text();
+  term.Send(VtKeys::Enter);
+  ASSERT_TRUE(WaitForWords("Find your Molvane Game")) << term.Text();
+  SendEsc();
+  ExpectEndedWell();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, DataFileRefusalTest,
+    ::testing::Values(
+        TDataCase{"fifo",
+                  [](ClubedTest&, const std::string& path) { ::mkfifo(path.c_str(), 0644); },
+                  "CLUB.DTA is not a regular file."},
+        TDataCase{
+            "folder",
+            [](ClubedTest&, const std::string& path) { std::filesystem::create_directory(path); },
+            "CLUB.DTA is a folder, not a data file."},
+        TDataCase{
+            "inputline",
+            [](ClubedTest& test, const std::string& path) {
+              test.MakeDataFile(path);
+              std::string bytes = ReadFileBytes(path);
+              bytes.replace(8, 2, std::string("\xF4\x01", 2));  // type 500
+              ::chmod(path.c_str(), 0644);
+              WriteFileBytes(path, bytes);
+            },
+            "CLUB.DTA holds another kind of object (type 500) at byte 8, where ion 1 should be."}),
+    [](const ::testing::TestParamInfo<TDataCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(ClubedTest, AnUnreadableDataFileIsShownWithItsReason) {
   MakeDataFile(dir / "CLUB.DTA");

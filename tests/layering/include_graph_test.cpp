@@ -41,7 +41,7 @@ const std::vector<TLayer> kLayers = {
     {"edit", {"data", "tv/dialogs"}},
     {"app", {"edit"}},
     {"rez", {"edit"}},
-    {"tools/clubtool", {"data", "tv/platform"}},
+    {"tools/clubtool", {"edit", "tv/platform"}},
     {"tools/tvdemo", {"tv/dialogs"}},
     {"bench", {"app", "rez", "tools/clubtool", "tools/tvdemo"}},
     {"fuzz", {"app", "rez", "tools/clubtool", "tools/tvdemo"}},

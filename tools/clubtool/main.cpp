@@ -6,19 +6,17 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "data/club_file.h"
-#include "data/register_club_types.h"
 #include "dos/fault_injection.h"
+#include "dos/file_io.h"
+#include "edit/register_editor_types.h"
 #include "tools/clubtool/club_json.h"
 #include "tools/clubtool/club_table.h"
-#include "tv/objects/register_objects.h"
 
 namespace {
 
@@ -37,6 +35,24 @@ constexpr const char* kUsage =
     "overwrites an existing file, and ignores trailing_bytes.\n"
     "Exit codes: 0 done, 1 a file was refused or could not be written, 2 wrong usage.\n";
 
+// The whole of the file at `path` into `text`; else the reason, worded as
+// for the data file: every file that cannot be opened is told alike.
+std::string ReadWholeFile(const std::string& path, std::string& text) {
+  int handle = -1;
+  const TDosStatus opened = DosOpen(path, dosOpenRead, handle);
+  if (!opened.Ok()) return CannotOpenText(path, path, opened.Code);
+  TDosStatus status;
+  char block[4096];
+  for (size_t done = sizeof block; status.Ok() && done == sizeof block;) {
+    status = DosRead(handle, block, sizeof block, done);
+    text.append(block, done);
+  }
+  const TDosStatus closed = DosClose(handle);
+  if (status.Ok()) status = closed;
+  if (!status.Ok()) return "Could not read " + path + ": " + status.Message() + ".";
+  return {};
+}
+
 std::string BaseName(const std::string& path) {
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -48,7 +64,8 @@ int Fail(const std::string& reason) {
 }
 
 int Read(const std::string& path, TClubReadResult& result) {
-  result = ReadClubFile(path, TIonOrder::AsStored);
+  // The reasons name the file as it was given: a script may hand over many.
+  result = ReadClubFile(path, TIonOrder::AsStored, path);
   return result.Ok() ? 0 : Fail(result.Error);
 }
 
@@ -78,9 +95,8 @@ int Check(const std::string& path) {
 }
 
 int Build(const std::string& jsonPath, const std::string& outPath) {
-  std::ifstream in(jsonPath, std::ios::binary);
-  if (!in) return Fail("Could not open " + jsonPath + ": " + std::strerror(errno) + ".");
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string text;
+  if (std::string error = ReadWholeFile(jsonPath, text); !error.empty()) return Fail(error);
   const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
   if (json.is_discarded()) return Fail(jsonPath + " is not valid JSON.");
   TClubFromJson lists = ClubFromJson(json);
@@ -113,6 +129,10 @@ int Usage() {
   return 2;
 }
 
+bool IsCommand(const std::string& word) {
+  return word == "show" || word == "json" || word == "check" || word == "build";
+}
+
 }  // namespace
 
 int Run(int argc, char** argv) {
@@ -121,8 +141,13 @@ int Run(int argc, char** argv) {
     std::cout << kUsage;
     return 0;
   }
-  RegisterObjects();
-  RegisterClubTypes();
+  if (!command.empty() && !IsCommand(command)) {
+    std::cerr << "clubtool: unknown command \"" << command << "\"\n";
+    return Usage();
+  }
+  // The same kinds as the editor's, so that a file is judged, and its faults
+  // named, as the editor does.
+  RegisterEditorTypes();
   if (argc == 3 && command == "show") return Show(argv[2]);
   if (argc == 3 && command == "json") return Json(argv[2]);
   if (argc == 3 && command == "check") return Check(argv[2]);

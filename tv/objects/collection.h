@@ -50,6 +50,7 @@ struct TLoadFault {
   TKind Kind = TKind::None;
   int64_t Position = 0;  // stream position of the Count field, or of the item
   int Index = 0;         // WrongItem: the item's position in the list
+  uint16_t ObjType = 0;  // WrongItem: the type number found there; 0 for none
   int16_t Count = 0;     // CountOutOfRange: the stored Count
   int16_t Limit = 0;     // CountOutOfRange: the stored Limit
 };

@@ -169,6 +169,20 @@ void TStream::WriteText(std::string_view text) {
 std::unique_ptr<TObject> TStream::Get() {
   const uint16_t objType = ReadU16();
   if (objType == 0) return nullptr;
+  return Build(objType);
+}
+
+std::unique_ptr<TObject> TStream::GetOfType(uint16_t objType) {
+  const uint16_t found = ReadU16();
+  if (found == 0) return nullptr;
+  if (found != objType) {
+    Error(stGetError, static_cast<int16_t>(found));
+    return nullptr;
+  }
+  return Build(found);
+}
+
+std::unique_ptr<TObject> TStream::Build(uint16_t objType) {
   const TStreamRec* rec = FindStreamRec(objType);
   if (rec == nullptr || getDepth_ >= kMaxGetDepth) {
     Error(stGetError, static_cast<int16_t>(objType));

@@ -20,7 +20,8 @@ enum : int16_t {
   stInitError = -2,   // cannot open the file, or a buffer size of 0; info: DOS code or 0
   stReadError = -3,   // read beyond the end of the stream
   stWriteError = -4,  // DOS wrote fewer bytes than it was given
-  stGetError = -5,    // Get read a type number that is not registered; info: the number
+  stGetError = -5,    // Get read a type number that is not registered (or, GetOfType, not the one
+                      // expected); info: the number
   stPutError = -6,    // Put was given an object whose kind is not registered
 };
 
@@ -110,6 +111,18 @@ class TStream : public TObject {
   /// nested more than 64 deep are refused the same way (only a damaged stream
   /// holds them), so a hostile file cannot exhaust the stack.
   std::unique_ptr<TObject> Get();
+  /// Get for a place where only kind `objType` may stand: the object is
+  /// built only when the stream holds that type number. 0 gives no object;
+  /// any other number, registered or not, builds nothing (a kind foreign to
+  /// the place never reads its record from these bytes) and sets stGetError
+  /// with that number.
+  std::unique_ptr<TObject> GetOfType(uint16_t objType);
+  /// GetOfType, typed: nullptr also when the kind registered under `objType`
+  /// is not a T.
+  template <class T>
+  std::unique_ptr<T> GetOfType(uint16_t objType) {
+    return DowncastOwned<T>(GetOfType(objType));
+  }
   /// Writes 00 00 for no object; an unregistered kind sets stPutError and
   /// writes nothing; else the type number and the stream record.
   void Put(const TObject* object);
@@ -128,5 +141,7 @@ class TStream : public TObject {
   virtual void DoWrite(const void* buffer, size_t count) = 0;
 
  private:
+  std::unique_ptr<TObject> Build(uint16_t objType);
+
   int getDepth_ = 0;  // objects being read by Get, one inside the other
 };

@@ -1,5 +1,6 @@
 // clubtool as a teacher or a script runs it: the built program, its output,
 // its exit codes, and json followed by build giving back the same bytes.
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -110,11 +111,52 @@ TEST_F(ClubtoolTest, AMalformedFileIsRefusedOnStandardError) {
     TRun run = Run(command + file);
     EXPECT_EQ(run.code, 1) << command;
     EXPECT_TRUE(run.out.empty()) << command;
-    EXPECT_EQ(run.err, "clubtool: CLUB.DTA ends early, at byte 40, inside the first comment list.\n") << command;
+    EXPECT_EQ(run.err,
+              "clubtool: " + file + " ends early, at byte 40, inside the first comment list.\n")
+        << command;
   }
   TRun check = Run("check " + Put("good.dta", WorkedExample()));
   EXPECT_EQ(check.code, 0);
   EXPECT_EQ(check.out, "good.dta: 1 ions, 1 and 1 comments.\n");
+}
+
+// Whatever a file is for, one that cannot be opened is told alike, by the
+// path given; a FIFO is refused at once instead of waiting for a writer.
+TEST_F(ClubtoolTest, FilesThatCannotBeReadAreNamedWithTheReason) {
+  const std::string folder = dir / "CLUB.DTA", fifo = dir / "fifo", missing = dir / "missing";
+  ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  const std::pair<std::string, std::string> unopenable[] = {
+      {folder, folder + " is a folder, not a data file."},
+      {fifo, fifo + " is not a regular file."},
+      {missing, "Could not open " + missing + ": File not found."},
+  };
+  for (const auto& [path, reason] : unopenable) {
+    TRun check = Run("check " + path);
+    EXPECT_EQ(check.code, 1) << path;
+    EXPECT_EQ(check.err, "clubtool: " + reason + "\n");
+    TRun build = Run("build " + path + " " + (dir / "new.dta"));
+    EXPECT_EQ(build.code, 1) << path;
+    EXPECT_EQ(build.err, "clubtool: " + reason + "\n");
+  }
+
+  // Kinds the editor knows, where an ion belongs, are named as the editor
+  // names them.
+  std::string inputLine = WorkedExample();
+  inputLine.replace(8, 2, U16(500));
+  const std::string byteObject = U16(101) + U16(1) + U16(10) + U16(5) + U16(102) + "\x01" + Zero() +
+                                 StringList({}) + StringList({});
+  const std::pair<std::string, std::string> foreign[] = {
+      {Put("input.dta", inputLine),
+       "holds another kind of object (type 500) at byte 8, where ion 1 should be."},
+      {Put("byte.dta", byteObject),
+       "holds another kind of object (type 102) at byte 8, where ion 1 should be."},
+  };
+  for (const auto& [path, reason] : foreign) {
+    TRun check = Run("check " + path);
+    EXPECT_EQ(check.code, 1);
+    EXPECT_EQ(check.err, "clubtool: " + path + " " + reason + "\n");
+  }
 }
 
 TEST_F(ClubtoolTest, BuildRefusesWhatItCannotWriteFaithfully) {
@@ -174,7 +216,13 @@ TEST_F(ClubtoolTest, HelpAndWrongUsage) {
   TRun wrong = Run("frobnicate");
   EXPECT_EQ(wrong.code, 2);
   EXPECT_TRUE(wrong.out.empty());
-  EXPECT_NE(wrong.err.find("Usage"), std::string::npos);
+  EXPECT_EQ(wrong.err.rfind("clubtool: unknown command \"frobnicate\"\nUsage: clubtool", 0), 0u)
+      << wrong.err;
+  for (const char* arguments : {"", "show", "build only-one"}) {
+    TRun usage = Run(arguments);
+    EXPECT_EQ(usage.code, 2) << arguments;
+    EXPECT_EQ(usage.err.rfind("Usage: clubtool", 0), 0u) << arguments << ": " << usage.err;
+  }
 }
 
 }  // namespace

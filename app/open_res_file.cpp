@@ -1,0 +1,58 @@
+// OpenResFile: the case-blind lookup of ED.REZ and the reasons it cannot be
+// opened, told apart after the fact from what the directory holds.
+#include "app/open_res_file.h"
+
+#include "dos/attributes.h"
+#include "dos/file_io.h"
+#include "dos/find_first.h"
+#include "edit/res_file.h"
+#include "tv/objects/buf_stream.h"
+
+namespace {
+
+constexpr size_t kResourceBufferSize = 1024;
+
+// The entry's own name when the directory holds ED.REZ in some letter case;
+// folders and special files are found too, so that they can be named.
+std::string ResFileName() {
+  TSearchRec found;
+  if (DosFindFirst(kResourceFileName, faAnyFile, found).Ok()) return found.Name;
+  return kResourceFileName;
+}
+
+}  // namespace
+
+std::string ResFileProblem(const std::string& name, int16_t dosCode) {
+  switch (DosPathKind(name)) {
+    case TPathKind::Missing:
+      return name + " is not in the current folder.";
+    case TPathKind::Directory:
+      return name + " is a folder, not a resource file.";
+    case TPathKind::Other:
+      return name + " is not a regular file.";
+    case TPathKind::RegularFile:
+      break;
+  }
+  if (dosCode == dosAccessDenied) {
+    if (!DosReadable(name))
+      return name + " may not be read; the editor opens it for reading and writing.";
+    uint8_t attributes = 0;
+    if (DosGetAttributes(name, attributes).Ok() && (attributes & faReadOnly) != 0) {
+      return name + " is read-only; the editor opens it for reading and writing.";
+    }
+    // Writable by its owner, but not by this user.
+    if (!DosWritable(name))
+      return name + " may not be written; the editor opens it for reading and writing.";
+  }
+  return "Could not open " + name + ": " + DosErrorText(dosCode) + ".";
+}
+
+std::string OpenResFile() {
+  const std::string name = ResFileName();
+  ResFile = std::make_unique<TResourceFile>(
+      std::make_unique<TBufStream>(name, stOpen, kResourceBufferSize));
+  if (ResFile->Stream().Status == stOk) return {};
+  const int16_t dosCode = ResFile->Stream().ErrorInfo;
+  ResFile.reset();
+  return "This program requires the file ED.REZ to operate.\n" + ResFileProblem(name, dosCode);
+}
