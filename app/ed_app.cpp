@@ -42,7 +42,8 @@ TEdApp::TEdApp(const TDriverFactory& openDriver) {
 
   ResFile = std::make_unique<TResourceFile>(
       std::make_unique<TBufStream>(kResourceFileName, stOpen, kResourceBufferSize));
-  if (ResFile->Stream().Status != stOk) FailStartup("This program requires the file ED.REZ to operate.");
+  if (ResFile->Stream().Status != stOk)
+    FailStartup("This program requires the file ED.REZ to operate.");
   // Without either bar the user could give no command, not even quit.
   if (!LoadResource<TMenuBar>(kMenuBarKey) && !LoadResource<TStatusLine>(kStatusLineKey))
     FailStartup("ED.REZ is damaged: it holds neither a menu bar nor a status line.");
@@ -82,7 +83,9 @@ std::unique_ptr<TMenuBar> TEdApp::InitMenuBar() {
   return bar;
 }
 
-void TEdApp::ShowGreeting() { ShowHelpBox(3); }
+void TEdApp::ShowGreeting() {
+  ShowHelpBox(3);
+}
 
 void TEdApp::ShowHelpBox(int16_t n) {
   std::string_view key = kGreetBoxKey;
@@ -138,9 +141,15 @@ void TEdApp::ChooseList() {
   if (choice > 2) return;
   ListChoice = choice;
   switch (ListChoice) {
-    case 0: ListData.List = FirstComments.get(); break;
-    case 1: ListData.List = SecondComments.get(); break;
-    default: ListData.List = IonNames.get(); break;
+    case 0:
+      ListData.List = FirstComments.get();
+      break;
+    case 1:
+      ListData.List = SecondComments.get();
+      break;
+    default:
+      ListData.List = IonNames.get();
+      break;
   }
   if (ListChoice == 2) {
     EditIons();
@@ -149,9 +158,13 @@ void TEdApp::ChooseList() {
   }
 }
 
-void TEdApp::EditIons() { RunListEditor(Ions.get()); }
+void TEdApp::EditIons() {
+  RunListEditor(Ions.get());
+}
 
-void TEdApp::EditComments() { RunListEditor(nullptr); }
+void TEdApp::EditComments() {
+  RunListEditor(nullptr);
+}
 
 void TEdApp::RunListEditor(TIonCollection* ions) {
   // The dialog is placed in the desktop by the application's extent, one
@@ -188,8 +201,9 @@ bool TEdApp::HasUnsavedChanges() const {
 
 bool TEdApp::Valid(uint16_t command) {
   if (command == cmQuit && HasUnsavedChanges()) {
-    switch (MessageBox("The lists have changes that are not saved in CLUB.DTA. Save them before leaving?",
-                       mfConfirmation | mfYesNoCancel)) {
+    switch (MessageBox(
+        "The lists have changes that are not saved in CLUB.DTA. Save them before leaving?",
+        mfConfirmation | mfYesNoCancel)) {
       case cmYes:
         if (!SaveData()) return false;
         break;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "edit/commands.h"
 #include "edit/list_rec.h"
 #include "edit/res_file.h"
 #include "tv/app/program.h"
@@ -17,7 +18,6 @@
 #include "tv/views/command_set.h"
 #include "tv/views/commands.h"
 #include "tv/views/dialog.h"
-#include "edit/commands.h"
 
 namespace {
 
@@ -61,7 +61,8 @@ bool IsComplete(const TIonDataRec& record) {
 
 }  // namespace
 
-TIonDataRec TIonDataRec::From(std::string_view name, std::string_view symbol, int16_t valence, bool flag) {
+TIonDataRec TIonDataRec::From(std::string_view name, std::string_view symbol, int16_t valence,
+                              bool flag) {
   TIonDataRec record;
   PutText(record.Name, name, kNameLength);
   PutText(record.Symbol, symbol, kSymbolLength);
@@ -72,15 +73,21 @@ TIonDataRec TIonDataRec::From(std::string_view name, std::string_view symbol, in
   return record;
 }
 
-std::string_view TIonDataRec::NameText() const { return TextOf(Name, kNameLength); }
+std::string_view TIonDataRec::NameText() const {
+  return TextOf(Name, kNameLength);
+}
 
-std::string_view TIonDataRec::SymbolText() const { return TextOf(Symbol, kSymbolLength); }
+std::string_view TIonDataRec::SymbolText() const {
+  return TextOf(Symbol, kSymbolLength);
+}
 
 int16_t TIonDataRec::ValenceValue() const {
   return static_cast<int16_t>(static_cast<uint16_t>(Valence[0] | (Valence[1] << 8)));
 }
 
-uint16_t TIonDataRec::FlagWord() const { return static_cast<uint16_t>(Flag[0] | (Flag[1] << 8)); }
+uint16_t TIonDataRec::FlagWord() const {
+  return static_cast<uint16_t>(Flag[0] | (Flag[1] << 8));
+}
 
 void EditIon(TListBox& listBox, TIonCollection& ions, bool adding) {
   TStringCollection* names = listBox.List();
@@ -95,8 +102,8 @@ void EditIon(TListBox& listBox, TIonCollection& ions, bool adding) {
 
   TIonDataRec record;
   if (current != nullptr) {
-    record = TIonDataRec::From(StrOf(current->Name.get()), StrOf(current->Symbol.get()), current->Valence,
-                               current->Flag != 0);
+    record = TIonDataRec::From(StrOf(current->Name.get()), StrOf(current->Symbol.get()),
+                               current->Valence, current->Flag != 0);
   }
   if (!RunIonDialog(record)) return;
   if (!IsComplete(record)) {
@@ -131,8 +138,8 @@ void EditIon(TListBox& listBox, TIonCollection& ions, bool adding) {
   // Both lists order by the same rule and hold the same names, so the name
   // and the ion land at the same index.
   const TInsertResult namePlace = names->Insert(NewStr(name));
-  const TInsertResult ionPlace = ions.Insert(
-      std::make_unique<TIon>(name, record.SymbolText(), record.ValenceValue(), record.FlagWord() == 1));
+  const TInsertResult ionPlace = ions.Insert(std::make_unique<TIon>(
+      name, record.SymbolText(), record.ValenceValue(), record.FlagWord() == 1));
   assert(namePlace.Added() && ionPlace.Added() && namePlace.Index == ionPlace.Index);
   (void)ionPlace;
   listBox.FocusItem(namePlace.Index);

@@ -24,7 +24,8 @@ struct TIonDataRec {
   uint8_t Flag[2] = {};
 
   /// A record holding `name` and `symbol` cut to 12 and 7 characters.
-  static TIonDataRec From(std::string_view name, std::string_view symbol, int16_t valence, bool flag);
+  static TIonDataRec From(std::string_view name, std::string_view symbol, int16_t valence,
+                          bool flag);
   std::string_view NameText() const;
   std::string_view SymbolText() const;
   int16_t ValenceValue() const;

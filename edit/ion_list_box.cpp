@@ -30,7 +30,8 @@ TIonListBox::TIonListBox(const TRect& bounds, uint16_t numCols, TScrollBar* vScr
     : TListBox(bounds, numCols, vScrollBar), ions_(ions) {}
 
 std::string TIonListBox::GetText(int item, int maxLen) {
-  if (ions_ == nullptr || item < 0 || item >= ions_->Count() || ions_->At(item) == nullptr || maxLen <= 0)
+  if (ions_ == nullptr || item < 0 || item >= ions_->Count() || ions_->At(item) == nullptr ||
+      maxLen <= 0)
     return TListBox::GetText(item, maxLen);
   std::string text = IonItemText(*ions_->At(item));
   if (text.size() > static_cast<size_t>(maxLen)) text.resize(static_cast<size_t>(maxLen));

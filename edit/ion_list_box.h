@@ -18,7 +18,8 @@ class TIonListBox : public TListBox {
  public:
   /// A list box whose list (IonNames) is index-parallel with `ions`, which
   /// it reads but never changes or owns.
-  TIonListBox(const TRect& bounds, uint16_t numCols, TScrollBar* vScrollBar, const TIonCollection* ions);
+  TIonListBox(const TRect& bounds, uint16_t numCols, TScrollBar* vScrollBar,
+              const TIonCollection* ions);
 
   /// The ion at `item` as IonItemText gives it, cut to `maxLen`; the plain
   /// name when the ion list does not hold that item.

@@ -3,8 +3,8 @@
 
 #include <cassert>
 
-#include "edit/comment_entry.h"
 #include "edit/commands.h"
+#include "edit/comment_entry.h"
 #include "edit/ion_entry.h"
 #include "edit/ion_list_box.h"
 #include "edit/list_rec.h"
@@ -123,7 +123,8 @@ void TListEditDialog::DeleteFocused() {
 }
 
 std::unique_ptr<TListEditDialog> NewListEditDialog(const TRect& bounds, TIonCollection* ions) {
-  auto dialog = std::make_unique<TListEditDialog>(bounds, ions != nullptr ? "Edit Ions" : "Edit Comments", ions);
+  auto dialog = std::make_unique<TListEditDialog>(
+      bounds, ions != nullptr ? "Edit Ions" : "Edit Comments", ions);
   dialog->InsertButtons();
   return dialog;
 }
