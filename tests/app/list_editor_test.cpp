@@ -21,6 +21,7 @@
 #include "edit/ion_list_box.h"
 #include "edit/list_edit_dialog.h"
 #include "edit/list_rec.h"
+#include "edit/res_file.h"
 #include "tests/app/app_test_support.h"
 #include "tests/data/club_bytes.h"
 #include "tv/controls/button.h"
@@ -433,6 +434,15 @@ TEST_F(ListEditorTest, IonEntryChangesBothListsAndFocusesTheIon) {
   }
 }
 
+TEST_F(ListEditorTest, AMissingIonDialogIsReportedAndChangesNothing) {
+  std::filesystem::remove(folder / "ED.REZ");
+  ASSERT_TRUE(app_test::WriteResourcesWithout(folder / "ED.REZ", {kIonDataDialogKey}));
+  Start(ThreeIonFile());
+  EditIons({Press(kbAltA), Told("ED.REZ lacks the resource \"IonDataDialog\"."), Press(kbAltE),
+            Told("ED.REZ lacks the resource \"IonDataDialog\"."), Press(kbEsc)});
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Calcium", "Chloride", "Sodium"}));
+}
+
 TEST_F(ListEditorTest, AStoredNameLongerThanTwelveIsCutWhenTheIonIsEdited) {
   Start(IonList({{"Hydrogencarbonate", "HCO3long", 1, 0}}) + kComments);
   EditIons({[&] { Key(kbAltE); },
@@ -785,7 +795,8 @@ TEST_F(ListEditorTest, TheMouseFocusesEditsPressesAndScrolls) {
 TEST_F(ListEditorTest, LeavingWithUnsavedChangesAsksFirst) {
   const std::string question =
       "The lists have changes that are not saved in CLUB.DTA. Save them before leaving?";
-  const std::string edited = Saved(IonList({kThreeIons[1], kThreeIons[2]}) + kComments, ThreeIonFile());
+  const std::string edited =
+      Saved(IonList({kThreeIons[1], kThreeIons[2]}) + kComments, ThreeIonFile());
   struct {
     const char* answer;
     uint16_t key;
