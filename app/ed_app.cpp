@@ -10,6 +10,7 @@
 #include "data/club_file.h"
 #include "dos/exit.h"
 #include "edit/commands.h"
+#include "edit/list_edit_dialog.h"
 #include "edit/list_rec.h"
 #include "edit/register_editor_types.h"
 #include "edit/res_file.h"
@@ -77,7 +78,9 @@ std::unique_ptr<TMenuBar> TEdApp::InitMenuBar() {
   return bar;
 }
 
-void TEdApp::ShowGreeting() { ShowHelpBox(3); }
+void TEdApp::ShowGreeting() {
+  ShowHelpBox(3);
+}
 
 void TEdApp::ShowHelpBox(int16_t n) {
   std::string_view key = kGreetBoxKey;
@@ -133,9 +136,15 @@ void TEdApp::ChooseList() {
   if (choice > 2) return;
   ListChoice = choice;
   switch (ListChoice) {
-    case 0: ListData.List = FirstComments.get(); break;
-    case 1: ListData.List = SecondComments.get(); break;
-    default: ListData.List = IonNames.get(); break;
+    case 0:
+      ListData.List = FirstComments.get();
+      break;
+    case 1:
+      ListData.List = SecondComments.get();
+      break;
+    default:
+      ListData.List = IonNames.get();
+      break;
   }
   if (ListChoice == 2) {
     EditIons();
@@ -144,16 +153,62 @@ void TEdApp::ChooseList() {
   }
 }
 
-// The list editor is built on top of these in the editing layer; until
-// then the chosen list is only recorded in ListData.
-void TEdApp::EditIons() {}
+void TEdApp::EditIons() {
+  RunListEditor(Ions.get());
+}
 
-void TEdApp::EditComments() {}
+void TEdApp::EditComments() {
+  RunListEditor(nullptr);
+}
 
-void TEdApp::SaveData() {
+void TEdApp::RunListEditor(TIonCollection* ions) {
+  // The dialog is placed in the desktop by the application's extent, one
+  // cell in from every side, so its bottom frame row lies under the status
+  // line.
+  TRect bounds = GetExtent();
+  bounds.Grow(-1, -1);
+  std::unique_ptr<TListEditDialog> dialog = NewListEditDialog(bounds, ions);
+  if (Desktop->ExecView(dialog.get()) == cmOK) (void)SaveData();
+}
+
+bool TEdApp::SaveData() {
   const TClubSaveResult result =
       WriteClubFile(FileName, Ions.get(), FirstComments.get(), SecondComments.get());
-  if (!result.Ok) MessageBox(result.Error, mfError | mfOKButton);
+  if (!result.Ok) {
+    MessageBox(result.Error, mfError | mfOKButton);
+    return false;
+  }
+  savedImage_ = ImageOfLists();
+  return true;
+}
+
+std::string TEdApp::ImageOfLists() const {
+  std::string image;
+  if (!EncodeClubFile(Ions.get(), FirstComments.get(), SecondComments.get(), image)) return "";
+  return image;
+}
+
+bool TEdApp::HasUnsavedChanges() const {
+  if (!Ions && !FirstComments && !SecondComments) return false;
+  const std::string image = ImageOfLists();
+  return image.empty() || image != savedImage_;
+}
+
+bool TEdApp::Valid(uint16_t command) {
+  if (command == cmQuit && HasUnsavedChanges()) {
+    switch (MessageBox(
+        "The lists have changes that are not saved in CLUB.DTA. Save them before leaving?",
+        mfConfirmation | mfYesNoCancel)) {
+      case cmYes:
+        if (!SaveData()) return false;
+        break;
+      case cmNo:
+        break;
+      default:
+        return false;
+    }
+  }
+  return TApplication::Valid(command);
 }
 
 void TEdApp::LoadData() {
@@ -165,6 +220,7 @@ void TEdApp::LoadData() {
       FirstComments = std::move(result.Data->FirstComments);
       SecondComments = std::move(result.Data->SecondComments);
       ListChoice = 1;
+      savedImage_ = ImageOfLists();
       if (!result.Data->Notice.empty()) MessageBox(result.Data->Notice, mfInformation | mfOKButton);
       return;
     }

@@ -45,6 +45,11 @@ class TEdApp : public TApplication {
   /// The framework's commands first; then cmChooseList, cmHelpPlay and
   /// cmHelpInst.
   void HandleEvent(TEvent& event) override;
+  /// Leaving (cmQuit, however it was given) with lists that differ from
+  /// what was last read or saved asks whether to save them first: Yes saves
+  /// and leaves only when the save succeeded, No leaves without writing,
+  /// Cancel stays.
+  bool Valid(uint16_t command) override;
   /// The status line of ED.REZ on the last screen row, full width.
   std::unique_ptr<TStatusLine> InitStatusLine() override;
   /// The menu bar of ED.REZ on the first screen row, full width.
@@ -56,12 +61,18 @@ class TEdApp : public TApplication {
   /// to play, 2 the instructions, 3 the greeting. The box is read afresh
   /// each time; a box that ED.REZ lacks shows nothing.
   void ShowHelpBox(int16_t n);
-  /// The ion list editor on ListData.List (IonNames).
+  /// The ion list editor on ListData.List (IonNames); its Ok saves.
   void EditIons();
-  /// The comment list editor on ListData.List (a comment list).
+  /// The comment list editor on ListData.List (a comment list); its Ok
+  /// saves.
   void EditComments();
-  /// Writes the three lists to FileName; a failure is shown with its reason.
-  void SaveData();
+  /// Writes the three lists to FileName. A failure is shown with its reason
+  /// and gives false; the lists stay as they are, so a later save can try
+  /// again.
+  bool SaveData();
+  /// Whether the lists differ from what was last read from or saved to
+  /// FileName.
+  bool HasUnsavedChanges() const;
 
   /// The full path of CLUB.DTA (never cut); empty when none was located.
   std::string FileName;
@@ -78,4 +89,13 @@ class TEdApp : public TApplication {
   void LoadData();
   /// The list chooser, then the editor of the chosen list.
   void ChooseList();
+  /// Runs the list editor of ListData.List (the ion list with `ions`) and
+  /// saves on its Ok.
+  void RunListEditor(TIonCollection* ions);
+  /// The three lists as a save would write them, or "" when they cannot be
+  /// written.
+  std::string ImageOfLists() const;
+
+  /// The lists as last read or saved, in the bytes a save writes.
+  std::string savedImage_;
 };

@@ -100,8 +100,8 @@ std::unique_ptr<TView> HelpInstBoxResource() {
       "\n"
       "Tab and Shift+Tab move between the controls, the arrow keys move in the list, Enter "
       "presses the marked button and Esc cancels; Alt and a highlighted letter press that "
-      "button. F1 shows this help, Alt-X exits. Changes that no Ok has saved are lost when "
-      "you exit.";
+      "button. F1 shows this help, Alt-X exits; when changes are not saved yet, it asks whether "
+      "to save them first.";
   return TextBox(76, 23, "Instructions", text);
 }
 

@@ -189,6 +189,7 @@ TEST_F(EdAppTest, AConfirmedChoiceNamesTheListAndIsShownNextTime) {
         case 1:
           for (uint16_t key : c.keys) Key(key);
           Key(kbEnter);
+          Key(kbEsc);  // closes the list editor the choice opened
           break;
         case 2: Key(kbF2); break;
         case 3:
@@ -214,7 +215,7 @@ TEST_F(EdAppTest, CancellingKeepsTheLastConfirmedChoice) {
   respond = [&] {
     switch (step++) {
       case 0: Key(kbF2); break;
-      case 1: Key(kbDown); Key(kbEnter); break;  // the ions, confirmed
+      case 1: Key(kbDown); Key(kbEnter); Key(kbEsc); break;  // the ions, confirmed; the editor closed
       case 2: Key(kbF2); break;
       case 3: Key(kbUp); Key(kbUp); Key(kbEsc); break;  // the first comments, cancelled
       case 4: Key(kbF2); break;

@@ -72,6 +72,10 @@ class TCollectionOf : public TObject {
       : Limit(static_cast<int16_t>(std::clamp<int>(limit, 0, MaxCollectionSize))), Delta(delta) {}
 
   int Count() const { return static_cast<int>(items_.size()); }
+  /// Whether one more item fits: there is room, or the list can still grow.
+  bool CanTakeOne() const {
+    return Count() < Limit || std::min<int>(Count() + Delta, MaxCollectionSize) > Count();
+  }
 
   /// The item at `index` (0 <= index < Count()); it may be absent (nullptr).
   Item* At(int index) const {

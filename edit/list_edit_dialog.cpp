@@ -1,0 +1,130 @@
+// The list editor: its layout, its buttons and the dispatch of its commands.
+#include "edit/list_edit_dialog.h"
+
+#include <cassert>
+
+#include "edit/commands.h"
+#include "edit/comment_entry.h"
+#include "edit/ion_entry.h"
+#include "edit/ion_list_box.h"
+#include "edit/list_rec.h"
+#include "tv/controls/button.h"
+#include "tv/views/command_set.h"
+#include "tv/views/commands.h"
+#include "tv/views/scroll_bar.h"
+
+namespace {
+
+constexpr uint16_t kListColumns = 3;
+
+}  // namespace
+
+TListEditDialog::TListEditDialog(const TRect& bounds, std::string_view title, TIonCollection* ions)
+    : TDialog(bounds, title), ions_(ions) {
+  // The interior below the two button rows.
+  TRect listBounds = bounds;
+  listBounds.Grow(-1, -2);
+  listBounds.Move(-1, 0);
+  TScrollBar* scrollBar = StandardScrollBar(sbVertical | sbHandleKeyboard);
+  std::unique_ptr<TListBox> listBox;
+  if (ions_ != nullptr) {
+    listBox = std::make_unique<TIonListBox>(listBounds, kListColumns, scrollBar, ions_);
+  } else {
+    listBox = std::make_unique<TListBox>(listBounds, kListColumns, scrollBar);
+  }
+  ListBox = Insert(std::move(listBox));
+
+  ListData.Selection = 0;
+  SetData(&ListData);
+  if (ions_ != nullptr && ListBox->List() != nullptr && ListBox->List()->Count() == MaxIons) {
+    DisableCommand(cmAddIon);
+  }
+}
+
+void TListEditDialog::InsertButtons() {
+  const bool editsIons = ions_ != nullptr;
+  const struct {
+    const char* text;
+    uint16_t command;
+    uint8_t flags;
+  } buttons[] = {
+      {"~A~dd", editsIons ? cmAddIon : cmAddComment, bfNormal},
+      {"~E~dit", editsIons ? cmEditIon : cmEditComment, bfNormal},
+      {"~D~elete", editsIons ? cmDeleteIon : cmDeleteComment, bfNormal},
+      {"~C~ancel", cmCancel, bfNormal},
+      {"~O~k", cmOK, bfDefault},
+  };
+  TRect place(3, 1, 13, 3);
+  for (const auto& button : buttons) {
+    Insert(std::make_unique<TButton>(place, button.text, button.command, button.flags));
+    place.Move(15, 0);
+  }
+}
+
+void TListEditDialog::HandleEvent(TEvent& event) {
+  TDialog::HandleEvent(event);
+  if (event.what == evBroadcast && event.message.command == cmListItemSelected &&
+      event.message.infoPtr == ListBox) {
+    // The item the user chose is the focused one: edit it as Edit would.
+    ClearEvent(event);
+    PutEvent(TEvent::Command(ions_ != nullptr ? cmEditIon : cmEditComment, this));
+    return;
+  }
+  if (event.what != evCommand) return;
+
+  GetData(&ListData);
+  TStringCollection* const list = ListBox->List();
+  switch (event.message.command) {
+    case cmAddIon:
+    case cmEditIon:
+      if (ions_ != nullptr) {
+        ClearEvent(event);
+        EditIon(*ListBox, *ions_, event.message.command == cmAddIon);
+      }
+      break;
+    case cmAddComment:
+    case cmEditComment:
+      if (ions_ == nullptr) {
+        ClearEvent(event);
+        EditComment(*ListBox, event.message.command == cmAddComment);
+      }
+      break;
+    case cmDeleteIon:
+      if (ions_ != nullptr) {
+        ClearEvent(event);
+        DeleteFocused();
+      }
+      break;
+    case cmDeleteComment:
+      if (ions_ == nullptr) {
+        ClearEvent(event);
+        DeleteFocused();
+      }
+      break;
+    default:
+      break;
+  }
+  ListBox->SetRange(list != nullptr ? list->Count() : 0);
+  Redraw();
+}
+
+void TListEditDialog::DeleteFocused() {
+  TStringCollection* const list = ListBox->List();
+  const int selection = ListData.Selection;
+  if (list == nullptr || selection < 0 || selection >= list->Count()) return;
+  (void)list->AtDelete(selection);
+  if (ions_ != nullptr) {
+    // The ion goes with its name, so the same index names the same ion in
+    // both lists.
+    assert(selection < ions_->Count());
+    if (selection < ions_->Count()) (void)ions_->AtDelete(selection);
+    EnableCommand(cmAddIon);
+  }
+}
+
+std::unique_ptr<TListEditDialog> NewListEditDialog(const TRect& bounds, TIonCollection* ions) {
+  auto dialog = std::make_unique<TListEditDialog>(
+      bounds, ions != nullptr ? "Edit Ions" : "Edit Comments", ions);
+  dialog->InsertButtons();
+  return dialog;
+}

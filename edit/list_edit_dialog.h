@@ -1,0 +1,49 @@
+// TListEditDialog: the list editor, the one dialog through which the ion
+// list and the two comment lists are changed. It shows the list of ListData
+// in a three-column list box below the buttons Add, Edit, Delete, Cancel and
+// Ok; Add and Edit hand over to ion or comment entry, Delete removes the
+// focused entry at once. Every change goes straight into the lists, which
+// belong to the application; the dialog never frees them.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "data/ion_collection.h"
+#include "tv/views/dialog.h"
+
+class TListBox;
+
+class TListEditDialog : public TDialog {
+ public:
+  /// The frame, the window's vertical scroll bar and the list box, which
+  /// shows ListData.List from item 0 (ListData.Selection is set to 0). With
+  /// `ions`, the dialog edits the ion list: ListData.List is its name list,
+  /// index-parallel with `ions`, and a name list of exactly MaxIons names
+  /// disables cmAddIon. Without, it edits a comment list. The buttons come
+  /// from InsertButtons.
+  TListEditDialog(const TRect& bounds, std::string_view title, TIonCollection* ions);
+
+  /// The five buttons, 10 columns wide and 15 apart from (3,1): Add, Edit,
+  /// Delete with the commands of the dialog's kind, Cancel, and Ok as the
+  /// default.
+  void InsertButtons();
+
+  /// The dialog's own handling first (Ok and Cancel end it). Then, for any
+  /// command, ListData is read from the dialog, the list editor's commands
+  /// are carried out, and the list box is brought up to date with its list.
+  /// A double click on an item (or Space) edits it, as the Edit button does.
+  void HandleEvent(TEvent& event) override;
+
+  /// The dialog's list box, a subview it owns.
+  TListBox* ListBox = nullptr;
+
+ private:
+  void DeleteFocused();
+
+  TIonCollection* ions_;  // the ion list of the ion editor; nullptr for comments
+};
+
+/// The list editor of the given kind on `bounds`, buttons and all, titled
+/// "Edit Ions" with `ions` and "Edit Comments" without.
+std::unique_ptr<TListEditDialog> NewListEditDialog(const TRect& bounds, TIonCollection* ions);

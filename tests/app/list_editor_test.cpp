@@ -1,0 +1,866 @@
+// The list editor in the real application on a headless screen, with ED.REZ
+// from the build: the typical event from F2 to the saved file, ion and
+// comment entry with the focus, the counts and the pairing of the ion names
+// with the ions, the 60-ion rule, full lists, failed saves, the mouse, and
+// the question when the user leaves with changes that are not saved.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/ed_app.h"
+#include "dos/fault_injection.h"
+#include "edit/commands.h"
+#include "edit/ion_list_box.h"
+#include "edit/list_edit_dialog.h"
+#include "edit/list_rec.h"
+#include "edit/res_file.h"
+#include "tests/app/app_test_support.h"
+#include "tests/data/club_bytes.h"
+#include "tv/controls/button.h"
+#include "tv/platform/keys.h"
+#include "tv/views/command_set.h"
+
+namespace {
+
+using club_bytes::Ion;
+using club_bytes::IonList;
+using club_bytes::StringList;
+
+const std::vector<Ion> kThreeIons = {
+    {"Calcium", "Ca", 2, 1}, {"Chloride", "Cl", 1, 0}, {"Sodium", "Na", 1, 1}};
+const std::string kComments = StringList({"Good", "Well done!"}) + StringList({"Try again."});
+
+std::string ThreeIonFile() {
+  return IonList(kThreeIons) + kComments;
+}
+
+// An ion dialog field: left as it is (nullopt), cleared (""), or typed.
+using TField = std::optional<std::string>;
+
+class ListEditorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetCommands();
+    ResetStreamRegistry();
+    ListChoice = 0;
+    ListData = {};
+    std::filesystem::copy_file(app_test::BuiltResourceFile(), folder / "ED.REZ",
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+  void TearDown() override {
+    app.reset();
+    ResetStreamRegistry();
+  }
+
+  // Starts the editor on `dataFile` and closes the greeting.
+  void Start(const std::string& dataFile) {
+    WriteFileBytes(folder / "CLUB.DTA", dataFile);
+    app = std::make_unique<TEdApp>([this](std::string&) {
+      auto driver = std::make_unique<THeadlessDriver>(TPoint{80, 25});
+      screen = driver.get();
+      driver->OnIdle = [this] { Idle(); };
+      return std::unique_ptr<TDriver>(std::move(driver));
+    });
+    ASSERT_NE(app->Ions, nullptr);
+  }
+
+  // Runs `body` (a list editor, or the main loop) with one step of `script`
+  // at each wait for input. The ion names must pair with the ions at every
+  // wait.
+  void Drive(std::vector<std::function<void()>> script, const std::function<void()>& body) {
+    steps = std::move(script);
+    next = 0;
+    body();
+    EXPECT_EQ(next, steps.size()) << "the script was not used up; the screen:\n"
+                                  << screen->Picture();
+    steps.clear();
+    ExpectPaired();
+  }
+  // The ion list editor, opened as the chooser opens it.
+  void EditIons(std::vector<std::function<void()>> script) {
+    Drive(std::move(script), [this] {
+      ListData.List = app->IonNames.get();
+      app->EditIons();
+    });
+  }
+  void EditComments(TStringCollection* list, std::vector<std::function<void()>> script) {
+    Drive(std::move(script), [this, list] {
+      ListData.List = list;
+      app->EditComments();
+    });
+  }
+
+  void Idle() {
+    if (app != nullptr && app->Ions != nullptr) ExpectPaired();
+    if (next < steps.size()) {
+      steps[next++]();
+      return;
+    }
+    if (Shows("Welcome")) {
+      Key(kbEnter);
+      return;
+    }
+    // A script that does not end what it started fails the test instead of
+    // hanging it.
+    ADD_FAILURE() << "the script ended early; the screen:\n" << screen->Picture();
+    std::fflush(nullptr);
+    std::abort();
+  }
+
+  void ExpectPaired() const {
+    ASSERT_EQ(app->IonNames->Count(), app->Ions->Count());
+    for (int k = 0; k < app->Ions->Count(); ++k) {
+      EXPECT_EQ(StrOf(app->IonNames->At(k)), StrOf(app->Ions->At(k)->Name.get())) << "at " << k;
+    }
+  }
+
+  bool Shows(std::string_view text) const { return app_test::Shows(*screen, text); }
+  void Key(uint16_t key) { screen->PushKey(key); }
+  void Type(std::string_view text) { screen->PushText(text); }
+
+  TListEditDialog* Editor() const {
+    for (const auto& view : Desktop->SubViews()) {
+      if (auto* editor = dynamic_cast<TListEditDialog*>(view.get())) return editor;
+    }
+    return nullptr;
+  }
+  int Focused() const { return Editor()->ListBox->Focused; }
+  // Into the list, onto item `n`.
+  void IntoListAt(int n) {
+    Editor()->ListBox->Select();
+    Key(kbCtrlPgUp);
+    for (int i = 0; i < n; ++i) Key(kbDown);
+  }
+  // Fills the ion dialog (focused on the name) and confirms it.
+  void EnterIon(const TField& name, const TField& symbol, const TField& valence,
+                bool toggleFlag = false) {
+    for (const TField* field : {&name, &symbol, &valence}) {
+      if (*field) {
+        Key(kbDel);  // the whole text is selected: Del empties the field
+        Type(**field);
+      }
+      Key(kbTab);
+    }
+    if (toggleFlag) Key(' ');
+    Key(kbEnter);
+  }
+  // A step that expects a message box with `text` and closes it.
+  std::function<void()> Told(const std::string& text) {
+    return [this, text] {
+      EXPECT_TRUE(Shows(text)) << screen->Picture();
+      Key(kbEnter);
+    };
+  }
+  std::function<void()> Press(uint16_t key) {
+    return [this, key] { Key(key); };
+  }
+
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (int k = 0; k < app->IonNames->Count(); ++k)
+      names.emplace_back(StrOf(app->IonNames->At(k)));
+    return names;
+  }
+  static std::vector<std::string> Items(const TStringCollection& list) {
+    std::vector<std::string> items;
+    for (int k = 0; k < list.Count(); ++k) items.emplace_back(StrOf(list.At(k)));
+    return items;
+  }
+  const TIon& IonNamed(const std::string& name) const {
+    for (int k = 0; k < app->Ions->Count(); ++k) {
+      if (StrOf(app->Ions->At(k)->Name.get()) == name) return *app->Ions->At(k);
+    }
+    ADD_FAILURE() << "no ion " << name;
+    return *app->Ions->At(0);
+  }
+  bool ReadOnly() const {
+    struct stat info {};
+    return ::stat((folder / "CLUB.DTA").c_str(), &info) == 0 && (info.st_mode & 0222) == 0;
+  }
+  std::string DataFile() const { return ReadFileBytes(folder / "CLUB.DTA"); }
+  // What a save of `content` over `before` leaves: the file is never
+  // shortened.
+  static std::string Saved(const std::string& content, const std::string& before) {
+    return content.size() >= before.size() ? content : content + before.substr(content.size());
+  }
+
+  app_test::TWorkingFolder folder;
+  std::unique_ptr<TEdApp> app;
+  THeadlessDriver* screen = nullptr;
+  std::vector<std::function<void()>> steps;
+  size_t next = 0;
+};
+
+TEST_F(ListEditorTest, TheTypicalEventAddsZincAndSavesTheFileReadOnly) {
+  Start(ThreeIonFile());
+  const std::string expected =
+      IonList({kThreeIons[0], kThreeIons[1], kThreeIons[2], {"Zinc", "Zn", 2, 0}}) + kComments;
+  bool zincShown = false;
+  Drive({[&] { Key(kbF2); },
+         [&] {
+           EXPECT_TRUE(Shows("List to edit"));
+           Key(kbDown);  // from the second comment list to the ions
+           Key(kbEnter);
+         },
+         [&] {
+           EXPECT_TRUE(Shows("Edit Ions"));
+           Key(kbAltA);
+         },
+         [&] { EnterIon("Zinc", "Zn", "2"); },
+         [&] {
+           zincShown = screen->Picture().find("Zinc         Zn      2-") != std::string::npos;
+           EXPECT_EQ(Focused(), 3);
+           Key(kbAltO);
+         },
+         [&] { screen->PushCommand(cmQuit); }},
+        [&] { app->Run(); });
+  EXPECT_TRUE(zincShown) << "the new ion is shown with its symbol, valence and sign";
+  EXPECT_EQ(DataFile(), expected);
+  EXPECT_TRUE(ReadOnly());
+  EXPECT_FALSE(app->HasUnsavedChanges());
+}
+
+TEST_F(ListEditorTest, TheDialogFillsTheScreenWithFiveButtonsAndAThreeColumnList) {
+  Start(ThreeIonFile());
+  struct {
+    bool ions;
+    const char* title;
+    std::vector<uint16_t> commands;
+  } const kinds[] = {
+      {true, "Edit Ions", {cmAddIon, cmEditIon, cmDeleteIon, cmCancel, cmOK}},
+      {false, "Edit Comments", {cmAddComment, cmEditComment, cmDeleteComment, cmCancel, cmOK}},
+  };
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.title);
+    auto look = [&] {
+      TListEditDialog* editor = Editor();
+      ASSERT_NE(editor, nullptr);
+      EXPECT_EQ(editor->Title, kind.title);
+      EXPECT_EQ(editor->GetBounds(), TRect(1, 1, 79, 24))
+          << "its bottom row lies under the status line";
+      EXPECT_EQ(editor->ListBox->GetBounds(), TRect(1, 3, 77, 22));
+      EXPECT_EQ(editor->ListBox->NumCols, 3);
+      ASSERT_NE(editor->ListBox->VScrollBar, nullptr);
+      std::vector<TButton*> buttons;
+      for (const auto& view : editor->SubViews()) {
+        if (auto* button = dynamic_cast<TButton*>(view.get())) buttons.push_back(button);
+      }
+      ASSERT_EQ(buttons.size(), 5U);
+      const char* texts[] = {"~A~dd", "~E~dit", "~D~elete", "~C~ancel", "~O~k"};
+      for (size_t i = 0; i < buttons.size(); ++i) {
+        const int left = 3 + 15 * static_cast<int>(i);
+        EXPECT_EQ(buttons[i]->GetBounds(), TRect(left, 1, left + 10, 3));
+        EXPECT_EQ(buttons[i]->Title, texts[i]);
+        EXPECT_EQ(buttons[i]->Command, kind.commands[i]);
+        EXPECT_EQ(buttons[i]->Flags, i == 4 ? bfDefault : bfNormal);
+      }
+      EXPECT_EQ(editor->Current, buttons[4]) << "Ok has the focus";
+      // Tab goes round: the list, Add, Edit, Delete, Cancel, back to Ok.
+      std::vector<TView*> order;
+      for (int i = 0; i < 6; ++i) {
+        editor->SelectNext(false);
+        order.push_back(editor->Current);
+      }
+      EXPECT_EQ(order, (std::vector<TView*>{editor->ListBox, buttons[0], buttons[1], buttons[2],
+                                            buttons[3], buttons[4]}));
+      Key(kbEsc);
+    };
+    if (kind.ions) {
+      EditIons({look});
+    } else {
+      EditComments(app->FirstComments.get(), {look});
+    }
+  }
+}
+
+TEST_F(ListEditorTest, IonEntryChangesBothListsAndFocusesTheIon) {
+  const std::string incomplete =
+      "The valence is invalid or your Ion is not complete and it will not be saved.";
+  struct TCase {
+    const char* what;
+    std::vector<std::function<void()>> script;  // after the editor opens; Esc closes it
+    std::vector<std::string> names;
+    int focused;
+    std::function<void()> check = [] {};
+  };
+  const std::vector<std::string> unchanged = {"Calcium", "Chloride", "Sodium"};
+  const TCase cases[] = {
+      {"an add goes to its sorted place",
+       {[&] {
+          IntoListAt(2);
+          Key(kbAltA);
+        },
+        [&] { EnterIon("Argon", "Ar", "4", true); }},
+       {"Argon", "Calcium", "Chloride", "Sodium"},
+       0,
+       [&] {
+         const TIon& argon = IonNamed("Argon");
+         EXPECT_EQ(StrOf(argon.Symbol.get()), "Ar");
+         EXPECT_EQ(argon.Valence, 4);
+         EXPECT_EQ(argon.Flag, 1);
+       }},
+      {"a name of 12 characters is taken whole",
+       {[&] {
+          IntoListAt(0);
+          Key(kbAltA);
+        },
+        [&] { EnterIon("Hydrogencarb", "HCO3", "1"); }},
+       {"Calcium", "Chloride", "Hydrogencarb", "Sodium"},
+       2},
+      {"an add of a name already there adds nothing and focuses it",
+       {[&] {
+          IntoListAt(0);
+          Key(kbAltA);
+        },
+        [&] { EnterIon("Sodium", "Xx", "3"); }},
+       unchanged,
+       2,
+       [&] { EXPECT_EQ(StrOf(IonNamed("Sodium").Symbol.get()), "Na"); }},
+      {"an edit keeping the name stays in place",
+       {[&] {
+          IntoListAt(1);
+          Key(kbAltE);
+        },
+        [&] { EnterIon(std::nullopt, std::nullopt, "2"); }},
+       unchanged,
+       1,
+       [&] { EXPECT_EQ(IonNamed("Chloride").Valence, 2); }},
+      {"an edit confirmed unchanged keeps the flag",
+       {[&] {
+          IntoListAt(2);
+          Key(kbAltE);
+        },
+        [&] {
+          EXPECT_TRUE(Shows("[X] Positive ion")) << screen->Picture();
+          EnterIon(std::nullopt, std::nullopt, std::nullopt);
+        }},
+       unchanged,
+       2,
+       [&] { EXPECT_EQ(IonNamed("Sodium").Flag, 1); }},
+      {"a rename moves the ion to its sorted place",
+       {[&] {
+          IntoListAt(0);
+          Key(kbAltE);
+        },
+        [&] { EnterIon("Zinc", "Zn", std::nullopt); }},
+       {"Chloride", "Sodium", "Zinc"},
+       2,
+       [&] { EXPECT_EQ(IonNamed("Zinc").Valence, 2); }},
+      {"a rename onto another ion is refused",
+       {[&] {
+          IntoListAt(0);
+          Key(kbAltE);
+        },
+        [&] { EnterIon("Sodium", std::nullopt, std::nullopt); },
+        Told("An ion named \"Sodium\" is already in the list.")},
+       unchanged,
+       0,
+       [&] { EXPECT_EQ(StrOf(IonNamed("Calcium").Symbol.get()), "Ca"); }},
+      {"a cancelled edit changes nothing",
+       {[&] {
+          IntoListAt(1);
+          Key(kbAltE);
+        },
+        [&] {
+          Type("Xenon");
+          Key(kbEsc);
+        }},
+       unchanged,
+       1},
+      {"a delete removes the ion and its name",
+       {[&] {
+         IntoListAt(1);
+         Key(kbAltD);
+       }},
+       {"Calcium", "Sodium"},
+       1},
+      {"deleting the last item focuses the new last one",
+       {[&] {
+         IntoListAt(2);
+         Key(kbAltD);
+       }},
+       {"Calcium", "Chloride"},
+       1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    Start(ThreeIonFile());
+    std::vector<std::function<void()>> script = c.script;
+    script.push_back([&] {
+      EXPECT_EQ(Focused(), c.focused);
+      Key(kbEsc);
+    });
+    EditIons(script);
+    EXPECT_EQ(Names(), c.names);
+    c.check();
+    EXPECT_EQ(DataFile(), ThreeIonFile()) << "Cancel writes nothing";
+  }
+
+  // Entries that fail the checks change nothing, whether added or edited.
+  TearDown();
+  SetUp();
+  Start(ThreeIonFile());
+  struct {
+    TField name, symbol, valence;
+  } const refused[] = {
+      {"Argon", "Ar", "0"}, {"Argon", "Ar", "5"}, {"Argon", "Ar", "32767"},
+      {"", "Ar", "1"},      {"Argon", "", "1"},
+  };
+  for (const auto& entry : refused) {
+    for (uint16_t command : {kbAltA, kbAltE}) {
+      SCOPED_TRACE(*entry.name + "/" + *entry.symbol + "/" + *entry.valence);
+      EditIons({[&] {
+                  IntoListAt(1);
+                  Key(command);
+                },
+                [&] { EnterIon(entry.name, entry.symbol, entry.valence); }, Told(incomplete),
+                [&] {
+                  EXPECT_EQ(Focused(), 1);
+                  Key(kbEsc);
+                }});
+      EXPECT_EQ(Names(), unchanged);
+      EXPECT_EQ(IonNamed("Chloride").Valence, 1);
+    }
+  }
+}
+
+TEST_F(ListEditorTest, AMissingIonDialogIsReportedAndChangesNothing) {
+  std::filesystem::remove(folder / "ED.REZ");
+  ASSERT_TRUE(app_test::WriteResourcesWithout(folder / "ED.REZ", {kIonDataDialogKey}));
+  Start(ThreeIonFile());
+  EditIons({Press(kbAltA), Told("ED.REZ lacks the resource \"IonDataDialog\"."), Press(kbAltE),
+            Told("ED.REZ lacks the resource \"IonDataDialog\"."), Press(kbEsc)});
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Calcium", "Chloride", "Sodium"}));
+}
+
+TEST_F(ListEditorTest, AStoredNameLongerThanTwelveIsCutWhenTheIonIsEdited) {
+  Start(IonList({{"Hydrogencarbonate", "HCO3long", 1, 0}}) + kComments);
+  EditIons({[&] { Key(kbAltE); },
+            [&] {
+              EXPECT_NE(screen->Picture().find("Hydrogencarb "), std::string::npos);
+              EnterIon(std::nullopt, std::nullopt, std::nullopt);
+            },
+            Press(kbEsc)});
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Hydrogencarb"}));
+  EXPECT_EQ(StrOf(app->Ions->At(0)->Symbol.get()), "HCO3lon");
+}
+
+TEST_F(ListEditorTest, EqualNamesStayPairedWhenTheIonListAdmitsThem) {
+  // A list that admits equal names, holding two: the name list follows it.
+  Start(IonList({{"Iron", "Fe", 2, 1}, {"Iron", "Fe", 3, 1}, {"Zinc", "Zn", 2, 1}}, 10, 5, 1) +
+        kComments);
+  ASSERT_NE(app->IonNames->Duplicates, 0);
+  EditIons({// A third Iron is not added.
+            [&] {
+              IntoListAt(2);
+              Key(kbAltA);
+            },
+            [&] { EnterIon("Iron", "Fe", "1"); },
+            // Iron(3) keeps its name: it goes back beside its equal.
+            [&] {
+              EXPECT_EQ(Focused(), 0);
+              IntoListAt(1);
+              Key(kbAltE);
+            },
+            [&] { EnterIon(std::nullopt, std::nullopt, "4"); },
+            // Zinc cannot become a third Iron either.
+            [&] {
+              IntoListAt(2);
+              Key(kbAltE);
+            },
+            [&] { EnterIon("Iron", std::nullopt, std::nullopt); },
+            Told("An ion named \"Iron\" is already in the list."), Press(kbEsc)});
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Iron", "Iron", "Zinc"}));
+  std::vector<int> valences;
+  for (int k = 0; k < app->Ions->Count(); ++k) valences.push_back(app->Ions->At(k)->Valence);
+  EXPECT_EQ(valences, (std::vector<int>{4, 2, 2}));
+}
+
+TEST_F(ListEditorTest, AddIsDisabledAtSixtyIonsAndEnabledByADelete) {
+  auto ions = [](int count) {
+    std::vector<Ion> list;
+    for (int i = 0; i < count; ++i) list.push_back({"Ion" + std::to_string(100 + i), "X", 1, 1});
+    return IonList(list, 70, 10) + kComments;
+  };
+  struct {
+    int count;
+    bool enabled;
+  } const opened[] = {{59, true}, {60, false}, {61, true}};
+  for (const auto& c : opened) {
+    SCOPED_TRACE(c.count);
+    TearDown();
+    SetUp();
+    Start(ions(c.count));
+    EditIons({[&] {
+      EXPECT_EQ(CommandEnabled(cmAddIon), c.enabled);
+      Key(kbEsc);
+    }});
+  }
+
+  TearDown();
+  SetUp();
+  Start(ions(59));
+  EditIons({[&] { Key(kbAltA); }, [&] { EnterIon("Zinc", "Zn", "2"); },
+            [&] {
+              EXPECT_FALSE(CommandEnabled(cmAddIon)) << "the 60th ion closes the list";
+              Key(kbAltA);  // does nothing now
+              Key(kbAltE);  // an edit at 60 leaves Add disabled
+            },
+            [&] { EnterIon(std::nullopt, std::nullopt, "3"); },
+            [&] {
+              EXPECT_FALSE(CommandEnabled(cmAddIon));
+              Key(kbAltD);
+            },
+            [&] {
+              EXPECT_TRUE(CommandEnabled(cmAddIon));
+              Key(kbEsc);
+            }});
+  EXPECT_EQ(app->Ions->Count(), 59);
+  EditIons({[&] {
+    EXPECT_TRUE(CommandEnabled(cmAddIon)) << "the state lasts to the next opening";
+    Key(kbEsc);
+  }});
+}
+
+TEST_F(ListEditorTest, EmptyListsTakeAnAddAndIgnoreEditAndDelete) {
+  Start(IonList({}) + StringList({}) + StringList({}));
+  EditIons({[&] {
+              Key(kbAltE);
+              Key(kbAltD);
+            },
+            [&] {
+              EXPECT_FALSE(Shows("Symbol")) << "no ion dialog";
+              Key(kbAltA);
+            },
+            [&] { EnterIon("Zinc", "Zn", "2"); }, Press(kbEsc)});
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Zinc"}));
+
+  EditComments(app->FirstComments.get(), {[&] {
+                                            Key(kbAltE);
+                                            Key(kbAltD);
+                                          },
+                                          [&] {
+                                            EXPECT_FALSE(Shows("New Comment"));
+                                            Key(kbAltA);
+                                          },
+                                          [&] {
+                                            Type("Well done!");
+                                            Key(kbEnter);
+                                          },
+                                          [&] {
+                                            Key(kbAltD);  // the only item
+                                          },
+                                          [&] {
+                                            EXPECT_TRUE(Shows("<empty>"));
+                                            Key(kbEsc);
+                                          }});
+  EXPECT_EQ(app->FirstComments->Count(), 0);
+}
+
+TEST_F(ListEditorTest, CommentEntryKeepsTheListSortedAndFocusesTheComment) {
+  struct TCase {
+    const char* what;
+    int duplicates;
+    int item;          // the focused comment, for Edit
+    uint16_t command;  // kbAltA or kbAltE
+    TField text;       // typed over the offered text; nullopt keeps it
+    std::vector<std::string> comments;
+    int focused;
+  };
+  // The list holds "Bravo", "Delta", "Echo".
+  const TCase cases[] = {
+      {"a new comment goes to its sorted place",
+       0,
+       0,
+       kbAltA,
+       "Charlie",
+       {"Bravo", "Charlie", "Delta", "Echo"},
+       1},
+      {"a comment already there is not added", 0, 0, kbAltA, "Echo", {"Bravo", "Delta", "Echo"}, 2},
+      {"with duplicates an equal comment goes beside it",
+       1,
+       0,
+       kbAltA,
+       "Delta",
+       {"Bravo", "Delta", "Delta", "Echo"},
+       1},
+      {"an empty text adds nothing", 0, 2, kbAltA, "", {"Bravo", "Delta", "Echo"}, 2},
+      {"an edit moves the comment to its sorted place",
+       0,
+       0,
+       kbAltE,
+       "Foxtrot",
+       {"Delta", "Echo", "Foxtrot"},
+       2},
+      {"an edit confirmed unchanged keeps the list",
+       0,
+       1,
+       kbAltE,
+       std::nullopt,
+       {"Bravo", "Delta", "Echo"},
+       1},
+      {"an edit into another comment leaves one of them",
+       0,
+       0,
+       kbAltE,
+       "Echo",
+       {"Delta", "Echo"},
+       1},
+      {"clearing a comment keeps it", 0, 1, kbAltE, "", {"Bravo", "Delta", "Echo"}, 1},
+      {"at most 35 characters are typed",
+       0,
+       0,
+       kbAltA,
+       std::string(40, 'x'),
+       {"Bravo", "Delta", "Echo", std::string(35, 'x')},
+       3},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    Start(IonList({}) + StringList({"Good"}) +
+          StringList({"Bravo", "Delta", "Echo"}, 10, 5, c.duplicates));
+    EditComments(app->SecondComments.get(), {[&] {
+                                               IntoListAt(c.item);
+                                               Key(c.command);
+                                             },
+                                             [&] {
+                                               EXPECT_TRUE(Shows("New Comment"));
+                                               if (c.text) {
+                                                 Key(kbDel);
+                                                 Type(*c.text);
+                                               }
+                                               Key(kbEnter);
+                                             },
+                                             [&] {
+                                               EXPECT_EQ(Focused(), c.focused);
+                                               Key(kbEsc);
+                                             }});
+    EXPECT_EQ(Items(*app->SecondComments), c.comments);
+    EXPECT_EQ(Items(*app->FirstComments), (std::vector<std::string>{"Good"}));
+  }
+
+  // Cancel changes nothing.
+  EditComments(app->SecondComments.get(), {[&] { Key(kbAltA); },
+                                           [&] {
+                                             Type("Alpha");
+                                             Key(kbEsc);
+                                           },
+                                           Press(kbEsc)});
+  EXPECT_EQ(app->SecondComments->Count(), 4);
+}
+
+TEST_F(ListEditorTest, AStoredCommentLongerThanTheLimitIsOfferedWhole) {
+  const std::string stored(50, 'w');
+  Start(IonList({}) + StringList({stored}) + StringList({}));
+  EditComments(app->FirstComments.get(), {[&] { Key(kbAltE); },
+                                          [&] {
+                                            Key(kbEnd);
+                                            Key(kbBack);
+                                            Type("zz");  // only one fits
+                                            Key(kbEnter);
+                                          },
+                                          Press(kbEsc)});
+  EXPECT_EQ(Items(*app->FirstComments), (std::vector<std::string>{std::string(49, 'w') + "z"}));
+}
+
+TEST_F(ListEditorTest, AFullListThatCannotGrowTakesNothing) {
+  // Lists whose Delta is 0 and whose Count is their Limit.
+  Start(IonList({{"Calcium", "Ca", 2, 1}}, 1, 0) + StringList({"Good"}, 1, 0) + StringList({}));
+  const std::string before = DataFile();
+  EditIons({[&] { Key(kbAltA); }, [&] { EnterIon("Zinc", "Zn", "2"); }, Told("The list is full."),
+            [&] { Key(kbAltE); }, [&] { EnterIon("Copper", "Cu", "2"); },  // an edit still works
+            Press(kbEsc)});
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Copper"}));
+  EXPECT_EQ(app->Ions->Limit, 1);
+  EditComments(app->FirstComments.get(), {[&] { Key(kbAltA); },
+                                          [&] {
+                                            Type("Bad");
+                                            Key(kbEnter);
+                                          },
+                                          Told("The list is full."), Press(kbEsc)});
+  EXPECT_EQ(Items(*app->FirstComments), (std::vector<std::string>{"Good"}));
+  EXPECT_EQ(DataFile(), before);
+}
+
+TEST_F(ListEditorTest, CancelKeepsTheChangesInMemoryAndTheNextOkWritesThem) {
+  Start(ThreeIonFile());
+  const std::string before = DataFile();
+  EditIons({[&] {
+              IntoListAt(0);
+              Key(kbAltD);
+            },
+            [&] {
+              screen->PushMouseClick(Editor()->Frame->MakeGlobal({3, 0}));  // the close icon
+            }});
+  EXPECT_EQ(DataFile(), before);
+  EXPECT_TRUE(app->HasUnsavedChanges());
+  EditComments(app->FirstComments.get(), {[&] {
+                 EXPECT_TRUE(Shows("Well done!"));
+                 Key(kbEnter);  // Ok, the default
+               }});
+  EXPECT_EQ(DataFile(), Saved(IonList({kThreeIons[1], kThreeIons[2]}) + kComments, before));
+  EXPECT_FALSE(app->HasUnsavedChanges());
+
+  // Ok without changes still rewrites the file.
+  ASSERT_EQ(::chmod((folder / "CLUB.DTA").c_str(), 0644), 0);
+  EditIons({Press(kbAltO)});
+  EXPECT_TRUE(ReadOnly());
+}
+
+TEST_F(ListEditorTest, AFailedSaveIsShownAndKeepsTheEditedLists) {
+  Start(ThreeIonFile());
+  const std::string before = DataFile();
+  {
+    TDosFaults faults;
+    faults.FailWriteAfter = 10;
+    faults.WriteErrno = ENOSPC;
+    TScopedDosFaults armed(faults);
+    EditIons({[&] {
+                IntoListAt(0);
+                Key(kbAltD);
+              },
+              Press(kbAltO),
+              [&] {
+                EXPECT_TRUE(Shows("Error")) << screen->Picture();
+                EXPECT_TRUE(Shows("CLUB.DTA")) << "the reason names the file";
+                Key(kbEnter);
+              }});
+  }
+  EXPECT_EQ(DataFile(), before);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Chloride", "Sodium"}));
+  EXPECT_TRUE(app->HasUnsavedChanges());
+  EditIons({Press(kbAltO)});
+  EXPECT_EQ(DataFile(), Saved(IonList({kThreeIons[1], kThreeIons[2]}) + kComments, before));
+}
+
+TEST_F(ListEditorTest, TheMouseFocusesEditsPressesAndScrolls) {
+  std::vector<std::string> many;
+  for (int i = 0; i < 70; ++i) many.push_back("Comment " + std::to_string(100 + i));
+  Start(IonList(kThreeIons) + StringList(many, 80, 10) + StringList({}));
+  auto item = [&](int n) {  // the middle of item n's cell while the list is at its top
+    TListBox* box = Editor()->ListBox;
+    return box->MakeGlobal({(n / box->Size.y) * box->ColumnWidth() + 3, n % box->Size.y});
+  };
+  EditIons({[&] { screen->PushMouseClick(item(1)); },
+            [&] {
+              EXPECT_EQ(Focused(), 1);
+              screen->PushMouseClick(item(2), mbLeftButton, true);
+            },
+            [&] {
+              EXPECT_TRUE(Shows("Symbol")) << "a double click edits the ion";
+              Key(kbEsc);
+            },
+            [&] {
+              TButton* del = nullptr;
+              for (const auto& view : Editor()->SubViews()) {
+                auto* button = dynamic_cast<TButton*>(view.get());
+                if (button != nullptr && button->Command == cmDeleteIon) del = button;
+              }
+              screen->PushMouseClick(del->MakeGlobal({4, 0}));
+            },
+            [&] {
+              EXPECT_EQ(Names(), (std::vector<std::string>{"Calcium", "Chloride"}));
+              Key(kbEsc);
+            }});
+  EditComments(app->FirstComments.get(), {[&] {
+                                            // Each notch moves the focus a column on.
+                                            for (int i = 0; i < 3; ++i)
+                                              screen->PushWheel(item(0), 1);
+                                          },
+                                          [&] {
+                                            EXPECT_GT(Editor()->ListBox->TopItem, 0)
+                                                << "the wheel scrolls";
+                                            EXPECT_TRUE(Shows("Comment 169"));
+                                            screen->PushMouseClick(item(0), mbLeftButton, true);
+                                          },
+                                          [&] {
+                                            EXPECT_TRUE(Shows("New Comment"));
+                                            Key(kbEsc);
+                                          },
+                                          Press(kbEsc)});
+}
+
+TEST_F(ListEditorTest, LeavingWithUnsavedChangesAsksFirst) {
+  const std::string question =
+      "The lists have changes that are not saved in CLUB.DTA. Save them before leaving?";
+  const std::string edited =
+      Saved(IonList({kThreeIons[1], kThreeIons[2]}) + kComments, ThreeIonFile());
+  struct {
+    const char* answer;
+    uint16_t key;
+    bool left;
+    bool saved;
+  } const answers[] = {
+      {"Yes", kbAltY, true, true}, {"No", kbAltN, true, false}, {"Cancel", kbEsc, false, false}};
+  for (const auto& a : answers) {
+    SCOPED_TRACE(a.answer);
+    TearDown();
+    SetUp();
+    Start(ThreeIonFile());
+    bool asked = false;
+    std::vector<std::function<void()>> script = {Press(kbF2),
+                                                 [&] {
+                                                   Key(kbDown);  // the ions
+                                                   Key(kbEnter);
+                                                 },
+                                                 [&] {
+                                                   IntoListAt(0);
+                                                   Key(kbAltD);
+                                                 },
+                                                 Press(kbEsc),
+                                                 [&] { Key(kbAltX); },
+                                                 [&] {
+                                                   asked = Shows(question);
+                                                   Key(a.key);
+                                                 }};
+    if (!a.left) {
+      script.push_back([&] { screen->PushCommand(cmQuit); });  // asked again
+      script.push_back(Press(kbAltN));
+    }
+    Drive(script, [&] { app->Run(); });
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(DataFile(), a.saved ? edited : ThreeIonFile());
+  }
+
+  // Without changes, or after they are saved, nothing is asked; a save that
+  // fails on Yes keeps the program running.
+  TearDown();
+  SetUp();
+  Start(ThreeIonFile());
+  bool stayed = false;
+  Drive({[&] { screen->PushCommand(cmQuit); }}, [&] { app->Run(); });
+  EditIons({[&] {
+              IntoListAt(0);
+              Key(kbAltD);
+            },
+            Press(kbEsc)});
+  {
+    TDosFaults faults;
+    faults.FailWriteAfter = 0;
+    TScopedDosFaults armed(faults);
+    Drive({[&] { screen->PushCommand(cmQuit); }, Press(kbAltY), Told("Error"),
+           [&] {
+             stayed = true;
+             DosFaults() = TDosFaults{};
+             screen->PushCommand(cmQuit);
+           },
+           Press(kbAltY)},
+          [&] { app->Run(); });
+  }
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(DataFile(), edited);
+}
+
+}  // namespace

@@ -1,0 +1,292 @@
+// The list editor end to end: the real clubed in a pseudo-terminal read by
+// libvterm, each scenario in a folder of its own with a copy of build/ED.REZ
+// and a small CLUB.DTA written byte by byte. The typical event and the file
+// it leaves, a comment at its sorted place, Cancel then Ok, a valence that is
+// no integer, the 60-ion rule, the mouse, and the question on leaving.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/data/club_bytes.h"
+#include "tests/dos/temp_dir.h"
+#include "tests/e2e/vterm_harness.h"
+
+namespace {
+
+using club_bytes::Ion;
+using club_bytes::IonList;
+using club_bytes::StringList;
+
+constexpr char kClubed[] = CLUBED_BUILD_DIR "/clubed";
+constexpr char kBuiltRez[] = CLUBED_BUILD_DIR "/ED.REZ";
+
+const std::vector<Ion> kIons = {
+    {"Calcium", "Ca", 2, 1}, {"Chloride", "Cl", 1, 0}, {"Sodium", "Na", 1, 1}};
+const std::string kFirst = StringList({"Good", "Well done!"});
+const std::string kSecond = StringList({"Oh no.", "Try again."});
+
+class ListEditorE2eTest : public ::testing::Test {
+ protected:
+  void SetUp() override { std::filesystem::copy_file(kBuiltRez, dir / "ED.REZ"); }
+
+  // Starts clubed on `data` and closes the greeting.
+  void Start(const std::string& data) {
+    WriteFileBytes(dir / "CLUB.DTA", data);
+    TVtermHarness::TOptions options;
+    options.program = kClubed;
+    options.workingDirectory = dir.Path();
+    std::string error;
+    ASSERT_TRUE(term.Start(options, error)) << error;
+    ASSERT_TRUE(WaitForWords("Welcome")) << term.Text();
+    term.Send(VtKeys::Enter);
+    ASSERT_TRUE(WaitForGone("Welcome")) << term.Text();
+  }
+  // F2, then the list `downs` rows below the one the chooser opens on (the
+  // second comments after start-up, then the last choice; negative is up).
+  void OpenList(int downs, const char* title) {
+    term.Send(VtKeys::F(2));
+    ASSERT_TRUE(WaitForWords("List to edit")) << term.Text();
+    for (int i = 0; i < downs; ++i) term.Send(VtKeys::Down);
+    for (int i = 0; i > downs; --i) term.Send(VtKeys::Up);
+    term.Send(VtKeys::Enter);
+    ASSERT_TRUE(WaitForWords(title)) << term.Text();
+    // The frame may reach the terminal before the rest of the dialog.
+    ASSERT_TRUE(WaitForWords("Add Edit Delete Cancel Ok")) << term.Text();
+  }
+  // Alt+key, or the ion dialog's fields, each waited for.
+  void AddIon(const char* name, const char* symbol, const char* valence) {
+    term.Send(VtKeys::Alt('a'));
+    ASSERT_TRUE(WaitForWords("Symbol")) << term.Text();
+    term.Send(std::string(name) + "\t" + symbol + "\t" + valence + "\r");
+  }
+  void SendEsc() {
+    term.Send(VtKeys::Esc);
+    term.Settle(150);
+  }
+
+  std::string Words() const {
+    std::istringstream text(term.Text());
+    std::string word, words;
+    while (text >> word) {
+      bool letters = false;
+      for (unsigned char c : word) letters = letters || std::isalnum(c);
+      if (letters) words += (words.empty() ? "" : " ") + word;
+    }
+    return words;
+  }
+  bool WaitForWords(std::string_view text) {
+    return term.WaitFor([&] { return Words().find(text) != std::string::npos; }, 10000);
+  }
+  bool WaitForGone(std::string_view text) {
+    return term.WaitFor([&] { return Words().find(text) == std::string::npos; }, 10000);
+  }
+  // What the ion dialog's name line shows (the text right of its label).
+  std::string NameField() const {
+    const int row = RowOf("Name ");
+    if (row < 0) return "";
+    const std::string text = term.Row(row);
+    return text.substr(text.find("Name ") + 5);
+  }
+  // The row of the screen that shows `text`, or -1.
+  int RowOf(std::string_view text) const {
+    for (int y = 0; y < term.Rows(); ++y) {
+      if (term.Row(y).find(text) != std::string::npos) return y;
+    }
+    return -1;
+  }
+  void ExpectEndedWell() {
+    ASSERT_TRUE(term.WaitForExit(10000)) << term.Text();
+    EXPECT_EQ(term.ExitCode(), 0) << term.Stderr();
+  }
+  std::string DataFile() const { return ReadFileBytes(dir / "CLUB.DTA"); }
+  bool ReadOnly() const {
+    struct stat info {};
+    return ::stat((dir / "CLUB.DTA").c_str(), &info) == 0 && (info.st_mode & 0222) == 0;
+  }
+
+  TTempDir dir;
+  TVtermHarness term;
+};
+
+TEST_F(ListEditorE2eTest, TheTypicalEventLeavesTheExpectedFileReadOnly) {
+  Start(IonList(kIons) + kFirst + kSecond);
+  OpenList(1, "Edit Ions");
+  EXPECT_TRUE(term.WaitForText("Sodium       Na      1+")) << term.Text();
+  AddIon("Zinc", "Zn", "2");
+  ASSERT_TRUE(WaitForGone("Symbol")) << term.Text();
+  ASSERT_TRUE(term.WaitForText("Zinc         Zn      2-")) << term.Text();
+  term.Send(VtKeys::Alt('o'));
+  ASSERT_TRUE(WaitForGone("Edit Ions")) << term.Text();
+  term.Send(VtKeys::Alt('x'));
+  ExpectEndedWell();
+  EXPECT_EQ(DataFile(),
+            IonList({kIons[0], kIons[1], kIons[2], {"Zinc", "Zn", 2, 0}}) + kFirst + kSecond);
+  EXPECT_TRUE(ReadOnly());
+}
+
+TEST_F(ListEditorE2eTest, ACommentLandsAtItsSortedPlace) {
+  Start(IonList(kIons) + kFirst + kSecond);
+  OpenList(0, "Edit Comments");
+  term.Send(VtKeys::Alt('a'));
+  ASSERT_TRUE(WaitForWords("New Comment")) << term.Text();
+  term.Send("Really close!\r");
+  ASSERT_TRUE(WaitForGone("New Comment")) << term.Text();
+  ASSERT_TRUE(term.WaitForText("Really close!")) << term.Text();
+  EXPECT_LT(RowOf("Oh no."), RowOf("Really close!"));
+  EXPECT_LT(RowOf("Really close!"), RowOf("Try again."));
+  term.Send(VtKeys::Alt('o'));
+  ASSERT_TRUE(WaitForGone("Edit Comments"));
+  term.Send(VtKeys::Alt('x'));
+  ExpectEndedWell();
+  EXPECT_EQ(DataFile(),
+            IonList(kIons) + kFirst + StringList({"Oh no.", "Really close!", "Try again."}));
+}
+
+TEST_F(ListEditorE2eTest, CancelWritesNothingButTheNextOkWritesEverything) {
+  const std::string before = IonList(kIons) + kFirst + kSecond;
+  Start(before);
+  OpenList(1, "Edit Ions");
+  term.Send(VtKeys::Alt('d'));  // the first ion
+  ASSERT_TRUE(WaitForGone("Calcium")) << term.Text();
+  SendEsc();
+  ASSERT_TRUE(WaitForGone("Edit Ions"));
+  EXPECT_EQ(DataFile(), before);
+
+  OpenList(-2, "Edit Comments");  // from the ions up to the first comments
+  ASSERT_TRUE(WaitForWords("Well done!")) << term.Text();
+  term.Send(VtKeys::Enter);  // Ok, the default
+  ASSERT_TRUE(WaitForGone("Edit Comments"));
+  term.Send(VtKeys::Alt('x'));
+  ExpectEndedWell();
+  const std::string saved = IonList({kIons[1], kIons[2]}) + kFirst + kSecond;
+  EXPECT_EQ(DataFile(), saved + before.substr(saved.size())) << "the file is never shortened";
+}
+
+TEST_F(ListEditorE2eTest, AValenceThatIsNoIntegerKeepsTheIonDialogOpen) {
+  const std::string before = IonList(kIons) + kFirst + kSecond;
+  Start(before);
+  OpenList(1, "Edit Ions");
+  AddIon("Zinc", "Zn", "2x");
+  ASSERT_TRUE(WaitForWords("Only an integer may be entered here.")) << term.Text();
+  term.Send(VtKeys::Enter);
+  ASSERT_TRUE(WaitForGone("Only an integer")) << term.Text();
+  EXPECT_TRUE(WaitForWords("Symbol")) << "the ion dialog is still open";
+  SendEsc();
+  ASSERT_TRUE(WaitForGone("Symbol"));
+  SendEsc();
+  ASSERT_TRUE(WaitForGone("Edit Ions"));
+  EXPECT_FALSE(term.Contains("Zinc"));
+  term.Send(VtKeys::Alt('x'));
+  ExpectEndedWell();
+  EXPECT_EQ(DataFile(), before);
+}
+
+TEST_F(ListEditorE2eTest, AddIsDisabledAtSixtyIonsAndEnabledAfterADelete) {
+  std::vector<Ion> ions;
+  for (int i = 0; i < 60; ++i) ions.push_back({"Ion" + std::to_string(100 + i), "X", 1, 1});
+  Start(IonList(ions, 60, 10) + kFirst + kSecond);
+  OpenList(1, "Edit Ions");
+  ASSERT_TRUE(term.WaitForText("Ion156")) << term.Text();
+  const int buttons = RowOf("Delete");
+  ASSERT_GT(buttons, 0);
+  const int add = static_cast<int>(term.Row(buttons).find("Add"));
+  const int edit = static_cast<int>(term.Row(buttons).find("Edit"));
+  auto addLooksLikeEdit = [&] { return term.Cell(add, buttons).fg == term.Cell(edit, buttons).fg; };
+  EXPECT_FALSE(addLooksLikeEdit()) << "Add is shown disabled";
+  // Alt-A does nothing, so the Delete after it reaches the list editor.
+  term.Send(VtKeys::Alt('a'));
+  term.Send(VtKeys::Alt('d'));
+  ASSERT_TRUE(WaitForGone("Ion100")) << term.Text();
+  EXPECT_FALSE(term.Contains("Symbol"));
+  EXPECT_TRUE(term.WaitFor(addLooksLikeEdit)) << "Add is enabled again";
+  AddIon("Zinc", "Zn", "2");
+  ASSERT_TRUE(WaitForWords("Zinc")) << term.Text();
+  EXPECT_TRUE(term.WaitFor([&] { return !addLooksLikeEdit(); })) << "the 60th ion disables Add";
+  SendEsc();
+  ASSERT_TRUE(WaitForGone("Edit Ions"));
+  term.Send(VtKeys::Alt('x'));
+  ASSERT_TRUE(WaitForWords("Save them before leaving?")) << term.Text();
+  term.Send(VtKeys::Alt('n'));
+  ExpectEndedWell();
+}
+
+TEST_F(ListEditorE2eTest, TheMouseFocusesEditsPressesAndScrolls) {
+  std::vector<std::string> comments;
+  for (int i = 0; i < 70; ++i) comments.push_back("Comment " + std::to_string(100 + i));
+  Start(IonList(kIons) + StringList(comments, 80, 10) + kSecond);
+  OpenList(1, "Edit Ions");
+  ASSERT_TRUE(term.WaitForText("Sodium       Na")) << term.Text();
+  const int chloride = RowOf("Chloride");
+  ASSERT_GT(chloride, 0);
+  term.Click(4, chloride);  // focuses Chloride
+  term.Send(VtKeys::Alt('e'));
+  ASSERT_TRUE(WaitForWords("Symbol")) << term.Text();
+  EXPECT_TRUE(term.WaitFor([&] { return NameField().find("Chloride") != std::string::npos; }))
+      << "the clicked ion is edited: " << term.Text();
+  SendEsc();
+  ASSERT_TRUE(WaitForGone("Symbol"));
+
+  // A double click on Sodium edits it.
+  const int sodium = RowOf("Sodium       Na");
+  term.Click(4, sodium);
+  term.Click(4, sodium);
+  ASSERT_TRUE(WaitForWords("Symbol")) << term.Text();
+  EXPECT_TRUE(term.WaitFor([&] { return NameField().find("Sodium") != std::string::npos; }))
+      << term.Text();
+  SendEsc();
+  ASSERT_TRUE(WaitForGone("Symbol"));
+
+  // A click on Delete deletes the focused Sodium.
+  const int buttons = RowOf("Delete");
+  term.Click(static_cast<int>(term.Row(buttons).find("Delete")), buttons);
+  ASSERT_TRUE(WaitForGone("Sodium")) << term.Text();
+  EXPECT_TRUE(term.Contains("Chloride"));
+  SendEsc();
+  ASSERT_TRUE(WaitForGone("Edit Ions"));
+
+  // The wheel scrolls the first comments to the last ones.
+  OpenList(-2, "Edit Comments");  // from the ions up to the first comments
+  ASSERT_TRUE(term.WaitForText("Comment 100")) << term.Text();
+  EXPECT_FALSE(term.Contains("Comment 169"));
+  for (int i = 0; i < 3; ++i) term.Send(VtKeys::Wheel(10, 10, false));
+  ASSERT_TRUE(term.WaitForText("Comment 169")) << term.Text();
+  SendEsc();
+  ASSERT_TRUE(WaitForGone("Edit Comments"));
+  term.Send(VtKeys::Alt('x'));
+  ASSERT_TRUE(WaitForWords("Save them before leaving?")) << term.Text();
+  term.Send(VtKeys::Alt('n'));
+  ExpectEndedWell();
+}
+
+TEST_F(ListEditorE2eTest, LeavingAfterCancelAsksAndYesSaves) {
+  const std::string before = IonList(kIons) + kFirst + kSecond;
+  Start(before);
+  OpenList(1, "Edit Ions");
+  AddIon("Zinc", "Zn", "2");
+  ASSERT_TRUE(term.WaitForText("Zinc         Zn")) << term.Text();
+  SendEsc();
+  ASSERT_TRUE(WaitForGone("Edit Ions"));
+  term.Send(VtKeys::Alt('x'));
+  ASSERT_TRUE(WaitForWords(
+      "The lists have changes that are not saved in CLUB.DTA. Save them before leaving?"))
+      << term.Text();
+  SendEsc();  // Cancel stays
+  ASSERT_TRUE(WaitForGone("Save them"));
+  EXPECT_EQ(DataFile(), before);
+  term.Send(VtKeys::F(10));  // the menu's Exit asks as well
+  term.Send(VtKeys::Enter);
+  ASSERT_TRUE(WaitForWords("Exit Alt-X")) << term.Text();
+  term.Send("x");
+  ASSERT_TRUE(WaitForWords("Save them before leaving?")) << term.Text();
+  term.Send(VtKeys::Alt('y'));
+  ExpectEndedWell();
+  EXPECT_EQ(DataFile(),
+            IonList({kIons[0], kIons[1], kIons[2], {"Zinc", "Zn", 2, 0}}) + kFirst + kSecond);
+  EXPECT_TRUE(ReadOnly());
+}
+
+}  // namespace
