@@ -434,7 +434,8 @@ size_t TInputDecoder::DecodeCharacter(std::string_view s, bool timedOut) {
     return 1;
   }
   // A character that CP437 cannot hold is dropped: no byte would show it.
-  if (auto byte = UnicodeToCp437(ch)) EmitCharacter(*byte);
+  // So is the symbol of byte 0, whose key code would be no key at all.
+  if (auto byte = UnicodeToCp437(ch); byte && *byte != 0) EmitCharacter(*byte);
   return static_cast<size_t>(length);
 }
 

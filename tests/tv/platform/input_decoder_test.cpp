@@ -126,6 +126,10 @@ TEST(InputDecoderTest, EightBitBytesAreCharactersNeverAlt) {
        "\xe2\x82\xac"
        "a",
        {Char('a')}},
+      {"the symbol of byte 0 types nothing",
+       "\xe2\x90\x80"
+       "a",
+       {Char('a')}},
       {"lone lead byte", "\xe9", {Char(0xE9)}},
       {"stray continuation byte", "\x9b", {Char(0x9B)}},
       {"cut sequence",
