@@ -102,6 +102,16 @@ TEST_F(ClubedTest, AnEdRezWithoutBarsIsDamaged) {
   ExpectRefusedStart("ED.REZ is damaged: it holds neither a menu bar nor a status line.\n");
 }
 
+TEST_F(ClubedTest, AnEdRezWhoseBarLinksIntoADiscardedViewIsRefusedCleanly) {
+  // Under the sanitizers a stray write through the link would end the
+  // program with a report instead of this message.
+  MakeDataFile(dir / "CLUB.DTA");
+  std::filesystem::copy_file(CLUBED_SOURCE_DIR "/fuzz/seeds/resource_file_fuzz/ED.REZ-link-after-failed-load",
+                             dir / "ED.REZ", std::filesystem::copy_options::overwrite_existing);
+  ::chmod((dir / "ED.REZ").c_str(), 0644);
+  ExpectRefusedStart("ED.REZ is damaged: it holds neither a menu bar nor a status line.\n");
+}
+
 TEST_F(ClubedTest, WithTheDataFileItGreetsOffersMenusAndHelpAndExitsCleanly) {
   MakeDataFile(dir / "CLUB.DTA");
   const std::string rez = ReadFileBytes(dir / "ED.REZ");

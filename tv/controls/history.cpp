@@ -18,7 +18,7 @@ THistory::THistory(const TRect& bounds, TInputLine* link, uint16_t historyId)
 }
 
 THistory::THistory(TStream& stream) : TView(stream), Link(nullptr) {
-  TGroup::GetSubViewPtr(stream, Link);
+  TGroup::GetSubViewPtr(stream, *this, Link);
   HistoryId = stream.ReadU16();
 }
 

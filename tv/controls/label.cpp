@@ -16,7 +16,7 @@ TLabel::TLabel(const TRect& bounds, std::string_view text, TView* link)
 }
 
 TLabel::TLabel(TStream& stream) : TStaticText(stream), Link(nullptr) {
-  TGroup::GetSubViewPtr(stream, Link);
+  TGroup::GetSubViewPtr(stream, *this, Link);
 }
 
 void TLabel::Store(TStream& stream) const {

@@ -32,8 +32,8 @@ TListViewer::TListViewer(const TRect& bounds, uint16_t numCols, TScrollBar* hScr
 }
 
 TListViewer::TListViewer(TStream& stream) : TView(stream) {
-  TGroup::GetSubViewPtr(stream, HScrollBar);
-  TGroup::GetSubViewPtr(stream, VScrollBar);
+  TGroup::GetSubViewPtr(stream, *this, HScrollBar);
+  TGroup::GetSubViewPtr(stream, *this, VScrollBar);
   NumCols = std::clamp<uint16_t>(stream.ReadU16(), 1, kMaxColumns);
   const int top = stream.ReadI32();
   const int focused = stream.ReadI32();

@@ -8,9 +8,15 @@
 namespace {
 
 // Groups being read from a stream, innermost last, with the links their
-// subviews asked for; a link is resolved once the group has all its subviews.
+// subviews asked for. Each link remembers the view that asked, so that it is
+// filled in only if that view became one of the group's subviews.
+struct TSubViewLink {
+  const TView* requester;
+  std::function<void(TView*)> resolve;
+  int index;
+};
 struct TLoadContext {
-  std::vector<std::pair<std::function<void(TView*)>, int>> fixups;
+  std::vector<TSubViewLink> links;
 };
 std::vector<TLoadContext*> loading;
 
@@ -32,8 +38,11 @@ TGroup::TGroup(TStream& stream) : TView(stream) {
   }
   TLoadContext context;
   loading.push_back(&context);
+  // Links whose requester is a kept subview, to be filled in at the end.
+  std::vector<TSubViewLink> kept;
   const uint16_t count = stream.ReadU16();
   for (uint16_t i = 0; i < count && stream.Status == stOk; ++i) {
+    const size_t firstLink = context.links.size();
     std::unique_ptr<TObject> object = stream.Get();
     auto* view = dynamic_cast<TView*>(object.get());
     if (view == nullptr) {
@@ -42,19 +51,29 @@ TGroup::TGroup(TStream& stream) : TView(stream) {
       if (stream.Status == stOk) stream.Error(stReadError, 0);
       break;
     }
+    // Everything this Get built other than the view itself (items of a
+    // collection it read, objects it refused) may already be freed: only
+    // the view's own links are kept. The view was allocated before any of
+    // them, so no freed object can share its address.
+    for (size_t k = firstLink; k < context.links.size(); ++k) {
+      if (context.links[k].requester == view) kept.push_back(std::move(context.links[k]));
+    }
+    context.links.erase(context.links.begin() + static_cast<std::ptrdiff_t>(firstLink),
+                        context.links.end());
     view->Owner = this;
     subViews_.emplace_back(static_cast<TView*>(object.release()));
   }
   loading.pop_back();
-  for (auto& [resolve, index] : context.fixups) {
-    resolve((index >= 1 && index <= static_cast<int>(subViews_.size()))
-                ? subViews_[static_cast<size_t>(index - 1)].get()
-                : nullptr);
-  }
   const uint16_t current = stream.ReadU16();
-  if (current >= 1 && current <= subViews_.size() && stream.Status == stOk) {
-    SetCurrent(subViews_[current - 1u].get());
+  // A group that could not be read whole is thrown away by its reader; its
+  // links are left empty rather than pointing into a half-built group.
+  if (stream.Status != stOk) return;
+  for (auto& link : kept) {
+    link.resolve((link.index >= 1 && link.index <= static_cast<int>(subViews_.size()))
+                     ? subViews_[static_cast<size_t>(link.index - 1)].get()
+                     : nullptr);
   }
+  if (current >= 1 && current <= subViews_.size()) SetCurrent(subViews_[current - 1u].get());
 }
 
 TGroup::~TGroup() {
@@ -75,14 +94,17 @@ void TGroup::PutSubViewPtr(TStream& stream, const TView* view) const {
   stream.WriteU16(static_cast<uint16_t>(index < 0 ? 0 : index + 1));
 }
 
-void TGroup::ReadSubViewLink(TStream& stream, std::function<void(TView*)> resolve) {
+void TGroup::ReadSubViewLink(TStream& stream, const TView& requester,
+                             std::function<void(TView*)> resolve) {
   const uint16_t index = stream.ReadU16();
-  if (!loading.empty()) loading.back()->fixups.emplace_back(std::move(resolve), index);
+  if (!loading.empty()) loading.back()->links.push_back({&requester, std::move(resolve), index});
 }
 
 // ---- subviews -------------------------------------------------------------
 
-TView* TGroup::Insert(std::unique_ptr<TView> view) { return InsertBefore(std::move(view), nullptr); }
+TView* TGroup::Insert(std::unique_ptr<TView> view) {
+  return InsertBefore(std::move(view), nullptr);
+}
 
 TView* TGroup::InsertBefore(std::unique_ptr<TView> view, TView* target) {
   if (!view) return nullptr;
@@ -117,7 +139,9 @@ std::unique_ptr<TView> TGroup::Remove(TView* view) {
   return taken;
 }
 
-void TGroup::Delete(TView* view) { Remove(view).reset(); }
+void TGroup::Delete(TView* view) {
+  Remove(view).reset();
+}
 
 int TGroup::IndexOf(const TView* view) const {
   if (view == nullptr) return -1;
@@ -209,7 +233,9 @@ void TGroup::DrawSubView(TView& view) {
   }
 }
 
-void TGroup::Redraw() { DrawView(); }
+void TGroup::Redraw() {
+  DrawView();
+}
 
 void TGroup::ChangeBounds(const TRect& bounds) {
   const TPoint delta = (bounds.b - bounds.a) - Size;

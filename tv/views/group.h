@@ -79,19 +79,25 @@ class TGroup : public TView {
   /// Every subview must agree (cmReleasedFocus asks only the current one).
   bool Valid(uint16_t command) override;
 
-  // Links between subviews on a stream (a label's link, a window's frame):
-  // written as the subview's position + 1 (0 for none); read back while the
-  // group loads and resolved once all its subviews are there.
+  // Links between subviews on a stream (a label's link, a list's scroll
+  // bars): written as the linked subview's position + 1 (0 for none) and
+  // read back while the group loads. A link is resolved once the group has
+  // read all its subviews, and only into the subview that asked for it:
+  // an object that was read but not kept (a stray object inside a
+  // collection, a subview after which the load failed) is gone by then.
   void PutSubViewPtr(TStream& stream, const TView* view) const;
-  /// Reads a link written by PutSubViewPtr; `target` is set when the group
-  /// that is loading has read all its subviews (nullptr when the link names
-  /// no subview, or one of another kind). Only valid inside a Load.
+  /// Reads a link written by PutSubViewPtr on behalf of `requester`, the
+  /// view being loaded. `target` (a field of the requester) is set when the
+  /// group that is loading has read all its subviews and the requester is
+  /// one of them; it stays nullptr when the link names no subview, one of
+  /// another kind, or when the group's load fails. Only valid inside a Load.
   template <class T>
-  static void GetSubViewPtr(TStream& stream, T*& target) {
+  static void GetSubViewPtr(TStream& stream, const TView& requester, T*& target) {
     target = nullptr;
-    ReadSubViewLink(stream, [&target](TView* view) { target = dynamic_cast<T*>(view); });
+    ReadSubViewLink(stream, requester, [&target](TView* view) { target = dynamic_cast<T*>(view); });
   }
-  static void ReadSubViewLink(TStream& stream, std::function<void(TView*)> resolve);
+  static void ReadSubViewLink(TStream& stream, const TView& requester,
+                              std::function<void(TView*)> resolve);
 
   TView* Current = nullptr;
   uint16_t EndState = 0;
