@@ -6,14 +6,16 @@
 // before.
 //
 // Input: a byte of settings, then steps. A step byte below 0x80 feeds the
-// next 1 to 128 bytes; 0x80-0xBF lets 0-31 ms pass, 0xC0-0xFF 0-3100 ms,
-// with a Tick unless bit 0x20 is set (the time passes unnoticed until the
-// next bytes arrive). With bit 0x40 of the settings every chunk is fed 64
-// times over, so that a paste can run past its size bound.
+// next 1 to 128 bytes, except that with bit 0x40 of the settings the first
+// 0x7F feeds the next byte 64 KiB times over, so that a paste can run past
+// its size bound. 0x80-0xBF lets 0-31 ms pass, 0xC0-0xFF 0-3100 ms, with a
+// Tick unless bit 0x20 is set (the time passes unnoticed until the next
+// bytes arrive).
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "tv/platform/input_decoder.h"
@@ -162,14 +164,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
       driver.Decoder().AddKey(key.sequence, key.keyCode, key.shiftState);
   }
 
-  const int repeat = (settings & 0x40) ? 64 : 1;
+  bool floodAllowed = (settings & 0x40) != 0;
   size_t pos = 1;
   while (pos < size) {
     const uint8_t step = bytes[pos++];
-    if (step < 0x80) {
+    if (step == 0x7F && floodAllowed) {
+      if (pos == size) break;
+      floodAllowed = false;  // one is enough, and each is slow
+      const std::string flood(4096, static_cast<char>(bytes[pos++]));
+      for (size_t fed = 0; fed < TInputDecoder::kLongestPaste; fed += flood.size())
+        driver.Feed(flood);
+    } else if (step < 0x80) {
       size_t length = std::min<size_t>(step + 1u, size - pos);
-      const std::string_view chunk(reinterpret_cast<const char*>(bytes + pos), length);
-      for (int i = 0; i < repeat; ++i) driver.Feed(chunk);
+      driver.Feed(std::string_view(reinterpret_cast<const char*>(bytes + pos), length));
       pos += length;
     } else {
       int64_t ms = step & 0x1F;
