@@ -6,19 +6,35 @@ FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all test asan asan-test fuzz bench clean
+.PHONY: all programs test asan asan-test fuzz bench clean FORCE
+
+# $(call configure,FOLDER,COMMAND) runs the cmake COMMAND that configures
+# FOLDER unless FOLDER was configured by that very command, which it keeps in
+# FOLDER/configured-with. So flags given later are never dropped, and
+# --fresh makes sure that no option given earlier stays behind in the cache.
+define configure
+@if [ ! -f $(1)/build.ninja ] || [ "$$(cat $(1)/configured-with 2>/dev/null)" != '$(strip $(2))' ]; then \
+  rm -f $(1)/configured-with; \
+  echo '$(strip $(2)) --fresh'; \
+  $(2) --fresh && echo '$(strip $(2))' > $(1)/configured-with; \
+fi
+endef
 
 all: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
-$(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+# Only what scripts/demo.sh needs: the editor, clubtool and ED.REZ.
+programs: $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target clubed clubtool edrez
+
+$(BUILD)/build.ninja: FORCE
+	$(call configure,$(BUILD),cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS))
 
 test: all
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-$(ASAN_BUILD)/build.ninja:
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCLUBED_SANITIZE=ON $(CMAKE_FLAGS)
+$(ASAN_BUILD)/build.ninja: FORCE
+	$(call configure,$(ASAN_BUILD),cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCLUBED_SANITIZE=ON $(CMAKE_FLAGS))
 
 asan: $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
@@ -29,8 +45,8 @@ asan-test: asan
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
-$(FUZZ_BUILD)/build.ninja:
-	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCLUBED_FUZZ=ON $(CMAKE_FLAGS)
+$(FUZZ_BUILD)/build.ninja: FORCE
+	$(call configure,$(FUZZ_BUILD),CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCLUBED_FUZZ=ON $(CMAKE_FLAGS))
 
 # Every fuzz target runs for FUZZ_SECONDS (all at once) on a corpus seeded
 # from fuzz/seeds and the build's own files; any finding fails the run.

@@ -5,8 +5,8 @@
 #include <iostream>
 #include <vector>
 
+#include "app/locate_data_file.h"
 #include "data/club_file.h"
-#include "data/locate_data_file.h"
 #include "dos/exit.h"
 #include "edit/commands.h"
 #include "edit/list_rec.h"

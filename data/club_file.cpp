@@ -50,7 +50,7 @@ std::string ReadList(TStream& stream, const std::string& file, int list, std::un
     return file + " holds another kind of object (type " + std::to_string(rec ? rec->ObjType : 0) +
            ") " + AtByte(start) + ", where " + kListNames[list] + " should be.";
   }
-  out.reset(static_cast<List*>(object.release()));
+  out = DowncastOwned<List>(std::move(object));
   if (out != nullptr && out->LoadFault.Kind != TLoadFault::TKind::None) {
     return FaultText(file, list, out->LoadFault);
   }

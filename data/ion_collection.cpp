@@ -10,9 +10,7 @@ std::unique_ptr<TIon> TIonCollection::GetItem(TStream& stream) {
   const int64_t position = stream.GetPos();
   std::unique_ptr<TObject> object = stream.Get();
   if (stream.Status != stOk) return nullptr;
-  if (dynamic_cast<TIon*>(object.get()) != nullptr) {
-    return std::unique_ptr<TIon>(static_cast<TIon*>(object.release()));
-  }
+  if (std::unique_ptr<TIon> ion = DowncastOwned<TIon>(std::move(object))) return ion;
   if (LoadFault.Kind == TLoadFault::TKind::None) {
     LoadFault.Kind = TLoadFault::TKind::WrongItem;
     LoadFault.Position = position;

@@ -125,12 +125,12 @@ TOverwriteResult ReplaceByRename(const std::string& target, const struct stat& i
   // The owner first: changing it may clear set-id bits that the mode then sets.
   if (::fchown(fd, info.st_uid, info.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), info.st_gid);
   if (::fchmod(fd, ReadOnlyMode(info)) != 0) {
-    const int error = errno;
+    error = errno;
     ::close(fd);
     return abandon(error);
   }
   if (SysFsync(fd) != 0) {
-    const int error = errno;
+    error = errno;
     ::close(fd);
     return abandon(error);
   }
@@ -173,7 +173,7 @@ TOverwriteResult RewriteInPlace(const std::string& target, const struct stat& in
   };
   const int fd = SysOpen(target.c_str(), O_WRONLY | O_CLOEXEC);
   if (fd < 0) {
-    const int error = errno;
+    error = errno;
     giveBackMode();
     return Failure(error);
   }

@@ -29,12 +29,7 @@ extern std::unique_ptr<TResourceFile> ResFile;
 template <class T = TView>
 std::unique_ptr<T> LoadResource(std::string_view key) {
   if (!ResFile) return nullptr;
-  std::unique_ptr<TObject> object = ResFile->Get(key);
-  if (auto* typed = dynamic_cast<T*>(object.get())) {
-    object.release();
-    return std::unique_ptr<T>(typed);
-  }
-  return nullptr;
+  return DowncastOwned<T>(ResFile->Get(key));
 }
 
 /// Tells the user in an error box that ED.REZ lacks the resource `key`, for

@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/deps.sh
-make JOBS="$(nproc)"
+# Only the programs and ED.REZ: the tests and benchmarks are scripts/test.sh's.
+make programs JOBS="$(nproc)"
 
 mkdir -p demo
 if [ ! -e demo/CLUB.DTA ]; then

@@ -7,7 +7,7 @@ packages=(
   libncurses-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libvterm-dev nlohmann-json3-dev
-  clang clang-tidy libclang-rt-14-dev
+  clang clang-tidy clang-format libclang-rt-14-dev
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the suite, the suite again under
+# Checks the formatting of the sources (scripts/check-format.sh), builds
+# everything and runs every test: the suite, the suite again under
 # AddressSanitizer + UndefinedBehaviorSanitizer with leak checking, and a
 # short run of each fuzz target (FUZZ_SECONDS each, 60 by default).
 set -euo pipefail
@@ -8,7 +9,8 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 jobs=$(nproc)
 
-echo "== build (warnings and clang-tidy findings are errors) and test"
+echo "== format check, then build (warnings and clang-tidy findings are errors) and test"
+bash scripts/check-format.sh
 make test JOBS="$jobs" CMAKE_FLAGS="-DCLUBED_WERROR=ON -DCLUBED_CLANG_TIDY=ON"
 
 echo "== sanitizer run"

@@ -37,9 +37,7 @@ struct EdRezTest : ::testing::Test {
   }
   template <class T>
   std::unique_ptr<T> Load(std::string_view key) {
-    std::unique_ptr<TObject> object = file->Get(key);
-    std::unique_ptr<T> view(dynamic_cast<T*>(object.get()));
-    if (view) object.release();
+    std::unique_ptr<T> view = DowncastOwned<T>(file->Get(key));
     EXPECT_NE(view, nullptr) << key;
     return view;
   }

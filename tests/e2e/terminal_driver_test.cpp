@@ -283,7 +283,7 @@ INSTANTIATE_TEST_SUITE_P(WaysOut, TerminalRestoreTest,
                                            TWayOut{"Int", "", SIGINT, 128 + SIGINT},
                                            TWayOut{"Hup", "", SIGHUP, 128 + SIGHUP},
                                            TWayOut{"Bus", "", SIGBUS, 128 + SIGBUS}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 struct TRefusal {
   const char* name;
@@ -335,6 +335,6 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  true,
                  "its input and output are not a terminal (TERM=xterm-256color)."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -211,19 +211,19 @@ ordered_json ClubToJson(const TClubData& data) {
   return result;
 }
 
-TClubFromJson ClubFromJson(const json& json) {
-  if (!json.is_object()) return {nullptr, "the data must be a JSON object"};
-  if (std::string error = OnlyKeys(json, "", {"ions", "first_comments", "second_comments", "trailing_bytes"});
+TClubFromJson ClubFromJson(const json& document) {
+  if (!document.is_object()) return {nullptr, "the data must be a JSON object"};
+  if (std::string error = OnlyKeys(document, "", {"ions", "first_comments", "second_comments", "trailing_bytes"});
       !error.empty()) {
     return {nullptr, error};
   }
   auto data = std::make_unique<TClubData>();
   for (const char* key : {"ions", "first_comments", "second_comments"}) {
-    if (!json.contains(key)) return {nullptr, std::string(key) + ": missing"};
+    if (!document.contains(key)) return {nullptr, std::string(key) + ": missing"};
   }
-  std::string error = ReadIons(json["ions"], "ions", data->Ions);
-  if (error.empty()) error = ReadComments(json["first_comments"], "first_comments", data->FirstComments);
-  if (error.empty()) error = ReadComments(json["second_comments"], "second_comments", data->SecondComments);
+  std::string error = ReadIons(document["ions"], "ions", data->Ions);
+  if (error.empty()) error = ReadComments(document["first_comments"], "first_comments", data->FirstComments);
+  if (error.empty()) error = ReadComments(document["second_comments"], "second_comments", data->SecondComments);
   if (!error.empty()) return {nullptr, error};
   return {std::move(data), {}};
 }

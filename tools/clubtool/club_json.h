@@ -22,4 +22,4 @@ struct [[nodiscard]] TClubFromJson {
 /// The lists described by `json`, as ClubToJson writes it. Refuses a count
 /// that does not match the items, counts and limits a reader would refuse,
 /// numbers out of range, and characters that CP437 cannot hold.
-TClubFromJson ClubFromJson(const nlohmann::json& json);
+TClubFromJson ClubFromJson(const nlohmann::json& document);

@@ -16,6 +16,14 @@ class TObject {
   virtual ~TObject() = default;
 };
 
+/// The object of `object` as a T, with its ownership, when it is a T (or
+/// derives from one); else nullptr, and the object is destroyed.
+template <class T, class Base>
+std::unique_ptr<T> DowncastOwned(std::unique_ptr<Base> object) {
+  if (dynamic_cast<T*>(object.get()) == nullptr) return nullptr;
+  return std::unique_ptr<T>(static_cast<T*>(object.release()));
+}
+
 /// A heap string of 0 to 255 one-byte (CP437) characters. An empty string is
 /// held as no string at all, so an absent string and an empty one are the
 /// same everywhere: in comparisons, in copies and on a stream.

@@ -118,12 +118,7 @@ class TStream : public TObject {
   /// disposed and gives nullptr (the stream status is left as it is).
   template <class T>
   std::unique_ptr<T> GetAs() {
-    std::unique_ptr<TObject> object = Get();
-    if (auto* typed = dynamic_cast<T*>(object.get())) {
-      object.release();
-      return std::unique_ptr<T>(typed);
-    }
-    return nullptr;
+    return DowncastOwned<T>(Get());
   }
 
  protected:

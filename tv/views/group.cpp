@@ -43,8 +43,7 @@ TGroup::TGroup(TStream& stream) : TView(stream) {
   const uint16_t count = stream.ReadU16();
   for (uint16_t i = 0; i < count && stream.Status == stOk; ++i) {
     const size_t firstLink = context.links.size();
-    std::unique_ptr<TObject> object = stream.Get();
-    auto* view = dynamic_cast<TView*>(object.get());
+    std::unique_ptr<TView> view = DowncastOwned<TView>(stream.Get());
     if (view == nullptr) {
       // Only views belong in a group: anything else means the stream is not
       // what we wrote.
@@ -56,12 +55,12 @@ TGroup::TGroup(TStream& stream) : TView(stream) {
     // the view's own links are kept. The view was allocated before any of
     // them, so no freed object can share its address.
     for (size_t k = firstLink; k < context.links.size(); ++k) {
-      if (context.links[k].requester == view) kept.push_back(std::move(context.links[k]));
+      if (context.links[k].requester == view.get()) kept.push_back(std::move(context.links[k]));
     }
     context.links.erase(context.links.begin() + static_cast<std::ptrdiff_t>(firstLink),
                         context.links.end());
     view->Owner = this;
-    subViews_.emplace_back(static_cast<TView*>(object.release()));
+    subViews_.push_back(std::move(view));
   }
   loading.pop_back();
   const uint16_t current = stream.ReadU16();

@@ -84,9 +84,7 @@ class TestApp : public TApplication {
   }
   template <class T>
   static std::unique_ptr<T> Take(std::unique_ptr<TObject> object) {
-    auto* typed = dynamic_cast<T*>(object.get());
-    if (typed != nullptr) object.release();
-    return std::unique_ptr<T>(typed);
+    return DowncastOwned<T>(std::move(object));
   }
 
   THeadlessDriver* screen;

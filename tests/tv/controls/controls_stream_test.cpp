@@ -242,7 +242,7 @@ TEST_F(ControlsStreamTest, StoredValuesOutOfRangeAreBroughtBack) {
   TView(TRect(0, 0, 10, 1)).Store(stream);
   stream.WriteI16(-7);  // MaxLen
   stream.WriteStr("text");
-  for (int16_t position : {900, -3, 50, -1}) stream.WriteI16(position);
+  for (int position : {900, -3, 50, -1}) stream.WriteI16(static_cast<int16_t>(position));
   stream.Seek(0);
   TInputLine line(stream);
   EXPECT_EQ(line.MaxLen, 0);
@@ -254,7 +254,7 @@ TEST_F(ControlsStreamTest, StoredValuesOutOfRangeAreBroughtBack) {
   TView(TRect(0, 0, 10, 1)).Store(second);
   second.WriteI16(5);
   second.WriteStr("abcdefgh");
-  for (int16_t position : {900, 7, 4, 2}) second.WriteI16(position);
+  for (int position : {900, 7, 4, 2}) second.WriteI16(static_cast<int16_t>(position));
   second.Seek(0);
   TInputLine cut(second);
   EXPECT_EQ(cut.Data, "abcde");

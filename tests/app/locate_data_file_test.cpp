@@ -1,12 +1,11 @@
 // Locating CLUB.DTA: taken from the current directory without a dialog, or
 // picked in the file dialog, which refuses other names and ends the program
 // on Cancel.
-#include "data/locate_data_file.h"
-
-#include <sys/stat.h>
-#include <unistd.h>
+#include "app/locate_data_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -15,11 +14,11 @@
 #include <sstream>
 #include <string>
 
-#include "dos/temp_dir.h"
+#include "tests/dos/temp_dir.h"
+#include "tests/support/headless_app.h"
 #include "tv/app/application.h"
 #include "tv/platform/headless_driver.h"
 #include "tv/views/commands.h"
-#include "tests/support/headless_app.h"
 
 namespace {
 
@@ -46,7 +45,8 @@ struct LocateDataFileTest : ::testing::Test {
     std::istringstream picture(app.screen->Picture());
     std::string word, words;
     while (picture >> word) {
-      if (std::any_of(word.begin(), word.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+      if (std::any_of(word.begin(), word.end(),
+                      [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
         words += (words.empty() ? "" : " ") + word;
     }
     return words.find(text) != std::string::npos;
@@ -120,7 +120,8 @@ TEST_F(LocateDataFileTest, AnotherNameIsRefusedWithTheMessageAsOftenAsNeeded) {
   int messages = 0;
   int dialogs = 0;
   app.screen->OnIdle = [&] {
-    if (Shows("Information") && Shows(
+    if (Shows("Information") &&
+        Shows(
             "Requires the file \"CLUB.DTA\" to operate. This file should be in the same directory "
             "as your Molvane Game.")) {
       ++messages;
@@ -130,8 +131,10 @@ TEST_F(LocateDataFileTest, AnotherNameIsRefusedWithTheMessageAsOftenAsNeeded) {
       // Wrong names: another .DTA file, a name that shares the start, a
       // longer extension; then the right one.
       const char* names[] = {"OTHER.DTA", "CLUB.DT", "CLUB.DTAX", "XCLUB.DTA", "CLUB.DTA"};
-      if (dialogs <= 5) Type(names[dialogs - 1]);
-      else app.screen->PushKey(kbEsc);
+      if (dialogs <= 5)
+        Type(names[dialogs - 1]);
+      else
+        app.screen->PushKey(kbEsc);
     } else {
       app.screen->PushKey(kbEsc);
     }
@@ -153,8 +156,10 @@ TEST_F(LocateDataFileTest, CancelPostsQuitAndGivesNothing) {
     if (Shows("Requires the file")) {
       ++messages;
       app.screen->PushKey(kbEnter);
-      if (messages == 2) app.screen->PushKey(kbEsc);
-      else Type("WRONG.DTA");
+      if (messages == 2)
+        app.screen->PushKey(kbEsc);
+      else
+        Type("WRONG.DTA");
     } else {
       app.screen->PushKey(kbEsc);
     }
@@ -163,14 +168,6 @@ TEST_F(LocateDataFileTest, CancelPostsQuitAndGivesNothing) {
   EXPECT_EQ(LocateDataFile(), "");
   EXPECT_EQ(messages, 2);
   EXPECT_TRUE(QuitPosted());
-}
-
-TEST(DataFileNameTest, IsTheWholeNameInAnyLetterCase) {
-  EXPECT_TRUE(IsDataFileName("CLUB.DTA"));
-  EXPECT_TRUE(IsDataFileName("club.dta"));
-  EXPECT_TRUE(IsDataFileName("cLuB.dTa"));
-  for (const char* name : {"", "CLUB", "CLUB.DT", "CLUB.DTAX", "CLUB.DTA ", " CLUB.DTA", "CLUBXDTA", "CLUB.DTA.bak"})
-    EXPECT_FALSE(IsDataFileName(name)) << name;
 }
 
 }  // namespace

@@ -3,10 +3,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
-
-/// The name of the data file. On disk it may be written in any letter case.
-inline constexpr std::string_view kDataFileName = "CLUB.DTA";
 
 /// The full path of CLUB.DTA: the current directory's entry of that name
 /// (letter case ignored, whatever its attributes), else what the user picks
@@ -23,7 +19,3 @@ std::string LocateDataFile();
 /// to the application and gives "". Without a program and desktop, or when
 /// the dialog is not valid, gives "" and posts nothing.
 std::string AskForDataFile();
-
-/// Whether `name` (a file name without a directory) is the data file's name,
-/// letter case ignored.
-bool IsDataFileName(std::string_view name);

@@ -1,0 +1,18 @@
+// The game's data file by name: CLUB.DTA, written on disk in any letter
+// case, and the look-up of it in the current directory.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+/// The name of the data file. On disk it may be written in any letter case.
+inline constexpr std::string_view kDataFileName = "CLUB.DTA";
+
+/// Whether `name` (a file name without a directory) is the data file's name,
+/// letter case ignored.
+bool IsDataFileName(std::string_view name);
+
+/// The full path of the current directory's entry named CLUB.DTA (letter
+/// case ignored, whatever its attributes), or "" when there is none or the
+/// current directory cannot be named. Paths are full POSIX paths, never cut.
+std::string FindDataFileInCurrentDirectory();
