@@ -48,19 +48,11 @@ asan-test: asan
 $(FUZZ_BUILD)/build.ninja: FORCE
 	$(call configure,$(FUZZ_BUILD),CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCLUBED_FUZZ=ON $(CMAKE_FLAGS))
 
-# Each fuzz target runs for FUZZ_SECONDS on a copy of its seeds; any finding
-# fails the run.
+# Every fuzz target runs for FUZZ_SECONDS (all at once) on a corpus seeded
+# from fuzz/seeds and the build's own files; any finding fails the run.
 fuzz: $(FUZZ_BUILD)/build.ninja
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
-	@set -e; for target in $(FUZZ_BUILD)/fuzz/*_fuzz; do \
-	  name=$$(basename $$target); corpus=$(FUZZ_BUILD)/corpus/$$name; \
-	  mkdir -p $$corpus; \
-	  if [ -d fuzz/seeds/$$name ]; then cp -r fuzz/seeds/$$name/. $$corpus/; fi; \
-	  if [ $$name = resource_file_fuzz ] && [ -f $(FUZZ_BUILD)/ED.REZ ]; then cp $(FUZZ_BUILD)/ED.REZ $$corpus/ED.REZ; fi; \
-	  echo "fuzzing $$name for $(FUZZ_SECONDS) s"; \
-	  ASAN_OPTIONS=detect_leaks=1 $$target -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
-	    -artifact_prefix=$(FUZZ_BUILD)/ $$corpus; \
-	done
+	bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 bench: all
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done

@@ -37,9 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     }
     const TClubData& data = *stored.Data;
     std::string encoded;
-    if (!EncodeClubFile(data.Ions.get(), data.FirstComments.get(), data.SecondComments.get(), encoded)) std::abort();
-    const bool cut = LimitWasCut(*data.Ions) || LimitWasCut(*data.FirstComments) || LimitWasCut(*data.SecondComments);
-    if (!cut && encoded != input.substr(0, input.size() - static_cast<size_t>(data.TrailingBytes))) std::abort();
+    if (!EncodeClubFile(data.Ions.get(), data.FirstComments.get(), data.SecondComments.get(),
+                        encoded))
+      std::abort();
+    const bool cut = LimitWasCut(*data.Ions) || LimitWasCut(*data.FirstComments) ||
+                     LimitWasCut(*data.SecondComments);
+    if (!cut && encoded != input.substr(0, input.size() - static_cast<size_t>(data.TrailingBytes)))
+      std::abort();
   }
   TMemoryStream stream(input);
   TClubReadResult edited = ReadClubStream(stream, "CLUB.DTA");

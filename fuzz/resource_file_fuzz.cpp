@@ -16,9 +16,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
-  TResourceFile rez(std::make_unique<TMemoryStream>(std::string(reinterpret_cast<const char*>(bytes), size)));
-  for (const char* key : {"MyMenuBar", "MyStatLine", "EdGreetBox", "HelpPlayBox", "HelpInstBox", "EditWhichBox",
-                          "IonDataDialog"}) {
+  TResourceFile rez(
+      std::make_unique<TMemoryStream>(std::string(reinterpret_cast<const char*>(bytes), size)));
+  for (const char* key : {"MyMenuBar", "MyStatLine", "EdGreetBox", "HelpPlayBox", "HelpInstBox",
+                          "EditWhichBox", "IonDataDialog"}) {
     std::unique_ptr<TObject> object = rez.Get(key);
   }
   if (rez.Count() > 0) {

@@ -101,6 +101,7 @@ void TInputDecoder::Feed(std::string_view bytes, int64_t nowMs) {
   if (bytes.empty()) return;
   size_t before = pending_.size();
   if (pending_.empty()) pendingSince_ = nowMs;
+  pasteQuietSince_ = nowMs;
   pending_.append(bytes);
   Decode(false);
   // Decoding stops at the first incomplete unit, so when anything was
@@ -110,6 +111,15 @@ void TInputDecoder::Feed(std::string_view bytes, int64_t nowMs) {
 
 void TInputDecoder::Tick(int64_t nowMs) {
   now_ = nowMs;
+  if (inPaste_) {
+    // While the caller has events still to take it is the caller that is
+    // slow, and the rest of the paste may be waiting unread.
+    if (!events_.empty()) {
+      pasteQuietSince_ = std::max(pasteQuietSince_, nowMs);
+    } else if (nowMs - pasteQuietSince_ >= options_.pasteTimeoutMs) {
+      EndPaste();
+    }
+  }
   if (!pending_.empty() && !inPaste_ && nowMs - pendingSince_ >= options_.escDelayMs) Decode(true);
   if (heldButtons_ && autoDue_ >= 0 && nowMs >= autoDue_) {
     TEvent event = TEvent::Mouse(evMouseAuto, mouseWhere_, heldButtons_);
@@ -120,8 +130,11 @@ void TInputDecoder::Tick(int64_t nowMs) {
 
 int64_t TInputDecoder::NextDeadline() const {
   int64_t deadline = -1;
-  // A paste has no time limit: its end marker always follows.
-  if (!pending_.empty() && !inPaste_) deadline = pendingSince_ + options_.escDelayMs;
+  if (inPaste_) {
+    deadline = pasteQuietSince_ + options_.pasteTimeoutMs;
+  } else if (!pending_.empty()) {
+    deadline = pendingSince_ + options_.escDelayMs;
+  }
   if (heldButtons_ && autoDue_ >= 0 && (deadline < 0 || autoDue_ < deadline)) deadline = autoDue_;
   return deadline;
 }
@@ -140,6 +153,7 @@ void TInputDecoder::Reset() {
   pending_.clear();
   inPaste_ = false;
   pasteAfterCr_ = false;
+  pasteBytes_ = 0;
   heldButtons_ = 0;
   autoDue_ = -1;
   lastPressButton_ = 0;
@@ -156,7 +170,7 @@ void TInputDecoder::Decode(bool timedOut) {
 }
 
 size_t TInputDecoder::DecodeOne(std::string_view s, bool timedOut) {
-  if (inPaste_) return DecodePaste(s);
+  if (inPaste_) return DecodePaste(s, timedOut);
   bool matched = false;
   size_t used = MatchKnown(s, timedOut, matched);
   if (matched) return used;
@@ -314,6 +328,8 @@ size_t TInputDecoder::DecodeCsi(std::string_view s, bool timedOut) {
       if (code == 200) {
         inPaste_ = true;
         pasteAfterCr_ = false;
+        pasteBytes_ = 0;
+        pasteQuietSince_ = now_;
         break;
       }
       // rxvt marks Ctrl and Shift by the final byte.
@@ -418,32 +434,43 @@ size_t TInputDecoder::DecodeCharacter(std::string_view s, bool timedOut) {
     return 1;
   }
   // A character that CP437 cannot hold is dropped: no byte would show it.
-  if (auto byte = UnicodeToCp437(ch)) EmitCharacter(*byte);
+  // So is the symbol of byte 0, whose key code would be no key at all.
+  if (auto byte = UnicodeToCp437(ch); byte && *byte != 0) EmitCharacter(*byte);
   return static_cast<size_t>(length);
 }
 
-size_t TInputDecoder::DecodePaste(std::string_view s) {
+size_t TInputDecoder::DecodePaste(std::string_view s, bool timedOut) {
   auto byte = static_cast<uint8_t>(s[0]);
+  size_t used = 1;
   if (byte == kEsc) {
     pasteAfterCr_ = false;
     if (s.substr(0, kPasteEnd.size()) == kPasteEnd) {
       inPaste_ = false;
       return kPasteEnd.size();
     }
-    if (s.size() < kPasteEnd.size() && kPasteEnd.substr(0, s.size()) == s) return 0;
-    return 1;  // an Esc inside a paste is not a key
-  }
-  // Line breaks and tabs become one space each (CR LF counts once); other
-  // controls are dropped, so a paste never presses Enter or Tab.
-  if (byte == '\r' || byte == '\n' || byte == '\t') {
+    // The start of the end marker waits for its rest, unless the paste is
+    // over anyway; an Esc inside a paste is not a key.
+    if (!timedOut && s.size() < kPasteEnd.size() && kPasteEnd.substr(0, s.size()) == s) return 0;
+  } else if (byte == '\r' || byte == '\n' || byte == '\t') {
+    // Line breaks and tabs become one space each (CR LF counts once); other
+    // controls are dropped, so a paste never presses Enter or Tab.
     bool secondHalfOfCrLf = byte == '\n' && pasteAfterCr_;
     pasteAfterCr_ = byte == '\r';
     if (!secondHalfOfCrLf) EmitCharacter(' ');
-    return 1;
+  } else {
+    pasteAfterCr_ = false;
+    if (byte >= 0x20 && byte != 0x7F) used = DecodeCharacter(s, timedOut);
+    if (used == 0) return 0;
   }
+  pasteBytes_ += used;
+  if (pasteBytes_ >= kLongestPaste) inPaste_ = false;
+  return used;
+}
+
+void TInputDecoder::EndPaste() {
+  Decode(true);  // in a paste, so what it held comes out as text
+  inPaste_ = false;
   pasteAfterCr_ = false;
-  if (byte < 0x20 || byte == 0x7F) return 1;
-  return DecodeCharacter(s, false);
 }
 
 void TInputDecoder::EmitKey(uint16_t keyCode, uint8_t charCode, uint8_t shiftState) {

@@ -17,12 +17,16 @@
 //   kbAltState and types nothing (charCode 0).
 // - A bracketed paste arrives as characters only: line breaks and tabs
 //   become one space each (CR LF one space), other controls are dropped.
+//   A terminal sends a paste in one burst, so a paste whose end marker
+//   has not come after pasteTimeoutMs of silence, or that has run past
+//   kLongestPaste bytes, ends there and keys are decoded again.
 // - Mouse (SGR reports, X10 understood too): evMouseDown carries every
 //   button held, evMouseUp the button let go, evMouseMove comes only while
 //   a button is held, evMouseAuto repeats while one is held, evMouseWheel
 //   has mouse.wheel mwUp or mwDown. Positions are 0-based cells.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -45,7 +49,14 @@ class TInputDecoder {
     int autoRepeatMs = 100;
     /// Bytes of 0x80 and above are UTF-8 (else each is one CP437 character).
     bool utf8 = true;
+    /// How long a paste may fall silent before it counts as ended without
+    /// its end marker.
+    int pasteTimeoutMs = 500;
   };
+
+  /// A paste ends after this many bytes even when its end marker is
+  /// missing and the terminal never falls silent.
+  static constexpr size_t kLongestPaste = 64 * 1024;
 
   TInputDecoder();
   explicit TInputDecoder(TOptions options);
@@ -59,7 +70,8 @@ class TInputDecoder {
   /// for Tick.
   void Feed(std::string_view bytes, int64_t nowMs);
   /// Lets time pass: a tail that has waited escDelayMs is decoded as it is,
-  /// and a held button produces its evMouseAuto events.
+  /// a paste silent for pasteTimeoutMs ends with its tail as text, and a
+  /// held button produces its evMouseAuto events.
   void Tick(int64_t nowMs);
   /// When Tick next has something to do (absolute milliseconds), or -1.
   int64_t NextDeadline() const;
@@ -67,6 +79,9 @@ class TInputDecoder {
   /// Takes the oldest decoded event; false when there is none.
   bool Next(TEvent& event);
   bool HasEvents() const { return !events_.empty(); }
+  /// The bytes held back as the start of an unfinished sequence; never
+  /// more than the longest sequence the decoder knows.
+  size_t PendingBytes() const { return pending_.size(); }
 
   /// Forgets held buttons and any partial input (after a suspend, when the
   /// terminal's state is no longer known).
@@ -81,7 +96,8 @@ class TInputDecoder {
 
   void Decode(bool timedOut);
   size_t DecodeOne(std::string_view s, bool timedOut);
-  size_t DecodePaste(std::string_view s);
+  size_t DecodePaste(std::string_view s, bool timedOut);
+  void EndPaste();
   size_t DecodeEscape(std::string_view s, bool timedOut);
   size_t DecodeCsi(std::string_view s, bool timedOut);
   size_t DecodeSs3(std::string_view s, bool timedOut);
@@ -104,6 +120,10 @@ class TInputDecoder {
 
   bool inPaste_ = false;
   bool pasteAfterCr_ = false;
+  size_t pasteBytes_ = 0;
+  // Since when a paste has had neither new bytes nor events waiting to be
+  // taken: only then is the terminal silent rather than the caller slow.
+  int64_t pasteQuietSince_ = 0;
 
   uint8_t heldButtons_ = 0;
   TPoint mouseWhere_;

@@ -126,6 +126,10 @@ TEST(InputDecoderTest, EightBitBytesAreCharactersNeverAlt) {
        "\xe2\x82\xac"
        "a",
        {Char('a')}},
+      {"the symbol of byte 0 types nothing",
+       "\xe2\x90\x80"
+       "a",
+       {Char('a')}},
       {"lone lead byte", "\xe9", {Char(0xE9)}},
       {"stray continuation byte", "\x9b", {Char(0x9B)}},
       {"cut sequence",
@@ -212,13 +216,66 @@ TEST(InputDecoderTest, BracketedPasteIsLiteralText) {
 }
 
 TEST(InputDecoderTest, PasteEndMarkerSplitAcrossReads) {
-  TInputDecoder decoder;
+  TInputDecoder decoder({.pasteTimeoutMs = 500});
   decoder.Feed("\x1b[200~ab\x1b[20", 0);
-  decoder.Tick(5000);  // a paste waits for its end, however long
+  decoder.Tick(400);
   EXPECT_EQ(Describe(Drain(decoder)), Describe({Char('a'), Char('b')}));
-  EXPECT_EQ(decoder.NextDeadline(), -1);
-  decoder.Feed("1~\r", 6000);
+  decoder.Feed("1~\r", 450);
   EXPECT_EQ(Describe(Drain(decoder)), Describe({Key(kbEnter)}));
+  EXPECT_EQ(decoder.NextDeadline(), -1);
+}
+
+TEST(InputDecoderTest, UnfinishedPasteEndsAfterASilence) {
+  const std::vector<TCase> cases = {
+      {"plain text", "\x1b[200~ab", {Char('a'), Char('b')}},
+      {"start of the end marker held",
+       "\x1b[200~a\x1b[20",
+       {Char('a'), Char('['), Char('2'), Char('0')}},
+      {"start of a UTF-8 character held", "\x1b[200~a\xc3", {Char('a'), Char(0xC3)}},
+      {"line break at the end", "\x1b[200~a\r", {Char('a'), Char(' ')}},
+      {"nothing pasted", "\x1b[200~", {}},
+  };
+  for (const auto& c : cases) {
+    TInputDecoder decoder({.pasteTimeoutMs = 500});
+    decoder.Feed(c.bytes, 1000);
+    std::vector<TEvent> events = Drain(decoder);
+    EXPECT_EQ(decoder.NextDeadline(), 1500) << c.name;
+    decoder.Tick(1499);
+    EXPECT_FALSE(decoder.HasEvents()) << c.name;
+    decoder.Tick(1500);
+    for (const TEvent& e : Drain(decoder)) events.push_back(e);
+    EXPECT_EQ(Describe(events), Describe(c.expected)) << c.name;
+    EXPECT_EQ(decoder.NextDeadline(), -1) << c.name;
+    // Keys again, Esc and Ctrl+C included.
+    decoder.Feed("\x1b[A\x03\x1bx\x1b", 2000);
+    decoder.Tick(3000);
+    EXPECT_EQ(Describe(Drain(decoder)),
+              Describe({Key(kbUp), Key(kbCtrlC, C), Key(kbAltX, A), Key(kbEsc)}))
+        << c.name;
+  }
+}
+
+TEST(InputDecoderTest, PasteIsNotCutWhileTheCallerIsBehind) {
+  // Events not yet taken mean the caller has not read the rest yet: the
+  // silence is counted from when it caught up.
+  TInputDecoder decoder({.pasteTimeoutMs = 500});
+  decoder.Feed("\x1b[200~ab", 0);
+  decoder.Tick(2000);
+  EXPECT_EQ(Drain(decoder).size(), 2u);
+  decoder.Tick(2400);
+  decoder.Feed("c\r\x1b[201~\r", 2400);
+  EXPECT_EQ(Describe(Drain(decoder)), Describe({Char('c'), Char(' '), Key(kbEnter)}));
+}
+
+TEST(InputDecoderTest, PasteEndsPastItsSizeBound) {
+  TInputDecoder decoder;
+  decoder.Feed("\x1b[200~" + std::string(TInputDecoder::kLongestPaste - 1, 'x'), 0);
+  decoder.Feed("y\r\x1b[B", 1);
+  std::vector<TEvent> events = Drain(decoder);
+  ASSERT_EQ(events.size(), TInputDecoder::kLongestPaste + 2);
+  EXPECT_EQ(DescribeOne(events[events.size() - 3]), DescribeOne(Char('y')));
+  EXPECT_EQ(DescribeOne(events[events.size() - 2]), DescribeOne(Key(kbEnter)));
+  EXPECT_EQ(DescribeOne(events.back()), DescribeOne(Key(kbDown)));
 }
 
 TEST(InputDecoderTest, SgrMouse) {
