@@ -79,8 +79,8 @@ bool RefusesNewFiles(int error) {
 constexpr std::string_view kTemporarySuffix = ".00000000.tmp";  // its shape: 8 hex digits
 
 std::string TemporaryStem(const std::string& target) {
-  const std::string folder = DirectoryOf(target);
-  const std::string name = SideFileName(folder, NameOf(target), kTemporarySuffix);
+  const std::string folder = FolderOfPath(target);
+  const std::string name = SideFileName(folder, LastPartOfPath(target), kTemporarySuffix);
   return name.substr(0, name.size() - kTemporarySuffix.size());
 }
 
@@ -97,7 +97,7 @@ bool IsTemporaryOf(const std::string& entry, const std::string& stem) {
 // Removes the temporary files of `target` that saves killed before their
 // rename left behind. One that is locked belongs to a save in progress.
 void RemoveLeftovers(const std::string& target) {
-  const std::string folder = DirectoryOf(target);
+  const std::string folder = FolderOfPath(target);
   const std::string stem = TemporaryStem(target);
   DIR* dir = ::opendir(folder.c_str());
   if (dir == nullptr) return;
@@ -119,7 +119,7 @@ void RemoveLeftovers(const std::string& target) {
 // until it gets the original's mode, and locked while the save runs.
 int CreateTemporary(const std::string& target, std::string& temporary, int& error) {
   static std::mt19937 random{std::random_device{}()};
-  const std::string stem = DirectoryOf(target) + "/" + TemporaryStem(target) + ".";
+  const std::string stem = FolderOfPath(target) + "/" + TemporaryStem(target) + ".";
   for (int attempt = 0; attempt < 100; ++attempt) {
     char digits[9];
     std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(random()));
@@ -185,7 +185,8 @@ int TakeOverIdentity(const std::string& target, const struct stat& info, int fd)
 }
 
 std::string FolderWarning(int error) {
-  return std::string("the folder could not be flushed to disk (") + std::strerror(error) + ")";
+  return std::string("its folder could not be flushed to disk (") + std::strerror(error) +
+         "); only a power failure in the next moments could bring back the old file";
 }
 
 // How the rename path ended: done, failed, or better left to the rewrite in
@@ -244,7 +245,7 @@ TRenameOutcome ReplaceByRename(const std::string& target, const struct stat& inf
     return abandon(errno);
   }
   TOverwriteResult done;
-  if (error = FlushDirectory(DirectoryOf(target)); error != 0) done.Warning = FolderWarning(error);
+  if (error = FlushDirectory(FolderOfPath(target)); error != 0) done.Warning = FolderWarning(error);
   return {done};
 }
 
@@ -312,13 +313,13 @@ TOverwriteResult RewriteInPlace(const std::string& target, const struct stat& in
     journal.Keep();
     return Failure(error, TDiskState::MayBeDamaged);
   }
-  if (::chmod(target.c_str(), ReadOnlyMode(info)) != 0) {
-    error = errno;
-    journal.Remove();
-    return Failure(error, TDiskState::Replaced);
-  }
   journal.Remove();
-  return {};
+  // A member of the file's group may write it but not change its mode.
+  TOverwriteResult done;
+  if (::chmod(target.c_str(), ReadOnlyMode(info)) != 0) {
+    done.Warning = std::string("it could not be made read-only (") + std::strerror(errno) + ")";
+  }
+  return done;
 }
 
 }  // namespace

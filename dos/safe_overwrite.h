@@ -11,8 +11,8 @@
 /// What a failed overwrite left on disk.
 enum class TDiskState : uint8_t {
   Unchanged,     // the old file, byte for byte
-  Replaced,      // the new content, but a later step (a flush or the read-only bit) failed
-  MayBeDamaged,  // a rewrite in place failed and the old bytes could not be put back
+  MayBeDamaged,  // a rewrite in place failed and the old bytes could not be put back;
+                 // the next opening completes the save from its journal
 };
 
 struct [[nodiscard]] TOverwriteResult {
@@ -23,8 +23,8 @@ struct [[nodiscard]] TOverwriteResult {
   /// The file was not there (it is never created).
   bool FileMissing = false;
   /// When Ok: empty, or what was not quite done although the new content is
-  /// in place, as a sentence part ("the folder could not be flushed to disk:
-  /// Permission denied").
+  /// in place, as a sentence part about the file ("it could not be made
+  /// read-only (Operation not permitted)").
   std::string Warning{};
 };
 

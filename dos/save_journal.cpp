@@ -65,8 +65,8 @@ std::string StateJournalPath(const struct stat& info) {
 }
 
 std::string BesideJournalPath(const std::string& target) {
-  const std::string folder = DirectoryOf(target);
-  return folder + "/" + SideFileName(folder, NameOf(target), kJournalSuffix);
+  const std::string folder = FolderOfPath(target);
+  return folder + "/" + SideFileName(folder, LastPartOfPath(target), kJournalSuffix);
 }
 
 // Makes `folder` and the folders above it that are missing, for us only.
@@ -161,25 +161,27 @@ int Recover(const std::string& journalPath, const std::string& target, const str
                     content.Inode == static_cast<uint64_t>(info.st_ino);
   if (ours) {
     if (const int error = WriteOver(target, content.Image); error != 0) return error;
-    if (::chmod(target.c_str(), content.Mode) != 0) return errno;
+    // The content is complete; a member of the file's group may write it
+    // but not change its mode, which then stays as it is.
+    (void)::chmod(target.c_str(), content.Mode);
     completed = true;
   }
   // An incomplete journal means the file was never touched; one of another
   // file (this name now stands for a new one) has nothing left to do here.
   if (::unlink(journalPath.c_str()) != 0 && errno != ENOENT) return errno;
-  (void)FlushDirectory(DirectoryOf(journalPath));
+  (void)FlushDirectory(FolderOfPath(journalPath));
   return 0;
 }
 
 }  // namespace
 
-std::string DirectoryOf(const std::string& path) {
+std::string FolderOfPath(const std::string& path) {
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string NameOf(const std::string& path) {
+std::string LastPartOfPath(const std::string& path) {
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
@@ -261,14 +263,14 @@ int TSaveJournal::Write(const std::string& target, const struct stat& info, mode
   }
   // The entry too should be on disk before the file is touched; a folder
   // that cannot be flushed still holds the journal against a kill.
-  (void)FlushDirectory(DirectoryOf(path_));
+  (void)FlushDirectory(FolderOfPath(path_));
   return error;
 }
 
 void TSaveJournal::Remove() {
   if (path_.empty()) return;
   ::unlink(path_.c_str());
-  (void)FlushDirectory(DirectoryOf(path_));
+  (void)FlushDirectory(FolderOfPath(path_));
   Keep();
 }
 

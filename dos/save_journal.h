@@ -19,8 +19,8 @@ std::string SideFileName(const std::string& folder, const std::string& name,
                          std::string_view suffix);
 
 /// The folder of `path` ("." for a bare name) and its last part.
-std::string DirectoryOf(const std::string& path);
-std::string NameOf(const std::string& path);
+std::string FolderOfPath(const std::string& path);
+std::string LastPartOfPath(const std::string& path);
 
 /// Flushes a directory, so that the entries made or removed in it reach the
 /// disk. Gives 0 or the errno; a file system that cannot flush a directory

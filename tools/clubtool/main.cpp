@@ -48,6 +48,9 @@ int Fail(const std::string& reason) {
 }
 
 int Read(const std::string& path, TClubReadResult& result) {
+  const TClubRecoveryResult recovery = CompleteInterruptedClubSave(path);
+  if (!recovery.Error.empty()) return Fail(recovery.Error);
+  if (!recovery.Notice.empty()) std::cerr << "clubtool: " << recovery.Notice << "\n";
   result = ReadClubFile(path, TIonOrder::AsStored);
   return result.Ok() ? 0 : Fail(result.Error);
 }
