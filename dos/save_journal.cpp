@@ -144,7 +144,16 @@ int WriteOver(const std::string& target, std::string_view image) {
 int Recover(const std::string& journalPath, const std::string& target, const struct stat& info,
             bool& completed) {
   const int fd = SysOpen(journalPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) return errno == ENOENT ? 0 : errno;
+  if (fd < 0) {
+    const int error = errno;
+    // A journal that cannot even be seen (in a folder we may not search) is
+    // not one of our saves.
+    if (error == ENOENT || error == ENOTDIR ||
+        (error == EACCES && ::access(journalPath.c_str(), F_OK) != 0)) {
+      return 0;
+    }
+    return error;
+  }
   struct TCloser {
     int fd;
     ~TCloser() { ::close(fd); }
