@@ -313,12 +313,13 @@ TOverwriteResult RewriteInPlace(const std::string& target, const struct stat& in
     journal.Keep();
     return Failure(error, TDiskState::MayBeDamaged);
   }
-  journal.Remove();
-  // A member of the file's group may write it but not change its mode.
+  // A member of the file's group may write it but not change its mode. The
+  // journal goes only once the mode is set, which it would set again.
   TOverwriteResult done;
   if (::chmod(target.c_str(), ReadOnlyMode(info)) != 0) {
     done.Warning = std::string("it could not be made read-only (") + std::strerror(errno) + ")";
   }
+  journal.Remove();
   return done;
 }
 
