@@ -4,13 +4,16 @@
 // goes with them, and the next save leaves no temporary file or journal.
 //
 // CLUBED_KILL_RUNS sets the number of kills for each set-up (default 30).
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <random>
@@ -29,7 +32,23 @@ enum class TSetUp { Plain, SymbolicLink, SecondHardLink, FolderNotWritable };
 std::string RandomBytes(size_t size, uint32_t seed) {
   std::mt19937 random(seed);
   std::string bytes(size, '\0');
-  for (char& c : bytes) c = static_cast<char>(random());
+  for (size_t i = 0; i < size; i += 4) {
+    const uint32_t word = random();
+    std::memcpy(bytes.data() + i, &word, std::min<size_t>(4, size - i));
+  }
+  return bytes;
+}
+
+// The whole file, read in large blocks: the files are megabytes, read after
+// every kill.
+std::string Contents(const std::string& path) {
+  std::string bytes;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return bytes;
+  char block[1 << 16];
+  for (ssize_t got; (got = ::read(fd, block, sizeof block)) > 0;)
+    bytes.append(block, static_cast<size_t>(got));
+  ::close(fd);
   return bytes;
 }
 
@@ -124,7 +143,7 @@ TEST_P(KillDuringSaveTest, LeavesTheOldOrTheNewFileAndNothingBehind) {
   const auto start = std::chrono::steady_clock::now();
   ASSERT_EQ(WaitForChild(StartSave()), 0);
   const auto duration = std::chrono::steady_clock::now() - start;
-  ASSERT_EQ(ReadFileBytes(target), newBytes);
+  ASSERT_EQ(Contents(target), newBytes);
 
   const int runs = Runs();
   int oldFiles = 0, newFiles = 0, mixed = 0, mixedUntilOpened = 0, wrongMode = 0, journalsLeft = 0,
@@ -141,10 +160,10 @@ TEST_P(KillDuringSaveTest, LeavesTheOldOrTheNewFileAndNothingBehind) {
     ::kill(pid, SIGKILL);
     WaitForChild(pid);
 
-    const std::string left = ReadFileBytes(target);
+    const std::string left = Contents(target);
     if (left != oldBytes && left != newBytes) ++mixedUntilOpened;
     ASSERT_EQ(Open(), 0) << "run " << run;
-    const std::string bytes = ReadFileBytes(target);
+    const std::string bytes = Contents(target);
     const unsigned mode = ModeOf(target);
     if (bytes == oldBytes) {
       ++oldFiles;
@@ -156,7 +175,7 @@ TEST_P(KillDuringSaveTest, LeavesTheOldOrTheNewFileAndNothingBehind) {
       ++mixed;
     }
     if (!otherLink.empty()) {
-      EXPECT_EQ(ReadFileBytes(otherLink), bytes) << "run " << run;
+      EXPECT_EQ(Contents(otherLink), bytes) << "run " << run;
     }
     if (GetParam() == TSetUp::SymbolicLink) {
       EXPECT_TRUE(std::filesystem::is_symlink(saved));
@@ -176,7 +195,7 @@ TEST_P(KillDuringSaveTest, LeavesTheOldOrTheNewFileAndNothingBehind) {
   // The next save cleans up whatever the killed ones left.
   Reset();
   ASSERT_EQ(WaitForChild(StartSave()), 0);
-  EXPECT_EQ(ReadFileBytes(target), newBytes);
+  EXPECT_EQ(Contents(target), newBytes);
   EXPECT_EQ(EntriesOf(folder), std::vector<std::string>{"CLUB.DTA"});
   EXPECT_EQ(EntriesOf(state / "clubed"), std::vector<std::string>{});
 }
