@@ -155,14 +155,17 @@ int CopyExtendedAttributes(int from, int to) {
   if (size < 0) return errno;  // the list grew meanwhile: do not guess
   names.resize(static_cast<size_t>(size));
   std::string value;
-  for (size_t at = 0; at < names.size(); at = names.find('\0', at) + 1) {
-    const char* name = names.c_str() + at;
-    const ssize_t length = ::fgetxattr(from, name, nullptr, 0);
+  // The names follow each other, each ended by a zero byte.
+  for (size_t at = 0, end; at < names.size(); at = end + 1) {
+    end = names.find('\0', at);
+    if (end == std::string::npos) end = names.size();
+    const std::string name = names.substr(at, end - at);
+    const ssize_t length = ::fgetxattr(from, name.c_str(), nullptr, 0);
     if (length < 0) return errno;
     value.assign(static_cast<size_t>(length), '\0');
-    const ssize_t got = ::fgetxattr(from, name, value.data(), value.size());
+    const ssize_t got = ::fgetxattr(from, name.c_str(), value.data(), value.size());
     if (got < 0) return errno;
-    if (::fsetxattr(to, name, value.data(), static_cast<size_t>(got), 0) != 0) return errno;
+    if (::fsetxattr(to, name.c_str(), value.data(), static_cast<size_t>(got), 0) != 0) return errno;
   }
   return 0;
 }
@@ -280,8 +283,9 @@ TOverwriteResult RewriteInPlace(const std::string& target, const struct stat& in
   TSaveJournal journal;
   if (error = journal.Write(target, info, ReadOnlyMode(info), image); error != 0) {
     if (error == EEXIST) return Failure("Another program is saving the file at this moment");
-    return Failure(std::string("No journal could be written for a safe save (") +
-                   std::strerror(error) + ")");
+    return Failure(
+        std::string("The safety copy that a save in place makes first could not be written (") +
+        std::strerror(error) + ")");
   }
   const mode_t mode = info.st_mode & 07777;
   const bool wasReadOnly = (mode & 0222) == 0;

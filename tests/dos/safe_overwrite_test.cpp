@@ -23,7 +23,8 @@
 namespace {
 
 const std::string kOld = "0123456789";
-const std::string kNoJournal = "No journal could be written for a safe save (";
+const std::string kNoJournal =
+    "The safety copy that a save in place makes first could not be written (";
 
 std::vector<std::string> EntriesOf(const std::string& folder) {
   std::vector<std::string> names;
