@@ -147,9 +147,30 @@ TEST_F(SafeOverwriteTest, FollowsASymbolicLinkToTheRealFile) {
   EXPECT_EQ(ReadFileBytes(file), "AB23456789");
 }
 
+// An access list that lets the user nobody read and write the file, in the
+// form the kernel keeps it: a version, then (tag, rights, id) entries.
+std::string AccessListForNobody() {
+  std::string bytes = {2, 0, 0, 0};
+  const struct {
+    uint16_t tag, rights;
+    uint32_t id;
+  } entries[] = {
+      {0x01, 6, ~0u}, {0x02, 6, kNobody}, {0x04, 4, ~0u}, {0x10, 6, ~0u}, {0x20, 4, ~0u}};
+  for (const auto& entry : entries) {
+    for (uint32_t value : {uint32_t{entry.tag}, uint32_t{entry.rights}})
+      bytes += {char(value), char(value >> 8)};
+    for (int shift = 0; shift < 32; shift += 8) bytes += char(entry.id >> shift);
+  }
+  return bytes;
+}
+
 TEST_F(SafeOverwriteTest, KeepsOwnerGroupAndExtendedAttributes) {
   if (!CanRunAsNobody()) GTEST_SKIP() << "giving the file another owner needs root";
   const bool attributes = ::setxattr(file.c_str(), "user.clubed", "kept", 4, 0) == 0;
+  const std::string acl = AccessListForNobody();
+  const bool acls =
+      ::setxattr(file.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) == 0;
+  const std::string nobodyMayWrite = acl.substr(12, 8);
   for (TRoute route : kRoutes) {
     ASSERT_EQ(::chown(file.c_str(), kNobody, kNoGroup), 0);
     Reset(0664);
@@ -166,6 +187,14 @@ TEST_F(SafeOverwriteTest, KeepsOwnerGroupAndExtendedAttributes) {
       char value[8] = {};
       EXPECT_EQ(::getxattr(file.c_str(), "user.clubed", value, sizeof value), 4) << Name(route);
       EXPECT_STREQ(value, "kept") << Name(route);
+    }
+    if (acls) {
+      std::string value(64, '\0');
+      const ssize_t size =
+          ::getxattr(file.c_str(), "system.posix_acl_access", value.data(), value.size());
+      value.resize(size > 0 ? static_cast<size_t>(size) : 0);
+      EXPECT_NE(value.find(nobodyMayWrite), std::string::npos)
+          << Name(route) << ": the access list is kept";
     }
   }
   if (!attributes) GTEST_SKIP() << "this file system takes no user attributes";
