@@ -131,10 +131,11 @@ int CreateTemporary(const std::string& target, std::string& temporary, int& erro
       return -1;
     }
     // Another save's clean-up may have taken it between the creation and
-    // the lock; then it is no longer ours.
+    // the lock; then it is no longer ours. Without locks (some file systems)
+    // the clean-up leaves it alone.
     struct stat info;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &info) == 0 && info.st_nlink > 0)
-      return fd;
+    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+    if (locked && ::fstat(fd, &info) == 0 && info.st_nlink > 0) return fd;
     ::close(fd);
   }
   error = EEXIST;

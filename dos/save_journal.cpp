@@ -158,8 +158,9 @@ int Recover(const std::string& journalPath, const std::string& target, const str
     int fd;
     ~TCloser() { ::close(fd); }
   } closer{fd};
-  // A save that still holds its journal is in progress, not interrupted.
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return errno == EWOULDBLOCK ? 0 : errno;
+  // A save that still holds its journal is in progress, not interrupted. A
+  // file system without locks cannot tell; the journal is taken as it is.
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) return 0;
   struct stat journalInfo;
   if (::fstat(fd, &journalInfo) != 0) return errno;
   if (journalInfo.st_nlink == 0 || !S_ISREG(journalInfo.st_mode)) return 0;  // finished meanwhile
@@ -255,12 +256,9 @@ int TSaveJournal::Write(const std::string& target, const struct stat& info, mode
     return error;
   }
   // Held until the journal is removed: an opening of the file meanwhile
-  // must not take the save in progress for an interrupted one.
-  if (::flock(fd_, LOCK_EX) != 0) {
-    const int error = errno;
-    Remove();
-    return error;
-  }
+  // must not take the save in progress for an interrupted one. Where the
+  // file system has no locks, the save goes on without.
+  (void)::flock(fd_, LOCK_EX);
   size_t written = 0;
   int error = SysWriteAll(fd_, header.data(), header.size(), written);
   if (error == 0) error = SysWriteAll(fd_, image.data(), image.size(), written);
