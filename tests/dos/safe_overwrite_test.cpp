@@ -201,26 +201,28 @@ TEST_F(SafeOverwriteTest, KeepsOwnerGroupAndExtendedAttributes) {
 }
 
 // A member of the file's group may write the file but not give a new one
-// its owner: the save goes in place and the owner keeps the file.
+// its owner, nor, in a shared folder (sticky bit), replace it: the save goes
+// in place and the owner keeps the file.
 TEST_F(SafeOverwriteTest, AGroupMemberSavesInPlaceAndTheOwnerKeepsTheFile) {
   if (!CanRunAsNobody()) GTEST_SKIP() << "needs root to act as another user";
-  ASSERT_EQ(::chmod(dir.Path().c_str(), 0777), 0);
-  ASSERT_EQ(::chown(file.c_str(), 0, kNoGroup), 0);
-  ASSERT_EQ(::chmod(file.c_str(), 0664), 0);
-  const ino_t inode = StatOf(file).st_ino;
-  std::string warning;
-  const int code = RunInChild(true, [&] {
-    TOverwriteResult result = OverwriteFileSafely(file, "AB");
-    if (!result.Ok) return 1;
-    return result.Warning == "it could not be made read-only (Operation not permitted)" ? 0 : 2;
-  });
-  EXPECT_EQ(code, 0);
-  const struct stat info = StatOf(file);
-  EXPECT_EQ(info.st_ino, inode);
-  EXPECT_EQ(info.st_uid, 0u);
-  EXPECT_EQ(info.st_gid, kNoGroup);
-  EXPECT_EQ(ReadFileBytes(file), "AB23456789");
-  EXPECT_EQ(Entries(), std::vector<std::string>{"CLUB.DTA"});
+  for (unsigned folderMode : {0777u, 01777u}) {
+    ASSERT_EQ(::chmod(dir.Path().c_str(), folderMode), 0);
+    Reset(0664);
+    ASSERT_EQ(::chown(file.c_str(), 0, kNoGroup), 0);
+    const ino_t inode = StatOf(file).st_ino;
+    const int code = RunInChild(true, [&] {
+      TOverwriteResult result = OverwriteFileSafely(file, "AB");
+      if (!result.Ok) return 1;
+      return result.Warning == "it could not be made read-only (Operation not permitted)" ? 0 : 2;
+    });
+    EXPECT_EQ(code, 0) << std::oct << folderMode;
+    const struct stat info = StatOf(file);
+    EXPECT_EQ(info.st_ino, inode);
+    EXPECT_EQ(info.st_uid, 0u);
+    EXPECT_EQ(info.st_gid, kNoGroup);
+    EXPECT_EQ(ReadFileBytes(file), "AB23456789");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"CLUB.DTA"});
+  }
 }
 
 TEST_F(SafeOverwriteTest, ARefusedRenameFallsBackToARewriteInPlace) {
