@@ -179,6 +179,9 @@ bool TEdApp::SaveData() {
     return false;
   }
   savedImage_ = ImageOfLists();
+  // The new lists are on disk; what could not be finished around them (the
+  // folder's flush, the read-only bit) is told, not called a failure.
+  if (!result.Warning.empty()) MessageBox(result.Warning, mfInformation | mfOKButton);
   return true;
 }
 
@@ -213,7 +216,11 @@ bool TEdApp::Valid(uint16_t command) {
 
 void TEdApp::LoadData() {
   for (;;) {
-    TClubReadResult result = ReadClubFile(FileName);
+    // A save cut short in place is finished first, or the file is not read.
+    const TClubRecoveryResult recovery = CompleteInterruptedClubSave(FileName);
+    if (!recovery.Notice.empty()) MessageBox(recovery.Notice, mfInformation | mfOKButton);
+    TClubReadResult result = recovery.Error.empty() ? ReadClubFile(FileName)
+                                                     : TClubReadResult{nullptr, recovery.Error};
     if (result.Ok()) {
       Ions = std::move(result.Data->Ions);
       DeriveIonNames(*Ions, *IonNames);

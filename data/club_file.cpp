@@ -2,10 +2,13 @@
 // refusal, and the writer over the safe overwrite of dos/.
 #include "data/club_file.h"
 
+#include <cstring>
+
 #include "data/register_club_types.h"
 #include "dos/dos_error.h"
 #include "dos/file_io.h"
 #include "dos/safe_overwrite.h"
+#include "dos/save_journal.h"
 #include "tv/objects/buf_stream.h"
 #include "tv/objects/memory_stream.h"
 
@@ -171,13 +174,27 @@ TClubSaveResult WriteClubFile(const std::string& path, const TIonCollection* ion
     return {false, head + "a list holds an object that cannot be written. The file on disk is unchanged."};
   }
   TOverwriteResult result = OverwriteFileSafely(path, bytes);
-  if (result.Ok) return {};
+  if (result.Ok && result.Warning.empty()) return {};
+  if (result.Ok) return {true, {}, NameOf(path) + " was saved, but " + result.Warning + "."};
   if (result.FileMissing) return {false, head + "The file no longer exists, and a save does not create it."};
   std::string tail;
   switch (result.State) {
     case TDiskState::Unchanged: tail = " The file on disk is unchanged."; break;
-    case TDiskState::Replaced: tail = " The new lists were written, but the file may not be safely on disk."; break;
-    case TDiskState::MayBeDamaged: tail = " The file on disk may be damaged."; break;
+    case TDiskState::MayBeDamaged:
+      tail = " The file on disk may be damaged; opening it again completes the save.";
+      break;
   }
   return {false, head + result.Reason + "." + tail};
+}
+
+TClubRecoveryResult CompleteInterruptedClubSave(const std::string& path) {
+  const TJournalRecovery recovery = CompleteInterruptedSave(path);
+  const std::string file = NameOf(path);
+  if (recovery.Error != 0) {
+    return {{},
+            "An interrupted save of " + file + " could not be completed: " +
+                std::strerror(recovery.Error) + ". The file may be damaged and is not read."};
+  }
+  if (recovery.Completed) return {"An interrupted save of " + file + " was completed.", {}};
+  return {};
 }

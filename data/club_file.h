@@ -80,7 +80,24 @@ struct [[nodiscard]] TClubSaveResult {
   bool Ok = true;
   /// Why the save failed and what is on disk now, ready to show.
   std::string Error;
+  /// When Ok: empty, or a sentence to show as information: the new lists
+  /// are in the file, but something after that could not be done.
+  std::string Warning{};
 };
+
+struct [[nodiscard]] TClubRecoveryResult {
+  /// Empty, or that an interrupted save was completed, ready to show.
+  std::string Notice;
+  /// Empty, or why an interrupted save could not be completed: the file may
+  /// hold part of the old lists and part of the new, so it is not read.
+  std::string Error;
+};
+
+/// Completes a save of the data file at `path` that was cut short while it
+/// rewrote the file in place (a crash, a kill), from the journal the save
+/// left; removes a journal that was not complete. To be called before the
+/// file is read.
+TClubRecoveryResult CompleteInterruptedClubSave(const std::string& path);
 
 /// Writes the three lists from the first byte of the existing file at `path`
 /// (an absent list is written as no object), keeps the old bytes beyond the

@@ -7,16 +7,33 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <string_view>
 
 TDosFaults& DosFaults() {
   static TDosFaults faults;
   return faults;
 }
 
+namespace {
+
+bool InFolder(const char* path, const std::string& folder) {
+  const std::string_view name(path);
+  const size_t slash = name.rfind('/');
+  const std::string_view parent = slash == std::string_view::npos ? "." : name.substr(0, slash);
+  return parent == folder;
+}
+
+}  // namespace
+
 int SysOpen(const char* path, int flags, mode_t mode) {
   TDosFaults& faults = DosFaults();
-  if (faults.FailCreate != 0 && (flags & O_CREAT) != 0 && (flags & O_EXCL) != 0) {
+  if (faults.FailCreate != 0 && (flags & O_CREAT) != 0 && (flags & O_EXCL) != 0 &&
+      (faults.FailCreateIn.empty() || InFolder(path, faults.FailCreateIn))) {
     errno = faults.FailCreate;
+    return -1;
+  }
+  if (faults.FailOpenFolder != 0 && (flags & O_DIRECTORY) != 0) {
+    errno = faults.FailOpenFolder;
     return -1;
   }
   int fd;
@@ -56,7 +73,9 @@ ssize_t SysWrite(int fd, const void* buffer, size_t count) {
 
 int SysFsync(int fd) {
   TDosFaults& faults = DosFaults();
-  if (faults.FailFsync != 0) {
+  if (faults.FailFsync != 0 && faults.FailFsyncSkip > 0) {
+    --faults.FailFsyncSkip;
+  } else if (faults.FailFsync != 0) {
     errno = faults.FailFsync;
     faults.FailFsync = 0;
     return -1;

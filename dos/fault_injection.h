@@ -1,7 +1,8 @@
 // The seam through which tests make file operations fail: a write failing
-// after N bytes, a full disk, a failing fsync, close or rename, a directory
-// that refuses new files. Every write, fsync, close, rename and file creation
-// of dos/ passes through the calls below.
+// after N bytes, a full disk, a failing fsync (any one of a save's), close or
+// rename, a directory that refuses new files or cannot be opened. Every
+// write, fsync, close, rename, file creation and directory opening of dos/
+// passes through the calls below.
 #pragma once
 
 #include <sys/types.h>
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 /// Faults armed for the following calls. Each one-shot fault clears itself
 /// when it fires; DiskFull holds until reset.
@@ -21,10 +23,18 @@ struct TDosFaults {
   /// A write that would make a file longer than it is puts out only the part
   /// that fits within the file's length; the next such write fails with ENOSPC.
   bool DiskFull = false;
-  int FailFsync = 0;   // errno for the next fsync, 0 for none
+  /// errno for one fsync, 0 for none: the one after FailFsyncSkip others
+  /// have succeeded, so that any fsync of a save (the folder's too) can be
+  /// made to fail.
+  int FailFsync = 0;
+  int FailFsyncSkip = 0;
   int FailClose = 0;   // errno for the next close (the descriptor is closed all the same)
   int FailRename = 0;  // errno for the next rename
-  int FailCreate = 0;  // errno for every exclusive creation of a new file while set
+  /// errno for every exclusive creation of a new file while set; only in the
+  /// folder FailCreateIn when that is given.
+  int FailCreate = 0;
+  std::string FailCreateIn{};
+  int FailOpenFolder = 0;  // errno for every opening of a directory while set
 };
 
 /// The faults in force. Tests set them; everything else leaves them alone.

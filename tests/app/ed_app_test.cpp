@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/save_journal.h"
 #include "edit/commands.h"
 #include "edit/list_rec.h"
 #include "edit/res_file.h"
@@ -371,6 +372,28 @@ TEST_F(EdAppTest, AnIonListOutOfOrderIsSortedWithANotice) {
   ASSERT_EQ(app->IonNames->Count(), 2);
   EXPECT_EQ(StrOf(app->IonNames->At(0)), "Argon");
   EXPECT_EQ(StrOf(app->Ions->At(0)->Name.get()), "Argon");
+}
+
+TEST_F(EdAppTest, AnInterruptedSaveIsCompletedWithANotice) {
+  using club_bytes::Ion;
+  const std::string saved = club_bytes::IonList({Ion{"Argon", "Ar", 1, 0}, Ion{"Zinc", "Zn", 2, 1}}) +
+                            club_bytes::StringList({"Good"}) + club_bytes::StringList({"Bad"});
+  // The save was killed after its journal, halfway through the rewrite.
+  WriteDataFile(club_bytes::WorkedExample());
+  struct stat info;
+  ASSERT_EQ(::stat((folder / "CLUB.DTA").c_str(), &info), 0);
+  TSaveJournal journal;
+  ASSERT_EQ(journal.Write(folder / "CLUB.DTA", info, 0444, saved), 0);
+  journal.Keep();
+  WriteDataFile(saved.substr(0, 12) + club_bytes::WorkedExample().substr(12));
+  bool notice = false;
+  Start([&] {
+    if (Shows("Information") && Shows("An interrupted save of CLUB.DTA was completed.")) notice = true;
+    CloseBoxes();
+  });
+  EXPECT_TRUE(notice);
+  ASSERT_NE(app->Ions, nullptr);
+  EXPECT_EQ(app->Ions->Count(), 2);
 }
 
 TEST_F(EdAppTest, WithoutDataTheChooserIsNotOpened) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -306,13 +307,18 @@ TEST_F(ClubFileTest, FailedSavesLeaveTheOldBytesAndSayWhy) {
     TDosFaults faults;
   };
   std::vector<Case> cases;
+  // In place, the journal goes to the state folder.
+  TTempDir state;
+  ::setenv("XDG_STATE_HOME", state.Path().c_str(), 1);
   for (int inPlace = 0; inPlace < 2; ++inPlace) {
     const int create = inPlace ? EACCES : 0;  // the directory refuses new files
+    const std::string in = dir.Path();
     for (int64_t k = 0; k < static_cast<int64_t>(image.size()); ++k) {
-      cases.push_back({"write fails after " + std::to_string(k), {.FailWriteAfter = k, .FailCreate = create}});
+      cases.push_back({"write fails after " + std::to_string(k),
+                       {.FailWriteAfter = k, .FailCreate = create, .FailCreateIn = in}});
     }
-    cases.push_back({"disk full", {.DiskFull = true, .FailCreate = create}});
-    cases.push_back({"fsync fails", {.FailFsync = EIO, .FailCreate = create}});
+    cases.push_back({"disk full", {.DiskFull = true, .FailCreate = create, .FailCreateIn = in}});
+    cases.push_back({"fsync fails", {.FailFsync = EIO, .FailCreate = create, .FailCreateIn = in}});
   }
   cases.push_back({"rename fails", {.FailRename = EIO}});
   for (const Case& c : cases) {
@@ -335,6 +341,7 @@ TEST_F(ClubFileTest, FailedSavesLeaveTheOldBytesAndSayWhy) {
   TClubSaveResult saved = WriteClubFile(file, data.Ions.get(), data.FirstComments.get(), data.SecondComments.get());
   EXPECT_EQ(saved.Error, "Could not save CLUB.DTA: The file no longer exists, and a save does not create it.");
   EXPECT_NE(::access(file.c_str(), F_OK), 0);
+  ::unsetenv("XDG_STATE_HOME");
 }
 
 }  // namespace

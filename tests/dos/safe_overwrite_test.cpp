@@ -1,43 +1,107 @@
-// The safe overwrite: the bytes it leaves, and the old bytes surviving every
-// injected fault, by rename and in place.
+// The safe overwrite: the bytes it leaves, the owner, mode and attributes it
+// keeps, and the old bytes surviving every injected fault, by rename and in
+// place; what temporary files and journals it leaves (none).
 #include "dos/safe_overwrite.h"
 
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 
-#include <gtest/gtest.h>
-
 #include "dos/fault_injection.h"
+#include "dos/save_journal.h"
+#include "tests/dos/child_process.h"
 #include "tests/dos/temp_dir.h"
 
 namespace {
 
 const std::string kOld = "0123456789";
+const std::string kNoJournal =
+    "The safety copy that a save in place makes first could not be written (";
+
+std::vector<std::string> EntriesOf(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+struct stat StatOf(const std::string& path) {
+  struct stat info {};
+  ::stat(path.c_str(), &info);
+  return info;
+}
+
+// The ways a save can go: a new file renamed over the old one, or a rewrite
+// in place with its journal beside the file or in the state folder.
+enum class TRoute { Rename, HardLink, FolderRefusesNewFiles };
 
 class SafeOverwriteTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ::setenv("XDG_STATE_HOME", state.Path().c_str(), 1);
     file = dir / "CLUB.DTA";
-    WriteFileBytes(file, kOld);
-    ::chmod(file.c_str(), 0640);
+    Reset(0640);
+  }
+  void TearDown() override { ::unsetenv("XDG_STATE_HOME"); }
+
+  void Reset(unsigned mode, const std::string& bytes = kOld) {
+    ::chmod(file.c_str(), 0600);
+    WriteFileBytes(file, bytes);
+    ::chmod(file.c_str(), mode);
   }
 
-  // Everything in the folder: no temporary file may be left behind.
-  std::vector<std::string> Entries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
-      names.push_back(entry.path().filename().string());
+  // Sets the route up; the faults it needs are armed by the caller.
+  TDosFaults RouteFaults(TRoute route) {
+    ::unlink(other.c_str());
+    if (route == TRoute::HardLink) {
+      EXPECT_EQ(::link(file.c_str(), other.c_str()), 0);
     }
-    std::sort(names.begin(), names.end());
-    return names;
+    TDosFaults faults;
+    if (route == TRoute::FolderRefusesNewFiles) {
+      faults.FailCreate = EACCES;
+      faults.FailCreateIn = dir.Path();
+    }
+    return faults;
   }
 
-  TTempDir dir;
+  // Everything in the folder and the state folder: no temporary file and no
+  // journal may be left behind.
+  std::vector<std::string> Entries() const { return EntriesOf(dir.Path()); }
+  std::vector<std::string> Journals() const { return EntriesOf(state / "clubed"); }
+  std::vector<std::string> Expected(TRoute route) const {
+    if (route == TRoute::HardLink) return {"CLUB.DTA", "other.dta"};
+    return {"CLUB.DTA"};
+  }
+
+  TTempDir dir, state;
   std::string file;
+  std::string other = dir / "other.dta";
 };
+
+const TRoute kRoutes[] = {TRoute::Rename, TRoute::HardLink, TRoute::FolderRefusesNewFiles};
+
+std::string Name(TRoute route) {
+  switch (route) {
+    case TRoute::Rename:
+      return "by rename";
+    case TRoute::HardLink:
+      return "in place, journal beside";
+    case TRoute::FolderRefusesNewFiles:
+      return "in place, journal in the state folder";
+  }
+  return {};
+}
 
 TEST_F(SafeOverwriteTest, KeepsTheOldTailAndLeavesTheFileReadOnly) {
   struct Case {
@@ -49,19 +113,29 @@ TEST_F(SafeOverwriteTest, KeepsTheOldTailAndLeavesTheFileReadOnly) {
       {"ABCDEFGHIJKLM", "ABCDEFGHIJKLM"},
       {"", kOld},
   };
-  for (const Case& c : cases) {
-    WriteFileBytes(file, kOld);
-    ::chmod(file.c_str(), 0640);
-    TOverwriteResult result = OverwriteFileSafely(file, c.content);
-    ASSERT_TRUE(result.Ok) << result.Reason;
-    EXPECT_EQ(ReadFileBytes(file), c.expected);
-    EXPECT_EQ(ModeOf(file), 0440u) << "the mode is kept, without write bits";
-    EXPECT_EQ(Entries(), std::vector<std::string>{"CLUB.DTA"});
+  for (TRoute route : kRoutes) {
+    for (unsigned mode : {0640u, 0444u}) {
+      for (const Case& c : cases) {
+        Reset(mode);
+        const ino_t inode = StatOf(file).st_ino;
+        TOverwriteResult result = [&] {
+          TScopedDosFaults faults(RouteFaults(route));
+          return OverwriteFileSafely(file, c.content);
+        }();
+        const std::string where = Name(route) + ", " + c.content;
+        ASSERT_TRUE(result.Ok) << where << ": " << result.Reason;
+        EXPECT_EQ(result.Warning, "") << where;
+        EXPECT_EQ(ReadFileBytes(file), c.expected) << where;
+        EXPECT_EQ(ModeOf(file), mode & 0555) << where << ": the mode is kept, without write bits";
+        EXPECT_EQ(StatOf(file).st_ino == inode, route != TRoute::Rename) << where;
+        EXPECT_EQ(Entries(), Expected(route)) << where;
+        EXPECT_EQ(Journals(), std::vector<std::string>{}) << where;
+        if (route == TRoute::HardLink) {
+          EXPECT_EQ(ReadFileBytes(other), c.expected) << where;
+        }
+      }
+    }
   }
-  // A read-only file is saved as well, and stays read-only.
-  TOverwriteResult again = OverwriteFileSafely(file, "xy");
-  ASSERT_TRUE(again.Ok) << again.Reason;
-  EXPECT_EQ(ReadFileBytes(file), "xy23456789");
 }
 
 TEST_F(SafeOverwriteTest, FollowsASymbolicLinkToTheRealFile) {
@@ -73,33 +147,165 @@ TEST_F(SafeOverwriteTest, FollowsASymbolicLinkToTheRealFile) {
   EXPECT_EQ(ReadFileBytes(file), "AB23456789");
 }
 
-TEST_F(SafeOverwriteTest, AFileWithOtherHardLinksIsRewrittenInPlace) {
-  const std::string other = dir / "other.dta";
-  ASSERT_EQ(::link(file.c_str(), other.c_str()), 0);
-  TOverwriteResult result = OverwriteFileSafely(file, "ABCDEFGHIJKL");
-  ASSERT_TRUE(result.Ok) << result.Reason;
-  EXPECT_EQ(ReadFileBytes(other), "ABCDEFGHIJKL") << "both names keep the same file";
-  EXPECT_EQ(ModeOf(file), 0440u);
+// An access list that lets the user nobody read and write the file, in the
+// form the kernel keeps it: a version, then (tag, rights, id) entries.
+std::string AccessListForNobody() {
+  std::string bytes = {2, 0, 0, 0};
+  const struct {
+    uint16_t tag, rights;
+    uint32_t id;
+  } entries[] = {
+      {0x01, 6, ~0u}, {0x02, 6, kNobody}, {0x04, 4, ~0u}, {0x10, 6, ~0u}, {0x20, 4, ~0u}};
+  for (const auto& entry : entries) {
+    for (uint32_t value : {uint32_t{entry.tag}, uint32_t{entry.rights}})
+      bytes += {char(value), char(value >> 8)};
+    for (int shift = 0; shift < 32; shift += 8) bytes += char(entry.id >> shift);
+  }
+  return bytes;
 }
 
-TEST_F(SafeOverwriteTest, ADirectoryRefusingNewFilesGetsARewriteInPlace) {
-  TScopedDosFaults faults({.FailCreate = EACCES});
-  TOverwriteResult result = OverwriteFileSafely(file, "AB");
-  ASSERT_TRUE(result.Ok) << result.Reason;
+TEST_F(SafeOverwriteTest, KeepsOwnerGroupAndExtendedAttributes) {
+  if (!CanRunAsNobody()) GTEST_SKIP() << "giving the file another owner needs root";
+  const bool attributes = ::setxattr(file.c_str(), "user.clubed", "kept", 4, 0) == 0;
+  const std::string acl = AccessListForNobody();
+  const bool acls =
+      ::setxattr(file.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) == 0;
+  const std::string nobodyMayWrite = acl.substr(12, 8);
+  for (TRoute route : kRoutes) {
+    ASSERT_EQ(::chown(file.c_str(), kNobody, kNoGroup), 0);
+    Reset(0664);
+    TOverwriteResult result = [&] {
+      TScopedDosFaults faults(RouteFaults(route));
+      return OverwriteFileSafely(file, "AB");
+    }();
+    ASSERT_TRUE(result.Ok) << Name(route) << ": " << result.Reason;
+    const struct stat info = StatOf(file);
+    EXPECT_EQ(info.st_uid, kNobody) << Name(route);
+    EXPECT_EQ(info.st_gid, kNoGroup) << Name(route);
+    EXPECT_EQ(info.st_mode & 07777, 0444u) << Name(route);
+    if (attributes) {
+      char value[8] = {};
+      EXPECT_EQ(::getxattr(file.c_str(), "user.clubed", value, sizeof value), 4) << Name(route);
+      EXPECT_STREQ(value, "kept") << Name(route);
+    }
+    if (acls) {
+      std::string value(64, '\0');
+      const ssize_t size =
+          ::getxattr(file.c_str(), "system.posix_acl_access", value.data(), value.size());
+      value.resize(size > 0 ? static_cast<size_t>(size) : 0);
+      EXPECT_NE(value.find(nobodyMayWrite), std::string::npos)
+          << Name(route) << ": the access list is kept";
+    }
+  }
+  if (!attributes) GTEST_SKIP() << "this file system takes no user attributes";
+}
+
+// A member of the file's group may write the file but not give a new one
+// its owner, nor, in a shared folder (sticky bit), replace it: the save goes
+// in place and the owner keeps the file.
+TEST_F(SafeOverwriteTest, AGroupMemberSavesInPlaceAndTheOwnerKeepsTheFile) {
+  if (!CanRunAsNobody()) GTEST_SKIP() << "needs root to act as another user";
+  for (unsigned folderMode : {0777u, 01777u}) {
+    ASSERT_EQ(::chmod(dir.Path().c_str(), folderMode), 0);
+    Reset(0664);
+    ASSERT_EQ(::chown(file.c_str(), 0, kNoGroup), 0);
+    const ino_t inode = StatOf(file).st_ino;
+    const int code = RunInChild(true, [&] {
+      TOverwriteResult result = OverwriteFileSafely(file, "AB");
+      if (!result.Ok) return 1;
+      return result.Warning == "it could not be made read-only (Operation not permitted)" ? 0 : 2;
+    });
+    EXPECT_EQ(code, 0) << std::oct << folderMode;
+    const struct stat info = StatOf(file);
+    EXPECT_EQ(info.st_ino, inode);
+    EXPECT_EQ(info.st_uid, 0u);
+    EXPECT_EQ(info.st_gid, kNoGroup);
+    EXPECT_EQ(ReadFileBytes(file), "AB23456789");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"CLUB.DTA"});
+  }
+}
+
+TEST_F(SafeOverwriteTest, ARefusedRenameFallsBackToARewriteInPlace) {
+  for (int refusal : {EPERM, EACCES}) {
+    Reset(0640);
+    const ino_t inode = StatOf(file).st_ino;
+    TOverwriteResult result = [&] {
+      TScopedDosFaults faults({.FailRename = refusal});
+      return OverwriteFileSafely(file, "AB");
+    }();
+    ASSERT_TRUE(result.Ok) << result.Reason;
+    EXPECT_EQ(ReadFileBytes(file), "AB23456789");
+    EXPECT_EQ(StatOf(file).st_ino, inode);
+    EXPECT_EQ(ModeOf(file), 0440u);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"CLUB.DTA"});
+  }
+}
+
+TEST_F(SafeOverwriteTest, AFolderThatCannotBeFlushedIsAWarningNotAFailure) {
+  const std::string expected =
+      "its folder could not be flushed to disk (Permission denied); only a power failure in the "
+      "next "
+      "moments could bring back the old file";
+  {
+    TScopedDosFaults faults({.FailOpenFolder = EACCES});
+    TOverwriteResult result = OverwriteFileSafely(file, "AB");
+    ASSERT_TRUE(result.Ok) << result.Reason;
+    EXPECT_EQ(result.Warning, expected);
+  }
   EXPECT_EQ(ReadFileBytes(file), "AB23456789");
-  EXPECT_EQ(ModeOf(file), 0440u);
+  if (!CanRunAsNobody()) return;
+  // For real: a folder that nobody may write and enter, but not read.
+  ASSERT_EQ(::chown(file.c_str(), kNobody, kNoGroup), 0);
+  ASSERT_EQ(::chmod(dir.Path().c_str(), 0733), 0);
+  const int code = RunInChild(true, [&] {
+    TOverwriteResult result = OverwriteFileSafely(file, "CD");
+    return result.Ok && result.Warning == expected ? 0 : 1;
+  });
+  ::chmod(dir.Path().c_str(), 0700);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(ReadFileBytes(file), "CD23456789");
 }
 
-TEST_F(SafeOverwriteTest, AFileThatNoLongerExistsIsNotCreated) {
-  ASSERT_EQ(::unlink(file.c_str()), 0);
-  TOverwriteResult result = OverwriteFileSafely(file, "AB");
-  EXPECT_FALSE(result.Ok);
-  EXPECT_EQ(result.Reason, "The file no longer exists");
-  EXPECT_TRUE(Entries().empty());
-
-  ASSERT_EQ(::symlink((dir / "gone").c_str(), file.c_str()), 0);
-  EXPECT_FALSE(OverwriteFileSafely(file, "AB").Ok) << "a dangling link neither";
-  EXPECT_FALSE(std::filesystem::exists(dir / "gone"));
+// Each fsync of a save in turn fails: either the save fails and leaves the
+// old file, or the new content is in place and what was not flushed is said.
+TEST_F(SafeOverwriteTest, EachFsyncOfASaveFailingInTurn) {
+  for (TRoute route : kRoutes) {
+    int failures = 0, warnings = 0;
+    for (int skip = 0;; ++skip) {
+      Reset(0640);
+      TDosFaults armed = RouteFaults(route);
+      armed.FailFsync = EIO;
+      armed.FailFsyncSkip = skip;
+      bool fired = false;
+      TOverwriteResult result = [&] {
+        TScopedDosFaults faults(armed);
+        TOverwriteResult saved = OverwriteFileSafely(file, "AB");
+        fired = DosFaults().FailFsync == 0;
+        return saved;
+      }();
+      if (!fired) break;
+      const std::string where = Name(route) + ", fsync " + std::to_string(skip);
+      if (result.Ok) {
+        EXPECT_EQ(ReadFileBytes(file), "AB23456789") << where;
+        EXPECT_EQ(ModeOf(file), 0440u) << where;
+        if (!result.Warning.empty()) ++warnings;
+      } else {
+        ++failures;
+        EXPECT_NE(result.Reason.find("Input/output error"), std::string::npos)
+            << where << ": " << result.Reason;
+        EXPECT_EQ(ReadFileBytes(file), kOld) << where;
+        EXPECT_EQ(ModeOf(file), 0640u) << where;
+      }
+      EXPECT_EQ(Entries(), Expected(route)) << where;
+      EXPECT_EQ(Journals(), std::vector<std::string>{}) << where;
+    }
+    EXPECT_GE(failures, 1) << Name(route) << ": the file's own fsync counts";
+    // After the rename only the folder's fsync is left: it must be done and
+    // its failure said.
+    if (route == TRoute::Rename) {
+      EXPECT_EQ(warnings, 1) << Name(route);
+    }
+  }
 }
 
 // Every fault, by rename and in place, leaves the old bytes and mode.
@@ -114,20 +320,32 @@ TEST_F(SafeOverwriteTest, EveryInjectedFaultLeavesTheOldFile) {
   for (bool inPlace : {false, true}) {
     const int create = inPlace ? EACCES : 0;
     const std::string where = inPlace ? " in place" : "";
-    for (int64_t k = 0; k < static_cast<int64_t>(content.size()); ++k) {
+    // In place the journal is written first (its header, the image, its
+    // checksum), and then the image over the file.
+    const auto size = static_cast<int64_t>(content.size());
+    const int64_t journal = inPlace ? 36 + size + 8 : 0;
+    for (int64_t k = 0; k < journal + size; ++k) {
       cases.push_back({"write fails after " + std::to_string(k) + where,
-                       {.FailWriteAfter = k, .WriteErrno = EIO, .FailCreate = create},
-                       "Input/output error"});
+                       {.FailWriteAfter = k,
+                        .WriteErrno = EIO,
+                        .FailCreate = create,
+                        .FailCreateIn = dir.Path()},
+                       k < journal ? kNoJournal + "Input/output error)" : "Input/output error"});
     }
-    cases.push_back({"disk full" + where, {.DiskFull = true, .FailCreate = create}, "No space left on device"});
-    cases.push_back({"fsync fails" + where, {.FailFsync = EIO, .FailCreate = create}, "Input/output error"});
-    cases.push_back({"close fails" + where, {.FailClose = EIO, .FailCreate = create}, "Input/output error"});
+    cases.push_back(
+        {"disk full" + where,
+         {.DiskFull = true, .FailCreate = create, .FailCreateIn = dir.Path()},
+         inPlace ? kNoJournal + "No space left on device)" : "No space left on device"});
+    cases.push_back({"close fails" + where,
+                     {.FailClose = EIO, .FailCreate = create, .FailCreateIn = dir.Path()},
+                     "Input/output error"});
   }
   cases.push_back({"rename fails", {.FailRename = EXDEV}, "Invalid cross-device link"});
+  cases.push_back(
+      {"no journal anywhere", {.FailCreate = EACCES}, kNoJournal + "Permission denied)"});
   for (unsigned mode : {0640u, 0444u}) {
     for (const Case& c : cases) {
-      WriteFileBytes(file, kOld);
-      ::chmod(file.c_str(), mode);
+      Reset(mode);
       TOverwriteResult result = [&] {
         TScopedDosFaults faults(c.faults);
         return OverwriteFileSafely(file, content);
@@ -138,25 +356,170 @@ TEST_F(SafeOverwriteTest, EveryInjectedFaultLeavesTheOldFile) {
       EXPECT_EQ(ReadFileBytes(file), kOld) << c.name;
       EXPECT_EQ(ModeOf(file), mode) << c.name;
       EXPECT_EQ(Entries(), std::vector<std::string>{"CLUB.DTA"}) << c.name;
+      EXPECT_EQ(Journals(), std::vector<std::string>{}) << c.name;
     }
   }
 }
 
-TEST_F(SafeOverwriteTest, AFailedRestoreIsReportedAsPossibleDamage) {
-  // The write in place fails, and so does the flush of the old bytes put back.
-  TScopedDosFaults faults({.FailWriteAfter = 4, .WriteErrno = EIO, .FailFsync = EIO, .FailCreate = EACCES});
-  TOverwriteResult result = OverwriteFileSafely(file, "ABCDEFGH");
+// The rewrite in place fails and so does the putting back of the old bytes:
+// the journal stays, and the next opening completes the save.
+TEST_F(SafeOverwriteTest, AFailedRestoreLeavesTheJournalForTheNextOpening) {
+  TDosFaults armed = RouteFaults(TRoute::FolderRefusesNewFiles);
+  armed.FailWriteAfter = 36 + 10 + 8 + 4;  // the journal, then 4 bytes in place
+  armed.FailFsync = EIO;
+  armed.FailFsyncSkip = 2;  // the journal's, its folder's, then the restore's
+  TOverwriteResult result = [&] {
+    TScopedDosFaults faults(armed);
+    return OverwriteFileSafely(file, "ABCDEFGH");
+  }();
   EXPECT_FALSE(result.Ok);
   EXPECT_EQ(result.State, TDiskState::MayBeDamaged);
+  const struct stat info = StatOf(file);
+  EXPECT_EQ(Journals(), std::vector<std::string>{std::to_string(info.st_dev) + "-" +
+                                                 std::to_string(info.st_ino) + ".journal"});
+
+  const TJournalRecovery recovery = CompleteInterruptedSave(file);
+  EXPECT_TRUE(recovery.Completed);
+  EXPECT_EQ(recovery.Error, 0);
+  EXPECT_EQ(ReadFileBytes(file), "ABCDEFGH89");
+  EXPECT_EQ(ModeOf(file), 0440u);
+  EXPECT_EQ(Journals(), std::vector<std::string>{});
+  EXPECT_FALSE(CompleteInterruptedSave(file).Completed) << "once only";
 }
 
-TEST_F(SafeOverwriteTest, ANonWritableDirectoryGetsARewriteInPlace) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into any directory; the fault seam covers it";
-  ::chmod(dir.Path().c_str(), 0500);
-  TOverwriteResult result = OverwriteFileSafely(file, "AB");
-  ::chmod(dir.Path().c_str(), 0700);
+// A kill leaves a journal in one of these states; the next opening
+// completes the complete ones of this file and removes the others.
+TEST_F(SafeOverwriteTest, TheNextOpeningCompletesOnlyACompleteJournalOfTheFile) {
+  const std::string image = "ABCDEFGH89";
+  enum class TCut { None, Truncated, Damaged, OtherFile, InProgress };
+  struct Case {
+    std::string name;
+    TCut cut;
+    bool completed;
+  };
+  const Case cases[] = {
+      {"complete", TCut::None, true},
+      {"cut short", TCut::Truncated, false},
+      {"damaged", TCut::Damaged, false},
+      {"of a file that had this name before", TCut::OtherFile, false},
+      {"of a save still in progress", TCut::InProgress, false},
+  };
+  for (bool inStateFolder : {false, true}) {
+    for (const Case& c : cases) {
+      const std::string where = c.name + (inStateFolder ? " in the state folder" : " beside");
+      Reset(0640);
+      TSaveJournal journal;
+      {
+        TDosFaults faults;
+        if (inStateFolder) faults = {.FailCreate = EACCES, .FailCreateIn = dir.Path()};
+        TScopedDosFaults armed(faults);
+        ASSERT_EQ(journal.Write(file, StatOf(file), 0440, image), 0) << where;
+      }
+      const std::string path = journal.Path();
+      ASSERT_EQ(path.rfind(inStateFolder ? state.Path() : dir.Path(), 0), 0u)
+          << where << ": " << path;
+      if (c.cut != TCut::InProgress) journal.Keep();
+      // The kill came in the middle of the rewrite.
+      Reset(0640, "ABCD456789");
+      const std::string bytes = ReadFileBytes(path);
+      if (c.cut == TCut::Truncated) std::filesystem::resize_file(path, bytes.size() - 1);
+      if (c.cut == TCut::Damaged) {
+        std::string damaged = bytes;
+        damaged[40] ^= 1;
+        WriteFileBytes(path, damaged);
+      }
+      if (c.cut == TCut::OtherFile) {
+        ASSERT_EQ(::rename(file.c_str(), (dir / "old").c_str()), 0);
+        Reset(0640, "ABCD456789");
+        ::unlink((dir / "old").c_str());
+      }
+      const TJournalRecovery recovery = CompleteInterruptedSave(file);
+      EXPECT_EQ(recovery.Error, 0) << where;
+      EXPECT_EQ(recovery.Completed, c.completed) << where;
+      EXPECT_EQ(ReadFileBytes(file), c.completed ? image : "ABCD456789") << where;
+      EXPECT_EQ(ModeOf(file), c.completed ? 0440u : 0640u) << where;
+      // One in the state folder is named after the other file, which may
+      // live on under another name: it is not this file's to remove.
+      const bool kept = c.cut == TCut::InProgress || (c.cut == TCut::OtherFile && inStateFolder);
+      EXPECT_EQ(std::filesystem::exists(path), kept) << where;
+      journal.Remove();
+      ::unlink(path.c_str());
+    }
+  }
+}
+
+TEST_F(SafeOverwriteTest, RemovesTheTemporaryFilesThatKilledSavesLeft) {
+  const std::string longName(250, 'n');  // with a suffix too long for a name
+  for (const std::string& name : {std::string("CLUB.DTA"), longName}) {
+    const std::string target = dir / name;
+    WriteFileBytes(target, kOld);
+    const std::string stem = SideFileName(dir.Path(), name, ".00000000.tmp");
+    const std::string prefix = stem.substr(0, stem.size() - 13);
+    ASSERT_LE(stem.size(), 255u);
+    const std::string leftover = prefix + ".0badcafe.tmp";
+    const std::string inUse = prefix + ".1badcafe.tmp";
+    const std::string notOurs[] = {".OTHER.DTA.0badcafe.tmp", prefix + ".badcafe.tmp",
+                                   prefix + ".0badcafe.tmpx", prefix + ".0badcafg.tmp"};
+    for (const std::string& entry : notOurs) WriteFileBytes(dir / entry, "x");
+    WriteFileBytes(dir / leftover, "x");
+    WriteFileBytes(dir / inUse, "x");
+    const int held = ::open((dir / inUse).c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    TOverwriteResult result = OverwriteFileSafely(target, "AB");
+    ASSERT_TRUE(result.Ok) << name.size() << ": " << result.Reason;
+    EXPECT_EQ(ReadFileBytes(target), "AB23456789");
+    EXPECT_FALSE(std::filesystem::exists(dir / leftover));
+    EXPECT_TRUE(std::filesystem::exists(dir / inUse)) << "a save in progress holds it";
+    for (const std::string& entry : notOurs)
+      EXPECT_TRUE(std::filesystem::exists(dir / entry)) << entry;
+    ::close(held);
+    for (const std::string& entry : notOurs) ::unlink((dir / entry).c_str());
+    ::unlink((dir / inUse).c_str());
+    ::unlink(target.c_str());
+  }
+  // A long name saves in place too, its journal named to fit.
+  const std::string target = dir / longName;
+  WriteFileBytes(target, kOld);
+  ASSERT_EQ(::link(target.c_str(), other.c_str()), 0);
+  TOverwriteResult result = OverwriteFileSafely(target, "AB");
   ASSERT_TRUE(result.Ok) << result.Reason;
+  EXPECT_EQ(ReadFileBytes(other), "AB23456789");
+}
+
+TEST_F(SafeOverwriteTest, AFileThatNoLongerExistsIsNotCreated) {
+  ASSERT_EQ(::unlink(file.c_str()), 0);
+  TOverwriteResult result = OverwriteFileSafely(file, "AB");
+  EXPECT_FALSE(result.Ok);
+  EXPECT_EQ(result.Reason, "The file no longer exists");
+  EXPECT_TRUE(Entries().empty());
+
+  ASSERT_EQ(::symlink((dir / "gone").c_str(), file.c_str()), 0);
+  EXPECT_FALSE(OverwriteFileSafely(file, "AB").Ok) << "a dangling link neither";
+  EXPECT_FALSE(std::filesystem::exists(dir / "gone"));
+}
+
+// A folder the user may not write takes no temporary file and no journal:
+// the journal goes to the user's state folder.
+TEST_F(SafeOverwriteTest, ANonWritableFolderGetsARewriteInPlace) {
+  const bool asNobody = CanRunAsNobody();
+  if (asNobody) {
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(state.Path().c_str(), 0777), 0);
+    ASSERT_EQ(::chown(file.c_str(), kNobody, kNoGroup), 0);
+  } else {
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0500), 0);
+  }
+  const int code = RunInChild(asNobody, [&] {
+    TOverwriteResult result = OverwriteFileSafely(file, "AB");
+    return result.Ok && result.Warning.empty() ? 0 : 1;
+  });
+  ::chmod(dir.Path().c_str(), 0700);
+  EXPECT_EQ(code, 0);
   EXPECT_EQ(ReadFileBytes(file), "AB23456789");
+  EXPECT_EQ(ModeOf(file), 0440u);
+  EXPECT_EQ(Entries(), std::vector<std::string>{"CLUB.DTA"});
+  EXPECT_EQ(Journals(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -64,6 +64,9 @@ int Fail(const std::string& reason) {
 }
 
 int Read(const std::string& path, TClubReadResult& result) {
+  const TClubRecoveryResult recovery = CompleteInterruptedClubSave(path);
+  if (!recovery.Error.empty()) return Fail(recovery.Error);
+  if (!recovery.Notice.empty()) std::cerr << "clubtool: " << recovery.Notice << "\n";
   // The reasons name the file as it was given: a script may hand over many.
   result = ReadClubFile(path, TIonOrder::AsStored, path);
   return result.Ok() ? 0 : Fail(result.Error);
