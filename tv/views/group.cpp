@@ -98,9 +98,7 @@ void TGroup::ReadSubViewLink(TStream& stream, std::function<void(TView*)> resolv
 
 // ---- subviews -------------------------------------------------------------
 
-TView* TGroup::Insert(std::unique_ptr<TView> view) {
-  return InsertBefore(std::move(view), nullptr);
-}
+TView* TGroup::Insert(std::unique_ptr<TView> view) { return InsertBefore(std::move(view), nullptr); }
 
 TView* TGroup::InsertBefore(std::unique_ptr<TView> view, TView* target) {
   if (!view) return nullptr;
@@ -136,9 +134,7 @@ std::unique_ptr<TView> TGroup::Remove(TView* view) {
   return taken;
 }
 
-void TGroup::Delete(TView* view) {
-  Remove(view).reset();
-}
+void TGroup::Delete(TView* view) { Remove(view).reset(); }
 
 int TGroup::IndexOf(const TView* view) const {
   if (view == nullptr) return -1;
@@ -234,9 +230,7 @@ void TGroup::DrawSubView(TView& view) {
   }
 }
 
-void TGroup::Redraw() {
-  DrawView();
-}
+void TGroup::Redraw() { DrawView(); }
 
 void TGroup::ChangeBounds(const TRect& bounds) {
   const TPoint delta = (bounds.b - bounds.a) - Size;
