@@ -63,8 +63,8 @@ std::unique_ptr<TView> GreetBoxResource() {
                            "its list of ions with their valences, and the two lists of comments "
                            "that the game shows after a right and after a wrong answer.\n"
                            "\n" +
-                           kCentre + "Press F2 to choose a list and start editing.\n" + kCentre +
-                           "F1 gives help; Alt-X exits.";
+                           kCentre + "Press Enter to begin: then F2 chooses a list,\n" + kCentre +
+                           "F1 gives help and Alt-X exits.";
   return TextBox(58, 15, "Welcome", text);
 }
 
