@@ -144,7 +144,7 @@ void TStaticText::Draw() {
     TDrawBuffer row;
     row.MoveChar(0, ' ', attr, width);
     if (top + y < count) {
-      const TLine& line = lines[static_cast<size_t>(top + y)];
+      const TLine& line = lines[static_cast<size_t>(top) + static_cast<size_t>(y)];
       const int length = static_cast<int>(line.text.size());
       row.MoveStr(line.centred ? (textWidth - length) / 2 : 0, line.text, attr);
     }

@@ -11,7 +11,9 @@ TDialog::TDialog(const TRect& bounds, std::string_view title) : TWindow(bounds, 
 
 TDialog::TDialog(TStream& stream) : TWindow(stream) {}
 
-void TDialog::Store(TStream& stream) const { TWindow::Store(stream); }
+void TDialog::Store(TStream& stream) const {
+  TWindow::Store(stream);
+}
 
 void TDialog::HandleEvent(TEvent& event) {
   TWindow::HandleEvent(event);
@@ -73,11 +75,25 @@ void TDialog::FitIntoOwner() {
 
 uint16_t TDialog::Execute() {
   if (FitsOwner) FitIntoOwner();
+  if (Owner != nullptr) fittedTo_ = Owner->Size;
   return TWindow::Execute();
 }
 
 void TDialog::GetEvent(TEvent& event) {
   TWindow::GetEvent(event);
   // The owner follows a resize of the screen before the event comes back.
-  if (FitsOwner && Owner != nullptr && Owner->Size != fittedTo_) FitIntoOwner();
+  // A dialog borrowed for a modal run is not among the subviews that the
+  // owner places again, so it places itself.
+  if (Owner == nullptr || Owner->Size == fittedTo_) return;
+  if (FitsOwner) {
+    FitIntoOwner();
+    return;
+  }
+  fittedTo_ = Owner->Size;
+  TPoint origin = Origin;
+  if (Options & ofCenterX) origin.x = (fittedTo_.x - Size.x) / 2;
+  if (Options & ofCenterY) origin.y = (fittedTo_.y - Size.y) / 2;
+  origin.x = std::clamp(origin.x, std::min(0, fittedTo_.x - Size.x), std::max(0, fittedTo_.x - 4));
+  origin.y = std::clamp(origin.y, 0, std::max(0, fittedTo_.y - 1));
+  MoveTo(origin.x, origin.y);
 }

@@ -27,8 +27,9 @@ class TDialog : public TWindow {
   void FitIntoOwner();
   /// Fits into the owner first when FitsOwner is set.
   uint16_t Execute() override;
-  /// With FitsOwner, fits again after the owner changed size (a resize of
-  /// the screen during the run).
+  /// After the owner changed size during the run (a resize of the screen):
+  /// with FitsOwner fits again, else a centred dialog is centred again and
+  /// any other kept where it can still be grabbed.
   void GetEvent(TEvent& event) override;
 
   /// Whether the modal run keeps the dialog within its owner. Not stored:
@@ -37,5 +38,5 @@ class TDialog : public TWindow {
 
  private:
   TPoint fullSize_;  // the size before it was first fitted
-  TPoint fittedTo_;  // the owner's size when it was last fitted
+  TPoint fittedTo_;  // the owner's size when it was last fitted or placed
 };

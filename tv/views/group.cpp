@@ -338,8 +338,9 @@ void TGroup::Borrow(TView& view) {
 
 void TGroup::EndRun(TModalRun& run) {
   TView* view = run.view;
-  if (Current == view) Current = nullptr;
   run.ended = true;
+  if (view == nullptr) return;  // never: ExecView runs no null view
+  if (Current == view) Current = nullptr;
   view->SetState(sfModal | sfSelected | sfFocused, false);
   view->Owner = nullptr;
   // A group's loop ends after the event it is handling, without asking

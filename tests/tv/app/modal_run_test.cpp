@@ -111,6 +111,30 @@ TEST_F(ModalRunTest, ABorrowedViewIsShownButNeverAmongTheSubviews) {
   EXPECT_EQ(Desktop->Current, nullptr);
 }
 
+TEST_F(ModalRunTest, ADialogRunModallyIsPlacedAgainAfterAResize) {
+  TDialog centred(TRect(0, 0, 20, 6), "Centred");
+  centred.Options |= ofCentered;
+  TDialog placed(TRect(60, 10, 80, 16), "Placed");
+  TPoint centredAt, placedAt;
+  app.screen->PushResize({132, 50});
+  app.screen->PushCommand(999);  // a turn of the loop after the resize
+  app.screen->OnIdle = [&] {
+    centredAt = centred.Origin;
+    app.screen->PushKey(kbEsc);
+  };
+  EXPECT_EQ(Desktop->ExecView(&centred), cmCancel);
+  EXPECT_EQ(centredAt, (TPoint{56, 21}));
+
+  app.screen->PushResize({40, 12});
+  app.screen->PushCommand(999);
+  app.screen->OnIdle = [&] {
+    placedAt = placed.Origin;
+    app.screen->PushKey(kbEsc);
+  };
+  EXPECT_EQ(Desktop->ExecView(&placed), cmCancel);
+  EXPECT_EQ(placedAt, (TPoint{36, 9})) << "back where it can be grabbed";
+}
+
 using ModalRunDeathTest = ModalRunTest;
 
 TEST_F(ModalRunDeathTest, ARunLeftWaitingOnAnEmptyScriptFailsWithTheScreen) {
