@@ -74,7 +74,8 @@ std::vector<TStaticText::TLine> TStaticText::ShownRows(bool& scrolls) const {
   const int width = std::clamp(static_cast<int>(Size.x), 0, TDrawBuffer::kMaxWidth);
   const std::string text = GetText();
   std::vector<TLine> lines = WrapText(text, width);
-  scrolls = static_cast<int>(lines.size()) > Size.y && width > 1 && Size.y > 0;
+  // A text of one row is a caption (a label is one) and never scrolls.
+  scrolls = static_cast<int>(lines.size()) > Size.y && width > 1 && Size.y > 1;
   if (scrolls) lines = WrapText(text, width - 1);
   return lines;
 }

@@ -1,9 +1,9 @@
 // TStaticText: a text shown in a dialog, wrapped at word boundaries to the
 // view's width. "\n" starts a new line; a line that starts with the byte 3
 // (^C) is centred, with the lines it wraps into. A text with more rows than
-// the view scrolls: the last column then shows arrows where more text lies,
-// and the arrow keys, PgUp/PgDn, Home/End (which the focused control leaves)
-// and the mouse wheel over it move the rows.
+// the view (of two rows or more) scrolls: the last column then shows arrows
+// where more text lies, and the arrow keys, PgUp/PgDn, Home/End (which the
+// focused control leaves) and the mouse wheel over it move the rows.
 #pragma once
 
 #include <string>

@@ -87,11 +87,13 @@ TEST(StaticTextScroll, ALongTextShowsArrowsAndScrollsByKeysAndWheel) {
   wheel.mouse.wheel = mwDown;
   EXPECT_EQ(send(wheel), bottom);
 
-  // A text that fits leaves the keys to others.
-  TStaticText fits(TRect(0, 0, 10, 3), "short");
-  TEvent down = TEvent::Key(kbDown, 0, 0);
-  fits.HandleEvent(down);
-  EXPECT_EQ(down.what, evKeyDown);
+  // A text that fits, and a caption of one row, leave the keys to others.
+  for (const TRect& bounds : {TRect(0, 0, 10, 3), TRect(0, 0, 4, 1)}) {
+    TStaticText other(bounds, "short text");
+    TEvent down = TEvent::Key(kbDown, 0, 0);
+    other.HandleEvent(down);
+    EXPECT_EQ(down.what, evKeyDown);
+  }
 }
 
 TEST(ParamTextData, FillsInNumbersAndTexts) {
