@@ -88,6 +88,8 @@ void TEdApp::ShowHelpBox(int16_t n) {
   if (n == 2) key = kHelpInstBoxKey;
   // Running no box ends at once with cmCancel; how the box ended is not used.
   std::unique_ptr<TDialog> box = LoadResource<TDialog>(key);
+  // On a small screen the box shrinks to the desktop and its text scrolls.
+  if (box) box->FitsOwner = true;
   Desktop->ExecView(box.get());
 }
 

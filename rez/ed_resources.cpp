@@ -28,12 +28,18 @@ std::unique_ptr<TDialog> NewDialog(int width, int height, std::string_view title
 }
 
 // A box of text with an OK button centred under it; the text starts two
-// columns inside the frame, one row below it.
+// columns inside the frame, one row below it. On a screen too small for the
+// box, the editor shrinks it: the text then takes what room is left and the
+// button stays centred at the bottom.
 std::unique_ptr<TView> TextBox(int width, int height, std::string_view title, std::string_view text) {
   auto box = NewDialog(width, height, title);
-  box->Insert(std::make_unique<TStaticText>(TRect(3, 2, width - 3, height - 4), text));
+  auto* body = box->Insert(std::make_unique<TStaticText>(TRect(3, 2, width - 3, height - 4), text));
+  body->GrowMode = gfGrowHiX | gfGrowHiY;
   const int x = (width - 10) / 2;
-  box->Insert(std::make_unique<TButton>(TRect(x, height - 3, x + 10, height - 1), "O~K~", cmOK, bfDefault));
+  auto* ok = box->Insert(
+      std::make_unique<TButton>(TRect(x, height - 3, x + 10, height - 1), "O~K~", cmOK, bfDefault));
+  ok->GrowMode = gfGrowLoY | gfGrowHiY;
+  ok->Options |= ofCenterX;
   return box;
 }
 
@@ -63,8 +69,8 @@ std::unique_ptr<TView> GreetBoxResource() {
                            "its list of ions with their valences, and the two lists of comments "
                            "that the game shows after a right and after a wrong answer.\n"
                            "\n" +
-                           kCentre + "Press F2 to choose a list and start editing.\n" + kCentre +
-                           "F1 gives help; Alt-X exits.";
+                           kCentre + "Press Enter to begin: then F2 chooses a list,\n" + kCentre +
+                           "F1 gives help and Alt-X exits.";
   return TextBox(58, 15, "Welcome", text);
 }
 

@@ -100,7 +100,7 @@ TEST_F(EdAppTest, GreetsBeforeTheFileDialogAndQuitsWhenItIsCancelled) {
     if (Shows("Find your Molvane Game")) {
       seen.push_back("file dialog");
       Key(kbEsc);
-    } else if (Shows("Welcome") && Shows("CLUB.DTA Editor")) {
+    } else if (Shows("Welcome") && Shows("CLUB.DTA Editor") && Shows("Press Enter to begin")) {
       seen.push_back("greeting");
       Key(kbEnter);
     } else {

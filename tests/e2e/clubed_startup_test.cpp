@@ -166,7 +166,13 @@ TEST_F(ClubedTest, WithTheDataFileItGreetsOffersMenusAndHelpAndExitsCleanly) {
   ASSERT_TRUE(term.WaitFor([&] { return term.Row(24).rfind(" F1 Help  F2 Edit a list  Alt-X Exit", 0) == 0; }));
   term.Send(VtKeys::Enter);
   ASSERT_TRUE(WaitForGone("Welcome"));
+  // The chooser answers F2 only once the data file has been read: a file
+  // dialog would have come first and taken the key.
+  term.Send(VtKeys::F(2));
+  ASSERT_TRUE(WaitForWords("List to edit")) << term.Text();
   EXPECT_FALSE(term.Contains("Find your Molvane Game")) << "CLUB.DTA was found without asking";
+  SendEsc();
+  ASSERT_TRUE(WaitForGone("List to edit"));
 
   // The File menu by F10 and Down; Enter on its first item asks which list.
   term.Send(VtKeys::F(10));

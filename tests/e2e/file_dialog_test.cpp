@@ -119,7 +119,12 @@ TEST_F(FileDialogE2eTest, ByKeyboard) {
   ASSERT_TRUE(term.WaitForText("New Comment")) << term.Text();
   term.Send("Salt is sodium chloride, NaCl; it dissolves.");
   ASSERT_TRUE(term.WaitForText("NaCl; it d")) << term.Text();
-  term.Settle(100);
+  // A Backspace after the text: once its change shows, every character
+  // before it has been dealt with.
+  term.Send(VtKeys::Backspace);
+  ASSERT_TRUE(term.WaitFor([&] {
+    return term.Contains("NaCl; it ") && !term.Contains("NaCl; it d");
+  })) << term.Text();
   EXPECT_FALSE(term.Contains("it di")) << term.Text();
   term.Send(VtKeys::Enter);
   ASSERT_TRUE(term.WaitForText("Comment: Salt is sodium")) << term.Text();
@@ -160,8 +165,12 @@ TEST_F(FileDialogE2eTest, ByMouse) {
   ASSERT_GE(cancel.first, 0) << term.Text();
   term.Click(cancel.first, cancel.second);
   ASSERT_TRUE(term.WaitFor([&] { return !term.Contains("Open a file"); })) << term.Text();
-  term.Settle(200);
+  // The next command's box comes up, so no message box stands in its way.
+  term.Send(VtKeys::F(4));
+  ASSERT_TRUE(term.WaitForText("New Comment")) << term.Text();
   EXPECT_FALSE(term.Contains("Information")) << term.Text();
+  term.Send(VtKeys::Esc);
+  ASSERT_TRUE(term.WaitForText("Comment cancelled")) << term.Text();
   ExitCleanly();
 }
 

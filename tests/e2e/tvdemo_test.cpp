@@ -189,12 +189,12 @@ TEST_F(TvdemoTest, F2OpensTheDialogAndItIsModal) {
   term.Send(VtKeys::F(2));
   ASSERT_TRUE(WaitForDialog()) << term.Text();
   EXPECT_TRUE(term.Contains("OK")) << term.Text();
-  // The menu bar waits while the dialog runs.
+  // The menu bar waits while the dialog runs: the Esc after Alt+F reaches
+  // the dialog (a menu opened by Alt+F would take it instead).
   term.Send(VtKeys::Alt('f'));
-  term.Settle(200);
-  EXPECT_FALSE(term.Contains("Dialog...")) << term.Text();
   SendEsc();
   ASSERT_TRUE(term.WaitForText("Dialog cancelled")) << term.Text();
+  EXPECT_FALSE(term.Contains("Dialog...")) << term.Text();
   term.Send(VtKeys::Alt('f'));
   ASSERT_TRUE(term.WaitForText("Dialog...")) << term.Text();
 }

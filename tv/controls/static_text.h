@@ -1,6 +1,9 @@
 // TStaticText: a text shown in a dialog, wrapped at word boundaries to the
 // view's width. "\n" starts a new line; a line that starts with the byte 3
-// (^C) is centred, with the lines it wraps into.
+// (^C) is centred, with the lines it wraps into. A text with more rows than
+// the view (of two rows or more) scrolls: the last column then shows arrows
+// where more text lies, and the arrow keys, PgUp/PgDn, Home/End (which the
+// focused control leaves) and the mouse wheel over it move the rows.
 #pragma once
 
 #include <string>
@@ -16,6 +19,8 @@ class TStaticText : public TView {
   void Store(TStream& stream) const override;
 
   void Draw() override;
+  /// Scrolls a text that does not fit; other events pass on untouched.
+  void HandleEvent(TEvent& event) override;
   /// The text as shown; TParamText fills in its parameters here.
   virtual std::string GetText() const;
 
@@ -30,4 +35,13 @@ class TStaticText : public TView {
   static std::vector<TLine> WrapText(std::string_view text, int width);
 
   std::string Text;
+  /// The first row shown of a text that scrolls; a fresh view starts at 0.
+  int TopRow = 0;
+
+ private:
+  /// The rows as shown now: wrapped to the width, or one column less when
+  /// they do not all fit, to leave room for the arrows.
+  std::vector<TLine> ShownRows(bool& scrolls) const;
+  /// Moves the first row by `rows`, kept within the text.
+  void ScrollBy(int rows);
 };

@@ -2,6 +2,8 @@
 #include "tv/platform/headless_driver.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "tv/platform/cp437.h"
 
@@ -36,17 +38,31 @@ void THeadlessDriver::SetCursor(TPoint where, TCursorShape shape) {
   cursorShape_ = shape;
 }
 
-bool THeadlessDriver::NextEvent(TEvent& event, int /*timeoutMs*/) {
+bool THeadlessDriver::NextEvent(TEvent& event, int timeoutMs) {
   if (script_.empty() && OnIdle) OnIdle();
   if (script_.empty()) {
     event = TEvent{};
+    if (timeoutMs < 0 && ++dryWaits_ > MaxDryWaits) ReportDryScript();
     return false;
   }
+  dryWaits_ = 0;
   TStep step = script_.front();
   script_.pop_front();
   if (step.resize) ApplySize(*step.resize);
   event = step.event;
   return true;
+}
+
+void THeadlessDriver::ReportDryScript() const {
+  // No exception and no test framework here: the driver is part of the
+  // product's framework. An abort fails the one test that runs in this
+  // process, and the picture shows where the program was left waiting.
+  std::fprintf(stderr,
+               "headless driver: the event script ran out while the program still waits "
+               "for input (%d waits found nothing); the screen:\n%s\n",
+               MaxDryWaits, Picture().c_str());
+  std::fflush(stderr);
+  std::abort();
 }
 
 TCell THeadlessDriver::At(int x, int y) const {

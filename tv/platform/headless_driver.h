@@ -25,8 +25,13 @@ class THeadlessDriver : public TDriver {
   void Flush() override { ++flushCount_; }
   /// Takes the next scripted event. When the script is empty, OnIdle (if
   /// set) is called once and may push more; if the script is still empty
-  /// the result is false with evNothing. Never waits.
+  /// the result is false with evNothing. Never waits. A program that keeps
+  /// waiting (a negative timeout) on an empty script would wait forever on a
+  /// terminal: after MaxDryWaits such waits in a row the driver prints the
+  /// screen to stderr and aborts, so the test fails at once with the picture.
   bool NextEvent(TEvent& event, int timeoutMs) override;
+  /// Dry waits in a row that are still taken as a program's idle passes.
+  static constexpr int MaxDryWaits = 100;
 
   // --- Reading the screen back ---
 
@@ -87,6 +92,7 @@ class THeadlessDriver : public TDriver {
   };
 
   void ApplySize(TPoint size);
+  [[noreturn]] void ReportDryScript() const;
 
   TPoint size_;
   bool colors_;
@@ -95,4 +101,5 @@ class THeadlessDriver : public TDriver {
   TCursorShape cursorShape_ = TCursorShape::Hidden;
   int flushCount_ = 0;
   std::deque<TStep> script_;
+  int dryWaits_ = 0;
 };

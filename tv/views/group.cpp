@@ -76,6 +76,22 @@ TGroup::TGroup(TStream& stream) : TView(stream) {
 }
 
 TGroup::~TGroup() {
+  // Runs still in progress in this group end; a running subview of its own
+  // goes to its run, which frees it when the run is over.
+  for (TModalRun* run : modalRuns_) {
+    run->group = nullptr;
+    if (run->savedTop == this) run->savedTop = nullptr;
+    if (!run->borrowed) {
+      const int at = IndexOf(run->view);
+      if (at >= 0) {
+        run->orphan = std::move(subViews_[static_cast<size_t>(at)]);
+        subViews_.erase(subViews_.begin() + at);
+      }
+    }
+    EndRun(*run);
+  }
+  modalRuns_.clear();
+  if (TopViewSlot() == this) TopViewSlot() = nullptr;
   // Subviews go last first, as they were put on top of each other.
   Current = nullptr;
   while (!subViews_.empty()) subViews_.pop_back();
@@ -127,6 +143,7 @@ TView* TGroup::InsertBefore(std::unique_ptr<TView> view, TView* target) {
 }
 
 std::unique_ptr<TView> TGroup::Remove(TView* view) {
+  StopRunsOf(view);
   const int at = IndexOf(view);
   if (at < 0) return nullptr;
   if (Current == view) {
@@ -220,6 +237,10 @@ void TGroup::Draw() {
   for (const auto& view : subViews_) {
     if (view->GetState(sfVisible)) DrawSubView(*view);
   }
+  // Views borrowed for a modal run lie on top, the innermost run last.
+  for (const TModalRun* run : modalRuns_) {
+    if (run->borrowed && !run->ended && run->view->GetState(sfVisible)) DrawSubView(*run->view);
+  }
 }
 
 void TGroup::DrawSubView(TView& view) {
@@ -302,24 +323,68 @@ void TGroup::RouteBroadcast(TEvent& event) {
 uint16_t TGroup::ExecView(TView* view) {
   if (view == nullptr) return cmCancel;
   TView*& topView = TopViewSlot();
-  TView* const savedTop = topView;
   TView* const savedCurrent = Current;
-  const bool borrowed = view->Owner == nullptr;
-  if (borrowed) Insert(std::unique_ptr<TView>(view));
+  TModalRun run{this, view, topView, view->Owner == nullptr, false, nullptr};
+  if (run.borrowed) Borrow(*view);
+  modalRuns_.push_back(&run);
   view->SetState(sfModal, true);
   SetCurrent(view);
   topView = view;
   const uint16_t result = view->Execute();
-  topView = savedTop;
+  // `this` may be gone by now (the run's record says so), and a view that
+  // was removed during the run may be gone too: touch neither then.
+  TopViewSlot() = run.savedTop;
+  if (run.group == nullptr) return result;
+  std::erase(modalRuns_, &run);
+  if (run.ended) return result;
   view->SetState(sfModal, false);
-  if (borrowed) {
-    (void)Remove(view).release();  // the caller owns it
+  if (run.borrowed) {
+    if (Current == view) SetCurrent(nullptr);
+    view->Owner = nullptr;
   }
-  if (IndexOf(savedCurrent) >= 0) SetCurrent(savedCurrent);
+  // The focus goes back to what had it, be it a subview or a view borrowed
+  // by an outer run.
+  const bool stillHere =
+      IndexOf(savedCurrent) >= 0 ||
+      std::any_of(modalRuns_.begin(), modalRuns_.end(), [&](const TModalRun* outer) {
+        return outer->borrowed && !outer->ended && outer->view == savedCurrent;
+      });
+  if (savedCurrent != view && stillHere) SetCurrent(savedCurrent);
   return result;
 }
 
+void TGroup::Borrow(TView& view) {
+  // Placed as Insert places an owned subview, without taking it.
+  view.Owner = this;
+  if (view.Options & ofCenterX) view.Origin.x = (Size.x - view.Size.x) / 2;
+  if (view.Options & ofCenterY) view.Origin.y = (Size.y - view.Size.y) / 2;
+  if (GetState(sfActive)) view.SetState(sfActive, true);
+}
+
+void TGroup::EndRun(TModalRun& run) {
+  TView* view = run.view;
+  run.ended = true;
+  if (view == nullptr) return;  // never: ExecView runs no null view
+  if (Current == view) Current = nullptr;
+  view->SetState(sfModal | sfSelected | sfFocused, false);
+  view->Owner = nullptr;
+  // A group's loop ends after the event it is handling, without asking
+  // Valid, as nobody could answer a refusal any more. (A plain view's run
+  // ends at once anyway.)
+  if (auto* group = dynamic_cast<TGroup*>(view)) {
+    group->EndState = cmCancel;
+    group->runAbandoned_ = true;
+  }
+}
+
+void TGroup::StopRunsOf(const TView* view) {
+  for (TModalRun* run : modalRuns_) {
+    if (run->view == view && !run->ended) EndRun(*run);
+  }
+}
+
 uint16_t TGroup::Execute() {
+  runAbandoned_ = false;
   do {
     EndState = 0;
     do {
@@ -328,7 +393,8 @@ uint16_t TGroup::Execute() {
       HandleEvent(event);
       if (event.what != evNothing) EventError(event);
     } while (EndState == 0);
-  } while (!Valid(EndState));
+  } while (!runAbandoned_ && !Valid(EndState));
+  if (runAbandoned_) return cmCancel;
   return EndState;
 }
 

@@ -60,10 +60,14 @@ class TGroup : public TView {
   void SetState(uint16_t state, bool enable) override;
   void HandleEvent(TEvent& event) override;
 
-  /// Runs `view` modally in this group: the view is inserted (unless it is
-  /// already a subview), made current and runs its own event loop until it
-  /// ends; then it is taken out again. The caller keeps owning it. Given
-  /// nullptr it returns cmCancel at once.
+  /// Runs `view` modally in this group: it is made current and runs its own
+  /// event loop until it ends. A view without an owner is borrowed for the
+  /// run: shown on top of the subviews, but never owned, so the caller keeps
+  /// owning it at all times; it leaves the group when the run ends. Given
+  /// nullptr it returns cmCancel at once. Should the view be removed, or the
+  /// group destroyed, during the run, the run ends with cmCancel (a group
+  /// that goes away hands a running subview of its own to the run, which
+  /// frees it when it ends).
   uint16_t ExecView(TView* view);
   /// The group's own modal loop: events until EndModal, and then only if
   /// Valid agrees with the ending command.
@@ -103,10 +107,27 @@ class TGroup : public TView {
   uint16_t EndState = 0;
 
  private:
+  // One modal run of ExecView, kept in its stack frame; the group lists the
+  // runs in progress so that it can end them when a view leaves or the group
+  // goes away first.
+  struct TModalRun {
+    TGroup* group;                  // nullptr once the group is gone
+    TView* view;                    // the view that runs
+    TView* savedTop;                // the modal view to go back to
+    bool borrowed;                  // shown here, owned by the caller
+    bool ended = false;             // the view left the group during the run
+    std::unique_ptr<TView> orphan;  // a subview the group handed over as it went
+  };
+  void Borrow(TView& view);
+  void EndRun(TModalRun& run);
+  void StopRunsOf(const TView* view);
+
   void DrawSubView(TView& view);
   void RouteFocused(TEvent& event);
   void RoutePositional(TEvent& event);
   void RouteBroadcast(TEvent& event);
 
   std::vector<std::unique_ptr<TView>> subViews_;
+  std::vector<TModalRun*> modalRuns_;  // innermost last
+  bool runAbandoned_ = false;          // this group's own run was ended from outside
 };

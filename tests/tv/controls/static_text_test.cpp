@@ -58,6 +58,44 @@ TEST(StaticTextDraw, CentredLinesAndBlankRest) {
   EXPECT_EQ(ScreenBuffer().At(0, 2).attr, GetColor(TColor::StaticText));
 }
 
+TEST(StaticTextScroll, ALongTextShowsArrowsAndScrollsByKeysAndWheel) {
+  ScreenBuffer().Resize({10, 3});
+  // Four rows at the width less the arrow column, three shown.
+  TStaticText text(TRect(0, 0, 10, 3), "one two three four five six seven");
+  auto shown = [&] {
+    ScreenBuffer().Clear();
+    text.Draw();
+    return ScreenBuffer().RowText(0) + "|" + ScreenBuffer().RowText(1) + "|" +
+           ScreenBuffer().RowText(2);
+  };
+  auto send = [&](TEvent event) {
+    text.HandleEvent(event);
+    EXPECT_EQ(event.what, evNothing) << "the text took it";
+    return shown();
+  };
+  const std::string top = "one two   |three     |four five\x19";
+  const std::string bottom = "three    \x18|four five |six seven ";
+  EXPECT_EQ(shown(), top);
+  EXPECT_EQ(send(TEvent::Key(kbDown, 0, 0)), bottom);
+  EXPECT_EQ(send(TEvent::Key(kbDown, 0, 0)), bottom) << "not past the end";
+  EXPECT_EQ(send(TEvent::Key(kbUp, 0, 0)), top);
+  EXPECT_EQ(send(TEvent::Key(kbPgDn, 0, 0)), bottom);
+  EXPECT_EQ(send(TEvent::Key(kbPgUp, 0, 0)), top);
+  EXPECT_EQ(send(TEvent::Key(kbEnd, 0, 0)), bottom);
+  EXPECT_EQ(send(TEvent::Key(kbHome, 0, 0)), top);
+  TEvent wheel = TEvent::Mouse(evMouseWheel, {1, 1}, 0);
+  wheel.mouse.wheel = mwDown;
+  EXPECT_EQ(send(wheel), bottom);
+
+  // A text that fits, and a caption of one row, leave the keys to others.
+  for (const TRect& bounds : {TRect(0, 0, 10, 3), TRect(0, 0, 4, 1)}) {
+    TStaticText other(bounds, "short text");
+    TEvent down = TEvent::Key(kbDown, 0, 0);
+    other.HandleEvent(down);
+    EXPECT_EQ(down.what, evKeyDown);
+  }
+}
+
 TEST(ParamTextData, FillsInNumbersAndTexts) {
   TParamText text(TRect(0, 0, 30, 1), "%s holds %d ions, 100%%", 2);
   EXPECT_EQ(text.DataSize(), 2 * TParamText::kSlotSize);

@@ -117,4 +117,17 @@ TEST(HeadlessDriverTest, CursorAndColours) {
   EXPECT_EQ(mono.FlushCount(), 1);
 }
 
+TEST(HeadlessDriverDeathTest, OnlyWaitsOnAnEmptyScriptCountTowardsTheStop) {
+  THeadlessDriver driver({8, 1});
+  TEvent e;
+  for (int i = 0; i < 1000; ++i) ASSERT_FALSE(driver.NextEvent(e, 0)) << "polls that do not wait";
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < THeadlessDriver::MaxDryWaits; ++i) ASSERT_FALSE(driver.NextEvent(e, -1));
+    driver.PushKey('a');
+    ASSERT_TRUE(driver.NextEvent(e, -1)) << "an event starts the count again";
+  }
+  for (int i = 0; i < THeadlessDriver::MaxDryWaits; ++i) ASSERT_FALSE(driver.NextEvent(e, -1));
+  EXPECT_DEATH(driver.NextEvent(e, -1), "script ran out");
+}
+
 }  // namespace
