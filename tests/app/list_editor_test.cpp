@@ -127,10 +127,9 @@ class ListEditorTest : public ::testing::Test {
   void Type(std::string_view text) { screen->PushText(text); }
 
   TListEditDialog* Editor() const {
-    for (const auto& view : Desktop->SubViews()) {
-      if (auto* editor = dynamic_cast<TListEditDialog*>(view.get())) return editor;
-    }
-    return nullptr;
+    // The editor runs modally on the desktop, which shows it as its current
+    // view without owning it.
+    return dynamic_cast<TListEditDialog*>(Desktop->Current);
   }
   int Focused() const { return Editor()->ListBox->Focused; }
   // Into the list, onto item `n`.

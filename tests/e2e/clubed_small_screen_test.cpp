@@ -95,9 +95,9 @@ TEST_P(ClubedSmallScreenTest, BoxesAreWholeAndTheirTextScrolls) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ClubedSmallScreenTest,
                          ::testing::Values(std::pair{60, 20}, std::pair{40, 12}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.first) + "x" +
-                                  std::to_string(info.param.second);
+                         [](const auto& testCase) {
+                           return std::to_string(testCase.param.first) + "x" +
+                                  std::to_string(testCase.param.second);
                          });
 
 TEST_F(ClubedSmallScreenTest, AResizeWhileABoxIsOpenFitsItToTheNewSize) {

@@ -301,21 +301,43 @@ void TGroup::RouteFocused(TEvent& event) {
 }
 
 void TGroup::RoutePositional(TEvent& event) {
-  for (auto it = subViews_.rbegin(); it != subViews_.rend(); ++it) {
-    TView& view = **it;
-    if (!view.ContainsMouse(event)) continue;
-    if (!view.GetState(sfDisabled) && (view.EventMask & event.what)) view.HandleEvent(event);
+  // Views borrowed for a modal run lie on top of the subviews.
+  std::vector<TView*> topFirst = BorrowedViews();
+  std::reverse(topFirst.begin(), topFirst.end());
+  for (auto it = subViews_.rbegin(); it != subViews_.rend(); ++it) topFirst.push_back(it->get());
+  for (TView* view : topFirst) {
+    if (!view->ContainsMouse(event)) continue;
+    if (!view->GetState(sfDisabled) && (view->EventMask & event.what)) view->HandleEvent(event);
     return;
   }
 }
 
 void TGroup::RouteBroadcast(TEvent& event) {
+  // A broadcast reaches the borrowed views too: a dialog run modally must
+  // hear, say, that the enabled commands changed.
   std::vector<TView*> snapshot;
   for (const auto& view : subViews_) snapshot.push_back(view.get());
+  for (TView* view : BorrowedViews()) snapshot.push_back(view);
   for (TView* view : snapshot) {
     if (event.what == evNothing) return;
-    if (IndexOf(view) >= 0 && (view->EventMask & evBroadcast)) view->HandleEvent(event);
+    // A handler may have removed a later view, or ended its run.
+    const bool stillHere = IndexOf(view) >= 0 || IsBorrowed(view);
+    if (stillHere && (view->EventMask & evBroadcast)) view->HandleEvent(event);
   }
+}
+
+bool TGroup::IsBorrowed(const TView* view) const {
+  return std::any_of(modalRuns_.begin(), modalRuns_.end(), [view](const TModalRun* run) {
+    return run->borrowed && !run->ended && run->view == view;
+  });
+}
+
+std::vector<TView*> TGroup::BorrowedViews() const {
+  std::vector<TView*> views;
+  for (const TModalRun* run : modalRuns_) {
+    if (run->borrowed && !run->ended) views.push_back(run->view);
+  }
+  return views;
 }
 
 // ---- modal runs -----------------------------------------------------------

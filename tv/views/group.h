@@ -121,6 +121,9 @@ class TGroup : public TView {
   void Borrow(TView& view);
   void EndRun(TModalRun& run);
   void StopRunsOf(const TView* view);
+  /// The views borrowed by modal runs still in progress, innermost last.
+  std::vector<TView*> BorrowedViews() const;
+  bool IsBorrowed(const TView* view) const;
 
   void DrawSubView(TView& view);
   void RouteFocused(TEvent& event);

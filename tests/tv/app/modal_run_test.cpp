@@ -8,6 +8,8 @@
 
 #include "tests/support/headless_app.h"
 #include "tv/app/program.h"
+#include "tv/controls/button.h"
+#include "tv/views/command_set.h"
 #include "tv/views/dialog.h"
 
 namespace {
@@ -109,6 +111,29 @@ TEST_F(ModalRunTest, ABorrowedViewIsShownButNeverAmongTheSubviews) {
   EXPECT_NE(picture.find("Acting"), std::string::npos);
   EXPECT_EQ(idle, 0);
   EXPECT_EQ(Desktop->Current, nullptr);
+}
+
+TEST_F(ModalRunTest, ABorrowedViewHearsBroadcastsSuchAsAChangeOfTheEnabledCommands) {
+  constexpr uint16_t cmLater = 901;
+  DisableCommand(cmLater);
+  TActingDialog dialog;
+  auto* button = dialog.Insert(std::make_unique<TButton>(TRect(2, 2, 12, 4), "~L~ater", cmLater, bfNormal));
+  ASSERT_TRUE(button->GetState(sfDisabled));
+  bool enabledDuringRun = false;
+  int acts = 0;
+  dialog.act = [&] {
+    if (++acts == 1) {
+      EnableCommand(cmLater);
+      return;
+    }
+    enabledDuringRun = !button->GetState(sfDisabled);
+    app.screen->PushKey(kbEsc);
+  };
+  app.screen->PushCommand(cmAct);
+  app.screen->PushCommand(cmAct);
+  EXPECT_EQ(Desktop->ExecView(&dialog), cmCancel);
+  EXPECT_TRUE(enabledDuringRun);
+  EXPECT_EQ(idle, 0);
 }
 
 TEST_F(ModalRunTest, ADialogRunModallyIsPlacedAgainAfterAResize) {
