@@ -7,7 +7,7 @@
 // the sixteen of the original screen (bright foregrounds as bold where the
 // terminal has only eight); without colours, or with NO_COLOR set,
 // HasColors() is false and attributes become reverse video, bold and
-// underline. ncurses sends only the cells that changed.
+// underline. Only the cells that changed are sent.
 //
 // Input: see TInputDecoder. Ctrl+Z suspends the program (the terminal is
 // restored first) and `fg` repaints the whole screen. A resize arrives as
