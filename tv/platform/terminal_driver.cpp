@@ -269,7 +269,8 @@ TAcsCode AcsCode(TAcsGlyph glyph) {
 struct TCapabilities {
   std::string cup, el, cuf, cuf1, cub, cub1, cuu, cuu1, cud, cud1, hpa, vpa, cr;
   std::string repeatRest;  // rep after its character: ESC [ count-1 b on xterm
-  std::string sgr0, setaf, setab, bold, dim, rev, smul, smacs, rmacs;
+  std::string sgr0, setaf, setab, bold, dim, rev, smul, smacs, rmacs, enacs;
+  std::string ich, ich1, smir, rmir;  // to put a character into the last cell
   std::string civis, cnorm, cvvis, smcup, clear;
   bool autoMargins = false;
   bool newlineGlitch = false;  // xenl: the last column can be written
@@ -302,6 +303,11 @@ struct TCapabilities {
     smul = Capability("smul");
     smacs = Capability("smacs");
     rmacs = Capability("rmacs");
+    enacs = Capability("enacs");
+    ich = Capability("ich");
+    ich1 = Capability("ich1");
+    smir = Capability("smir");
+    rmir = Capability("rmir");
     civis = Capability("civis");
     cnorm = Capability("cnorm");
     cvvis = Capability("cvvis");
@@ -340,6 +346,7 @@ class TTerminalDriver final : public TDriver {
   void Enter();
   void ForgetScreen();
   void DrawRow(int y);
+  void PutLastCell(int y);
   void MoveTo(int x, int y);
   void SetPen(const TPen& want);
   TPen PenOf(const TCell& cell) const {
@@ -558,7 +565,7 @@ void TTerminalDriver::SetUpRestoreBytes() {
 void TTerminalDriver::Enter() {
   tcsetattr(STDOUT_FILENO, TCSANOW, &programModes_);
   gActive = 1;
-  std::string bytes = caps_.smcup + caps_.sgr0 + caps_.clear + caps_.civis;
+  std::string bytes = caps_.smcup + caps_.enacs + caps_.sgr0 + caps_.clear + caps_.civis;
   if (reports_) bytes += kReportsOn;
   WriteAll(STDOUT_FILENO, bytes.data(), bytes.size());
   ForgetScreen();
@@ -745,6 +752,7 @@ void TTerminalDriver::DrawRow(int y) {
     // the terminal, so the next motion is absolute.
     if (cursorX_ >= columns_) cursorX_ = cursorY_ = -1;
   }
+  if (end < eraseFrom && changed(end)) PutLastCell(y);
   if (eraseFrom < columns_) {
     MoveTo(eraseFrom, y);
     SetPen(lastPen);
@@ -752,6 +760,31 @@ void TTerminalDriver::DrawRow(int y) {
   }
   std::copy(want, want + columns_, shown);
   rowKnown_[static_cast<size_t>(y)] = true;
+}
+
+/// The last cell of the screen on a terminal that would scroll when it is
+/// written: its character goes one cell to the left and is pushed into
+/// place by inserting the character that belongs there.
+void TTerminalDriver::PutLastCell(int y) {
+  const TCell* want = wanted_.data() + static_cast<size_t>(y) * static_cast<size_t>(columns_);
+  int x = columns_ - 2;
+  bool insert = !caps_.ich.empty() || !caps_.ich1.empty() || !caps_.smir.empty();
+  if (x < 0 || !insert) return;
+  MoveTo(x, y);
+  SetPen(PenOf(want[x + 1]));
+  out_ += glyph_[want[x + 1].ch].Text();
+  cursorX_ = x + 1;
+  MoveTo(x, y);
+  SetPen(PenOf(want[x]));
+  if (!caps_.ich.empty() || !caps_.ich1.empty()) {
+    out_ += caps_.ich.empty() ? caps_.ich1 : Param(caps_.ich, 1);
+    out_ += glyph_[want[x].ch].Text();
+  } else {
+    out_ += caps_.smir;
+    out_ += glyph_[want[x].ch].Text();
+    out_ += caps_.rmir;
+  }
+  cursorX_ = cursorY_ = -1;
 }
 
 void TTerminalDriver::Flush() {
