@@ -4,6 +4,7 @@
 //
 // The files live in CLUBED_BENCH_DIR when set, else in the system's
 // temporary folder.
+#include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -11,20 +12,11 @@
 #include <filesystem>
 #include <string>
 
-#include <benchmark/benchmark.h>
-
+#include "bench/largest_club_file.h"
 #include "data/club_file.h"
-#include "data/register_club_types.h"
 #include "dos/fault_injection.h"
-#include "tv/objects/register_objects.h"
 
 namespace {
-
-// A 255-character text, distinct for each i and ascending with it.
-std::string Text(int i, char fill) {
-  std::string number = std::to_string(i);
-  return std::string(5 - number.size(), '0') + number + std::string(250, fill);
-}
 
 struct TBenchFiles {
   std::string directory, club, plain;
@@ -32,23 +24,15 @@ struct TBenchFiles {
   std::unique_ptr<TClubData> data;
 
   TBenchFiles() {
-    RegisterObjects();
-    RegisterClubTypes();
     const char* chosen = std::getenv("CLUBED_BENCH_DIR");
     directory = chosen ? chosen : std::filesystem::temp_directory_path().string();
     club = directory + "/club_file_bench.dta";
     plain = directory + "/club_file_bench.plain";
 
-    data = std::make_unique<TClubData>();
-    data->Ions = std::make_unique<TIonCollection>(MaxCollectionSize, 0);
-    data->FirstComments = std::make_unique<TStringCollection>(MaxCollectionSize, 0);
-    data->SecondComments = std::make_unique<TStringCollection>(MaxCollectionSize, 0);
-    for (int i = 0; i < MaxCollectionSize; ++i) {
-      (void)data->Ions->AtInsert(i, std::make_unique<TIon>(Text(i, 'N'), Text(i, 'S'), 2, true));
-      (void)data->FirstComments->AtInsert(i, NewStr(Text(i, 'w')));
-      (void)data->SecondComments->AtInsert(i, NewStr(Text(i, 't')));
-    }
-    if (!EncodeClubFile(data->Ions.get(), data->FirstComments.get(), data->SecondComments.get(), bytes)) std::abort();
+    data = bench::LargestClubData();
+    if (!EncodeClubFile(data->Ions.get(), data->FirstComments.get(), data->SecondComments.get(),
+                        bytes))
+      std::abort();
     std::filesystem::remove(club);
     const int fd = ::open(club.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     size_t written = 0;
@@ -83,7 +67,8 @@ void BM_PlainRead(benchmark::State& state) {
   for (auto _ : state) {
     const int fd = ::open(files.club.c_str(), O_RDONLY);
     size_t total = 0;
-    for (ssize_t got; (got = ::read(fd, buffer.data(), buffer.size())) > 0;) total += static_cast<size_t>(got);
+    for (ssize_t got; (got = ::read(fd, buffer.data(), buffer.size())) > 0;)
+      total += static_cast<size_t>(got);
     ::close(fd);
     if (total != files.bytes.size()) state.SkipWithError("short read");
     benchmark::DoNotOptimize(buffer.data());
@@ -95,8 +80,8 @@ void BM_SaveClubFile(benchmark::State& state) {
   TBenchFiles& files = Files();
   const TClubData& data = *files.data;
   for (auto _ : state) {
-    TClubSaveResult result =
-        WriteClubFile(files.club, data.Ions.get(), data.FirstComments.get(), data.SecondComments.get());
+    TClubSaveResult result = WriteClubFile(files.club, data.Ions.get(), data.FirstComments.get(),
+                                           data.SecondComments.get());
     if (!result.Ok) state.SkipWithError(result.Error.c_str());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * files.bytes.size()));

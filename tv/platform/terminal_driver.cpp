@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -657,29 +658,31 @@ void TTerminalDriver::MoveTo(int x, int y) {
   if (cursorX_ >= 0 && cursorY_ >= 0) {
     int dx = x - cursorX_;
     int dy = y - cursorY_;
-    std::string vertical;
-    if (dy != 0) {
-      // cud1 may be a line feed: safe, as the output modes add no carriage return.
-      std::string step = dy > 0 ? Param(caps_.cud, dy) : Param(caps_.cuu, -dy);
-      std::string steps = dy > 0 ? Repeat(caps_.cud1, dy) : Repeat(caps_.cuu1, -dy);
-      vertical = !steps.empty() && (step.empty() || steps.size() < step.size()) ? steps : step;
+    // The shortest way along the row and the shortest way up or down; a
+    // motion that changes both joins the two.
+    std::optional<std::string> horizontal, vertical;
+    auto shorter = [](std::optional<std::string>& held, std::string candidate) {
+      if (!candidate.empty() && (!held || candidate.size() < held->size()))
+        held = std::move(candidate);
+    };
+    if (dx == 0) {
+      horizontal = std::string();
+    } else {
+      shorter(horizontal, dx > 0 ? Param(caps_.cuf, dx) : Param(caps_.cub, -dx));
+      shorter(horizontal, dx > 0 ? Repeat(caps_.cuf1, dx) : Repeat(caps_.cub1, -dx));
+      shorter(horizontal, Param(caps_.hpa, x));
+      if (!caps_.cr.empty())
+        shorter(horizontal, x == 0 ? caps_.cr : caps_.cr + Param(caps_.cuf, x));
     }
     if (dy == 0) {
-      if (dx > 0) {
-        consider(Param(caps_.cuf, dx));
-        consider(Repeat(caps_.cuf1, dx));
-      } else {
-        consider(Param(caps_.cub, -dx));
-        consider(Repeat(caps_.cub1, -dx));
-      }
-      consider(Param(caps_.hpa, x));
-      if (x == 0) consider(caps_.cr);
-    } else if (dx == 0) {
-      consider(vertical);
-      consider(Param(caps_.vpa, y));
-    } else if (x == 0 && !caps_.cr.empty() && !vertical.empty()) {
-      consider(caps_.cr + vertical);
+      vertical = std::string();
+    } else {
+      // cud1 may be a line feed: safe, as the output modes add no carriage return.
+      shorter(vertical, dy > 0 ? Param(caps_.cud, dy) : Param(caps_.cuu, -dy));
+      shorter(vertical, dy > 0 ? Repeat(caps_.cud1, dy) : Repeat(caps_.cuu1, -dy));
+      shorter(vertical, Param(caps_.vpa, y));
     }
+    if (horizontal && vertical) consider(*vertical + *horizontal);
   }
   out_ += best;
   cursorX_ = x;
