@@ -2,7 +2,7 @@
 #include "app/ed_app.h"
 
 #include <algorithm>
-#include <iostream>
+#include <cstdio>
 #include <vector>
 
 #include "data/club_file.h"
@@ -28,7 +28,8 @@ constexpr size_t kResourceBufferSize = 1024;
 // standard error, where the user sees it on the normal screen.
 [[noreturn]] void FailStartup(const std::string& message) {
   ResFile.reset();
-  std::cerr << message << '\n';
+  // stdio rather than iostream: the streams' set-up would cost every start.
+  std::fprintf(stderr, "%s\n", message.c_str());
   DosExit(1);
 }
 
