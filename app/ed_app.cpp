@@ -166,7 +166,7 @@ void TEdApp::LoadData() {
     TClubReadResult result = ReadClubFile(FileName);
     if (result.Ok()) {
       Ions = std::move(result.Data->Ions);
-      DeriveIonNames(*Ions, *IonNames);
+      IonNames = std::move(result.Data->IonNames);  // derived by the reading, not twice
       FirstComments = std::move(result.Data->FirstComments);
       SecondComments = std::move(result.Data->SecondComments);
       ListChoice = 1;
