@@ -279,9 +279,7 @@ void BytesPerUpdate() {
     term.Send(VtKeys::F(2));
     term.WaitForText("Ion", 5000);
     Measure(term, "clubed", "one Down in the list chooser", [&] { term.Send(VtKeys::Down); });
-    // Back to the ion list, the one with the most columns, and into it.
-    term.Send(VtKeys::Down);
-    Quiet(term);
+    // That Down chose the ion list, the one with the most columns: into it.
     term.Send(VtKeys::Enter);
     Quiet(term);
     TShot opened = Shoot(term);
