@@ -294,7 +294,9 @@ struct TCapabilities {
     vpa = Capability("vpa");
     cr = Capability("cr");
     std::string rep = Capability("rep");
-    if (rep.rfind("%p1%c", 0) == 0) repeatRest = rep.substr(5);
+    // Only rep as ESC [ n b, the standard repetition of the last character
+    // printed, can follow a character of more than one byte.
+    if (rep.rfind("%p1%c\x1b[", 0) == 0 && rep.back() == 'b') repeatRest = rep.substr(5);
     sgr0 = Capability("sgr0");
     setaf = Capability("setaf");
     setab = Capability("setab");
@@ -740,6 +742,8 @@ void TTerminalDriver::DrawRow(int y) {
     SetPen(PenOf(cell));
     out_ += glyph.Text();
     int run = 1;
+    // A run is the character once and then the repetition of the character
+    // before it (ECMA-48's REP), which holds for a character of any length.
     if (!caps_.repeatRest.empty()) {
       while (x + run < end && want[x + run] == cell && changed(x + run)) ++run;
       std::string repeat = run > 1 ? Param(caps_.repeatRest, 0, run) : std::string();
