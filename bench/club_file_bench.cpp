@@ -8,9 +8,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "bench/largest_club_file.h"
 #include "data/club_file.h"
@@ -112,9 +115,69 @@ void BM_PlainWriteAndFlush(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_LoadClubFile)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainRead)->Arg(1024)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveClubFile)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PlainWriteAndFlush)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadClubFile)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(11)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlainRead)
+    ->Arg(1024)
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(11)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_SaveClubFile)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(11)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlainWriteAndFlush)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(11)
+    ->ReportAggregatesOnly(true);
 
-BENCHMARK_MAIN();
+namespace {
+
+/// The usual table, and then the medians' ratios: load against the plain
+/// reads, save against the plain write.
+class TRatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median") continue;
+      std::string name = run.run_name.function_name;
+      if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
+      medians_[name] = run.GetAdjustedRealTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  void PrintRatios() const {
+    std::printf("\nRatios of the medians (wall-clock time):\n");
+    Ratio("load", "BM_LoadClubFile", "plain read, 1024-byte blocks", "BM_PlainRead/1024");
+    Ratio("load", "BM_LoadClubFile", "plain read, 1 MiB blocks", "BM_PlainRead/1048576");
+    Ratio("save", "BM_SaveClubFile", "plain write + the same flushes", "BM_PlainWriteAndFlush");
+  }
+
+ private:
+  void Ratio(const char* what, const std::string& name, const char* against,
+             const std::string& other) const {
+    auto a = medians_.find(name), b = medians_.find(other);
+    if (a == medians_.end() || b == medians_.end() || b->second <= 0) return;
+    std::printf("  %s against %s: %.2f\n", what, against, a->second / b->second);
+  }
+
+  std::map<std::string, double> medians_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  TRatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios();
+  benchmark::Shutdown();
+  return 0;
+}
