@@ -185,13 +185,6 @@ double Median(std::vector<double> values) {
 
 // ---- Bytes per update ----
 
-struct TStep {
-  std::string name;
-  std::function<void(TVtermHarness&)> before;            // gets there
-  std::function<void(TVtermHarness&)> act;               // the update measured
-  std::function<bool(const TShot&, const TShot&)> skip;  // gives a reason on stdout
-};
-
 void PrintBytes(const std::string& program, const std::string& step, size_t sent,
                 const TFloor& floor) {
   std::printf("| %s | %s | %zu | %zu | %zu | %.2f |\n", program.c_str(), step.c_str(), sent,
@@ -201,12 +194,14 @@ void PrintBytes(const std::string& program, const std::string& step, size_t sent
 
 /// Measures one update: the bytes the program sends for `act`, and the floor.
 void Measure(TVtermHarness& term, const std::string& program, const std::string& step,
-             const std::function<void()>& act, const std::function<void(TShot&)>& adjust = {}) {
+             const std::function<void()>& act) {
   Quiet(term);
   TShot before = Shoot(term);
   size_t start = term.Output().size();
   act();
-  if (adjust) adjust(before);
+  // The update has begun once the screen differs; it has ended once the
+  // program is quiet.
+  term.WaitFor([&] { return FloorOf(before, Shoot(term)).changedCells > 0; }, 10000);
   Quiet(term);
   if (std::getenv("TERMINAL_BENCH_SHOW")) {
     std::string bytes = term.Output().substr(start);
@@ -223,6 +218,7 @@ void MeasureResize(TVtermHarness& term, const std::string& program) {
   size_t start = term.Output().size();
   term.Resize(100, 30);
   TShot kept = Shoot(term);
+  term.WaitFor([&] { return term.Output().size() > start; }, 10000);
   Quiet(term);
   TShot after = Shoot(term);
   size_t sent = term.Output().size() - start;
