@@ -2,7 +2,7 @@
 #include "app/ed_app.h"
 
 #include <algorithm>
-#include <iostream>
+#include <cstdio>
 #include <vector>
 
 #include "app/locate_data_file.h"
@@ -27,7 +27,8 @@ namespace {
 // standard error, where the user sees it on the normal screen.
 [[noreturn]] void FailStartup(const std::string& message) {
   ResFile.reset();
-  std::cerr << message << '\n';
+  // stdio rather than iostream: the streams' set-up would cost every start.
+  std::fprintf(stderr, "%s\n", message.c_str());
   DosExit(1);
 }
 
@@ -225,7 +226,7 @@ void TEdApp::LoadData() {
                                                      : TClubReadResult{nullptr, recovery.Error};
     if (result.Ok()) {
       Ions = std::move(result.Data->Ions);
-      DeriveIonNames(*Ions, *IonNames);
+      IonNames = std::move(result.Data->IonNames);  // derived by the reading, not twice
       FirstComments = std::move(result.Data->FirstComments);
       SecondComments = std::move(result.Data->SecondComments);
       ListChoice = 1;

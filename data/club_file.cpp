@@ -14,9 +14,12 @@
 
 namespace {
 
-constexpr size_t kBufferSize = 1024;  // the file is read in blocks of 1024 bytes
-constexpr uint16_t kStringCollectionType =
-    51;  // the comment lists, as the framework registers them
+// The read buffer: no part of the format (the bytes read are the same with
+// any size), but every block is a system call, and 64 KiB makes the calls a
+// small part of the load.
+constexpr size_t kBufferSize = 64 * 1024;
+// The comment lists, as the framework registers them.
+constexpr uint16_t kStringCollectionType = 51;
 
 const char* const kListNames[3] = {"the ion list", "the first comment list", "the second comment list"};
 

@@ -43,7 +43,9 @@ const std::vector<TLayer> kLayers = {
     {"rez", {"edit"}},
     {"tools/clubtool", {"edit", "tv/platform"}},
     {"tools/tvdemo", {"tv/dialogs"}},
-    {"bench", {"app", "rez", "tools/clubtool", "tools/tvdemo"}},
+    // The terminal benchmark drives the programs through the end-to-end
+    // tests' terminal harness.
+    {"bench", {"app", "rez", "tools/clubtool", "tools/tvdemo", "tests"}},
     {"fuzz", {"app", "rez", "tools/clubtool", "tools/tvdemo"}},
     {"tests", {"app", "rez", "tools/clubtool", "tools/tvdemo"}},
 };

@@ -96,6 +96,8 @@ TEST_F(ClubtoolTest, JsonThenBuildGivesBackTheSameBytes) {
   for (const std::string& bytes : cases) {
     TRun json = Run("json " + Put("in.dta", bytes));
     ASSERT_EQ(json.code, 0) << json.err;
+    // Streamed item by item, yet laid out exactly as the library lays it out.
+    EXPECT_EQ(json.out, nlohmann::ordered_json::parse(json.out).dump(2) + "\n");
     Put("lists.json", json.out);
     ::unlink((dir / "out.dta").c_str());
     TRun build = Run("build " + (dir / "lists.json") + " " + (dir / "out.dta"));

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <ostream>
 
 #include "tv/platform/cp437.h"
 
@@ -12,7 +13,9 @@ using nlohmann::ordered_json;
 
 namespace {
 
-ordered_json Text(const std::string* text) { return Cp437ToUtf8(StrOf(text)); }
+ordered_json Text(const std::string* text) {
+  return Cp437ToUtf8(StrOf(text));
+}
 
 ordered_json DuplicatesValue(uint8_t stored) {
   if (stored <= 1) return stored == 1;
@@ -49,8 +52,8 @@ std::optional<int64_t> IntegerOf(const json& value) {
   return std::nullopt;
 }
 
-std::string Integer(const json& object, const std::string& where, const char* key, int64_t low, int64_t high,
-                    int64_t& out) {
+std::string Integer(const json& object, const std::string& where, const char* key, int64_t low,
+                    int64_t high, int64_t& out) {
   const std::string path = where + "." + key;
   if (!object.contains(key)) return path + ": missing";
   std::optional<int64_t> number = IntegerOf(object[key]);
@@ -84,10 +87,19 @@ std::string ToCp437(const std::string& utf8, const std::string& path, std::strin
   size_t i = 0;
   while (i < utf8.size()) {
     const auto lead = static_cast<unsigned char>(utf8[i]);
-    const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-    if (length == 0 || i + static_cast<size_t>(length) > utf8.size()) return path + ": not valid UTF-8";
-    char32_t ch = length == 1 ? lead : length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F) : (lead & 0x07);
-    for (int k = 1; k < length; ++k) ch = (ch << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    const int length = lead < 0x80           ? 1
+                       : (lead >> 5) == 0x6  ? 2
+                       : (lead >> 4) == 0xE  ? 3
+                       : (lead >> 3) == 0x1E ? 4
+                                             : 0;
+    if (length == 0 || i + static_cast<size_t>(length) > utf8.size())
+      return path + ": not valid UTF-8";
+    char32_t ch = length == 1   ? lead
+                  : length == 2 ? (lead & 0x1F)
+                  : length == 3 ? (lead & 0x0F)
+                                : (lead & 0x07);
+    for (int k = 1; k < length; ++k)
+      ch = (ch << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
     i += static_cast<size_t>(length);
     std::optional<uint8_t> byte = UnicodeToCp437(ch);
     if (!byte) {
@@ -101,14 +113,16 @@ std::string ToCp437(const std::string& utf8, const std::string& path, std::strin
   return {};
 }
 
-std::string StringField(const json& object, const std::string& where, const char* key, std::string& out) {
+std::string StringField(const json& object, const std::string& where, const char* key,
+                        std::string& out) {
   const std::string path = where + "." + key;
   if (!object.contains(key)) return path + ": missing";
   if (!object[key].is_string()) return path + ": must be a string";
   return ToCp437(object[key].get<std::string>(), path, out);
 }
 
-std::string OnlyKeys(const json& object, const std::string& where, std::initializer_list<const char*> keys) {
+std::string OnlyKeys(const json& object, const std::string& where,
+                     std::initializer_list<const char*> keys) {
   for (const auto& [key, value] : object.items()) {
     bool known = false;
     for (const char* allowed : keys) known = known || key == allowed;
@@ -125,9 +139,12 @@ std::string OnlyKeys(const json& object, const std::string& where, std::initiali
 
 // The head of a list: count, limit, delta, duplicates, and the items array.
 template <class List>
-std::string ReadHead(const json& object, const std::string& where, std::unique_ptr<List>& list, const json*& items) {
+std::string ReadHead(const json& object, const std::string& where, std::unique_ptr<List>& list,
+                     const json*& items) {
   if (!object.is_object()) return where + ": must be an object";
-  if (std::string error = OnlyKeys(object, where, {"count", "limit", "delta", "duplicates", "items"}); !error.empty()) {
+  if (std::string error =
+          OnlyKeys(object, where, {"count", "limit", "delta", "duplicates", "items"});
+      !error.empty()) {
     return error;
   }
   int64_t count = 0, limit = 0, delta = 0;
@@ -137,18 +154,20 @@ std::string ReadHead(const json& object, const std::string& where, std::unique_p
   if (error.empty()) error = Integer(object, where, "delta", INT16_MIN, INT16_MAX, delta);
   if (error.empty()) error = Byte(object, where, "duplicates", duplicates);
   if (!error.empty()) return error;
-  if (!object.contains("items") || !object["items"].is_array()) return where + ".items: must be an array";
+  if (!object.contains("items") || !object["items"].is_array())
+    return where + ".items: must be an array";
   items = &object["items"];
   if (static_cast<int64_t>(items->size()) != count) {
-    return where + ".count: " + std::to_string(count) + " does not match the " + std::to_string(items->size()) +
-           " items";
+    return where + ".count: " + std::to_string(count) + " does not match the " +
+           std::to_string(items->size()) + " items";
   }
   list = std::make_unique<List>(static_cast<int16_t>(limit), static_cast<int16_t>(delta));
   list->Duplicates = duplicates;
   return {};
 }
 
-std::string ReadComments(const json& object, const std::string& where, std::unique_ptr<TStringCollection>& list) {
+std::string ReadComments(const json& object, const std::string& where,
+                         std::unique_ptr<TStringCollection>& list) {
   const json* items = nullptr;
   if (std::string error = ReadHead(object, where, list, items); !error.empty()) return error;
   if (items == nullptr) return where + ".items: must be an array";
@@ -156,14 +175,16 @@ std::string ReadComments(const json& object, const std::string& where, std::uniq
     const std::string path = where + ".items[" + std::to_string(i) + "]";
     if (!(*items)[i].is_string()) return path + ": must be a string";
     std::string text;
-    if (std::string error = ToCp437((*items)[i].get<std::string>(), path, text); !error.empty()) return error;
+    if (std::string error = ToCp437((*items)[i].get<std::string>(), path, text); !error.empty())
+      return error;
     TInsertResult result = list->AtInsert(list->Count(), NewStr(text));
     if (!result.Added()) return path + ": " + std::string(result.Message());
   }
   return {};
 }
 
-std::string ReadIons(const json& object, const std::string& where, std::unique_ptr<TIonCollection>& list) {
+std::string ReadIons(const json& object, const std::string& where,
+                     std::unique_ptr<TIonCollection>& list) {
   const json* items = nullptr;
   if (std::string error = ReadHead(object, where, list, items); !error.empty()) return error;
   if (items == nullptr) return where + ".items: must be an array";
@@ -171,7 +192,9 @@ std::string ReadIons(const json& object, const std::string& where, std::unique_p
     const std::string path = where + ".items[" + std::to_string(i) + "]";
     const json& item = (*items)[i];
     if (!item.is_object()) return path + ": must be an object";
-    if (std::string error = OnlyKeys(item, path, {"name", "symbol", "valence", "flag"}); !error.empty()) return error;
+    if (std::string error = OnlyKeys(item, path, {"name", "symbol", "valence", "flag"});
+        !error.empty())
+      return error;
     std::string name, symbol;
     int64_t valence = 0;
     uint8_t flag = 0;
@@ -226,4 +249,68 @@ TClubFromJson ClubFromJson(const json& document) {
   if (error.empty()) error = ReadComments(document["second_comments"], "second_comments", data->SecondComments);
   if (!error.empty()) return {nullptr, error};
   return {std::move(data), {}};
+}
+
+namespace {
+
+// The streamed document is laid out as dump(2) lays out ClubToJson's, one
+// value at a time, so that the whole document is never in memory. Strings
+// and other scalars go through the library, which escapes them.
+
+void Scalar(std::ostream& out, const ordered_json& value) {
+  out << value.dump();
+}
+
+// A list's head at the second level of indentation, up to its items.
+template <class List>
+void StreamHead(std::ostream& out, const List& list) {
+  out << "{\n    \"count\": " << list.Count() << ",\n    \"limit\": " << list.Limit
+      << ",\n    \"delta\": " << list.Delta << ",\n    \"duplicates\": ";
+  Scalar(out, DuplicatesValue(list.Duplicates));
+  out << ",\n    \"items\": ";
+}
+
+void StreamComments(std::ostream& out, const TStringCollection& list) {
+  StreamHead(out, list);
+  if (list.Count() == 0) {
+    out << "[]";
+  } else {
+    for (int i = 0; i < list.Count(); ++i) {
+      out << (i ? ",\n      " : "[\n      ");
+      Scalar(out, Text(list.At(i)));
+    }
+    out << "\n    ]";
+  }
+  out << "\n  }";
+}
+
+void StreamIons(std::ostream& out, const TIonCollection& ions) {
+  StreamHead(out, ions);
+  if (ions.Count() == 0) {
+    out << "[]";
+  } else {
+    for (int i = 0; i < ions.Count(); ++i) {
+      const TIon& ion = *ions.At(i);
+      out << (i ? ",\n      {\n        \"name\": " : "[\n      {\n        \"name\": ");
+      Scalar(out, Text(ion.Name.get()));
+      out << ",\n        \"symbol\": ";
+      Scalar(out, Text(ion.Symbol.get()));
+      out << ",\n        \"valence\": " << ion.Valence
+          << ",\n        \"flag\": " << static_cast<int>(ion.Flag) << "\n      }";
+    }
+    out << "\n    ]";
+  }
+  out << "\n  }";
+}
+
+}  // namespace
+
+void WriteClubJson(std::ostream& out, const TClubData& data) {
+  out << "{\n  \"ions\": ";
+  StreamIons(out, *data.Ions);
+  out << ",\n  \"first_comments\": ";
+  StreamComments(out, *data.FirstComments);
+  out << ",\n  \"second_comments\": ";
+  StreamComments(out, *data.SecondComments);
+  out << ",\n  \"trailing_bytes\": " << data.TrailingBytes << "\n}";
 }

@@ -2,10 +2,10 @@
 // CP437 table, numbers as the file holds them.
 #pragma once
 
+#include <iosfwd>
 #include <memory>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "data/club_file.h"
 
@@ -13,6 +13,10 @@
 ///  "trailing_bytes": N}; each list with count, limit, delta, duplicates
 /// (false/true, or the stored byte when it is neither 0 nor 1) and items.
 nlohmann::ordered_json ClubToJson(const TClubData& data);
+
+/// Writes ClubToJson(data).dump(2), byte for byte, without building the
+/// document: one item at a time.
+void WriteClubJson(std::ostream& out, const TClubData& data);
 
 struct [[nodiscard]] TClubFromJson {
   std::unique_ptr<TClubData> Data;  // the three lists, in the order given

@@ -2,6 +2,8 @@
 #include "tools/clubtool/club_table.h"
 
 #include <algorithm>
+#include <ostream>
+#include <sstream>
 #include <vector>
 
 #include "tv/platform/cp437.h"
@@ -25,45 +27,59 @@ std::string DuplicatesText(uint8_t stored) {
 
 template <class List>
 std::string Head(const char* title, const List& list) {
-  return std::string(title) + ": Count " + std::to_string(list.Count()) + ", Limit " + std::to_string(list.Limit) +
-         ", Delta " + std::to_string(list.Delta) + ", Duplicates " + DuplicatesText(list.Duplicates) + "\n";
+  return std::string(title) + ": Count " + std::to_string(list.Count()) + ", Limit " +
+         std::to_string(list.Limit) + ", Delta " + std::to_string(list.Delta) + ", Duplicates " +
+         DuplicatesText(list.Duplicates) + "\n";
 }
 
-std::string Comments(const char* title, const TStringCollection& list) {
-  std::string out = Head(title, list);
-  if (list.Count() == 0) return out + "  (no comments)\n";
-  out += "  Pos  Text\n";
-  for (int i = 0; i < list.Count(); ++i) {
-    out += Right(std::to_string(i), 5) + "  " + Cp437ToUtf8(StrOf(list.At(i))) + "\n";
+void StreamComments(std::ostream& out, const char* title, const TStringCollection& list) {
+  out << Head(title, list);
+  if (list.Count() == 0) {
+    out << "  (no comments)\n";
+    return;
   }
-  return out;
+  out << "  Pos  Text\n";
+  for (int i = 0; i < list.Count(); ++i) {
+    out << Right(std::to_string(i), 5) << "  " << Cp437ToUtf8(StrOf(list.At(i))) << "\n";
+  }
 }
 
 }  // namespace
 
-std::string ClubTables(const std::string& fileName, const TClubData& data) {
-  std::string out = Cp437ToUtf8(fileName) + "\n\n";
+void WriteClubTables(std::ostream& out, const std::string& fileName, const TClubData& data) {
+  out << Cp437ToUtf8(fileName) << "\n\n";
   const TIonCollection& ions = *data.Ions;
-  out += Head("Ions", ions);
+  out << Head("Ions", ions);
   if (ions.Count() == 0) {
-    out += "  (no ions)\n";
+    out << "  (no ions)\n";
   } else {
     size_t nameWidth = 4, symbolWidth = 6;
     for (int i = 0; i < ions.Count(); ++i) {
       nameWidth = std::max(nameWidth, StrOf(ions.At(i)->Name.get()).size());
       symbolWidth = std::max(symbolWidth, StrOf(ions.At(i)->Symbol.get()).size());
     }
-    out += "  Pos  " + Cell("Name", nameWidth) + "  " + Cell("Symbol", symbolWidth) + "  Valence  Flag\n";
+    out << "  Pos  " << Cell("Name", nameWidth) << "  " << Cell("Symbol", symbolWidth)
+        << "  Valence  Flag\n";
     for (int i = 0; i < ions.Count(); ++i) {
       const TIon& ion = *ions.At(i);
-      out += Right(std::to_string(i), 5) + "  " + Cell(StrOf(ion.Name.get()), nameWidth) + "  " +
-             Cell(StrOf(ion.Symbol.get()), symbolWidth) + "  " + Right(std::to_string(ion.Valence), 7) + "  " +
-             Right(std::to_string(ion.Flag), 4) + "\n";
+      out << Right(std::to_string(i), 5) << "  " << Cell(StrOf(ion.Name.get()), nameWidth) << "  "
+          << Cell(StrOf(ion.Symbol.get()), symbolWidth) << "  "
+          << Right(std::to_string(ion.Valence), 7) << "  " << Right(std::to_string(ion.Flag), 4)
+          << "\n";
     }
   }
-  if (data.IonsOutOfOrder) out += "  Note: the ion names are not in order; the editor sorts them when it reads the file.\n";
-  out += "\n" + Comments("First comments", *data.FirstComments);
-  out += "\n" + Comments("Second comments", *data.SecondComments);
-  out += "\nBytes after the third object: " + std::to_string(data.TrailingBytes) + "\n";
-  return out;
+  if (data.IonsOutOfOrder)
+    out << "  Note: the ion names are not in order; the editor sorts them when it reads the "
+           "file.\n";
+  out << "\n";
+  StreamComments(out, "First comments", *data.FirstComments);
+  out << "\n";
+  StreamComments(out, "Second comments", *data.SecondComments);
+  out << "\nBytes after the third object: " << data.TrailingBytes << "\n";
+}
+
+std::string ClubTables(const std::string& fileName, const TClubData& data) {
+  std::ostringstream out;
+  WriteClubTables(out, fileName, data);
+  return std::move(out).str();
 }

@@ -75,14 +75,15 @@ int Read(const std::string& path, TClubReadResult& result) {
 int Show(const std::string& path) {
   TClubReadResult result;
   if (int code = Read(path, result)) return code;
-  std::cout << ClubTables(BaseName(path), *result.Data);
+  WriteClubTables(std::cout, BaseName(path), *result.Data);
   return 0;
 }
 
 int Json(const std::string& path) {
   TClubReadResult result;
   if (int code = Read(path, result)) return code;
-  std::cout << ClubToJson(*result.Data).dump(2) << "\n";
+  WriteClubJson(std::cout, *result.Data);
+  std::cout << "\n";
   return 0;
 }
 

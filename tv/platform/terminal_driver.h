@@ -1,5 +1,6 @@
-// The terminal driver: the real screen, keyboard and mouse through
-// ncursesw. Its curses parts stay inside terminal_driver.cpp.
+// The terminal driver: the real screen, keyboard and mouse, with the
+// terminal's capabilities from terminfo (ncursesw). Its curses parts stay
+// inside terminal_driver.cpp.
 //
 // Output: CP437 cells become Unicode in UTF-8 locales and the alternate
 // character set or plain ASCII elsewhere; bytes 0-31 and 127 show as their
@@ -7,7 +8,9 @@
 // the sixteen of the original screen (bright foregrounds as bold where the
 // terminal has only eight); without colours, or with NO_COLOR set,
 // HasColors() is false and attributes become reverse video, bold and
-// underline. ncurses sends only the cells that changed.
+// underline. An update sends only the cells that changed, with the shortest
+// cursor motions and colour changes the terminal offers; the attributes
+// are reset only when the program leaves or is suspended.
 //
 // Input: see TInputDecoder. Ctrl+Z suspends the program (the terminal is
 // restored first) and `fg` repaints the whole screen. A resize arrives as
