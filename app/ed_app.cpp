@@ -181,23 +181,21 @@ bool TEdApp::SaveData() {
     MessageBox(result.Error, mfError | mfOKButton);
     return false;
   }
-  savedImage_ = ImageOfLists();
+  savedDigest_ = DigestOfLists();
   // The new lists are on disk; what could not be finished around them (the
   // folder's flush, the read-only bit) is told, not called a failure.
   if (!result.Warning.empty()) MessageBox(result.Warning, mfInformation | mfOKButton);
   return true;
 }
 
-std::string TEdApp::ImageOfLists() const {
-  std::string image;
-  if (!EncodeClubFile(Ions.get(), FirstComments.get(), SecondComments.get(), image)) return "";
-  return image;
+TClubDigest TEdApp::DigestOfLists() const {
+  return DigestClubFile(Ions.get(), FirstComments.get(), SecondComments.get());
 }
 
 bool TEdApp::HasUnsavedChanges() const {
   if (!Ions && !FirstComments && !SecondComments) return false;
-  const std::string image = ImageOfLists();
-  return image.empty() || image != savedImage_;
+  const TClubDigest now = DigestOfLists();
+  return !now.Ok || now != savedDigest_;
 }
 
 bool TEdApp::Valid(uint16_t command) {
@@ -230,7 +228,7 @@ void TEdApp::LoadData() {
       FirstComments = std::move(result.Data->FirstComments);
       SecondComments = std::move(result.Data->SecondComments);
       ListChoice = 1;
-      savedImage_ = ImageOfLists();
+      savedDigest_ = DigestOfLists();
       if (!result.Data->Notice.empty()) MessageBox(result.Data->Notice, mfInformation | mfOKButton);
       return;
     }

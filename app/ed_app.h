@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "data/club_file.h"
 #include "data/ion_collection.h"
 #include "tv/app/application.h"
 #include "tv/objects/string_collection.h"
@@ -92,10 +93,10 @@ class TEdApp : public TApplication {
   /// Runs the list editor of ListData.List (the ion list with `ions`) and
   /// saves on its Ok.
   void RunListEditor(TIonCollection* ions);
-  /// The three lists as a save would write them, or "" when they cannot be
-  /// written.
-  std::string ImageOfLists() const;
+  /// The digest of the three lists as a save would write them.
+  TClubDigest DigestOfLists() const;
 
-  /// The lists as last read or saved, in the bytes a save writes.
-  std::string savedImage_;
+  /// The lists as last read or saved, as the digest of the bytes a save
+  /// writes.
+  TClubDigest savedDigest_;
 };

@@ -168,6 +168,49 @@ bool EncodeClubFile(const TIonCollection* ions, const TStringCollection* firstCo
   return ok;
 }
 
+namespace {
+
+// A stream that keeps nothing of what is written to it but a digest.
+class TDigestStream : public TStream {
+ public:
+  int64_t GetPos() override { return static_cast<int64_t>(digest_.Size); }
+  int64_t GetSize() override { return static_cast<int64_t>(digest_.Size); }
+  void Seek(int64_t position) override {
+    if (position != GetPos()) Error(stError, 0);
+  }
+  TClubDigest Digest() const {
+    TClubDigest digest = digest_;
+    digest.Ok = Status == stOk;
+    return digest;
+  }
+
+ protected:
+  void DoRead(void*, size_t) override { Error(stReadError, 0); }
+  void DoWrite(const void* buffer, size_t count) override {
+    const auto* bytes = static_cast<const unsigned char*>(buffer);
+    for (size_t i = 0; i < count; ++i) {
+      digest_.Fnv = (digest_.Fnv ^ bytes[i]) * 0x100000001B3u;
+      digest_.Mixed = (digest_.Mixed + bytes[i] + 1) * 0x9E3779B97F4A7C15u;
+      digest_.Mixed ^= digest_.Mixed >> 29;
+    }
+    digest_.Size += count;
+  }
+
+ private:
+  TClubDigest digest_{false, 0, 0xCBF29CE484222325u, 0};
+};
+
+}  // namespace
+
+TClubDigest DigestClubFile(const TIonCollection* ions, const TStringCollection* firstComments,
+                           const TStringCollection* secondComments) {
+  TDigestStream digest;
+  digest.Put(ions);
+  digest.Put(firstComments);
+  digest.Put(secondComments);
+  return digest.Digest();
+}
+
 TClubSaveResult WriteClubFile(const std::string& path, const TIonCollection* ions,
                               const TStringCollection* firstComments,
                               const TStringCollection* secondComments) {

@@ -111,3 +111,16 @@ TClubSaveResult WriteClubFile(const std::string& path, const TIonCollection* ion
 /// list holds an object of an unregistered kind.
 bool EncodeClubFile(const TIonCollection* ions, const TStringCollection* firstComments,
                     const TStringCollection* secondComments, std::string& bytes);
+
+/// A digest of the bytes that WriteClubFile puts at the start of the file:
+/// their count and two 64-bit hashes. It tells whether the lists still
+/// match what was last read or saved without keeping a copy of the file.
+struct TClubDigest {
+  bool Ok = false;  // false when a list cannot be written
+  uint64_t Size = 0;
+  uint64_t Fnv = 0;
+  uint64_t Mixed = 0;
+  bool operator==(const TClubDigest&) const = default;
+};
+TClubDigest DigestClubFile(const TIonCollection* ions, const TStringCollection* firstComments,
+                           const TStringCollection* secondComments);
