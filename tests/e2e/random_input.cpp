@@ -94,7 +94,7 @@ TRandomAction TRandomInput::Next(int columns, int rows) {
   } else {
     action.Bytes = Paste();
   }
-  ClosePaste(action.Bytes);
+  SettlePastes(action.Bytes);
   return action;
 }
 
@@ -282,9 +282,7 @@ std::string TRandomInput::Paste() {
       content += Key();
     }
   }
-  std::string bytes = std::string(kPasteStart) + content;
-  if (closePastes_ || Chance(70)) bytes += kPasteEnd;
-  return bytes;
+  return std::string(kPasteStart) + content + (closePastes_ ? std::string(kPasteEnd) : "");
 }
 
 TRandomAction TRandomInput::Resize() {
@@ -316,13 +314,19 @@ TRandomAction TRandomInput::Resize() {
   return action;
 }
 
-void TRandomInput::ClosePaste(std::string& bytes) {
+void TRandomInput::SettlePastes(std::string& bytes) {
   if (closePastes_) {
     const std::string seen = tail_ + bytes;
     const size_t opened = seen.rfind(kPasteStart);
     const size_t closed = seen.rfind(kPasteEnd);
-    if (opened != std::string::npos && (closed == std::string::npos || closed < opened))
+    if (opened != std::string::npos && (closed == std::string::npos || closed < opened)) {
       bytes += kPasteEnd;
+    }
+  } else {
+    for (size_t at = bytes.find(kPasteEnd); at != std::string::npos;
+         at = bytes.find(kPasteEnd, at)) {
+      bytes.erase(at, kPasteEnd.size());
+    }
   }
   tail_ += bytes;
   if (tail_.size() > 16) tail_.erase(0, tail_.size() - 16);

@@ -30,7 +30,8 @@ struct TRandomAction {
 class TRandomInput {
  public:
   /// With `closePastes`, every bracketed paste that the bytes open, even by
-  /// accident, is closed before the burst ends.
+  /// accident, is closed before the burst ends; without, no paste is ever
+  /// closed, so that a program must end an unfinished paste by itself.
   TRandomInput(uint64_t seed, bool closePastes);
 
   /// The next action, for a screen of the given size.
@@ -52,8 +53,9 @@ class TRandomInput {
   std::string Mouse(int columns, int rows);
   std::string Paste();
   TRandomAction Resize();
-  /// Adds the closing of a paste that the bytes sent so far leave open.
-  void ClosePaste(std::string& bytes);
+  /// Closes a paste that the bytes sent so far leave open, or, when pastes
+  /// are to stay open, takes every closing out.
+  void SettlePastes(std::string& bytes);
 
   std::mt19937_64 random_;
   bool closePastes_;

@@ -11,7 +11,8 @@
 // test program itself):
 //   CLUBED_RANDOM_SEED=123 CLUBED_RANDOM_SECONDS=600 build-asan/tests/e2e_tests
 //   --gtest_filter='RandomUse*'
-// CLUBED_RANDOM_OPEN_PASTES=1 also sends pastes that never close.
+// CLUBED_RANDOM_OPEN_PASTES=1 leaves every paste unfinished instead, for a
+// program that must end such a paste by itself.
 //
 // Whether the program still answers is asked without knowing which dialog is
 // open: the terminal shrinks to a few cells, which blanks its picture, and
@@ -55,18 +56,19 @@ constexpr int kDefaultSeconds = 25;
 constexpr int kResponseMs = 10000;
 constexpr int kStartMs = 20000;
 constexpr int kMaxIons = 60;
+/// The actions after which a run of the program is ended by keys.
+constexpr long kRunActions = 400;
 /// The last actions shown with a failure.
 constexpr size_t kActionsShown = 40;
 
 /// The program runs under a shell that compares the terminal's settings
-/// before and after it and then writes how it ended. Keys sent just as the
-/// program ends reach a terminal in its ordinary mode: the shell and its
-/// stty survive Ctrl-C and Ctrl-\, Ctrl-S does not stop the output, and no
-/// key flushes what the program wrote last.
+/// before and after it and then writes how it ended. Keys that reach the
+/// terminal while it is in its ordinary mode (as the program ends, or while
+/// it steps out for Ctrl-Z) raise no signal, Ctrl-S does not stop the
+/// output, and no key flushes what the program wrote last.
 constexpr char kShellScript[] =
-    "trap : INT QUIT TSTP; stty -ixon noflsh; a=$(stty -g); \"$1\"; s=$?; b=$(trap '' INT QUIT; "
-    "stty -g); "
-    "[ \"$a\" = \"$b\" ] && m=same || m=\"changed from $a to $b\"; "
+    "stty -ixon noflsh intr undef quit undef susp undef; a=$(stty -g); \"$1\"; s=$?; "
+    "b=$(stty -g); [ \"$a\" = \"$b\" ] && m=same || m=\"changed from $a to $b\"; "
     "printf '\\r\\nclubed-ended exit=%s modes=%s.\\r\\n' $s \"$m\"";
 constexpr std::string_view kEndedMark = "clubed-ended exit=";
 
@@ -154,7 +156,7 @@ class RandomUseTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    if (term_ && term_->Running()) StopProgram(SIGKILL);
+    if (term_ && term_->Running()) KillProgram();
   }
 
   // ---- Reporting ----
@@ -242,9 +244,9 @@ class RandomUseTest : public ::testing::Test {
   }
 
   /// Ends the program and its shell at once.
-  void StopProgram(int signal) {
-    if (program_ > 0) ::kill(program_, signal);
-    term_->Signal(signal);
+  void KillProgram() {
+    if (program_ > 0) ::kill(program_, SIGKILL);
+    term_->Signal(SIGKILL);
     (void)term_->WaitForExit(kResponseMs);
   }
 
@@ -291,26 +293,33 @@ class RandomUseTest : public ::testing::Test {
     return !Ended();
   }
 
-  /// Ends the program when it still runs (closing what is open, then Alt-X,
-  /// then SIGTERM), and checks how it ended and what it left.
+  /// Ends the program by keys when it still runs, and checks how it ended
+  /// and what it left. Esc closes whatever is open (a mouse button left
+  /// down is let go first) and Alt-X then quits, from any state: a program
+  /// that does not end so no longer takes keys, or has a dead end.
   void FinishRun() {
-    bool terminated = false;
     if (!Ended()) {
-      Remember("finish: Esc four times, then Alt-X");
-      for (int k = 0; k < 4 && !Ended(); ++k) {
-        (void)term_->SendWithin(VtKeys::Esc, kResponseMs);
-        term_->Settle(150);
+      Remember("finish: buttons released, Esc six times, then Alt-X");
+      for (int button = 0; button < 3; ++button) {
+        (void)term_->SendWithin(VtKeys::MouseRelease(0, term_->Rows() / 2, button), kResponseMs);
       }
-      (void)term_->SendWithin(VtKeys::Alt('x'), kResponseMs);
-      if (!term_->WaitFor([&] { return Ended(); }, 3000) && program_ > 0) {
-        Remember("finish: SIGTERM");
-        ::kill(program_, SIGTERM);
-        terminated = true;
+      // A second round, slower, in case a loaded machine joined an Esc
+      // with the next key.
+      for (int round = 1; round <= 2 && !Ended(); ++round) {
+        for (int k = 0; k < 6 && !Ended(); ++k) {
+          (void)term_->SendWithin(VtKeys::Esc, kResponseMs);
+          term_->Settle(300 * round);
+        }
+        (void)term_->SendWithin(VtKeys::Alt('x'), kResponseMs);
+        (void)term_->WaitFor([&] { return Ended(); }, kResponseMs / 2);
+      }
+      if (!Ended()) {
+        Fail("clubed no longer takes keys: six times Esc and then Alt-X, twice, did not end it");
+        return;
       }
     }
     if (!term_->WaitForExit(kResponseMs)) {
       Fail("clubed did not end");
-      StopProgram(SIGKILL);
       return;
     }
     const std::string& output = term_->Output();
@@ -322,7 +331,7 @@ class RandomUseTest : public ::testing::Test {
       return;
     }
     const int status = std::stoi(ended[1]);
-    if (status != 0 && !(terminated && status == 128 + SIGTERM)) {
+    if (status != 0) {
       Fail("clubed ended with status " + std::to_string(status) +
            (status > 128 ? " (signal " + std::to_string(status - 128) + ")" : ""));
       return;
@@ -442,7 +451,10 @@ TEST_F(RandomUseTest, KeysMouseAndResizesNeverBreakTheEditor) {
   while (!failed_ && timeLeft()) {
     if (!StartProgram()) break;
     bool running = true;
-    while (running && !failed_ && timeLeft()) {
+    // A run that goes on for long is ended by keys, which shows that they
+    // still work.
+    for (long first = actions_;
+         running && !failed_ && timeLeft() && actions_ - first < kRunActions;) {
       for (int group = input_->Between(3, 15); group > 0 && running; --group) running = Act();
       if (running && !failed_) running = CheckAnswers();
       if (running && !failed_) CheckDataFile();
