@@ -32,7 +32,6 @@
 #include <memory>
 #include <mutex>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -65,9 +64,11 @@ constexpr size_t kActionsShown = 40;
 /// before and after it and then writes how it ended. Keys that reach the
 /// terminal while it is in its ordinary mode (as the program ends, or while
 /// it steps out for Ctrl-Z) raise no signal, Ctrl-S does not stop the
-/// output, and no key flushes what the program wrote last.
+/// output, no key flushes what the program wrote last, and nothing is
+/// echoed (libvterm 0.1.4 crashes on a wide character in a terminal one
+/// column wide, and the program itself only ever writes narrow ones).
 constexpr char kShellScript[] =
-    "stty -ixon noflsh intr undef quit undef susp undef; a=$(stty -g); \"$1\"; s=$?; "
+    "stty -echo -ixon noflsh intr undef quit undef susp undef; a=$(stty -g); \"$1\"; s=$?; "
     "b=$(stty -g); [ \"$a\" = \"$b\" ] && m=same || m=\"changed from $a to $b\"; "
     "printf '\\r\\nclubed-ended exit=%s modes=%s.\\r\\n' $s \"$m\"";
 constexpr std::string_view kEndedMark = "clubed-ended exit=";
@@ -323,21 +324,25 @@ class RandomUseTest : public ::testing::Test {
       return;
     }
     const std::string& output = term_->Output();
-    std::smatch ended;
-    const std::string tail = output.substr(std::min(markSearchedTo_, output.size()));
-    if (!std::regex_search(tail, ended,
-                           std::regex("clubed-ended exit=([0-9]+) modes=([^.]+)\\."))) {
+    // "clubed-ended exit=N modes=M." with M "same" or what changed.
+    const size_t mark = output.find(kEndedMark, std::min(markSearchedTo_, output.size()));
+    const size_t stop = mark == std::string::npos ? mark : output.find('.', mark);
+    if (stop == std::string::npos) {
       Fail("the shell around clubed did not say how it ended");
       return;
     }
-    const int status = std::stoi(ended[1]);
+    const std::string said =
+        output.substr(mark + kEndedMark.size(), stop - mark - kEndedMark.size());
+    const int status = std::atoi(said.c_str());
+    const size_t modesAt = said.find(" modes=");
+    const std::string settings = modesAt == std::string::npos ? said : said.substr(modesAt + 7);
     if (status != 0) {
       Fail("clubed ended with status " + std::to_string(status) +
            (status > 128 ? " (signal " + std::to_string(status - 128) + ")" : ""));
       return;
     }
-    if (ended[2] != "same") {
-      Fail("clubed left the terminal's settings " + ended[2].str() + " (stty -g)");
+    if (settings != "same") {
+      Fail("clubed left the terminal's settings " + settings + " (stty -g)");
       return;
     }
     std::string modes;
