@@ -19,17 +19,9 @@ const T& Pick(std::mt19937_64& random, const std::array<T, N>& choices) {
 
 }  // namespace
 
-std::string TRandomAction::Describe() const {
-  switch (Kind) {
-    case TKind::Resize:
-      return "resize " + std::to_string(Columns) + "x" + std::to_string(Rows);
-    case TKind::Pause:
-      return "pause " + std::to_string(Ms) + " ms";
-    case TKind::Bytes:
-      break;
-  }
-  std::string text = "send \"";
-  for (unsigned char c : Bytes) {
+std::string PrintableBytes(std::string_view bytes) {
+  std::string text = "\"";
+  for (unsigned char c : bytes) {
     if (c == 0x1b) {
       text += "\\e";
     } else if (c == '\\' || c == '"') {
@@ -44,6 +36,18 @@ std::string TRandomAction::Describe() const {
     }
   }
   return text + "\"";
+}
+
+std::string TRandomAction::Describe() const {
+  switch (Kind) {
+    case TKind::Resize:
+      return "resize " + std::to_string(Columns) + "x" + std::to_string(Rows);
+    case TKind::Pause:
+      return "pause " + std::to_string(Ms) + " ms";
+    case TKind::Bytes:
+      break;
+  }
+  return "send " + PrintableBytes(Bytes);
 }
 
 TRandomInput::TRandomInput(uint64_t seed, bool closePastes)

@@ -10,6 +10,10 @@
 #include <string>
 #include <string_view>
 
+/// Bytes as a quoted C-like literal: Esc as \e, other unprintable bytes in
+/// hex.
+std::string PrintableBytes(std::string_view bytes);
+
 /// One thing done to the program.
 struct TRandomAction {
   enum class TKind : uint8_t {

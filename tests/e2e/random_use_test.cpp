@@ -23,6 +23,7 @@
 #include <signal.h>
 #include <sys/types.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <deque>
@@ -32,6 +33,7 @@
 #include <memory>
 #include <mutex>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -121,12 +123,15 @@ pid_t ChildNamed(pid_t parent, const std::string& name) {
   return -1;
 }
 
+/// The names in a folder, in order, joined by blanks.
 std::string FolderListing(const std::string& path) {
-  std::string names;
+  std::set<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(path)) {
-    names += (names.empty() ? "" : " ") + entry.path().filename().string();
+    names.insert(entry.path().filename().string());
   }
-  return names;
+  std::string listing;
+  for (const auto& name : names) listing += (listing.empty() ? "" : " ") + name;
+  return listing;
 }
 
 class RandomUseTest : public ::testing::Test {
@@ -186,9 +191,10 @@ class RandomUseTest : public ::testing::Test {
       report << "screen (" << term_->Columns() << "x" << term_->Rows() << "):\n"
              << term_->Text() << "\n";
       const std::string& output = term_->Output();
-      TRandomAction written;
-      written.Bytes = output.substr(output.size() > 600 ? output.size() - 600 : 0);
-      report << "last output: " << written.Describe().substr(5) << "\n";
+      report << "last output: "
+             << PrintableBytes(
+                    std::string_view(output).substr(output.size() > 600 ? output.size() - 600 : 0))
+             << "\n";
       if (!term_->Stderr().empty())
         report << "standard error:\n" << term_->Stderr().substr(0, 8000) << "\n";
     }
@@ -374,8 +380,7 @@ class RandomUseTest : public ::testing::Test {
       Fail("ED.REZ changed");
       return;
     }
-    if (FolderListing(work_.Path()) != "CLUB.DTA ED.REZ" &&
-        FolderListing(work_.Path()) != "ED.REZ CLUB.DTA") {
+    if (FolderListing(work_.Path()) != "CLUB.DTA ED.REZ") {
       Fail("clubed left files behind: " + FolderListing(work_.Path()));
       return;
     }
