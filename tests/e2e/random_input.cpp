@@ -2,8 +2,11 @@
 // are sent, and how often.
 #include "tests/e2e/random_input.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <tuple>
+#include <utility>
 
 #include "tests/e2e/vterm_harness.h"
 
