@@ -74,6 +74,8 @@ constexpr char kShellScript[] =
     "b=$(stty -g); [ \"$a\" = \"$b\" ] && m=same || m=\"changed from $a to $b\"; "
     "printf '\\r\\nclubed-ended exit=%s modes=%s.\\r\\n' $s \"$m\"";
 constexpr std::string_view kEndedMark = "clubed-ended exit=";
+/// Asked on leaving with unsaved changes (the box wraps after it).
+constexpr std::string_view kSaveQuestion = "Save them";
 
 struct TSize {
   int Columns;
@@ -302,8 +304,9 @@ class RandomUseTest : public ::testing::Test {
 
   /// Ends the program by keys when it still runs, and checks how it ended
   /// and what it left. Esc closes whatever is open (a mouse button left
-  /// down is let go first) and Alt-X then quits, from any state: a program
-  /// that does not end so no longer takes keys, or has a dead end.
+  /// down is let go first) and Alt-X then quits, after the question about
+  /// unsaved changes, from any state: a program that does not end so no
+  /// longer takes keys, or has a dead end.
   void FinishRun() {
     if (!Ended()) {
       Remember("finish: buttons released, Esc six times, then Alt-X");
@@ -318,7 +321,17 @@ class RandomUseTest : public ::testing::Test {
           term_->Settle(300 * round);
         }
         (void)term_->SendWithin(VtKeys::Alt('x'), kResponseMs);
-        (void)term_->WaitFor([&] { return Ended(); }, kResponseMs / 2);
+        // Unsaved changes are asked about: saved now and then, else
+        // dropped, and always dropped the second time.
+        (void)term_->WaitFor([&] { return Ended() || term_->Contains(kSaveQuestion); },
+                             kResponseMs / 2);
+        if (!Ended() && term_->Contains(kSaveQuestion)) {
+          const bool save = round == 1 && input_->Chance(50);
+          Remember(save ? "finish: Alt-Y, the changes saved"
+                        : "finish: Alt-N, the changes dropped");
+          (void)term_->SendWithin(VtKeys::Alt(save ? 'y' : 'n'), kResponseMs);
+          (void)term_->WaitFor([&] { return Ended(); }, kResponseMs / 2);
+        }
       }
       if (!Ended()) {
         Fail("clubed no longer takes keys: six times Esc and then Alt-X, twice, did not end it");
