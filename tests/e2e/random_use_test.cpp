@@ -411,6 +411,7 @@ class RandomUseTest : public ::testing::Test {
     const std::string bytes = ReadFileBytes(path);
     if (bytes == data_) return;
     data_ = bytes;
+    ++dataChanges_;
     Remember("CLUB.DTA changed, now " + std::to_string(bytes.size()) + " bytes");
     if ((ModeOf(path) & 0222) != 0) return Fail("CLUB.DTA was left writable after a save");
 
@@ -461,6 +462,7 @@ class RandomUseTest : public ::testing::Test {
   int checkSize_ = 0;
   int session_ = 0;
   long actions_ = 0;
+  int dataChanges_ = 0;
   std::deque<std::string> recent_;
   std::string rez_;
   std::string data_;
@@ -485,7 +487,7 @@ TEST_F(RandomUseTest, KeysMouseAndResizesNeverBreakTheEditor) {
     if (!failed_) FinishRun();
   }
   std::cout << "random use: " << session_ << " runs of clubed, " << actions_ << " actions, "
-            << Replay() << "\n";
+            << dataChanges_ << " changes of CLUB.DTA checked, " << Replay() << "\n";
 }
 
 }  // namespace
