@@ -230,6 +230,25 @@ void TVtermHarness::Send(std::string_view bytes) {
   if (master_ >= 0) WriteAll(master_, bytes);
 }
 
+bool TVtermHarness::SendWithin(std::string_view bytes, int timeoutMs) {
+  const int64_t end = NowMs() + timeoutMs;
+  while (!bytes.empty()) {
+    if (master_ < 0) return false;
+    const ssize_t written = write(master_, bytes.data(), bytes.size());
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<size_t>(written));
+      continue;
+    }
+    if (written < 0 && errno != EAGAIN && errno != EINTR) return false;
+    const int64_t now = NowMs();
+    if (now >= end) return false;
+    // The program may be waiting for its own output to be read before it
+    // reads more input.
+    Pump(static_cast<int>(std::min<int64_t>(end - now, 20)));
+  }
+  return true;
+}
+
 void TVtermHarness::Click(int x, int y, int button) {
   Send(VtKeys::MousePress(x, y, button) + VtKeys::MouseRelease(x, y, button));
 }

@@ -105,6 +105,10 @@ class TVtermHarness {
   // ---- Input ----
   /// Writes bytes to the program as typed keys.
   void Send(std::string_view bytes);
+  /// Writes bytes as Send does, but keeps reading the program's output while
+  /// the terminal's input is full. False when not everything went within
+  /// timeoutMs, as with a program that no longer reads its input.
+  [[nodiscard]] bool SendWithin(std::string_view bytes, int timeoutMs);
   /// A left (or other) click: press and release at a cell.
   void Click(int x, int y, int button = 0);
   /// Keeps reading the terminal for a while without looking at it, e.g. so

@@ -1,0 +1,493 @@
+// clubed under random use: seeded random keys, text, mouse reports, broken
+// escape sequences, pastes and resizes (down to 1×1) sent to the real
+// program in a pseudo-terminal read by libvterm, for a bounded time, starting
+// it again whenever it ends. The run fails on a crash or a sanitizer report,
+// on a program that stops answering, on a terminal left in a wrong mode, and
+// on a CLUB.DTA that the editor leaves unreadable, writable or with its ion
+// list out of order.
+//
+// The seed and the time are printed first and with every failure. Replay or
+// run longer (ctest stops a test after its TIMEOUT, so long runs go to the
+// test program itself):
+//   CLUBED_RANDOM_SEED=123 CLUBED_RANDOM_SECONDS=600 build-asan/tests/e2e_tests
+//   --gtest_filter='RandomUse*'
+// CLUBED_RANDOM_OPEN_PASTES=1 leaves every paste unfinished instead, for a
+// program that must end such a paste by itself.
+//
+// Whether the program still answers is asked without knowing which dialog is
+// open: the terminal shrinks to a few cells, which blanks its picture, and
+// grows to one of two sizes that random resizes never take, in turn; the
+// program has then drawn its menu bar on the top row and its status line on
+// the new bottom row, or it did not get the change.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/types.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "data/club_file.h"
+#include "data/register_club_types.h"
+#include "tests/dos/temp_dir.h"
+#include "tests/e2e/random_input.h"
+#include "tests/e2e/vterm_harness.h"
+#include "tv/objects/register_objects.h"
+
+namespace {
+
+constexpr char kClubed[] = CLUBED_BUILD_DIR "/clubed";
+constexpr char kClubtool[] = CLUBED_BUILD_DIR "/clubtool";
+constexpr char kBuiltRez[] = CLUBED_BUILD_DIR "/ED.REZ";
+constexpr char kSample[] = CLUBED_SOURCE_DIR "/samples/club.json";
+
+constexpr int kDefaultSeconds = 25;
+/// How long the program may take to answer, on a loaded machine and under
+/// the sanitizers.
+constexpr int kResponseMs = 10000;
+constexpr int kStartMs = 20000;
+constexpr int kMaxIons = 60;
+/// The actions after which a run of the program is ended by keys.
+constexpr long kRunActions = 400;
+/// The last actions shown with a failure.
+constexpr size_t kActionsShown = 40;
+
+/// The program runs under a shell that compares the terminal's settings
+/// before and after it and then writes how it ended. Keys that reach the
+/// terminal while it is in its ordinary mode (as the program ends, or while
+/// it steps out for Ctrl-Z) raise no signal, Ctrl-S does not stop the
+/// output, no key flushes what the program wrote last, and nothing is
+/// echoed (libvterm 0.1.4 crashes on a wide character in a terminal one
+/// column wide, and the program itself only ever writes narrow ones).
+constexpr char kShellScript[] =
+    "stty -echo -ixon noflsh intr undef quit undef susp undef; a=$(stty -g); \"$1\"; s=$?; "
+    "b=$(stty -g); [ \"$a\" = \"$b\" ] && m=same || m=\"changed from $a to $b\"; "
+    "printf '\\r\\nclubed-ended exit=%s modes=%s.\\r\\n' $s \"$m\"";
+constexpr std::string_view kEndedMark = "clubed-ended exit=";
+/// Asked on leaving with unsaved changes (the box wraps after it).
+constexpr std::string_view kSaveQuestion = "Save them";
+
+struct TSize {
+  int Columns;
+  int Rows;
+};
+/// The sizes of the liveness check (which random resizes leave out).
+constexpr TSize kCheckSizes[2] = {{80, 25}, {90, 30}};
+
+uint64_t SeedFromEnvironment() {
+  if (const char* text = std::getenv("CLUBED_RANDOM_SEED"); text != nullptr && *text != '\0') {
+    return std::strtoull(text, nullptr, 10);
+  }
+  return std::random_device()() | (static_cast<uint64_t>(std::random_device()()) << 32);
+}
+
+int SecondsFromEnvironment() {
+  if (const char* text = std::getenv("CLUBED_RANDOM_SECONDS"); text != nullptr && *text != '\0') {
+    return std::max(1, std::atoi(text));
+  }
+  return kDefaultSeconds;
+}
+
+bool OpenPastesAsked() {
+  const char* text = std::getenv("CLUBED_RANDOM_OPEN_PASTES");
+  return text != nullptr && std::string_view(text) == "1";
+}
+
+/// A variable of the sanitizers, as the test was given it, with a log path
+/// added so that a report lands in a file the test can look at.
+std::string SanitizerOptions(const char* name, const std::string& logPath) {
+  const char* given = std::getenv(name);
+  std::string options = given != nullptr ? given : "";
+  if (!options.empty()) options += ":";
+  return options + "log_path=" + logPath;
+}
+
+/// The child of `parent` whose command name is `name`, or -1.
+pid_t ChildNamed(pid_t parent, const std::string& name) {
+  const std::string base = "/proc/" + std::to_string(parent);
+  std::ifstream children(base + "/task/" + std::to_string(parent) + "/children");
+  pid_t child = 0;
+  while (children >> child) {
+    std::ifstream comm("/proc/" + std::to_string(child) + "/comm");
+    std::string command;
+    if (std::getline(comm, command) && command == name) return child;
+  }
+  return -1;
+}
+
+/// The names in a folder, in order, joined by blanks.
+std::string FolderListing(const std::string& path) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(path)) {
+    names.insert(entry.path().filename().string());
+  }
+  std::string listing;
+  for (const auto& name : names) listing += (listing.empty() ? "" : " ") + name;
+  return listing;
+}
+
+class RandomUseTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+      RegisterObjects();
+      RegisterClubTypes();
+    });
+    seed_ = SeedFromEnvironment();
+    seconds_ = SecondsFromEnvironment();
+    openPastes_ = OpenPastesAsked();
+    std::cout << "random use of clubed for " << seconds_ << " s, seed " << seed_
+              << (openPastes_ ? ", pastes left open" : "") << "\n"
+              << std::flush;
+    input_ = std::make_unique<TRandomInput>(seed_, !openPastes_);
+
+    std::filesystem::copy_file(kBuiltRez, work_ / "ED.REZ");
+    const std::string command =
+        std::string(kClubtool) + " build " + kSample + " " + work_ / "CLUB.DTA";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    rez_ = ReadFileBytes(work_ / "ED.REZ");
+    data_ = ReadFileBytes(work_ / "CLUB.DTA");
+    TClubReadResult read = ReadClubFile(work_ / "CLUB.DTA");
+    ASSERT_TRUE(read.Ok()) << read.Error;
+    ionLimit_ = std::max(kMaxIons, read.Data->Ions->Count());
+  }
+
+  void TearDown() override {
+    if (term_ && term_->Running()) KillProgram();
+  }
+
+  // ---- Reporting ----
+
+  std::string Replay() const {
+    return "seed " + std::to_string(seed_) +
+           " (replay: CLUBED_RANDOM_SEED=" + std::to_string(seed_) +
+           " CLUBED_RANDOM_SECONDS=" + std::to_string(seconds_) +
+           (openPastes_ ? " CLUBED_RANDOM_OPEN_PASTES=1" : "") + ")";
+  }
+
+  void Remember(std::string what) {
+    recent_.push_back(std::to_string(actions_) + ": " + std::move(what));
+    if (recent_.size() > kActionsShown) recent_.pop_front();
+  }
+
+  /// Fails the test with everything needed to find out why.
+  void Fail(const std::string& what) {
+    failed_ = true;
+    std::ostringstream report;
+    report << what << "\n"
+           << Replay() << ", run " << session_ << ", after " << actions_ << " actions\n";
+    report << "last actions:\n";
+    for (const auto& line : recent_) report << "  " << line << "\n";
+    if (term_) {
+      report << "screen (" << term_->Columns() << "x" << term_->Rows() << "):\n"
+             << term_->Text() << "\n";
+      const std::string& output = term_->Output();
+      report << "last output: "
+             << PrintableBytes(
+                    std::string_view(output).substr(output.size() > 600 ? output.size() - 600 : 0))
+             << "\n";
+      if (!term_->Stderr().empty())
+        report << "standard error:\n" << term_->Stderr().substr(0, 8000) << "\n";
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(logs_.Path())) {
+      report << "sanitizer log " << entry.path().filename().string() << ":\n"
+             << ReadFileBytes(entry.path().string()).substr(0, 16000) << "\n";
+    }
+    ADD_FAILURE() << report.str();
+  }
+
+  // ---- The program ----
+
+  /// Whether the program has ended: the shell said so, or is gone too.
+  bool Ended() {
+    if (!term_->Running()) return true;
+    const std::string& output = term_->Output();
+    if (output.find(kEndedMark, markSearchedTo_) != std::string::npos) return true;
+    markSearchedTo_ = output.size() > kEndedMark.size() ? output.size() - kEndedMark.size() : 0;
+    return false;
+  }
+
+  /// The menu bar on the top row and the status line on the bottom one.
+  bool ShowsBars() const {
+    return term_->Row(0).rfind("  File  Help", 0) == 0 &&
+           term_->Row(term_->Rows() - 1).rfind(" F1 Help", 0) == 0;
+  }
+
+  /// Starts the program; false (after a failure) when it does not come up.
+  bool StartProgram() {
+    ++session_;
+    Remember("start, run " + std::to_string(session_));
+    term_ = std::make_unique<TVtermHarness>();
+    markSearchedTo_ = 0;
+    TVtermHarness::TOptions options;
+    options.program = "/bin/sh";
+    options.args = {"-c", kShellScript, "sh", kClubed};
+    options.workingDirectory = work_.Path();
+    options.columns = kCheckSizes[checkSize_].Columns;
+    options.rows = kCheckSizes[checkSize_].Rows;
+    options.environment = {{"ASAN_OPTIONS", SanitizerOptions("ASAN_OPTIONS", logs_ / "asan")},
+                           {"UBSAN_OPTIONS", SanitizerOptions("UBSAN_OPTIONS", logs_ / "ubsan")}};
+    std::string error;
+    if (!term_->Start(options, error)) {
+      Fail("the terminal could not be made: " + error);
+      return false;
+    }
+    if (!term_->WaitFor([&] { return Ended() || ShowsBars(); }, kStartMs) || Ended()) {
+      Fail(Ended() ? "clubed ended at start-up, before any input"
+                   : "clubed did not show its screen");
+      return false;
+    }
+    program_ = ChildNamed(term_->Pid(), "clubed");
+    return true;
+  }
+
+  /// Ends the program and its shell at once.
+  void KillProgram() {
+    if (program_ > 0) ::kill(program_, SIGKILL);
+    term_->Signal(SIGKILL);
+    (void)term_->WaitForExit(kResponseMs);
+  }
+
+  /// Carries out the next random action; false when the program has ended
+  /// or failed.
+  bool Act() {
+    const TRandomAction action = input_->Next(term_->Columns(), term_->Rows());
+    ++actions_;
+    Remember(action.Describe());
+    switch (action.Kind) {
+      case TRandomAction::TKind::Bytes:
+        if (!term_->SendWithin(action.Bytes, kResponseMs)) {
+          if (!Ended()) Fail("clubed stopped reading its input");
+          return false;
+        }
+        break;
+      case TRandomAction::TKind::Resize:
+        term_->Resize(action.Columns, action.Rows);
+        break;
+      case TRandomAction::TKind::Pause:
+        term_->Settle(action.Ms);
+        break;
+    }
+    term_->Settle(1);
+    return !Ended();
+  }
+
+  /// Asks whether the program still answers; false when it has ended or
+  /// failed.
+  bool CheckAnswers() {
+    checkSize_ = 1 - checkSize_;
+    const TSize size = kCheckSizes[checkSize_];
+    Remember("check: resize 12x4, then " + std::to_string(size.Columns) + "x" +
+             std::to_string(size.Rows));
+    term_->Resize(12, 4);
+    term_->Resize(size.Columns, size.Rows);
+    if (!term_->WaitFor([&] { return Ended() || ShowsBars(); }, kResponseMs)) {
+      Fail(
+          "clubed no longer answers: after a resize it did not draw its menu bar and status line "
+          "within " +
+          std::to_string(kResponseMs / 1000) + " s");
+      return false;
+    }
+    return !Ended();
+  }
+
+  /// Ends the program by keys when it still runs, and checks how it ended
+  /// and what it left. Esc closes whatever is open (a mouse button left
+  /// down is let go first) and Alt-X then quits, after the question about
+  /// unsaved changes, from any state: a program that does not end so no
+  /// longer takes keys, or has a dead end.
+  void FinishRun() {
+    if (!Ended()) {
+      Remember("finish: buttons released, Esc six times, then Alt-X");
+      for (int button = 0; button < 3; ++button) {
+        (void)term_->SendWithin(VtKeys::MouseRelease(0, term_->Rows() / 2, button), kResponseMs);
+      }
+      // A second round, slower, in case a loaded machine joined an Esc
+      // with the next key.
+      for (int round = 1; round <= 2 && !Ended(); ++round) {
+        for (int k = 0; k < 6 && !Ended(); ++k) {
+          (void)term_->SendWithin(VtKeys::Esc, kResponseMs);
+          term_->Settle(300 * round);
+        }
+        (void)term_->SendWithin(VtKeys::Alt('x'), kResponseMs);
+        // Unsaved changes are asked about: saved now and then, else
+        // dropped, and always dropped the second time.
+        (void)term_->WaitFor([&] { return Ended() || term_->Contains(kSaveQuestion); },
+                             kResponseMs / 2);
+        if (!Ended() && term_->Contains(kSaveQuestion)) {
+          const bool save = round == 1 && input_->Chance(50);
+          Remember(save ? "finish: Alt-Y, the changes saved"
+                        : "finish: Alt-N, the changes dropped");
+          (void)term_->SendWithin(VtKeys::Alt(save ? 'y' : 'n'), kResponseMs);
+          (void)term_->WaitFor([&] { return Ended(); }, kResponseMs / 2);
+        }
+      }
+      if (!Ended()) {
+        Fail("clubed no longer takes keys: six times Esc and then Alt-X, twice, did not end it");
+        return;
+      }
+    }
+    if (!term_->WaitForExit(kResponseMs)) {
+      Fail("clubed did not end");
+      return;
+    }
+    const std::string& output = term_->Output();
+    // "clubed-ended exit=N modes=M." with M "same" or what changed.
+    const size_t mark = output.find(kEndedMark, std::min(markSearchedTo_, output.size()));
+    const size_t stop = mark == std::string::npos ? mark : output.find('.', mark);
+    if (stop == std::string::npos) {
+      Fail("the shell around clubed did not say how it ended");
+      return;
+    }
+    const std::string said =
+        output.substr(mark + kEndedMark.size(), stop - mark - kEndedMark.size());
+    const int status = std::atoi(said.c_str());
+    const size_t modesAt = said.find(" modes=");
+    const std::string settings = modesAt == std::string::npos ? said : said.substr(modesAt + 7);
+    if (status != 0) {
+      Fail("clubed ended with status " + std::to_string(status) +
+           (status > 128 ? " (signal " + std::to_string(status - 128) + ")" : ""));
+      return;
+    }
+    if (settings != "same") {
+      Fail("clubed left the terminal's settings " + settings + " (stty -g)");
+      return;
+    }
+    std::string modes;
+    if (term_->AltScreen()) modes += " alternate screen;";
+    // The program's last word on the cursor, rather than the emulator's
+    // state: libvterm, unlike the DEC terminals, restores the cursor's
+    // visibility as it was when the alternate screen was entered.
+    const bool cursorHidden = term_->Output().find("\x1b[?25l") != std::string::npos;
+    if (cursorHidden && !term_->PrivateModeSet(25)) modes += " cursor hidden;";
+    if (term_->MouseMode() != 0) modes += " mouse reporting;";
+    for (int mode : {1, 1000, 1002, 1003, 1006, 2004}) {
+      if (term_->PrivateModeSet(mode)) modes += " private mode " + std::to_string(mode) + ";";
+    }
+    if (!modes.empty()) {
+      Fail("clubed left the terminal in a wrong mode:" + modes);
+      return;
+    }
+    if (!term_->Stderr().empty()) {
+      Fail("clubed wrote to standard error");
+      return;
+    }
+    if (!std::filesystem::is_empty(logs_.Path())) {
+      Fail("a sanitizer reported a fault");
+      return;
+    }
+    CheckDataFile();
+    if (failed_) return;
+    if (ReadFileBytes(work_ / "ED.REZ") != rez_) {
+      Fail("ED.REZ changed");
+      return;
+    }
+    if (FolderListing(work_.Path()) != "CLUB.DTA ED.REZ") {
+      Fail("clubed left files behind: " + FolderListing(work_.Path()));
+      return;
+    }
+    term_.reset();
+    program_ = -1;
+  }
+
+  // ---- The data file ----
+
+  /// When CLUB.DTA has changed since last seen: it is accepted by clubtool,
+  /// read-only, and holds its ions in name order, so that the names derived
+  /// on reading it pair with the ions, index for index.
+  void CheckDataFile() {
+    const std::string path = work_ / "CLUB.DTA";
+    const std::string bytes = ReadFileBytes(path);
+    if (bytes == data_) return;
+    data_ = bytes;
+    ++dataChanges_;
+    Remember("CLUB.DTA changed, now " + std::to_string(bytes.size()) + " bytes");
+    if ((ModeOf(path) & 0222) != 0) return Fail("CLUB.DTA was left writable after a save");
+
+    const std::string checked = scratch_ / "check.txt";
+    const std::string command =
+        std::string(kClubtool) + " check " + path + " >" + checked + " 2>&1";
+    const int status = std::system(command.c_str());
+    const std::string said = ReadFileBytes(checked);
+    if (status != 0) return Fail("clubtool check refuses the saved CLUB.DTA: " + said);
+
+    TClubReadResult stored = ReadClubFile(path, TIonOrder::AsStored);
+    if (!stored.Ok()) return Fail("the saved CLUB.DTA cannot be read: " + stored.Error);
+    if (stored.Data->IonsOutOfOrder)
+      return Fail("the saved CLUB.DTA holds its ions out of name order");
+    if (stored.Data->Ions->Count() > ionLimit_) {
+      return Fail("the saved CLUB.DTA holds " + std::to_string(stored.Data->Ions->Count()) +
+                  " ions");
+    }
+    TClubReadResult edited = ReadClubFile(path);
+    if (!edited.Ok()) return Fail("the saved CLUB.DTA cannot be read for editing: " + edited.Error);
+    const TClubData& data = *edited.Data;
+    if (data.IonNames->Count() != data.Ions->Count()) {
+      return Fail("the saved CLUB.DTA gives " + std::to_string(data.IonNames->Count()) +
+                  " names for " + std::to_string(data.Ions->Count()) + " ions");
+    }
+    for (int i = 0; i < data.Ions->Count(); ++i) {
+      const std::string* name = data.IonNames->At(i);
+      const TIon* ion = data.Ions->At(i);
+      const std::string nameText = name != nullptr ? *name : "";
+      const std::string ionText = ion != nullptr && ion->Name ? *ion->Name : "";
+      if (nameText != ionText) {
+        return Fail("the saved CLUB.DTA pairs name " + std::to_string(i) + " \"" + nameText +
+                    "\" with ion \"" + ionText + "\"");
+      }
+    }
+  }
+
+  TTempDir work_;     // the program's folder: ED.REZ and CLUB.DTA
+  TTempDir logs_;     // sanitizer reports
+  TTempDir scratch_;  // what clubtool says
+  uint64_t seed_ = 0;
+  int seconds_ = 0;
+  bool openPastes_ = false;
+  std::unique_ptr<TRandomInput> input_;
+  std::unique_ptr<TVtermHarness> term_;
+  pid_t program_ = -1;
+  size_t markSearchedTo_ = 0;
+  int checkSize_ = 0;
+  int session_ = 0;
+  long actions_ = 0;
+  int dataChanges_ = 0;
+  std::deque<std::string> recent_;
+  std::string rez_;
+  std::string data_;
+  int ionLimit_ = kMaxIons;
+  bool failed_ = false;
+};
+
+TEST_F(RandomUseTest, KeysMouseAndResizesNeverBreakTheEditor) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds_);
+  auto timeLeft = [&] { return std::chrono::steady_clock::now() < end; };
+  while (!failed_ && timeLeft()) {
+    if (!StartProgram()) break;
+    bool running = true;
+    // A run that goes on for long is ended by keys, which shows that they
+    // still work.
+    for (long first = actions_;
+         running && !failed_ && timeLeft() && actions_ - first < kRunActions;) {
+      for (int group = input_->Between(3, 15); group > 0 && running; --group) running = Act();
+      if (running && !failed_) running = CheckAnswers();
+      if (running && !failed_) CheckDataFile();
+    }
+    if (!failed_) FinishRun();
+  }
+  std::cout << "random use: " << session_ << " runs of clubed, " << actions_ << " actions, "
+            << dataChanges_ << " changes of CLUB.DTA checked, " << Replay() << "\n";
+}
+
+}  // namespace
