@@ -220,8 +220,8 @@ void TEdApp::LoadData() {
     // A save cut short in place is finished first, or the file is not read.
     const TClubRecoveryResult recovery = CompleteInterruptedClubSave(FileName);
     if (!recovery.Notice.empty()) MessageBox(recovery.Notice, mfInformation | mfOKButton);
-    TClubReadResult result = recovery.Error.empty() ? ReadClubFile(FileName)
-                                                     : TClubReadResult{nullptr, recovery.Error};
+    TClubReadResult result =
+        recovery.Error.empty() ? ReadClubFile(FileName) : TClubReadResult{nullptr, recovery.Error};
     if (result.Ok()) {
       Ions = std::move(result.Data->Ions);
       IonNames = std::move(result.Data->IonNames);  // derived by the reading, not twice

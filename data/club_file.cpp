@@ -21,14 +21,17 @@ constexpr size_t kBufferSize = 64 * 1024;
 // The comment lists, as the framework registers them.
 constexpr uint16_t kStringCollectionType = 51;
 
-const char* const kListNames[3] = {"the ion list", "the first comment list", "the second comment list"};
+const char* const kListNames[3] = {"the ion list", "the first comment list",
+                                   "the second comment list"};
 
 std::string NameOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string AtByte(int64_t position) { return "at byte " + std::to_string(position); }
+std::string AtByte(int64_t position) {
+  return "at byte " + std::to_string(position);
+}
 
 // "another kind of object (type 500)" or "the unknown type number 7": what
 // stands where something else belongs.
@@ -48,7 +51,8 @@ std::string FaultText(const std::string& file, int list, const TLoadFault& fault
   const std::string count = " has a Count of " + std::to_string(fault.Count);
   if (fault.Count < 0) return head + count + ", below 0.";
   if (fault.Count > MaxCollectionSize) {
-    return head + count + ", more than a list can hold (" + std::to_string(MaxCollectionSize) + ").";
+    return head + count + ", more than a list can hold (" + std::to_string(MaxCollectionSize) +
+           ").";
   }
   return head + count + ", above its Limit of " + std::to_string(fault.Limit) + ".";
 }
@@ -64,7 +68,8 @@ std::string ReadList(TStream& stream, const std::string& file, int list, uint16_
     return FaultText(file, list, out->LoadFault);
   }
   switch (stream.Status) {
-    case stOk: break;
+    case stOk:
+      break;
     case stReadError:
       if (stream.GetSize() == 0) return file + " is empty.";
       return file + " ends early, " + AtByte(stream.GetSize()) + ", inside " + kListNames[list] +
@@ -76,7 +81,8 @@ std::string ReadList(TStream& stream, const std::string& file, int list, uint16_
       return file + " could not be read: " + DosErrorText(stream.ErrorInfo) + ".";
   }
   if (out == nullptr) {
-    return file + " holds no object " + AtByte(start) + ", where " + kListNames[list] + " should be.";
+    return file + " holds no object " + AtByte(start) + ", where " + kListNames[list] +
+           " should be.";
   }
   return {};
 }
@@ -97,7 +103,9 @@ bool IsInOrder(const TIonCollection& ions) {
 
 }  // namespace
 
-std::unique_ptr<TStringCollection> NewIonNames() { return std::make_unique<TStringCollection>(60, 10); }
+std::unique_ptr<TStringCollection> NewIonNames() {
+  return std::make_unique<TStringCollection>(60, 10);
+}
 
 void DeriveIonNames(const TIonCollection& ions, TStringCollection& names) {
   // Equal names would be refused by a list without duplicates, and the two
@@ -217,15 +225,19 @@ TClubSaveResult WriteClubFile(const std::string& path, const TIonCollection* ion
   const std::string head = "Could not save " + NameOf(path) + ": ";
   std::string bytes;
   if (!EncodeClubFile(ions, firstComments, secondComments, bytes)) {
-    return {false, head + "a list holds an object that cannot be written. The file on disk is unchanged."};
+    return {false,
+            head + "a list holds an object that cannot be written. The file on disk is unchanged."};
   }
   TOverwriteResult result = OverwriteFileSafely(path, bytes);
   if (result.Ok && result.Warning.empty()) return {};
   if (result.Ok) return {true, {}, NameOf(path) + " was saved, but " + result.Warning + "."};
-  if (result.FileMissing) return {false, head + "The file no longer exists, and a save does not create it."};
+  if (result.FileMissing)
+    return {false, head + "The file no longer exists, and a save does not create it."};
   std::string tail;
   switch (result.State) {
-    case TDiskState::Unchanged: tail = " The file on disk is unchanged."; break;
+    case TDiskState::Unchanged:
+      tail = " The file on disk is unchanged.";
+      break;
     case TDiskState::MayBeDamaged:
       tail = " The file on disk may be damaged; opening it again completes the save.";
       break;

@@ -19,7 +19,9 @@ class TIonCollection : public TSortedCollection<TIon, const std::string*> {
   explicit TIonCollection(TStream& stream) { LoadRecord(stream); }
 
   /// The ion's name; an absent ion or name is the empty name.
-  const std::string* KeyOf(const TIon* item) const override { return item ? item->Name.get() : nullptr; }
+  const std::string* KeyOf(const TIon* item) const override {
+    return item ? item->Name.get() : nullptr;
+  }
   /// Exactly -1, 0 or +1.
   int Compare(const std::string* key1, const std::string* key2) const override;
 

@@ -11,7 +11,9 @@ std::vector<void (*)()>& Hooks() {
 }
 }  // namespace
 
-void DosAddExitHook(void (*hook)()) { Hooks().push_back(hook); }
+void DosAddExitHook(void (*hook)()) {
+  Hooks().push_back(hook);
+}
 
 void DosExit(int code) {
   std::vector<void (*)()> hooks;

@@ -11,7 +11,9 @@
 
 namespace {
 
-bool HasNoWriteBits(const struct stat& info) { return (info.st_mode & 0222) == 0; }
+bool HasNoWriteBits(const struct stat& info) {
+  return (info.st_mode & 0222) == 0;
+}
 
 }  // namespace
 
@@ -22,11 +24,21 @@ TDosStatus DosOpen(const std::string& path, uint16_t mode, int& handle) {
   int flags = O_CLOEXEC | O_NONBLOCK;
   bool writing = true;
   switch (mode) {
-    case dosOpenRead: flags |= O_RDONLY; writing = false; break;
-    case dosOpenWrite: flags |= O_WRONLY; break;
-    case dosOpenReadWrite: flags |= O_RDWR; break;
-    case dosCreate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
-    default: return {dosInvalidAccessCode, 0};
+    case dosOpenRead:
+      flags |= O_RDONLY;
+      writing = false;
+      break;
+    case dosOpenWrite:
+      flags |= O_WRONLY;
+      break;
+    case dosOpenReadWrite:
+      flags |= O_RDWR;
+      break;
+    case dosCreate:
+      flags |= O_RDWR | O_CREAT | O_TRUNC;
+      break;
+    default:
+      return {dosInvalidAccessCode, 0};
   }
   // A first look by name, so that a device is not even opened.
   struct stat info;
@@ -60,9 +72,13 @@ TPathKind DosPathKind(const std::string& path) {
   return S_ISREG(info.st_mode) ? TPathKind::RegularFile : TPathKind::Other;
 }
 
-bool DosReadable(const std::string& path) { return ::access(path.c_str(), R_OK) == 0; }
+bool DosReadable(const std::string& path) {
+  return ::access(path.c_str(), R_OK) == 0;
+}
 
-bool DosWritable(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
+bool DosWritable(const std::string& path) {
+  return ::access(path.c_str(), W_OK) == 0;
+}
 
 TDosStatus DosRead(int handle, void* buffer, size_t count, size_t& done) {
   done = 0;
@@ -87,7 +103,9 @@ TDosStatus DosWrite(int handle, const void* buffer, size_t count, size_t& done) 
 }
 
 TDosStatus DosSeek(int handle, int64_t offset, int origin, int64_t& position) {
-  const int whence = origin == dosSeekEnd ? SEEK_END : origin == dosSeekCurrent ? SEEK_CUR : SEEK_SET;
+  const int whence = origin == dosSeekEnd       ? SEEK_END
+                     : origin == dosSeekCurrent ? SEEK_CUR
+                                                : SEEK_SET;
   const off_t result = ::lseek(handle, static_cast<off_t>(offset), whence);
   if (result < 0) {
     const int error = errno;

@@ -12,7 +12,9 @@
 
 namespace {
 
-char Fold(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+char Fold(char c) {
+  return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
 
 bool Matches(const char* pattern, const char* name) {
   // Iterative match with backtracking on the last star.

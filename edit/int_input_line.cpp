@@ -61,10 +61,13 @@ void TIntInputLine::Store(TStream& stream) const {
   stream.WriteU16(Reserved2);
 }
 
-size_t TIntInputLine::DataSize() { return 2; }
+size_t TIntInputLine::DataSize() {
+  return 2;
+}
 
 void TIntInputLine::GetData(void* record) {
-  const uint16_t value = IsAcceptableInteger(Data) ? static_cast<uint16_t>(*IntegerValueOf(Data)) : 0;
+  const uint16_t value =
+      IsAcceptableInteger(Data) ? static_cast<uint16_t>(*IntegerValueOf(Data)) : 0;
   auto* bytes = static_cast<uint8_t*>(record);
   bytes[0] = static_cast<uint8_t>(value & 0xFF);
   bytes[1] = static_cast<uint8_t>(value >> 8);
@@ -83,4 +86,6 @@ bool TIntInputLine::Valid(uint16_t command) {
   return false;
 }
 
-void RegisterIntInputLine() { RegisterType(StreamRecOf<TIntInputLine>(kIntInputLineType)); }
+void RegisterIntInputLine() {
+  RegisterType(StreamRecOf<TIntInputLine>(kIntInputLineType));
+}

@@ -31,7 +31,8 @@ std::unique_ptr<TDialog> NewDialog(int width, int height, std::string_view title
 // columns inside the frame, one row below it. On a screen too small for the
 // box, the editor shrinks it: the text then takes what room is left and the
 // button stays centred at the bottom.
-std::unique_ptr<TView> TextBox(int width, int height, std::string_view title, std::string_view text) {
+std::unique_ptr<TView> TextBox(int width, int height, std::string_view title,
+                               std::string_view text) {
   auto box = NewDialog(width, height, title);
   auto* body = box->Insert(std::make_unique<TStaticText>(TRect(3, 2, width - 3, height - 4), text));
   body->GrowMode = gfGrowHiX | gfGrowHiY;
@@ -47,19 +48,18 @@ std::unique_ptr<TView> MenuBarResource() {
   return std::make_unique<TMenuBar>(
       TRect(0, 0, 80, 1),
       NewMenu(NewSubMenu("~F~ile", NewMenu(NewItem("~E~dit a list...", "F2", kbF2, cmChooseList),
-                                           NewLine(),
-                                           NewItem("E~x~it", "Alt-X", kbAltX, cmQuit))),
+                                           NewLine(), NewItem("E~x~it", "Alt-X", kbAltX, cmQuit))),
               NewSubMenu("~H~elp", NewMenu(NewItem("How to ~p~lay", cmHelpPlay),
                                            NewItem("~I~nstructions", "F1", kbF1, cmHelpInst)))));
 }
 
 std::unique_ptr<TView> StatusLineResource() {
   return std::make_unique<TStatusLine>(
-      TRect(0, 24, 80, 25),
-      std::vector<TStatusDef>{{0, 0xFFFF,
-                               {{"~F1~ Help", kbF1, cmHelpInst},
-                                {"~F2~ Edit a list", kbF2, cmChooseList},
-                                {"~Alt-X~ Exit", kbAltX, cmQuit}}}});
+      TRect(0, 24, 80, 25), std::vector<TStatusDef>{{0,
+                                                     0xFFFF,
+                                                     {{"~F1~ Help", kbF1, cmHelpInst},
+                                                      {"~F2~ Edit a list", kbF2, cmChooseList},
+                                                      {"~Alt-X~ Exit", kbAltX, cmQuit}}}});
 }
 
 std::unique_ptr<TView> GreetBoxResource() {
@@ -114,9 +114,9 @@ std::unique_ptr<TView> HelpInstBoxResource() {
 std::unique_ptr<TView> EditWhichBoxResource() {
   auto dialog = NewDialog(50, 10, "Edit a list");
   auto* lists = dialog->Insert(std::make_unique<TRadioButtons>(
-      TRect(3, 3, 47, 6), std::initializer_list<std::string_view>{"~F~irst comments (after a right answer)",
-                                                                   "~S~econd comments (after a wrong answer)",
-                                                                   "~I~ons"}));
+      TRect(3, 3, 47, 6), std::initializer_list<std::string_view>{
+                              "~F~irst comments (after a right answer)",
+                              "~S~econd comments (after a wrong answer)", "~I~ons"}));
   dialog->Insert(std::make_unique<TLabel>(TRect(2, 2, 30, 3), "~L~ist to edit", lists));
   dialog->Insert(std::make_unique<TButton>(TRect(12, 7, 22, 9), "O~K~", cmOK, bfDefault));
   dialog->Insert(std::make_unique<TButton>(TRect(27, 7, 37, 9), "Cancel", cmCancel, bfNormal));
@@ -135,8 +135,8 @@ std::unique_ptr<TView> IonDataDialogResource() {
   dialog->Insert(std::make_unique<TLabel>(TRect(2, 4, 19, 5), "~S~ymbol", symbol));
   auto* valence = dialog->Insert(std::make_unique<TIntInputLine>(TRect(20, 6, 28, 7), 6));
   dialog->Insert(std::make_unique<TLabel>(TRect(2, 6, 19, 7), "~V~alence (1-4)", valence));
-  dialog->Insert(std::make_unique<TCheckBoxes>(TRect(20, 8, 40, 9),
-                                               std::initializer_list<std::string_view>{"~P~ositive ion"}));
+  dialog->Insert(std::make_unique<TCheckBoxes>(
+      TRect(20, 8, 40, 9), std::initializer_list<std::string_view>{"~P~ositive ion"}));
   dialog->Insert(std::make_unique<TButton>(TRect(10, 10, 20, 12), "O~K~", cmOK, bfDefault));
   // The last control inserted is current, so one Tab step, as ion entry
   // takes, goes round to the name.

@@ -23,7 +23,9 @@
 namespace app_test {
 
 /// The resource file the build made.
-inline std::string BuiltResourceFile() { return CLUBED_BUILD_DIR "/ED.REZ"; }
+inline std::string BuiltResourceFile() {
+  return CLUBED_BUILD_DIR "/ED.REZ";
+}
 
 /// A fresh registry with every kind the editor registers, in its order.
 inline void RegisterEverything() {
@@ -34,7 +36,8 @@ inline void RegisterEverything() {
 /// Writes to `path` a resource file holding the resources of build/ED.REZ
 /// except those under `omit`. Leaves the registry empty, as the editor
 /// expects to find it.
-inline bool WriteResourcesWithout(const std::string& path, std::initializer_list<std::string_view> omit) {
+inline bool WriteResourcesWithout(const std::string& path,
+                                  std::initializer_list<std::string_view> omit) {
   RegisterEverything();
   bool ok = true;
   {
@@ -61,7 +64,8 @@ inline std::string ScreenWords(const THeadlessDriver& screen) {
   std::istringstream picture(screen.Picture());
   std::string word, words;
   while (picture >> word) {
-    if (std::any_of(word.begin(), word.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+    if (std::any_of(word.begin(), word.end(),
+                    [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
       words += (words.empty() ? "" : " ") + word;
   }
   return words;
@@ -74,7 +78,9 @@ inline bool Shows(const THeadlessDriver& screen, std::string_view text) {
 /// Runs a test in its own folder as the current directory, and back.
 class TWorkingFolder {
  public:
-  TWorkingFolder() : saved_(std::filesystem::current_path()) { std::filesystem::current_path(dir_.Path()); }
+  TWorkingFolder() : saved_(std::filesystem::current_path()) {
+    std::filesystem::current_path(dir_.Path());
+  }
   ~TWorkingFolder() { std::filesystem::current_path(saved_); }
   std::string operator/(const std::string& name) const { return dir_ / name; }
   const std::string& Path() const { return dir_.Path(); }

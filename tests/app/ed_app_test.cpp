@@ -3,9 +3,8 @@
 // that cannot be read, and ED.REZ without some of its resources.
 #include "app/ed_app.h"
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -70,7 +69,8 @@ class EdAppTest : public ::testing::Test {
     // A safety net: a script that does not end the program fails the test
     // instead of hanging it.
     if (++idles > 200) {
-      if (idles == 201) ADD_FAILURE() << "the script did not end; the screen:\n" << screen->Picture();
+      if (idles == 201)
+        ADD_FAILURE() << "the script did not end; the screen:\n" << screen->Picture();
       screen->PushKey(kbEsc);
       screen->PushCommand(cmQuit);
       return;
@@ -147,14 +147,18 @@ TEST_F(EdAppTest, ReadsTheDataFileAndOpensTheChooserOnTheSecondList) {
   int step = 0;
   respond = [&] {
     switch (step++) {
-      case 0: Key(kbF2); break;
+      case 0:
+        Key(kbF2);
+        break;
       case 1:
         chooserShown = Shows("List to edit") &&
-                       screen->Picture().find("(•) Second comments (after a wrong answer)") != std::string::npos;
+                       screen->Picture().find("(•) Second comments (after a wrong answer)") !=
+                           std::string::npos;
         Key(kbDown);  // another choice, then Cancel
         Key(kbEsc);
         break;
-      default: Command(cmQuit);
+      default:
+        Command(cmQuit);
     }
   };
   app->Run();
@@ -163,7 +167,8 @@ TEST_F(EdAppTest, ReadsTheDataFileAndOpensTheChooserOnTheSecondList) {
   EXPECT_EQ(ListData.List, nullptr);
   app.reset();
   EXPECT_EQ(ReadFileBytes(folder / "ED.REZ"), rezBefore);
-  EXPECT_EQ(ReadFileBytes(folder / "CLUB.DTA"), club_bytes::WorkedExample()) << "nothing is written at shut-down";
+  EXPECT_EQ(ReadFileBytes(folder / "CLUB.DTA"), club_bytes::WorkedExample())
+      << "nothing is written at shut-down";
 }
 
 TEST_F(EdAppTest, AConfirmedChoiceNamesTheListAndIsShownNextTime) {
@@ -186,23 +191,29 @@ TEST_F(EdAppTest, AConfirmedChoiceNamesTheListAndIsShownNextTime) {
     int step = 0;
     respond = [&] {
       switch (step++) {
-        case 0: Command(cmChooseList); break;
+        case 0:
+          Command(cmChooseList);
+          break;
         case 1:
           for (uint16_t key : c.keys) Key(key);
           Key(kbEnter);
           Key(kbEsc);  // closes the list editor the choice opened
           break;
-        case 2: Key(kbF2); break;
+        case 2:
+          Key(kbF2);
+          break;
         case 3:
           shownAgain = screen->Picture().find(c.item) != std::string::npos;
           Key(kbEsc);
           break;
-        default: Command(cmQuit);
+        default:
+          Command(cmQuit);
       }
     };
     app->Run();
     EXPECT_EQ(ListChoice, c.choice);
-    TStringCollection* const lists[] = {app->FirstComments.get(), app->SecondComments.get(), app->IonNames.get()};
+    TStringCollection* const lists[] = {app->FirstComments.get(), app->SecondComments.get(),
+                                        app->IonNames.get()};
     EXPECT_EQ(ListData.List, lists[c.choice]);
     EXPECT_TRUE(shownAgain);
   }
@@ -215,16 +226,31 @@ TEST_F(EdAppTest, CancellingKeepsTheLastConfirmedChoice) {
   bool showsIons = false;
   respond = [&] {
     switch (step++) {
-      case 0: Key(kbF2); break;
-      case 1: Key(kbDown); Key(kbEnter); Key(kbEsc); break;  // the ions, confirmed; the editor closed
-      case 2: Key(kbF2); break;
-      case 3: Key(kbUp); Key(kbUp); Key(kbEsc); break;  // the first comments, cancelled
-      case 4: Key(kbF2); break;
+      case 0:
+        Key(kbF2);
+        break;
+      case 1:
+        Key(kbDown);
+        Key(kbEnter);
+        Key(kbEsc);
+        break;  // the ions, confirmed; the editor closed
+      case 2:
+        Key(kbF2);
+        break;
+      case 3:
+        Key(kbUp);
+        Key(kbUp);
+        Key(kbEsc);
+        break;  // the first comments, cancelled
+      case 4:
+        Key(kbF2);
+        break;
       case 5:
         showsIons = screen->Picture().find("(•) Ions") != std::string::npos;
         Key(kbEsc);
         break;
-      default: Command(cmQuit);
+      default:
+        Command(cmQuit);
     }
   };
   app->Run();
@@ -242,9 +268,12 @@ TEST_F(EdAppTest, HelpBoxesComeFromTheKeysAndTheMenuAndAreReadAfreshEachTime) {
   const size_t desktopViews = Desktop->SubViews().size();
   respond = [&] {
     switch (step++) {
-      case 0: Key(kbF1); break;
+      case 0:
+        Key(kbF1);
+        break;
       case 1: {
-        if (Shows("Instructions") && Shows("saves all three lists")) boxes.push_back("instructions");
+        if (Shows("Instructions") && Shows("saves all three lists"))
+          boxes.push_back("instructions");
         firstPicture = screen->Picture();
         // Drag the box ten columns to the right by its top frame line.
         const TView* box = Desktop->Current;
@@ -266,7 +295,10 @@ TEST_F(EdAppTest, HelpBoxesComeFromTheKeysAndTheMenuAndAreReadAfreshEachTime) {
         secondPicture = screen->Picture();
         Key(kbEsc);
         break;
-      case 5: Key(kbAltH); Key('p'); break;  // Help, How to play
+      case 5:
+        Key(kbAltH);
+        Key('p');
+        break;  // Help, How to play
       case 6:
         if (Shows("How to play") && Shows("after a wrong answer")) boxes.push_back("how to play");
         Key(kbEnter);
@@ -275,7 +307,8 @@ TEST_F(EdAppTest, HelpBoxesComeFromTheKeysAndTheMenuAndAreReadAfreshEachTime) {
         // A box is read from ResFile each time it is shown: another help
         // box under the same key is the one shown next.
         auto other = std::make_unique<TDialog>(TRect(0, 0, 30, 8), "Other help");
-        ResFile = std::make_unique<TResourceFile>(std::make_unique<TBufStream>(folder / "OTHER.REZ", stCreate, 1024));
+        ResFile = std::make_unique<TResourceFile>(
+            std::make_unique<TBufStream>(folder / "OTHER.REZ", stCreate, 1024));
         EXPECT_TRUE(ResFile->Put(other.get(), kHelpInstBoxKey));
         ResFile->Flush();
         Command(cmHelpInst);
@@ -285,7 +318,8 @@ TEST_F(EdAppTest, HelpBoxesComeFromTheKeysAndTheMenuAndAreReadAfreshEachTime) {
         if (Shows("Other help")) boxes.push_back("other");
         Key(kbEsc);
         break;
-      default: Command(cmQuit);
+      default:
+        Command(cmQuit);
     }
   };
   app->Run();
@@ -376,8 +410,9 @@ TEST_F(EdAppTest, AnIonListOutOfOrderIsSortedWithANotice) {
 
 TEST_F(EdAppTest, AnInterruptedSaveIsCompletedWithANotice) {
   using club_bytes::Ion;
-  const std::string saved = club_bytes::IonList({Ion{"Argon", "Ar", 1, 0}, Ion{"Zinc", "Zn", 2, 1}}) +
-                            club_bytes::StringList({"Good"}) + club_bytes::StringList({"Bad"});
+  const std::string saved =
+      club_bytes::IonList({Ion{"Argon", "Ar", 1, 0}, Ion{"Zinc", "Zn", 2, 1}}) +
+      club_bytes::StringList({"Good"}) + club_bytes::StringList({"Bad"});
   // The save was killed after its journal, halfway through the rewrite.
   WriteDataFile(club_bytes::WorkedExample());
   struct stat info;
@@ -388,7 +423,8 @@ TEST_F(EdAppTest, AnInterruptedSaveIsCompletedWithANotice) {
   WriteDataFile(saved.substr(0, 12) + club_bytes::WorkedExample().substr(12));
   bool notice = false;
   Start([&] {
-    if (Shows("Information") && Shows("An interrupted save of CLUB.DTA was completed.")) notice = true;
+    if (Shows("Information") && Shows("An interrupted save of CLUB.DTA was completed."))
+      notice = true;
     CloseBoxes();
   });
   EXPECT_TRUE(notice);
@@ -416,7 +452,8 @@ TEST_F(EdAppTest, WithoutDataTheChooserIsNotOpened) {
 
 TEST_F(EdAppTest, MissingBoxesShowNothing) {
   std::filesystem::remove(folder / "ED.REZ");
-  ASSERT_TRUE(app_test::WriteResourcesWithout(folder / "ED.REZ", {kGreetBoxKey, kHelpPlayBoxKey, kHelpInstBoxKey}));
+  ASSERT_TRUE(app_test::WriteResourcesWithout(folder / "ED.REZ",
+                                              {kGreetBoxKey, kHelpPlayBoxKey, kHelpInstBoxKey}));
   WriteDataFile(club_bytes::WorkedExample());
   Start([&] { CloseBoxes(); });
   EXPECT_EQ(idles, 0) << "no greeting was shown";
@@ -424,10 +461,20 @@ TEST_F(EdAppTest, MissingBoxesShowNothing) {
   int step = 0;
   respond = [&] {
     switch (step++) {
-      case 0: plain = screen->Picture(); Key(kbF1); break;
-      case 1: EXPECT_EQ(screen->Picture(), plain); Command(cmHelpPlay); break;
-      case 2: EXPECT_EQ(screen->Picture(), plain); Command(cmQuit); break;
-      default: Command(cmQuit);
+      case 0:
+        plain = screen->Picture();
+        Key(kbF1);
+        break;
+      case 1:
+        EXPECT_EQ(screen->Picture(), plain);
+        Command(cmHelpPlay);
+        break;
+      case 2:
+        EXPECT_EQ(screen->Picture(), plain);
+        Command(cmQuit);
+        break;
+      default:
+        Command(cmQuit);
     }
   };
   app->Run();
@@ -443,12 +490,15 @@ TEST_F(EdAppTest, AMissingChooserIsReported) {
   int step = 0;
   respond = [&] {
     switch (step++) {
-      case 0: Key(kbF2); break;
+      case 0:
+        Key(kbF2);
+        break;
       case 1:
         reported = Shows("Error") && Shows("ED.REZ lacks the resource \"EditWhichBox\".");
         Key(kbEnter);
         break;
-      default: Command(cmQuit);
+      default:
+        Command(cmQuit);
     }
   };
   app->Run();
@@ -472,10 +522,18 @@ TEST_F(EdAppTest, OneBarIsEnough) {
     int step = 0;
     respond = [&] {
       switch (step++) {
-        case 0: Key(kbF2); break;
-        case 1: chooser = Shows("List to edit"); Key(kbEsc); break;
-        case 2: Key(kbAltX); break;
-        default: Command(cmQuit);
+        case 0:
+          Key(kbF2);
+          break;
+        case 1:
+          chooser = Shows("List to edit");
+          Key(kbEsc);
+          break;
+        case 2:
+          Key(kbAltX);
+          break;
+        default:
+          Command(cmQuit);
       }
     };
     app->Run();
@@ -513,7 +571,8 @@ TEST_F(EdAppStartupDeathTest, WithoutEitherBar) {
               "^ED\\.REZ is damaged: it holds neither a menu bar nor a status line\\.\n$");
   // A file that is no resource file at all holds no bar either.
   WriteFileBytes(folder / "ED.REZ", "these bytes are no resource file");
-  EXPECT_EXIT(StartWithoutScreen(), ::testing::ExitedWithCode(1), "neither a menu bar nor a status line");
+  EXPECT_EXIT(StartWithoutScreen(), ::testing::ExitedWithCode(1),
+              "neither a menu bar nor a status line");
 }
 
 void StartWithoutTerminal() {

@@ -52,8 +52,9 @@ struct EdRezTest : ::testing::Test {
 };
 
 TEST_F(EdRezTest, HoldsTheSevenResourcesUnderTheirKeys) {
-  const std::vector<std::string> keys = {"EdGreetBox",   "EditWhichBox", "HelpInstBox", "HelpPlayBox",
-                                         "IonDataDialog", "MyMenuBar",    "MyStatLine"};
+  const std::vector<std::string> keys = {"EdGreetBox",  "EditWhichBox",  "HelpInstBox",
+                                         "HelpPlayBox", "IonDataDialog", "MyMenuBar",
+                                         "MyStatLine"};
   ASSERT_EQ(file->Count(), 7);
   for (int i = 0; i < 7; ++i) EXPECT_EQ(file->KeyAt(i), keys[static_cast<size_t>(i)]);
   EXPECT_EQ(file->Get("mymenubar"), nullptr) << "letter case counts";
@@ -112,8 +113,9 @@ TEST_F(EdRezTest, TheChooserTransfersOneWordThroughItsRadioButtons) {
   EXPECT_EQ(chooser->DataSize(), 2u);
   auto* lists = dynamic_cast<TRadioButtons*>(chooser->Current);
   ASSERT_NE(lists, nullptr) << "the chooser opens on its lists";
-  EXPECT_EQ(lists->Strings, (std::vector<std::string>{"~F~irst comments (after a right answer)",
-                                                       "~S~econd comments (after a wrong answer)", "~I~ons"}));
+  EXPECT_EQ(lists->Strings,
+            (std::vector<std::string>{"~F~irst comments (after a right answer)",
+                                      "~S~econd comments (after a wrong answer)", "~I~ons"}));
   const std::vector<TView*> controls = Controls(*chooser);
   ASSERT_EQ(controls.size(), 3u);
   auto* ok = dynamic_cast<TButton*>(controls[1]);
@@ -149,7 +151,8 @@ TEST_F(EdRezTest, TheIonDialogMatchesTheIonRecord) {
   // Each data control has its caption.
   std::vector<std::string> captions;
   for (const auto& view : dialog->SubViews())
-    if (auto* label = dynamic_cast<TLabel*>(view.get()); label && label->Link) captions.push_back(label->Text);
+    if (auto* label = dynamic_cast<TLabel*>(view.get()); label && label->Link)
+      captions.push_back(label->Text);
   EXPECT_EQ(captions, (std::vector<std::string>{"~N~ame", "~S~ymbol", "~V~alence (1-4)"}));
 
   // Ion entry moves the focus one step on from the stored current control.
@@ -177,7 +180,8 @@ TEST_F(EdRezTest, TheIonDialogMatchesTheIonRecord) {
 // Every dialog fits the desktop of an 80x25 screen (with its shadow), is
 // centred, ends with an OK button, and each text fits its box.
 TEST_F(EdRezTest, DialogsAndTheirTextsFitAnEightyByTwentyFiveScreen) {
-  for (std::string_view key : {kGreetBoxKey, kHelpPlayBoxKey, kHelpInstBoxKey, kEditWhichBoxKey, kIonDataDialogKey}) {
+  for (std::string_view key :
+       {kGreetBoxKey, kHelpPlayBoxKey, kHelpInstBoxKey, kEditWhichBoxKey, kIonDataDialogKey}) {
     SCOPED_TRACE(key);
     auto dialog = Load<TDialog>(key);
     ASSERT_NE(dialog, nullptr);
@@ -192,8 +196,10 @@ TEST_F(EdRezTest, DialogsAndTheirTextsFitAnEightyByTwentyFiveScreen) {
       EXPECT_GE(bounds.a.y, 0);
       EXPECT_LE(bounds.b.x, dialog->Size.x);
       EXPECT_LE(bounds.b.y, dialog->Size.y);
-      if (auto* button = dynamic_cast<TButton*>(view.get())) hasOk = hasOk || button->Command == cmOK;
-      if (auto* text = dynamic_cast<TStaticText*>(view.get()); text && !dynamic_cast<TLabel*>(view.get())) {
+      if (auto* button = dynamic_cast<TButton*>(view.get()))
+        hasOk = hasOk || button->Command == cmOK;
+      if (auto* text = dynamic_cast<TStaticText*>(view.get());
+          text && !dynamic_cast<TLabel*>(view.get())) {
         const auto lines = TStaticText::WrapText(text->Text, text->Size.x);
         EXPECT_LE(static_cast<int>(lines.size()), text->Size.y) << text->Text;
       }
@@ -212,13 +218,14 @@ TEST_F(EdRezTest, TheHelpTextsSayWhatTheEditorDoes) {
     return all;
   };
   const std::string inst = textOf(kHelpInstBoxKey);
-  for (const char* fact : {"Add", "Edit", "Delete", "saves all three lists to CLUB.DTA", "Cancel",
-                           "closes without saving", "next Ok saves them", "12 characters", "up to 7",
-                           "from 1 to 4", "35 characters", "at most 60 ions", "F2", "Alt-X"})
+  for (const char* fact :
+       {"Add", "Edit", "Delete", "saves all three lists to CLUB.DTA", "Cancel",
+        "closes without saving", "next Ok saves them", "12 characters", "up to 7", "from 1 to 4",
+        "35 characters", "at most 60 ions", "F2", "Alt-X"})
     EXPECT_NE(inst.find(fact), std::string::npos) << fact;
   const std::string play = textOf(kHelpPlayBoxKey);
-  for (const char* fact : {"ion list", "valences", "right answer", "first comment list", "wrong answer",
-                           "second comment list"})
+  for (const char* fact : {"ion list", "valences", "right answer", "first comment list",
+                           "wrong answer", "second comment list"})
     EXPECT_NE(play.find(fact), std::string::npos) << fact;
   const std::string greeting = textOf(kGreetBoxKey);
   for (const char* fact : {"CLUB.DTA", "ions", "comments", "F2"})

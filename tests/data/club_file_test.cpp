@@ -3,13 +3,12 @@
 // and saves under injected faults.
 #include "data/club_file.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
-
-#include <gtest/gtest.h>
 
 #include "data/register_club_types.h"
 #include "dos/fault_injection.h"
@@ -68,15 +67,17 @@ TEST_F(ClubFileTest, WorkedExampleIsReadAndWrittenBackByteForByte) {
   EXPECT_EQ(Texts(*data.IonNames), std::vector<std::string>{"Sodium"});
   EXPECT_EQ(data.IonNames->Limit, 60);
   EXPECT_EQ(data.IonNames->Delta, 10);
-  for (const TCollectionOf<std::string>* list : {static_cast<const TCollectionOf<std::string>*>(data.FirstComments.get()),
-                                                 static_cast<const TCollectionOf<std::string>*>(data.SecondComments.get())}) {
+  for (const TCollectionOf<std::string>* list :
+       {static_cast<const TCollectionOf<std::string>*>(data.FirstComments.get()),
+        static_cast<const TCollectionOf<std::string>*>(data.SecondComments.get())}) {
     EXPECT_EQ(list->Limit, 10);
     EXPECT_EQ(list->Delta, 5);
   }
   EXPECT_EQ(data.TrailingBytes, 0);
   EXPECT_TRUE(data.Notice.empty());
 
-  TClubSaveResult saved = WriteClubFile(file, data.Ions.get(), data.FirstComments.get(), data.SecondComments.get());
+  TClubSaveResult saved =
+      WriteClubFile(file, data.Ions.get(), data.FirstComments.get(), data.SecondComments.get());
   ASSERT_TRUE(saved.Ok) << saved.Error;
   EXPECT_EQ(ReadFileBytes(file), WorkedExample());
   EXPECT_EQ(ModeOf(file), 0444u) << "left read-only";
@@ -98,10 +99,12 @@ TEST_F(ClubFileTest, ValidFilesKeepWhatTheyHold) {
   const Case cases[] = {
       {"empty ion list", IonList({}, 60, 10) + StringList({"a"}) + StringList({}), 0, 0},
       {"bytes after the third object", WorkedExample() + "\x01\x02\x03\x04\x05", 1, 5},
-      {"odd values", IonList({{std::string(255, 'N'), "", -300, 7}}, 1, 0, 2) + StringList({"z", "", "a"}, 3, -1, 2) +
-                         StringList({}, 0, 0, 0),
+      {"odd values",
+       IonList({{std::string(255, 'N'), "", -300, 7}}, 1, 0, 2) +
+           StringList({"z", "", "a"}, 3, -1, 2) + StringList({}, 0, 0, 0),
        1, 0},
-      {"equal names in order", IonList({{"Iron", "Fe", 2}, {"Iron", "Fe", 3}}, 10, 5, 1) + StringList({}) + StringList({}),
+      {"equal names in order",
+       IonList({{"Iron", "Fe", 2}, {"Iron", "Fe", 3}}, 10, 5, 1) + StringList({}) + StringList({}),
        2, 0},
   };
   for (const Case& c : cases) {
@@ -109,18 +112,21 @@ TEST_F(ClubFileTest, ValidFilesKeepWhatTheyHold) {
     ASSERT_TRUE(result.Ok()) << c.name << ": " << result.Error;
     const TClubData& data = *result.Data;
     EXPECT_EQ(data.Ions->Count(), c.ions) << c.name;
-    EXPECT_EQ(data.IonNames->Count(), c.ions) << c.name << ": the name list pairs with the ion list";
+    EXPECT_EQ(data.IonNames->Count(), c.ions)
+        << c.name << ": the name list pairs with the ion list";
     EXPECT_EQ(data.TrailingBytes, c.trailing) << c.name;
     EXPECT_TRUE(data.Notice.empty()) << c.name;
     std::string encoded;
-    ASSERT_TRUE(EncodeClubFile(data.Ions.get(), data.FirstComments.get(), data.SecondComments.get(), encoded));
-    EXPECT_EQ(encoded, c.bytes.substr(0, c.bytes.size() - static_cast<size_t>(c.trailing))) << c.name;
+    ASSERT_TRUE(EncodeClubFile(data.Ions.get(), data.FirstComments.get(), data.SecondComments.get(),
+                               encoded));
+    EXPECT_EQ(encoded, c.bytes.substr(0, c.bytes.size() - static_cast<size_t>(c.trailing)))
+        << c.name;
   }
 }
 
 TEST_F(ClubFileTest, EqualNamesAreAdmittedByTheNameList) {
-  TClubReadResult result =
-      ReadBytes(IonList({{"Iron", "Fe", 2}, {"Iron", "Fe", 3}}, 10, 5, 0) + StringList({}) + StringList({}));
+  TClubReadResult result = ReadBytes(IonList({{"Iron", "Fe", 2}, {"Iron", "Fe", 3}}, 10, 5, 0) +
+                                     StringList({}) + StringList({}));
   ASSERT_TRUE(result.Ok()) << result.Error;
   EXPECT_EQ(result.Data->IonNames->Duplicates, 1);
   EXPECT_EQ(Texts(*result.Data->IonNames), (std::vector<std::string>{"Iron", "Iron"}));
@@ -128,9 +134,12 @@ TEST_F(ClubFileTest, EqualNamesAreAdmittedByTheNameList) {
 }
 
 TEST_F(ClubFileTest, AnUnsortedIonListIsSortedStablyWithANotice) {
-  TClubReadResult result = ReadBytes(
-      IonList({{"Zinc", "Zn", 2}, {"Iron", "Fe", 2}, {"Copper", "Cu", 2}, {"Iron", "Fe", 3}, {"", "", 1}}) +
-      StringList({}) + StringList({}));
+  TClubReadResult result = ReadBytes(IonList({{"Zinc", "Zn", 2},
+                                              {"Iron", "Fe", 2},
+                                              {"Copper", "Cu", 2},
+                                              {"Iron", "Fe", 3},
+                                              {"", "", 1}}) +
+                                     StringList({}) + StringList({}));
   ASSERT_TRUE(result.Ok()) << result.Error;
   const TClubData& data = *result.Data;
   EXPECT_EQ(Names(*data.Ions), (std::vector<std::string>{"", "Copper", "Iron", "Iron", "Zinc"}));
@@ -142,7 +151,8 @@ TEST_F(ClubFileTest, AnUnsortedIonListIsSortedStablyWithANotice) {
 
   TClubReadResult stored = ReadClubFile(file, TIonOrder::AsStored);
   ASSERT_TRUE(stored.Ok()) << stored.Error;
-  EXPECT_EQ(Names(*stored.Data->Ions), (std::vector<std::string>{"Zinc", "Iron", "Copper", "Iron", ""}));
+  EXPECT_EQ(Names(*stored.Data->Ions),
+            (std::vector<std::string>{"Zinc", "Iron", "Copper", "Iron", ""}));
   EXPECT_TRUE(stored.Data->IonsOutOfOrder);
   EXPECT_EQ(stored.Data->IonNames, nullptr);
 }
@@ -178,11 +188,15 @@ TEST_F(ClubFileTest, MalformedFilesAreRefusedWithWhatAndWhere) {
       {comments + comments + comments,
        "CLUB.DTA holds another kind of object (type 51) at byte 0, where the ion list should be."},
       {ions + ions + comments,
-       "CLUB.DTA holds another kind of object (type 101) at byte 24, where the first comment list should be."},
+       "CLUB.DTA holds another kind of object (type 101) at byte 24, where the first comment list "
+       "should be."},
       {ions + comments + U16(102) + "\x01",
-       "CLUB.DTA holds another kind of object (type 102) at byte 44, where the second comment list should be."},
-      {U16(0) + comments + comments, "CLUB.DTA holds no object at byte 0, where the ion list should be."},
-      {ions + comments + U16(0), "CLUB.DTA holds no object at byte 44, where the second comment list should be."},
+       "CLUB.DTA holds another kind of object (type 102) at byte 44, where the second comment list "
+       "should be."},
+      {U16(0) + comments + comments,
+       "CLUB.DTA holds no object at byte 0, where the ion list should be."},
+      {ions + comments + U16(0),
+       "CLUB.DTA holds no object at byte 44, where the second comment list should be."},
       {U16(101) + U16(1) + U16(10) + U16(5) + U16(0) + Zero() + comments + comments,
        "CLUB.DTA holds no object at byte 8, where ion 1 should be."},
       {U16(101) + U16(2) + U16(10) + U16(5) + IonObject({"Na", "Na"}) + U16(102) + "\x01" + Zero() +
@@ -191,9 +205,11 @@ TEST_F(ClubFileTest, MalformedFilesAreRefusedWithWhatAndWhere) {
       {U16(101) + U16(-1) + U16(10) + U16(5) + Zero() + comments + comments,
        "CLUB.DTA is damaged at byte 2: the ion list has a Count of -1, below 0."},
       {ions + comments + U16(51) + U16(11) + U16(10) + U16(5),
-       "CLUB.DTA is damaged at byte 46: the second comment list has a Count of 11, above its Limit of 10."},
+       "CLUB.DTA is damaged at byte 46: the second comment list has a Count of 11, above its Limit "
+       "of 10."},
       {ions + U16(51) + U16(16381) + U16(16381) + U16(5),
-       "CLUB.DTA is damaged at byte 26: the first comment list has a Count of 16381, more than a list can hold "
+       "CLUB.DTA is damaged at byte 26: the first comment list has a Count of 16381, more than a "
+       "list can hold "
        "(16380)."},
   };
   for (const Case& c : cases) {
@@ -261,7 +277,8 @@ TEST_F(ClubFileTest, EveryTruncationOfAValidFileIsRefused) {
   for (size_t length = 0; length < example.size(); ++length) {
     TClubReadResult result = ReadBytes(example.substr(0, length));
     EXPECT_FALSE(result.Ok()) << length;
-    EXPECT_NE(result.Error.find(length == 0 ? "is empty" : "ends early, at byte " + std::to_string(length)),
+    EXPECT_NE(result.Error.find(length == 0 ? "is empty"
+                                            : "ends early, at byte " + std::to_string(length)),
               std::string::npos)
         << result.Error;
   }
@@ -273,11 +290,13 @@ TEST_F(ClubFileTest, ASaveOfLessKeepsTheLengthAndReadsBackAsSaved) {
   TClubData& data = *result.Data;
   data.FirstComments->AtDelete(0);
   ASSERT_TRUE(data.SecondComments->Insert(NewStr("Again!")).Added());
-  TClubSaveResult saved = WriteClubFile(file, data.Ions.get(), data.FirstComments.get(), data.SecondComments.get());
+  TClubSaveResult saved =
+      WriteClubFile(file, data.Ions.get(), data.FirstComments.get(), data.SecondComments.get());
   ASSERT_TRUE(saved.Ok) << saved.Error;
   const std::string bytes = ReadFileBytes(file);
   EXPECT_EQ(bytes.size(), 64u) << "the file is never shortened";
-  const std::string expected = IonList({{"Sodium", "Na", 1, 1}}) + StringList({}) + StringList({"Again!", "Try again."});
+  const std::string expected =
+      IonList({{"Sodium", "Na", 1, 1}}) + StringList({}) + StringList({"Again!", "Try again."});
   EXPECT_EQ(bytes.substr(0, expected.size()), expected);
   EXPECT_EQ(bytes.substr(expected.size()), WorkedExample().substr(expected.size()));
 
@@ -300,7 +319,8 @@ TEST_F(ClubFileTest, FailedSavesLeaveTheOldBytesAndSayWhy) {
   TClubData& data = *result.Data;
   ASSERT_TRUE(data.Ions->Insert(std::make_unique<TIon>("Chloride", "Cl", 1, false)).Added());
   std::string image;
-  ASSERT_TRUE(EncodeClubFile(data.Ions.get(), data.FirstComments.get(), data.SecondComments.get(), image));
+  ASSERT_TRUE(
+      EncodeClubFile(data.Ions.get(), data.FirstComments.get(), data.SecondComments.get(), image));
 
   struct Case {
     std::string name;
@@ -325,7 +345,8 @@ TEST_F(ClubFileTest, FailedSavesLeaveTheOldBytesAndSayWhy) {
     WriteFileBytes(file, WorkedExample());
     TClubSaveResult saved = [&] {
       TScopedDosFaults faults(c.faults);
-      return WriteClubFile(file, data.Ions.get(), data.FirstComments.get(), data.SecondComments.get());
+      return WriteClubFile(file, data.Ions.get(), data.FirstComments.get(),
+                           data.SecondComments.get());
     }();
     EXPECT_FALSE(saved.Ok) << c.name;
     EXPECT_EQ(ReadFileBytes(file), WorkedExample()) << c.name;
@@ -334,12 +355,16 @@ TEST_F(ClubFileTest, FailedSavesLeaveTheOldBytesAndSayWhy) {
   WriteFileBytes(file, WorkedExample());
   {
     TScopedDosFaults faults({.DiskFull = true});
-    TClubSaveResult saved = WriteClubFile(file, data.Ions.get(), data.FirstComments.get(), data.SecondComments.get());
-    EXPECT_EQ(saved.Error, "Could not save CLUB.DTA: No space left on device. The file on disk is unchanged.");
+    TClubSaveResult saved =
+        WriteClubFile(file, data.Ions.get(), data.FirstComments.get(), data.SecondComments.get());
+    EXPECT_EQ(saved.Error,
+              "Could not save CLUB.DTA: No space left on device. The file on disk is unchanged.");
   }
   ::unlink(file.c_str());
-  TClubSaveResult saved = WriteClubFile(file, data.Ions.get(), data.FirstComments.get(), data.SecondComments.get());
-  EXPECT_EQ(saved.Error, "Could not save CLUB.DTA: The file no longer exists, and a save does not create it.");
+  TClubSaveResult saved =
+      WriteClubFile(file, data.Ions.get(), data.FirstComments.get(), data.SecondComments.get());
+  EXPECT_EQ(saved.Error,
+            "Could not save CLUB.DTA: The file no longer exists, and a save does not create it.");
   EXPECT_NE(::access(file.c_str(), F_OK), 0);
   ::unsetenv("XDG_STATE_HOME");
 }

@@ -83,7 +83,8 @@ TEST_F(ClubRecordsTest, IonListComparesByNameExactlyMinusOneZeroOrOne) {
   EXPECT_EQ(StrOf(ions.KeyOf(ions.At(0))), "Calcium");
   EXPECT_EQ(StrOf(ions.KeyOf(ions.At(1))), "S");
   EXPECT_EQ(StrOf(ions.KeyOf(ions.At(2))), "Sulfate");
-  EXPECT_EQ(ions.Insert(std::make_unique<TIon>("S", "x", 1, true)).Outcome, TInsertOutcome::KeyPresent);
+  EXPECT_EQ(ions.Insert(std::make_unique<TIon>("S", "x", 1, true)).Outcome,
+            TInsertOutcome::KeyPresent);
 }
 
 // An absent item is held as absent and the record read on; any other kind
@@ -93,9 +94,11 @@ TEST_F(ClubRecordsTest, IonListRecordsItemsThatAreNoIons) {
     std::string item;
     uint16_t objType;
   };
-  const Case cases[] = {{U16(0), 0}, {U16(102) + "\x07", 102}, {StringList({}), 51}, {U16(999), 999}};
+  const Case cases[] = {
+      {U16(0), 0}, {U16(102) + "\x07", 102}, {StringList({}), 51}, {U16(999), 999}};
   for (const Case& c : cases) {
-    TMemoryStream in(U16(101) + U16(2) + U16(10) + U16(5) + IonObject({"Iron", "Fe"}) + c.item + Zero());
+    TMemoryStream in(U16(101) + U16(2) + U16(10) + U16(5) + IonObject({"Iron", "Fe"}) + c.item +
+                     Zero());
     std::unique_ptr<TIonCollection> ions = in.GetAs<TIonCollection>();
     ASSERT_NE(ions, nullptr);
     EXPECT_EQ(ions->LoadFault.Kind, TLoadFault::TKind::WrongItem);

@@ -1,12 +1,11 @@
 // DOS file services: error codes, attributes, open modes and the read-only
 // bit, find-first, the current directory, and the fault seam.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-
-#include <gtest/gtest.h>
 
 #include "dos/attributes.h"
 #include "dos/directory.h"
@@ -20,9 +19,9 @@ namespace {
 
 TEST(DosErrorTest, ErrnoMapsToDosCodes) {
   const std::pair<int, int16_t> cases[] = {
-      {ENOENT, dosFileNotFound}, {ENOTDIR, dosPathNotFound}, {EMFILE, dosTooManyOpenFiles},
-      {EACCES, dosAccessDenied}, {EPERM, dosAccessDenied},   {EBADF, dosInvalidHandle},
-      {EROFS, dosWriteProtected}, {ENOSPC, dosDiskFull},     {EEXIST, dosFileExists},
+      {ENOENT, dosFileNotFound},  {ENOTDIR, dosPathNotFound}, {EMFILE, dosTooManyOpenFiles},
+      {EACCES, dosAccessDenied},  {EPERM, dosAccessDenied},   {EBADF, dosInvalidHandle},
+      {EROFS, dosWriteProtected}, {ENOSPC, dosDiskFull},      {EEXIST, dosFileExists},
   };
   for (auto [error, code] : cases) EXPECT_EQ(DosErrorFromErrno(error), code) << error;
   EXPECT_EQ(TDosStatus::FromErrno(ENOSPC).Message(), "No space left on device");
@@ -214,7 +213,8 @@ TEST_F(DosFileTest, FaultSeamCutsWritesAndFailsCalls) {
   }
   EXPECT_EQ(ReadFileBytes(file), "abWXY");
   {
-    TScopedDosFaults faults({.FailFsync = EIO, .FailClose = EIO, .FailRename = EXDEV, .FailCreate = EACCES});
+    TScopedDosFaults faults(
+        {.FailFsync = EIO, .FailClose = EIO, .FailRename = EXDEV, .FailCreate = EACCES});
     EXPECT_EQ(SysFsync(fd), -1);
     EXPECT_EQ(SysFsync(fd), 0);
     EXPECT_EQ(SysRename(file.c_str(), (dir / "g").c_str()), -1);

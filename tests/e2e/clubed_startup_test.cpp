@@ -5,10 +5,9 @@
 // unreadable, a folder, a FIFO or damaged; CLUB.DTA present, absent, wrongly
 // chosen, unreadable, a folder, a FIFO or holding a foreign object; then the
 // menus, the status line, the help boxes, the chooser and Alt-X.
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -28,9 +27,7 @@ constexpr char kNoEdRez[] = "This program requires the file ED.REZ to operate.\n
 
 class ClubedTest : public ::testing::Test {
  public:
-  void SetUp() override {
-    std::filesystem::copy_file(kBuiltRez, dir / "ED.REZ");
-  }
+  void SetUp() override { std::filesystem::copy_file(kBuiltRez, dir / "ED.REZ"); }
 
   void MakeDataFile(const std::string& path) {
     const std::string command = std::string(kClubtool) + " build " + kSample + " " + path;
@@ -94,7 +91,9 @@ struct TRezCase {
   void (*make)(const std::string& rez);
   const char* reason;
 };
-void PrintTo(const TRezCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const TRezCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class EdRezRefusalTest : public ClubedTest, public ::testing::WithParamInterface<TRezCase> {};
 
@@ -127,7 +126,9 @@ INSTANTIATE_TEST_SUITE_P(
                    ::mkfifo(rez.c_str(), 0644);
                  },
                  "ED.REZ is not a regular file."}),
-    [](const ::testing::TestParamInfo<TRezCase>& testCase) { return std::string(testCase.param.name); });
+    [](const ::testing::TestParamInfo<TRezCase>& testCase) {
+      return std::string(testCase.param.name);
+    });
 
 TEST_F(ClubedTest, EdRezIsFoundInAnyLetterCase) {
   MakeDataFile(dir / "CLUB.DTA");
@@ -149,7 +150,8 @@ TEST_F(ClubedTest, AnEdRezWhoseBarLinksIntoADiscardedViewIsRefusedCleanly) {
   // Under the sanitizers a stray write through the link would end the
   // program with a report instead of this message.
   MakeDataFile(dir / "CLUB.DTA");
-  std::filesystem::copy_file(CLUBED_SOURCE_DIR "/fuzz/seeds/resource_file_fuzz/ED.REZ-link-after-failed-load",
+  std::filesystem::copy_file(CLUBED_SOURCE_DIR
+                             "/fuzz/seeds/resource_file_fuzz/ED.REZ-link-after-failed-load",
                              dir / "ED.REZ", std::filesystem::copy_options::overwrite_existing);
   ::chmod((dir / "ED.REZ").c_str(), 0644);
   ExpectRefusedStart("ED.REZ is damaged: it holds neither a menu bar nor a status line.\n");
@@ -162,8 +164,10 @@ TEST_F(ClubedTest, WithTheDataFileItGreetsOffersMenusAndHelpAndExitsCleanly) {
   Start();
   ASSERT_TRUE(WaitForWords("Welcome CLUB.DTA Editor")) << term.Text();
   EXPECT_TRUE(term.AltScreen());
-  ASSERT_TRUE(term.WaitFor([&] { return term.Row(0).rfind("  File  Help", 0) == 0; })) << term.Text();
-  ASSERT_TRUE(term.WaitFor([&] { return term.Row(24).rfind(" F1 Help  F2 Edit a list  Alt-X Exit", 0) == 0; }));
+  ASSERT_TRUE(term.WaitFor([&] { return term.Row(0).rfind("  File  Help", 0) == 0; }))
+      << term.Text();
+  ASSERT_TRUE(term.WaitFor(
+      [&] { return term.Row(24).rfind(" F1 Help  F2 Edit a list  Alt-X Exit", 0) == 0; }));
   term.Send(VtKeys::Enter);
   ASSERT_TRUE(WaitForGone("Welcome"));
   // The chooser answers F2 only once the data file has been read: a file
@@ -196,7 +200,8 @@ TEST_F(ClubedTest, WithTheDataFileItGreetsOffersMenusAndHelpAndExitsCleanly) {
   term.Send(VtKeys::Alt('h'));
   ASSERT_TRUE(WaitForWords("How to play Instructions F1")) << term.Text();
   term.Send("p");
-  ASSERT_TRUE(WaitForWords("after a wrong answer, a comment from the second comment list")) << term.Text();
+  ASSERT_TRUE(WaitForWords("after a wrong answer, a comment from the second comment list"))
+      << term.Text();
   term.Send(VtKeys::Enter);
   ASSERT_TRUE(WaitForGone("How to play"));
   term.Send(VtKeys::Alt('h'));
@@ -233,8 +238,9 @@ TEST_F(ClubedTest, WithoutTheDataFileTheDialogRefusesOtherNamesAndCancelEnds) {
   // Another .DTA file: the message, then the dialog again.
   term.Send("OTHER.DTA");
   term.Send(VtKeys::Enter);
-  ASSERT_TRUE(WaitForWords("Requires the file \"CLUB.DTA\" to operate. This file should be in the same "
-                           "directory as your Molvane Game."))
+  ASSERT_TRUE(
+      WaitForWords("Requires the file \"CLUB.DTA\" to operate. This file should be in the same "
+                   "directory as your Molvane Game."))
       << term.Text();
   term.Send(VtKeys::Enter);
   ASSERT_TRUE(WaitForGone("Requires the file"));
@@ -252,7 +258,9 @@ struct TDataCase {
   void (*make)(ClubedTest& test, const std::string& path);
   const char* reason;
 };
-void PrintTo(const TDataCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const TDataCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class DataFileRefusalTest : public ClubedTest, public ::testing::WithParamInterface<TDataCase> {};
 
@@ -288,7 +296,9 @@ INSTANTIATE_TEST_SUITE_P(
               WriteFileBytes(path, bytes);
             },
             "CLUB.DTA holds another kind of object (type 500) at byte 8, where ion 1 should be."}),
-    [](const ::testing::TestParamInfo<TDataCase>& testCase) { return std::string(testCase.param.name); });
+    [](const ::testing::TestParamInfo<TDataCase>& testCase) {
+      return std::string(testCase.param.name);
+    });
 
 TEST_F(ClubedTest, AnUnreadableDataFileIsShownWithItsReason) {
   MakeDataFile(dir / "CLUB.DTA");

@@ -63,14 +63,17 @@ TEST(TerminalUpdateTest, OnlyPlainCharactersAreRepeated) {
   ASSERT_TRUE(term.Start(Options(kTvdemo), error)) << error;
   ASSERT_TRUE(term.WaitForText("Alt-X Exit")) << term.Text();
   const std::string& output = term.Output();
-  for (size_t at = output.find("\x1b["); at != std::string::npos; at = output.find("\x1b[", at + 1)) {
+  for (size_t at = output.find("\x1b["); at != std::string::npos;
+       at = output.find("\x1b[", at + 1)) {
     size_t end = at + 2;
     while (end < output.size() && std::isdigit(static_cast<unsigned char>(output[end]))) ++end;
     if (end == at + 2 || end >= output.size() || output[end] != 'b') continue;
     ASSERT_GT(at, 0u);
-    EXPECT_LT(static_cast<unsigned char>(output[at - 1]), 0x80) << "a repeated byte of a longer character";
+    EXPECT_LT(static_cast<unsigned char>(output[at - 1]), 0x80)
+        << "a repeated byte of a longer character";
   }
-  EXPECT_TRUE(term.WaitFor([&] { return term.Cell(79, 5).text == term.Cell(0, 5).text; })) << term.Text();
+  EXPECT_TRUE(term.WaitFor([&] { return term.Cell(79, 5).text == term.Cell(0, 5).text; }))
+      << term.Text();
 }
 
 TEST(TerminalUpdateTest, WithoutUtf8TheDesktopReachesTheLastColumn) {

@@ -12,13 +12,13 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/headless_app.h"
 #include "tv/app/application.h"
 #include "tv/controls/register_dialogs.h"
 #include "tv/objects/memory_stream.h"
 #include "tv/platform/headless_driver.h"
 #include "tv/views/dialog.h"
 #include "tv/views/register_views.h"
-#include "tests/support/headless_app.h"
 
 namespace {
 
@@ -106,7 +106,7 @@ TEST(IntInputLineTest, SetDataShowsTheDecimalTextAllSelected) {
     int maxLen;
     const char* text;
   } const cases[] = {
-      {4, 5, "4"}, {-12, 5, "-12"}, {32767, 5, "32767"}, {0, 5, "0"},
+      {4, 5, "4"},           {-12, 5, "-12"},      {32767, 5, "32767"}, {0, 5, "0"},
       {-32768, 6, "-32768"}, {-32768, 5, "-3276"}, {12345, 2, "12"},
   };
   for (const auto& c : cases) {
@@ -197,7 +197,8 @@ struct IntInputLineValidTest : ::testing::Test {
     std::istringstream picture(app.screen->Picture());
     std::string word, words;
     while (picture >> word) {
-      if (std::any_of(word.begin(), word.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+      if (std::any_of(word.begin(), word.end(),
+                      [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
         words += (words.empty() ? "" : " ") + word;
     }
     return words.find("Error") != std::string::npos &&

@@ -1,11 +1,10 @@
 // clubtool as a teacher or a script runs it: the built program, its output,
 // its exit codes, and json followed by build giving back the same bytes.
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
-
-#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "tests/data/club_bytes.h"
@@ -22,9 +21,7 @@ struct TRun {
 
 class ClubtoolTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(::access(kTool, X_OK), 0) << kTool << " is not built";
-  }
+  void SetUp() override { ASSERT_EQ(::access(kTool, X_OK), 0) << kTool << " is not built"; }
 
   TRun Run(const std::string& arguments) {
     const std::string out = dir / "stdout", err = dir / "stderr";
@@ -91,7 +88,8 @@ TEST_F(ClubtoolTest, JsonThenBuildGivesBackTheSameBytes) {
   ions.push_back({"", "", 32767, 1});
   const std::string cases[] = {
       WorkedExample(),
-      IonList(ions, 16380, -3, 2) + StringList({"z", "", std::string(255, '\xDB')}, 3, 0, 1) + StringList({}, 0, 0),
+      IonList(ions, 16380, -3, 2) + StringList({"z", "", std::string(255, '\xDB')}, 3, 0, 1) +
+          StringList({}, 0, 0),
   };
   for (const std::string& bytes : cases) {
     TRun json = Run("json " + Put("in.dta", bytes));
@@ -162,7 +160,8 @@ TEST_F(ClubtoolTest, FilesThatCannotBeReadAreNamedWithTheReason) {
 }
 
 TEST_F(ClubtoolTest, BuildRefusesWhatItCannotWriteFaithfully) {
-  const std::string valid = R"({"ions": {"count": 0, "limit": 60, "delta": 10, "duplicates": false, "items": []},
+  const std::string valid =
+      R"({"ions": {"count": 0, "limit": 60, "delta": 10, "duplicates": false, "items": []},
       "first_comments": {"count": 1, "limit": 10, "delta": 5, "duplicates": false, "items": [TEXT]},
       "second_comments": {"count": 0, "limit": 10, "delta": 5, "duplicates": false, "items": []}})";
   auto with = [&](const std::string& text) {
@@ -175,11 +174,13 @@ TEST_F(ClubtoolTest, BuildRefusesWhatItCannotWriteFaithfully) {
   };
   const Case cases[] = {
       {with("\"\u0142\""), "first_comments.items[0]: the character U+0142 has no place in CP437"},
-      {with("\"\U0001F600\""), "first_comments.items[0]: the character U+1F600 has no place in CP437"},
+      {with("\"\U0001F600\""),
+       "first_comments.items[0]: the character U+1F600 has no place in CP437"},
       {with("\"a\\nb\""), "first_comments.items[0]: the character U+000A has no place in CP437"},
       {with("\"x\", \"y\""), "first_comments.count: 1 does not match the 2 items"},
       {with("7"), "first_comments.items[0]: must be a string"},
-      {with("\"" + std::string(256, 'a') + "\""), "first_comments.items[0]: longer than 255 characters"},
+      {with("\"" + std::string(256, 'a') + "\""),
+       "first_comments.items[0]: longer than 255 characters"},
       {"{\"ions\": 3}", "first_comments: missing"},
       {"{\"ions\": 3, \"first_comments\": 3, \"second_comments\": 3}", "ions: must be an object"},
       {"{\"ion\": 3}", "ion: unknown field"},
@@ -204,7 +205,8 @@ TEST_F(ClubtoolTest, BuildRefusesWhatItCannotWriteFaithfully) {
 }
 
 TEST_F(ClubtoolTest, TheSampleBuildsAFileTheEditorTakesAsItIs) {
-  TRun build = Run(std::string("build ") + CLUBED_SOURCE_DIR "/samples/club.json " + (dir / "CLUB.DTA"));
+  TRun build =
+      Run(std::string("build ") + CLUBED_SOURCE_DIR "/samples/club.json " + (dir / "CLUB.DTA"));
   ASSERT_EQ(build.code, 0) << build.err;
   TRun check = Run("check " + (dir / "CLUB.DTA"));
   EXPECT_EQ(check.code, 0);

@@ -236,7 +236,8 @@ ordered_json ClubToJson(const TClubData& data) {
 
 TClubFromJson ClubFromJson(const json& document) {
   if (!document.is_object()) return {nullptr, "the data must be a JSON object"};
-  if (std::string error = OnlyKeys(document, "", {"ions", "first_comments", "second_comments", "trailing_bytes"});
+  if (std::string error =
+          OnlyKeys(document, "", {"ions", "first_comments", "second_comments", "trailing_bytes"});
       !error.empty()) {
     return {nullptr, error};
   }
@@ -245,8 +246,10 @@ TClubFromJson ClubFromJson(const json& document) {
     if (!document.contains(key)) return {nullptr, std::string(key) + ": missing"};
   }
   std::string error = ReadIons(document["ions"], "ions", data->Ions);
-  if (error.empty()) error = ReadComments(document["first_comments"], "first_comments", data->FirstComments);
-  if (error.empty()) error = ReadComments(document["second_comments"], "second_comments", data->SecondComments);
+  if (error.empty())
+    error = ReadComments(document["first_comments"], "first_comments", data->FirstComments);
+  if (error.empty())
+    error = ReadComments(document["second_comments"], "second_comments", data->SecondComments);
   if (!error.empty()) return {nullptr, error};
   return {std::move(data), {}};
 }

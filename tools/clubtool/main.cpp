@@ -7,9 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "data/club_file.h"
 #include "dos/fault_injection.h"
@@ -91,9 +90,11 @@ int Check(const std::string& path) {
   TClubReadResult result;
   if (int code = Read(path, result)) return code;
   const TClubData& data = *result.Data;
-  std::cout << BaseName(path) << ": " << data.Ions->Count() << " ions, " << data.FirstComments->Count() << " and "
-            << data.SecondComments->Count() << " comments.";
-  if (data.IonsOutOfOrder) std::cout << " The ion names are not in order; the editor will sort them.";
+  std::cout << BaseName(path) << ": " << data.Ions->Count() << " ions, "
+            << data.FirstComments->Count() << " and " << data.SecondComments->Count()
+            << " comments.";
+  if (data.IonsOutOfOrder)
+    std::cout << " The ion names are not in order; the editor will sort them.";
   std::cout << "\n";
   return 0;
 }
@@ -106,15 +107,16 @@ int Build(const std::string& jsonPath, const std::string& outPath) {
   TClubFromJson lists = ClubFromJson(json);
   if (!lists.Data) return Fail(jsonPath + ": " + lists.Error + ".");
   std::string bytes;
-  if (!EncodeClubFile(lists.Data->Ions.get(), lists.Data->FirstComments.get(), lists.Data->SecondComments.get(),
-                      bytes)) {
+  if (!EncodeClubFile(lists.Data->Ions.get(), lists.Data->FirstComments.get(),
+                      lists.Data->SecondComments.get(), bytes)) {
     return Fail("The lists could not be encoded.");
   }
   // Created exclusively: an existing file, the game's own above all, is
   // never overwritten.
   const int fd = SysOpen(outPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) {
-    if (errno == EEXIST) return Fail(outPath + " already exists; clubtool build does not overwrite files.");
+    if (errno == EEXIST)
+      return Fail(outPath + " already exists; clubtool build does not overwrite files.");
     return Fail("Could not create " + outPath + ": " + std::strerror(errno) + ".");
   }
   size_t written = 0;

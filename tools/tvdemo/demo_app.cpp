@@ -9,9 +9,9 @@
 #include "tv/dialogs/file_dialog.h"
 #include "tv/dialogs/input_box.h"
 #include "tv/dialogs/message_box.h"
-#include "tv/platform/cp437.h"
 #include "tv/menus/menu_bar.h"
 #include "tv/menus/status_line.h"
+#include "tv/platform/cp437.h"
 
 TDemoApp::TDemoApp(std::unique_ptr<TDriver> driver) {
   InitProgram(std::move(driver));
@@ -24,28 +24,30 @@ std::unique_ptr<TMenuBar> TDemoApp::InitMenuBar() {
   // The last item's text holds the bytes 0x1B (Esc) and 0x9B (CSI): they
   // must show as their glyphs and never reach the terminal as controls.
   return std::make_unique<TMenuBar>(
-      r, NewMenu(NewSubMenu("~F~ile", NewMenu(NewItem("~D~ialog...", "F2", kbF2, cmDemoDialog),
-                                              NewLine(),
-                                              NewItem("E~x~it", "Alt-X", kbAltX, cmQuit))),
-                 NewSubMenu("~O~ptions",
-                            NewMenu(NewSubMenu("~S~ize", NewMenu(NewItem("~S~mall", cmSizeSmall),
-                                                                 NewItem("~L~arge", cmSizeLarge))),
-                                    NewItem("Loc~k~ed", cmLocked),
-                                    NewLine(),
-                                    NewItem("~G~lyphs \x1B and \x9B", cmGlyphs))),
-                 // The framework's standard dialogs.
-                 NewSubMenu("~D~ialogs", NewMenu(NewItem("~F~ile dialog...", "F3", kbF3, cmDemoOpen),
-                                                 NewItem("~I~nput box...", "F4", kbF4, cmDemoComment)))));
+      r,
+      NewMenu(
+          NewSubMenu("~F~ile", NewMenu(NewItem("~D~ialog...", "F2", kbF2, cmDemoDialog), NewLine(),
+                                       NewItem("E~x~it", "Alt-X", kbAltX, cmQuit))),
+          NewSubMenu("~O~ptions",
+                     NewMenu(NewSubMenu("~S~ize", NewMenu(NewItem("~S~mall", cmSizeSmall),
+                                                          NewItem("~L~arge", cmSizeLarge))),
+                             NewItem("Loc~k~ed", cmLocked), NewLine(),
+                             NewItem("~G~lyphs \x1B and \x9B", cmGlyphs))),
+          // The framework's standard dialogs.
+          NewSubMenu("~D~ialogs", NewMenu(NewItem("~F~ile dialog...", "F3", kbF3, cmDemoOpen),
+                                          NewItem("~I~nput box...", "F4", kbF4, cmDemoComment)))));
 }
 
 std::unique_ptr<TStatusLine> TDemoApp::InitStatusLine() {
   TRect r = GetExtent();
   r.a.y = r.b.y - 1;
   return std::make_unique<TStatusLine>(
-      r, std::vector<TStatusDef>{
-             {0, 0xFFFF, {{"~F2~ Dialog", kbF2, cmDemoDialog}, {"~Alt-X~ Exit", kbAltX, cmQuit},
-                         {"~F3~ Open", kbF3, cmDemoOpen},
-                         {"~F4~ Comment", kbF4, cmDemoComment}}}});
+      r, std::vector<TStatusDef>{{0,
+                                  0xFFFF,
+                                  {{"~F2~ Dialog", kbF2, cmDemoDialog},
+                                   {"~Alt-X~ Exit", kbAltX, cmQuit},
+                                   {"~F3~ Open", kbF3, cmDemoOpen},
+                                   {"~F4~ Comment", kbF4, cmDemoComment}}}});
 }
 
 void TDemoApp::HandleEvent(TEvent& event) {

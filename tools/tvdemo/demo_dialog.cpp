@@ -20,12 +20,12 @@ TStringCollection& DemoNames() {
   static TStringCollection names(40, 10);
   static const bool filled = [] {
     const char* const elements[] = {
-        "Aluminium", "Argon",     "Barium",    "Beryllium", "Boron",      "Bromine",  "Cadmium",
-        "Caesium",   "Calcium",   "Carbon",    "Chlorine",  "Chromium",   "Cobalt",   "Copper",
-        "Fluorine",  "Gallium",   "Gold",      "Helium",    "Hydrogen",   "Iodine",   "Iron",
-        "Krypton",   "Lead",      "Lithium",   "Magnesium", "Manganese",  "Mercury",  "Neon",
-        "Nickel",    "Nitrogen",  "Oxygen",    "Phosphorus", "Potassium", "Silicon",  "Silver",
-        "Sodium",    "Strontium", "Sulfur",    "Tin",       "Zinc"};
+        "Aluminium", "Argon",     "Barium",  "Beryllium",  "Boron",     "Bromine", "Cadmium",
+        "Caesium",   "Calcium",   "Carbon",  "Chlorine",   "Chromium",  "Cobalt",  "Copper",
+        "Fluorine",  "Gallium",   "Gold",    "Helium",     "Hydrogen",  "Iodine",  "Iron",
+        "Krypton",   "Lead",      "Lithium", "Magnesium",  "Manganese", "Mercury", "Neon",
+        "Nickel",    "Nitrogen",  "Oxygen",  "Phosphorus", "Potassium", "Silicon", "Silver",
+        "Sodium",    "Strontium", "Sulfur",  "Tin",        "Zinc"};
     for (const char* element : elements) (void)names.Insert(NewStr(element));
     return true;
   }();
@@ -38,8 +38,8 @@ TStringCollection& DemoNames() {
 std::unique_ptr<TDialog> MakeDemoDialog() {
   auto dialog = std::make_unique<TDialog>(TRect(0, 0, 60, 21), "Demo dialog");
   dialog->Options |= ofCentered;
-  dialog->Insert(std::make_unique<TStaticText>(
-      TRect(2, 1, 58, 2), "\x03Modal: menus wait for OK, Cancel or Esc."));
+  dialog->Insert(std::make_unique<TStaticText>(TRect(2, 1, 58, 2),
+                                               "\x03Modal: menus wait for OK, Cancel or Esc."));
   auto* name = dialog->Insert(std::make_unique<TInputLine>(TRect(11, 3, 25, 4), 12));
   dialog->Insert(std::make_unique<TLabel>(TRect(2, 3, 10, 4), "~N~ame", name));
   dialog->Insert(std::make_unique<THistory>(TRect(25, 3, 28, 4), name, 1));

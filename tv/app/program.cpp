@@ -54,9 +54,13 @@ std::unique_ptr<TDeskTop> TProgram::InitDeskTop(const TRect& bounds) {
   return std::make_unique<TDeskTop>(bounds);
 }
 
-std::unique_ptr<TStatusLine> TProgram::InitStatusLine() { return nullptr; }
+std::unique_ptr<TStatusLine> TProgram::InitStatusLine() {
+  return nullptr;
+}
 
-std::unique_ptr<TMenuBar> TProgram::InitMenuBar() { return nullptr; }
+std::unique_ptr<TMenuBar> TProgram::InitMenuBar() {
+  return nullptr;
+}
 
 void TProgram::Relayout() {
   const TPoint size = driver_ ? driver_->Size() : Size;
@@ -111,9 +115,13 @@ TView* TProgram::TopmostAt(const TEvent& event) const {
   return nullptr;
 }
 
-void TProgram::PutEvent(const TEvent& event) { pending_.push_back(event); }
+void TProgram::PutEvent(const TEvent& event) {
+  pending_.push_back(event);
+}
 
-bool TProgram::EventAvail() { return !pending_.empty(); }
+bool TProgram::EventAvail() {
+  return !pending_.empty();
+}
 
 void TProgram::HandleEvent(TEvent& event) {
   TGroup::HandleEvent(event);

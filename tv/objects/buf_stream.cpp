@@ -23,7 +23,9 @@ TBufStream::TBufStream(const std::string& fileName, uint16_t mode, size_t buffer
   buffer_.resize(bufferSize);
 }
 
-TBufStream::~TBufStream() { Close(); }
+TBufStream::~TBufStream() {
+  Close();
+}
 
 void TBufStream::Close() {
   if (handle_ < 0) return;
@@ -33,7 +35,9 @@ void TBufStream::Close() {
   if (!status.Ok()) DosFailed(status.Code);
 }
 
-void TBufStream::DosFailed(int16_t code) { Error(stError, code); }
+void TBufStream::DosFailed(int16_t code) {
+  Error(stError, code);
+}
 
 bool TBufStream::SeekFile(int64_t position) {
   if (filePosition_ == position) return true;

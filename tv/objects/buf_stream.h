@@ -9,10 +9,10 @@
 
 /// Open modes of TBufStream: the DOS service and access code together.
 enum : uint16_t {
-  stCreate = 0x3C00,    // create a new file, or empty an existing one
-  stOpenRead = 0x3D00,  // open an existing file for reading
-  stOpenWrite = 0x3D01, // open an existing file for writing
-  stOpen = 0x3D02,      // open an existing file for reading and writing; its length is kept
+  stCreate = 0x3C00,     // create a new file, or empty an existing one
+  stOpenRead = 0x3D00,   // open an existing file for reading
+  stOpenWrite = 0x3D01,  // open an existing file for writing
+  stOpen = 0x3D02,       // open an existing file for reading and writing; its length is kept
 };
 
 /// A file stream that moves bytes to and from the file in blocks of up to
@@ -52,6 +52,6 @@ class TBufStream : public TStream {
   int64_t bufferStart_ = 0;
   size_t bufferLength_ = 0;
   bool dirty_ = false;
-  int64_t position_ = 0;    // the stream position
+  int64_t position_ = 0;      // the stream position
   int64_t filePosition_ = 0;  // where the file's own offset stands
 };

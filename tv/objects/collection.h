@@ -36,7 +36,8 @@ struct [[nodiscard]] TInsertResult {
   /// A text for the user when the list is full; empty otherwise, since an
   /// equal key already present is not an error.
   std::string_view Message() const {
-    return Outcome == TInsertOutcome::ListFull ? std::string_view("The list is full.") : std::string_view();
+    return Outcome == TInsertOutcome::ListFull ? std::string_view("The list is full.")
+                                               : std::string_view();
   }
 };
 

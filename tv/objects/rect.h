@@ -22,17 +22,31 @@ struct TRect {
 
   friend bool operator==(const TRect&, const TRect&) = default;
 
-  void Move(int dx, int dy) { a.x += dx; a.y += dy; b.x += dx; b.y += dy; }
+  void Move(int dx, int dy) {
+    a.x += dx;
+    a.y += dy;
+    b.x += dx;
+    b.y += dy;
+  }
   /// Grows the rectangle by dx columns and dy rows on every side (shrinks it
   /// for negative values).
-  void Grow(int dx, int dy) { a.x -= dx; a.y -= dy; b.x += dx; b.y += dy; }
+  void Grow(int dx, int dy) {
+    a.x -= dx;
+    a.y -= dy;
+    b.x += dx;
+    b.y += dy;
+  }
   void Intersect(const TRect& r) {
-    a.x = std::max(a.x, r.a.x); a.y = std::max(a.y, r.a.y);
-    b.x = std::min(b.x, r.b.x); b.y = std::min(b.y, r.b.y);
+    a.x = std::max(a.x, r.a.x);
+    a.y = std::max(a.y, r.a.y);
+    b.x = std::min(b.x, r.b.x);
+    b.y = std::min(b.y, r.b.y);
   }
   void Union(const TRect& r) {
-    a.x = std::min(a.x, r.a.x); a.y = std::min(a.y, r.a.y);
-    b.x = std::max(b.x, r.b.x); b.y = std::max(b.y, r.b.y);
+    a.x = std::min(a.x, r.a.x);
+    a.y = std::min(a.y, r.a.y);
+    b.x = std::max(b.x, r.b.x);
+    b.y = std::max(b.y, r.b.y);
   }
   bool Contains(TPoint p) const { return p.x >= a.x && p.x < b.x && p.y >= a.y && p.y < b.y; }
   bool Empty() const { return a.x >= b.x || a.y >= b.y; }

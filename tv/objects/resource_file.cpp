@@ -8,7 +8,7 @@ namespace {
 
 constexpr char kMagic[4] = {'C', 'R', 'E', 'Z'};
 constexpr uint16_t kVersion = 1;
-constexpr int64_t kHeaderSize = 4 + 2 + 4;  // magic, version, index position
+constexpr int64_t kHeaderSize = 4 + 2 + 4;     // magic, version, index position
 constexpr int64_t kSmallestEntry = 1 + 1 + 4;  // a one-character key and a position
 
 }  // namespace
@@ -39,17 +39,19 @@ void TResourceFile::ReadIndex() {
   s.Read(magic, sizeof magic);
   const uint16_t version = s.ReadU16();
   const int64_t position = s.ReadU32();
-  if (s.Status != stOk || !std::equal(std::begin(magic), std::end(magic), kMagic) || version != kVersion ||
-      position < kHeaderSize || position > size - 4) {
+  if (s.Status != stOk || !std::equal(std::begin(magic), std::end(magic), kMagic) ||
+      version != kVersion || position < kHeaderSize || position > size - 4) {
     return giveUp();
   }
   s.Seek(position);
   const uint32_t count = s.ReadU32();
-  if (s.Status != stOk || count > static_cast<uint64_t>(size - position - 4) / kSmallestEntry) return giveUp();
+  if (s.Status != stOk || count > static_cast<uint64_t>(size - position - 4) / kSmallestEntry)
+    return giveUp();
   for (uint32_t i = 0; i < count; ++i) {
     PString key = s.ReadStr();
     const int64_t objectPosition = s.ReadU32();
-    if (s.Status != stOk || key == nullptr || objectPosition < kHeaderSize || objectPosition >= position) {
+    if (s.Status != stOk || key == nullptr || objectPosition < kHeaderSize ||
+        objectPosition >= position) {
       return giveUp();
     }
     index_[*key] = objectPosition;

@@ -66,7 +66,8 @@ class TSortedCollection : public TCollectionOf<Item> {
     int index = 0;
     if (!Search(KeyOf(item), index)) return -1;
     if (Duplicates) {
-      while (index < this->Count() && this->items_[static_cast<size_t>(index)].get() != item) ++index;
+      while (index < this->Count() && this->items_[static_cast<size_t>(index)].get() != item)
+        ++index;
     }
     return index < this->Count() ? index : -1;
   }

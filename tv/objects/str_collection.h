@@ -23,5 +23,7 @@ class TStrCollection : public TSortedCollection<std::string, const std::string*>
     std::string text = stream.ReadText();
     return text.empty() ? nullptr : std::make_unique<std::string>(std::move(text));
   }
-  void PutItem(TStream& stream, const std::string* item) const override { stream.WriteText(StrOf(item)); }
+  void PutItem(TStream& stream, const std::string* item) const override {
+    stream.WriteText(StrOf(item));
+  }
 };

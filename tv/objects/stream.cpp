@@ -101,7 +101,9 @@ uint16_t TStream::ReadU16() {
   return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
 }
 
-int16_t TStream::ReadI16() { return static_cast<int16_t>(ReadU16()); }
+int16_t TStream::ReadI16() {
+  return static_cast<int16_t>(ReadU16());
+}
 
 uint32_t TStream::ReadU32() {
   uint8_t bytes[4];
@@ -110,16 +112,22 @@ uint32_t TStream::ReadU32() {
          (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
 }
 
-int32_t TStream::ReadI32() { return static_cast<int32_t>(ReadU32()); }
+int32_t TStream::ReadI32() {
+  return static_cast<int32_t>(ReadU32());
+}
 
-void TStream::WriteU8(uint8_t value) { Write(&value, 1); }
+void TStream::WriteU8(uint8_t value) {
+  Write(&value, 1);
+}
 
 void TStream::WriteU16(uint16_t value) {
   const uint8_t bytes[2] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)};
   Write(bytes, 2);
 }
 
-void TStream::WriteI16(int16_t value) { WriteU16(static_cast<uint16_t>(value)); }
+void TStream::WriteI16(int16_t value) {
+  WriteU16(static_cast<uint16_t>(value));
+}
 
 void TStream::WriteU32(uint32_t value) {
   const uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
@@ -127,7 +135,9 @@ void TStream::WriteU32(uint32_t value) {
   Write(bytes, 4);
 }
 
-void TStream::WriteI32(int32_t value) { WriteU32(static_cast<uint32_t>(value)); }
+void TStream::WriteI32(int32_t value) {
+  WriteU32(static_cast<uint32_t>(value));
+}
 
 PString TStream::ReadStr() {
   const uint8_t length = ReadU8();

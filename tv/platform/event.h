@@ -42,12 +42,12 @@ struct TEvent {
 
   struct KeyDown {
     uint16_t keyCode = kbNoKey;
-    uint8_t charCode = 0;          // the CP437 byte of a character key, else 0
-    uint8_t controlKeyState = 0;   // kbShiftState, kbCtrlState, kbAltState
+    uint8_t charCode = 0;         // the CP437 byte of a character key, else 0
+    uint8_t controlKeyState = 0;  // kbShiftState, kbCtrlState, kbAltState
   } keyDown;
 
   struct Mouse {
-    TPoint where;                  // screen position (global)
+    TPoint where;  // screen position (global)
     uint8_t buttons = 0;
     bool doubleClick = false;
     int8_t wheel = mwNone;

@@ -11,7 +11,9 @@ void Changed(const TCommandSet& before) {
 }
 }  // namespace
 
-bool CommandEnabled(uint16_t command) { return !disabled.Has(command); }
+bool CommandEnabled(uint16_t command) {
+  return !disabled.Has(command);
+}
 
 void EnableCommands(const TCommandSet& commands) {
   const TCommandSet before = disabled;
@@ -25,8 +27,12 @@ void DisableCommands(const TCommandSet& commands) {
   Changed(before);
 }
 
-void EnableCommand(uint16_t command) { EnableCommands(TCommandSet{command}); }
-void DisableCommand(uint16_t command) { DisableCommands(TCommandSet{command}); }
+void EnableCommand(uint16_t command) {
+  EnableCommands(TCommandSet{command});
+}
+void DisableCommand(uint16_t command) {
+  DisableCommands(TCommandSet{command});
+}
 
 void ResetCommands() {
   const TCommandSet before = disabled;
@@ -34,4 +40,6 @@ void ResetCommands() {
   Changed(before);
 }
 
-uint32_t CommandSetVersion() { return version; }
+uint32_t CommandSetVersion() {
+  return version;
+}

@@ -30,11 +30,14 @@ TDeskTop::TDeskTop(TStream& stream) : TGroup(stream) {
       FirstThat([](TView& v) { return dynamic_cast<TBackground*>(&v) != nullptr; }));
 }
 
-void TDeskTop::Store(TStream& stream) const { TGroup::Store(stream); }
+void TDeskTop::Store(TStream& stream) const {
+  TGroup::Store(stream);
+}
 
 void TDeskTop::HandleEvent(TEvent& event) {
   TGroup::HandleEvent(event);
-  if (event.what == evCommand && (event.message.command == cmNext || event.message.command == cmPrev)) {
+  if (event.what == evCommand &&
+      (event.message.command == cmNext || event.message.command == cmPrev)) {
     SelectNext(event.message.command == cmPrev);
     ClearEvent(event);
   }

@@ -63,7 +63,9 @@ int CStrLen(std::string_view text) {
   return length;
 }
 
-char UpCase(char ch) { return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch; }
+char UpCase(char ch) {
+  return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch;
+}
 
 char HotKey(std::string_view text) {
   const size_t at = text.find('~');

@@ -21,9 +21,13 @@ TFrame::TFrame(const TRect& bounds) : TView(bounds) {
 
 TFrame::TFrame(TStream& stream) : TView(stream) {}
 
-void TFrame::Store(TStream& stream) const { TView::Store(stream); }
+void TFrame::Store(TStream& stream) const {
+  TView::Store(stream);
+}
 
-TWindow* TFrame::Window() const { return dynamic_cast<TWindow*>(Owner); }
+TWindow* TFrame::Window() const {
+  return dynamic_cast<TWindow*>(Owner);
+}
 
 void TFrame::Draw() {
   const TWindow* window = Window();

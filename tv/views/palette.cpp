@@ -50,5 +50,9 @@ uint8_t GetColor(TColor role) {
   return colorPalette ? kColor[index] : kMono[index];
 }
 
-void UseColorPalette(bool colors) { colorPalette = colors; }
-bool UsingColorPalette() { return colorPalette; }
+void UseColorPalette(bool colors) {
+  colorPalette = colors;
+}
+bool UsingColorPalette() {
+  return colorPalette;
+}

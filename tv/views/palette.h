@@ -6,7 +6,7 @@
 #include <cstdint>
 
 enum class TColor : uint8_t {
-  DesktopBackground,   // light-grey shade pattern on blue
+  DesktopBackground,  // light-grey shade pattern on blue
 
   MenuNormal,          // black on grey
   MenuHotKey,          // red on grey
@@ -15,7 +15,11 @@ enum class TColor : uint8_t {
   MenuDisabled,        // dark grey on grey
   MenuSelectedDisabled,
 
-  StatusNormal, StatusHotKey, StatusSelected, StatusSelectedHotKey, StatusDisabled,
+  StatusNormal,
+  StatusHotKey,
+  StatusSelected,
+  StatusSelectedHotKey,
+  StatusDisabled,
 
   DialogFramePassive,  // frame of an inactive dialog
   DialogFrameActive,   // white double line on grey
@@ -24,33 +28,43 @@ enum class TColor : uint8_t {
   DialogScrollBar,     // the page area and arrows of a dialog's scroll bar
 
   StaticText,
-  LabelNormal, LabelSelected, LabelHotKey,
+  LabelNormal,
+  LabelSelected,
+  LabelHotKey,
 
-  ButtonNormal,        // black on green
-  ButtonDefault,       // bright cyan on green
-  ButtonSelected,      // white on green (focused)
-  ButtonDisabled,      // dark grey on green
-  ButtonHotKey,        // yellow on green
-  ButtonShadow,        // black on grey: the shadow's half blocks
+  ButtonNormal,    // black on green
+  ButtonDefault,   // bright cyan on green
+  ButtonSelected,  // white on green (focused)
+  ButtonDisabled,  // dark grey on green
+  ButtonHotKey,    // yellow on green
+  ButtonShadow,    // black on grey: the shadow's half blocks
 
-  ClusterNormal, ClusterSelected, ClusterHotKey, ClusterDisabled,
+  ClusterNormal,
+  ClusterSelected,
+  ClusterHotKey,
+  ClusterDisabled,
 
-  InputNormal,         // white on blue
-  InputSelected,       // white on blue, focused
-  InputSelection,      // black on cyan: the selected text
-  InputArrow,          // green on blue: more text left or right
+  InputNormal,     // white on blue
+  InputSelected,   // white on blue, focused
+  InputSelection,  // black on cyan: the selected text
+  InputArrow,      // green on blue: more text left or right
 
-  HistoryArrow, HistorySides,
+  HistoryArrow,
+  HistorySides,
 
-  ListNormal,          // black on cyan
-  ListFocused,         // white on green: the focus bar while the list has the focus
-  ListSelected,        // the focus bar while the list does not have the focus
+  ListNormal,    // black on cyan
+  ListFocused,   // white on green: the focus bar while the list has the focus
+  ListSelected,  // the focus bar while the list does not have the focus
   ListDivider,
 
-  InfoPane,            // the file dialog's directory line
+  InfoPane,  // the file dialog's directory line
 
-  WindowFramePassive, WindowFrameActive, WindowFrameIcon, WindowInterior,
-  ScrollBarPage, ScrollBarControls,
+  WindowFramePassive,
+  WindowFrameActive,
+  WindowFrameIcon,
+  WindowInterior,
+  ScrollBarPage,
+  ScrollBarControls,
 
   Count_
 };

@@ -8,7 +8,9 @@ void TScreenBuffer::Resize(TPoint size) {
   cells_.assign(static_cast<size_t>(size_.x) * static_cast<size_t>(size_.y), TCell{});
 }
 
-void TScreenBuffer::Clear() { std::fill(cells_.begin(), cells_.end(), TCell{' ', 0x07}); }
+void TScreenBuffer::Clear() {
+  std::fill(cells_.begin(), cells_.end(), TCell{' ', 0x07});
+}
 
 std::string TScreenBuffer::RowText(int y) const {
   std::string text;

@@ -13,14 +13,18 @@ TView* theTopView = nullptr;
 
 // Bits of State that describe a view's place in a running program rather than
 // the view itself; they are not stored.
-constexpr uint16_t kTransientState = sfActive | sfSelected | sfFocused | sfExposed | sfModal |
-                                     sfDragging;
+constexpr uint16_t kTransientState =
+    sfActive | sfSelected | sfFocused | sfExposed | sfModal | sfDragging;
 }  // namespace
 
 // Shared with group.cpp, which sets it around a modal run.
-TView*& TopViewSlot() { return theTopView; }
+TView*& TopViewSlot() {
+  return theTopView;
+}
 
-TView::TView(const TRect& bounds) { SetBounds(bounds); }
+TView::TView(const TRect& bounds) {
+  SetBounds(bounds);
+}
 
 TView::TView(TStream& stream) {
   Origin.x = stream.ReadI16();
@@ -58,9 +62,13 @@ void TView::Store(TStream& stream) const {
 
 // ---- geometry -------------------------------------------------------------
 
-TRect TView::GetBounds() const { return TRect(Origin, Origin + Size); }
+TRect TView::GetBounds() const {
+  return TRect(Origin, Origin + Size);
+}
 
-TRect TView::GetExtent() const { return TRect(0, 0, Size.x, Size.y); }
+TRect TView::GetExtent() const {
+  return TRect(0, 0, Size.x, Size.y);
+}
 
 TRect TView::GetClipRect() const {
   TPoint global = MakeGlobal({0, 0});
@@ -99,7 +107,9 @@ void TView::Locate(TRect bounds) {
   DrawView();
 }
 
-void TView::ChangeBounds(const TRect& bounds) { SetBounds(bounds); }
+void TView::ChangeBounds(const TRect& bounds) {
+  SetBounds(bounds);
+}
 
 void TView::CalcBounds(TRect& bounds, TPoint delta) const {
   bounds = GetBounds();
@@ -126,9 +136,13 @@ void TView::CalcBounds(TRect& bounds, TPoint delta) const {
   bounds.b.y = bounds.a.y + std::clamp(bounds.b.y - bounds.a.y, min.y, std::max(min.y, max.y));
 }
 
-void TView::MoveTo(int x, int y) { Locate(TRect(x, y, x + Size.x, y + Size.y)); }
+void TView::MoveTo(int x, int y) {
+  Locate(TRect(x, y, x + Size.x, y + Size.y));
+}
 
-void TView::GrowTo(int x, int y) { Locate(TRect(Origin.x, Origin.y, Origin.x + x, Origin.y + y)); }
+void TView::GrowTo(int x, int y) {
+  Locate(TRect(Origin.x, Origin.y, Origin.x + x, Origin.y + y));
+}
 
 TPoint TView::MakeGlobal(TPoint local) const {
   for (const TView* view = this; view != nullptr; view = view->Owner) local = local + view->Origin;
@@ -136,7 +150,8 @@ TPoint TView::MakeGlobal(TPoint local) const {
 }
 
 TPoint TView::MakeLocal(TPoint global) const {
-  for (const TView* view = this; view != nullptr; view = view->Owner) global = global - view->Origin;
+  for (const TView* view = this; view != nullptr; view = view->Owner)
+    global = global - view->Origin;
   return global;
 }
 
@@ -201,17 +216,28 @@ void TView::Shade(const TRect& area) {
   TScreenBuffer& screen = ScreenBuffer();
   const TPoint global = MakeGlobal({0, 0});
   for (int y = clip.a.y; y < clip.b.y; ++y) {
-    for (int x = clip.a.x; x < clip.b.x; ++x) screen.At(global.x + x, global.y + y).attr = kShadowAttr;
+    for (int x = clip.a.x; x < clip.b.x; ++x)
+      screen.At(global.x + x, global.y + y).attr = kShadowAttr;
   }
 }
 
 // ---- cursor ---------------------------------------------------------------
 
-void TView::SetCursor(int x, int y) { Cursor = {x, y}; }
-void TView::ShowCursor() { SetState(sfCursorVis, true); }
-void TView::HideCursor() { SetState(sfCursorVis, false); }
-void TView::BlockCursor() { SetState(sfCursorIns, true); }
-void TView::NormalCursor() { SetState(sfCursorIns, false); }
+void TView::SetCursor(int x, int y) {
+  Cursor = {x, y};
+}
+void TView::ShowCursor() {
+  SetState(sfCursorVis, true);
+}
+void TView::HideCursor() {
+  SetState(sfCursorVis, false);
+}
+void TView::BlockCursor() {
+  SetState(sfCursorIns, true);
+}
+void TView::NormalCursor() {
+  SetState(sfCursorIns, false);
+}
 
 // ---- state ----------------------------------------------------------------
 
@@ -284,8 +310,8 @@ bool TView::IsFocusedChain() const {
 // ---- events ---------------------------------------------------------------
 
 void TView::HandleEvent(TEvent& event) {
-  if (event.what == evMouseDown && (Options & ofSelectable) &&
-      !GetState(sfSelected) && !GetState(sfDisabled)) {
+  if (event.what == evMouseDown && (Options & ofSelectable) && !GetState(sfSelected) &&
+      !GetState(sfDisabled)) {
     if (!Focus() || !(Options & ofFirstClick)) ClearEvent(event);
   }
 }
@@ -302,7 +328,9 @@ void TView::PutEvent(const TEvent& event) {
   if (Owner != nullptr) Owner->PutEvent(event);
 }
 
-bool TView::EventAvail() { return Owner != nullptr && Owner->EventAvail(); }
+bool TView::EventAvail() {
+  return Owner != nullptr && Owner->EventAvail();
+}
 
 void TView::ClearEvent(TEvent& event) {
   event.what = evNothing;
@@ -325,21 +353,29 @@ bool TView::MouseEvent(TEvent& event, uint16_t mask) {
 
 // ---- modal runs -----------------------------------------------------------
 
-uint16_t TView::Execute() { return cmCancel; }
+uint16_t TView::Execute() {
+  return cmCancel;
+}
 
 void TView::EndModal(uint16_t command) {
   TView* top = TopView();
   if (top != nullptr && top != this) top->EndModal(command);
 }
 
-TView* TView::TopView() { return theTopView; }
+TView* TView::TopView() {
+  return theTopView;
+}
 
 // ---- data -----------------------------------------------------------------
 
-size_t TView::DataSize() { return 0; }
+size_t TView::DataSize() {
+  return 0;
+}
 void TView::GetData(void*) {}
 void TView::SetData(const void*) {}
-bool TView::Valid(uint16_t) { return true; }
+bool TView::Valid(uint16_t) {
+  return true;
+}
 
 void* Message(TView* receiver, uint16_t what, uint16_t command, void* info) {
   if (receiver == nullptr) return nullptr;

@@ -17,7 +17,8 @@ TWindow::TWindow(TStream& stream) : TGroup(stream) {
   Title = std::string(StrOf(title.get()));
   Number = stream.ReadI16();
   Palette = stream.ReadU8();
-  Frame = dynamic_cast<TFrame*>(FirstThat([](TView& v) { return dynamic_cast<TFrame*>(&v) != nullptr; }));
+  Frame = dynamic_cast<TFrame*>(
+      FirstThat([](TView& v) { return dynamic_cast<TFrame*>(&v) != nullptr; }));
 }
 
 void TWindow::Store(TStream& stream) const {

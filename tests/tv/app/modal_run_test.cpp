@@ -117,7 +117,8 @@ TEST_F(ModalRunTest, ABorrowedViewHearsBroadcastsSuchAsAChangeOfTheEnabledComman
   constexpr uint16_t cmLater = 901;
   DisableCommand(cmLater);
   TActingDialog dialog;
-  auto* button = dialog.Insert(std::make_unique<TButton>(TRect(2, 2, 12, 4), "~L~ater", cmLater, bfNormal));
+  auto* button =
+      dialog.Insert(std::make_unique<TButton>(TRect(2, 2, 12, 4), "~L~ater", cmLater, bfNormal));
   ASSERT_TRUE(button->GetState(sfDisabled));
   bool enabledDuringRun = false;
   int acts = 0;

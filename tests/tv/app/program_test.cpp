@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/headless_app.h"
 #include "tv/app/application.h"
 #include "tv/platform/headless_driver.h"
 #include "tv/views/dialog.h"
-#include "tests/support/headless_app.h"
 
 namespace {
 
@@ -24,7 +24,8 @@ class TRecordingDialog : public TDialog {
   TRecordingDialog(std::string name, std::vector<std::string>* log)
       : TDialog(TRect(10, 5, 50, 15), name), name_(std::move(name)), log_(log) {}
   void HandleEvent(TEvent& event) override {
-    if (event.what == evCommand) log_->push_back(name_ + ":" + std::to_string(event.message.command));
+    if (event.what == evCommand)
+      log_->push_back(name_ + ":" + std::to_string(event.message.command));
     if (event.what == evCommand && event.message.command == 900 && inner != nullptr) {
       ClearEvent(event);
       innerResult = Desktop->ExecView(inner);
@@ -58,11 +59,11 @@ TEST_F(ProgramTest, ModalRunsNestThreeDeep) {
   TRecordingDialog outer("outer", &log), middle("middle", &log), inner("inner", &log);
   outer.inner = &middle;
   middle.inner = &inner;
-  app.screen->PushCommand(900);     // outer opens middle
-  app.screen->PushCommand(900);     // middle opens inner
-  app.screen->PushKey(kbEsc);       // inner ends with cmCancel
-  app.screen->PushCommand(cmYes);   // middle ends with cmYes
-  app.screen->PushCommand(cmOK);    // outer ends with cmOK
+  app.screen->PushCommand(900);    // outer opens middle
+  app.screen->PushCommand(900);    // middle opens inner
+  app.screen->PushKey(kbEsc);      // inner ends with cmCancel
+  app.screen->PushCommand(cmYes);  // middle ends with cmYes
+  app.screen->PushCommand(cmOK);   // outer ends with cmOK
   app.screen->OnIdle = [&] { app.screen->PushCommand(cmCancel); };
 
   EXPECT_EQ(Desktop->ExecView(&outer), cmOK);
@@ -122,7 +123,8 @@ TEST_F(ProgramTest, QuitEndsRun) {
 
 TEST_F(ProgramTest, DesktopFillsTheScreenBetweenTheBarsAtEverySize) {
   TestApp app;
-  for (TPoint size : {TPoint{80, 25}, TPoint{80, 43}, TPoint{80, 50}, TPoint{132, 50}, TPoint{40, 10}}) {
+  for (TPoint size :
+       {TPoint{80, 25}, TPoint{80, 43}, TPoint{80, 50}, TPoint{132, 50}, TPoint{40, 10}}) {
     app.screen->PushResize(size);
     TEvent event;
     app.GetEvent(event);

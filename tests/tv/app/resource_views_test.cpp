@@ -29,15 +29,16 @@ constexpr uint16_t cmOpenDialog = 300;
 std::unique_ptr<TMenuBar> MakeMenuBar() {
   return std::make_unique<TMenuBar>(
       TRect(0, 0, 40, 1),
-      NewMenu(NewSubMenu("~F~ile", NewMenu(NewItem("~D~ialog...", "F2", kbF2, cmOpenDialog), NewLine(),
-                                          NewItem("E~x~it", "Alt-X", kbAltX, cmQuit))),
+      NewMenu(NewSubMenu("~F~ile", NewMenu(NewItem("~D~ialog...", "F2", kbF2, cmOpenDialog),
+                                           NewLine(), NewItem("E~x~it", "Alt-X", kbAltX, cmQuit))),
               NewSubMenu("~H~elp", NewMenu(NewItem("~A~bout", 301)))));
 }
 
 std::unique_ptr<TStatusLine> MakeStatusLine() {
   return std::make_unique<TStatusLine>(
       TRect(0, 0, 40, 1),
-      std::vector<TStatusDef>{{0, 0xFFFF, {{"~F2~ Dialog", kbF2, cmOpenDialog}, {"~Alt-X~ Exit", kbAltX, cmQuit}}}});
+      std::vector<TStatusDef>{
+          {0, 0xFFFF, {{"~F2~ Dialog", kbF2, cmOpenDialog}, {"~Alt-X~ Exit", kbAltX, cmQuit}}}});
 }
 
 // Name (12), flags as check boxes, OK and Cancel: the transfer record is the
@@ -47,7 +48,8 @@ std::unique_ptr<TDialog> MakeDialog() {
   dialog->Options |= ofCentered;
   auto* name = dialog->Insert(std::make_unique<TInputLine>(TRect(12, 2, 27, 3), 12));
   dialog->Insert(std::make_unique<TLabel>(TRect(2, 2, 11, 3), "~N~ame", name));
-  dialog->Insert(std::make_unique<TCheckBoxes>(TRect(12, 4, 30, 5), std::vector<std::string>{"~P~ositive"}));
+  dialog->Insert(
+      std::make_unique<TCheckBoxes>(TRect(12, 4, 30, 5), std::vector<std::string>{"~P~ositive"}));
   dialog->Insert(std::make_unique<TButton>(TRect(6, 6, 16, 8), "~O~K", cmOK, bfDefault));
   dialog->Insert(std::make_unique<TButton>(TRect(18, 6, 28, 8), "Cancel", cmCancel, bfNormal));
   dialog->SelectNext(false);  // the name line

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/headless_app.h"
 #include "tv/app/application.h"
 #include "tv/controls/history_list.h"
 #include "tv/platform/headless_driver.h"
 #include "tv/views/dialog.h"
-#include "tests/support/headless_app.h"
 
 namespace controls_test {
 

@@ -7,6 +7,7 @@
 #include <random>
 #include <typeinfo>
 
+#include "tests/support/stream_round_trip.h"
 #include "tests/tv/controls/controls_fixture.h"
 #include "tv/controls/button.h"
 #include "tv/controls/cluster.h"
@@ -20,7 +21,6 @@
 #include "tv/objects/memory_stream.h"
 #include "tv/views/register_views.h"
 #include "tv/views/screen_buffer.h"
-#include "tests/support/stream_round_trip.h"
 
 namespace controls_test {
 namespace {
@@ -36,7 +36,6 @@ struct ControlsStreamTest : ::testing::Test {
     ResetStreamRegistry();
     ResetCommands();
   }
-
 };
 
 void ExpectSameView(const TView& a, const TView& b) {

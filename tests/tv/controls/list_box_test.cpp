@@ -10,12 +10,12 @@
 #include <memory>
 #include <vector>
 
+#include "tests/support/stream_round_trip.h"
 #include "tv/objects/memory_stream.h"
 #include "tv/views/dialog.h"
 #include "tv/views/register_views.h"
 #include "tv/views/screen_buffer.h"
 #include "tv/views/scroll_bar.h"
-#include "tests/support/stream_round_trip.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include <memory>
 #include <string>
 
+#include "tests/support/headless_app.h"
 #include "tv/app/application.h"
 #include "tv/controls/history_list.h"
 #include "tv/platform/headless_driver.h"
-#include "tests/support/headless_app.h"
 
 namespace dialogs_test {
 

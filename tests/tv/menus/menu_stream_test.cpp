@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "tests/support/stream_round_trip.h"
 #include "tests/tv/menus/menu_test_screen.h"
 #include "tests/tv/menus/test_menus.h"
 #include "tv/menus/menu_bar.h"
@@ -16,7 +17,6 @@
 #include "tv/objects/memory_stream.h"
 #include "tv/objects/register_objects.h"
 #include "tv/views/register_views.h"
-#include "tests/support/stream_round_trip.h"
 
 namespace {
 
@@ -53,7 +53,6 @@ struct MenuStreamTest : ::testing::Test {
     RegisterMenus();
   }
   void TearDown() override { ResetStreamRegistry(); }
-
 };
 
 TEST_F(MenuStreamTest, MenuBarKeepsItsWholeTree) {

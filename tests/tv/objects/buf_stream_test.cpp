@@ -2,11 +2,10 @@
 // file, and failures reported by DOS.
 #include "tv/objects/buf_stream.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cerrno>
-
-#include <gtest/gtest.h>
 
 #include "dos/fault_injection.h"
 #include "dos/file_io.h"

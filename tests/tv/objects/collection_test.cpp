@@ -23,7 +23,9 @@ std::vector<std::string> Texts(const TStringCollection& list) {
   return texts;
 }
 
-int Sign(int value) { return (value > 0) - (value < 0); }
+int Sign(int value) {
+  return (value > 0) - (value < 0);
+}
 
 TEST(StringOrderTest, BytesThenLength) {
   struct Case {
@@ -31,12 +33,11 @@ TEST(StringOrderTest, BytesThenLength) {
     int sign;
   };
   const Case cases[] = {
-      {"S", "SO4", -1},          // a prefix comes first
-      {"Zinc", "calcium", -1},   // capitals before small letters
-      {"Na\x80", "Naz", 1},      // a byte above 127 after plain ASCII
-      {"", "A", -1},             // the empty name first
-      {"Iron", "Iron", 0},
-      {"iron", "Iron", 1},       // no case folding
+      {"S", "SO4", -1},                              // a prefix comes first
+      {"Zinc", "calcium", -1},                       // capitals before small letters
+      {"Na\x80", "Naz", 1},                          // a byte above 127 after plain ASCII
+      {"", "A", -1},                                 // the empty name first
+      {"Iron", "Iron", 0},     {"iron", "Iron", 1},  // no case folding
   };
   TStringCollection list(10, 5);
   for (const Case& c : cases) {
@@ -102,14 +103,12 @@ TEST(StringCollectionTest, AbsentStringsAreEmptyStrings) {
 TEST(CollectionGrowthTest, GrowsByDeltaNeverShrinksAndReportsAFullList) {
   struct Case {
     int16_t limit, delta;
-    int items;         // inserted before the one under test
+    int items;  // inserted before the one under test
     bool added;
     int16_t limitAfter;
   };
   const Case cases[] = {
-      {60, 10, 60, true, 70},
-      {2, 0, 2, false, 2},
-      {2, -4, 2, false, 2},
+      {60, 10, 60, true, 70},           {2, 0, 2, false, 2}, {2, -4, 2, false, 2},
       {16375, 10, 16375, true, 16380},  // capped
       {16380, 10, 16380, false, 16380},
   };
@@ -156,8 +155,7 @@ TEST_F(CollectionStreamTest, RegisterObjectsRegistersExactlyTheThreeLists) {
 
 TEST_F(CollectionStreamTest, StoredListKeepsOrderCountsAndFlagByteForByte) {
   // Unsorted items, an empty item, Limit 7, Delta -1 and a Duplicates byte of 2.
-  const std::string record =
-      Bytes({0x33, 0, 3, 0, 7, 0, 0xFF, 0xFF, 2, 'z', 'z', 0, 1, 'a', 2});
+  const std::string record = Bytes({0x33, 0, 3, 0, 7, 0, 0xFF, 0xFF, 2, 'z', 'z', 0, 1, 'a', 2});
   TMemoryStream in(record);
   std::unique_ptr<TStringCollection> list = in.GetAs<TStringCollection>();
   ASSERT_NE(list, nullptr);

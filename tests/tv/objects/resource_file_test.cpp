@@ -55,7 +55,8 @@ TEST_F(ResourceFileTest, GetFindsExactKeysOnly) {
   EXPECT_EQ(FirstText(rez->Get("MyMenuBar").get()), "menu");
   EXPECT_EQ(FirstText(rez->Get("MyStatLine").get()), "status");
   EXPECT_EQ(FirstText(rez->Get("EdGreetBox").get()), "greeting");
-  for (const char* missing : {"mymenubar", "MYMENUBAR", "MyMenuBar ", "MyMenu", "", "HelpPlayBox"}) {
+  for (const char* missing :
+       {"mymenubar", "MYMENUBAR", "MyMenuBar ", "MyMenu", "", "HelpPlayBox"}) {
     EXPECT_EQ(rez->Get(missing), nullptr) << missing;
   }
 }
@@ -101,12 +102,12 @@ TEST_F(ResourceFileTest, FilesThatAreNotOursGiveAnEmptyIndex) {
   const std::string cases[] = {
       "",
       "random bytes that mean nothing at all",
-      header + u32(0x7FFFFFF0) + "padding",                    // index past the end
-      header + u32(3) + "0000",                                 // index inside the header
-      header + u32(10) + u32(0xFFFFFFFF) + "a few entries",     // absurd count
-      header + u32(10) + u32(1) + "\x03Key" + u32(9999),        // entry past the index
-      good.substr(0, good.size() - 3),                          // truncated index
-      std::string("CREZ") + '\x02' + '\0' + good.substr(6),     // another version
+      header + u32(0x7FFFFFF0) + "padding",                  // index past the end
+      header + u32(3) + "0000",                              // index inside the header
+      header + u32(10) + u32(0xFFFFFFFF) + "a few entries",  // absurd count
+      header + u32(10) + u32(1) + "\x03Key" + u32(9999),     // entry past the index
+      good.substr(0, good.size() - 3),                       // truncated index
+      std::string("CREZ") + '\x02' + '\0' + good.substr(6),  // another version
   };
   for (const std::string& bytes : cases) {
     WriteFileBytes(file, bytes);
@@ -126,7 +127,8 @@ TEST_F(ResourceFileTest, ADamagedObjectYieldsNothingAndSparesTheOthers) {
   WriteFileBytes(file, bytes);
   std::unique_ptr<TResourceFile> rez = Open();
   int found = 0;
-  for (const char* key : {"MyMenuBar", "MyStatLine", "EdGreetBox"}) found += rez->Get(key) != nullptr;
+  for (const char* key : {"MyMenuBar", "MyStatLine", "EdGreetBox"})
+    found += rez->Get(key) != nullptr;
   EXPECT_EQ(found, 2);
 }
 

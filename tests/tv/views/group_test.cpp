@@ -83,7 +83,8 @@ TEST_F(GroupTest, TabSkipsViewsThatCannotBeSelected) {
 
 TEST_F(GroupTest, KeysGoThroughPreProcessCurrentAndPostProcess) {
   auto* pre = group.Insert(std::make_unique<TProbe>(TRect(0, 0, 1, 1), "pre", &log, ofPreProcess));
-  auto* post = group.Insert(std::make_unique<TProbe>(TRect(0, 0, 1, 1), "post", &log, ofPostProcess));
+  auto* post =
+      group.Insert(std::make_unique<TProbe>(TRect(0, 0, 1, 1), "post", &log, ofPostProcess));
   (void)pre;
   (void)post;
   group.SetCurrent(b);
@@ -150,7 +151,8 @@ TEST(DialogDrawing, FrameTitleCloseIconShadowAndClipping) {
   EXPECT_EQ(ScreenBuffer().RowText(1).substr(1, 18),
             "\xC9\xCD[\xFE] Title \xCD\xCD\xCD\xCD\xCD\xBB");
   EXPECT_EQ(ScreenBuffer().RowText(2).substr(1, 18), "\xBA                \xBA");
-  EXPECT_EQ(ScreenBuffer().RowText(4).substr(1, 18), "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC");
+  EXPECT_EQ(ScreenBuffer().RowText(4).substr(1, 18),
+            "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC");
   EXPECT_EQ(ScreenBuffer().At(19, 2).attr, kShadowAttr);
   EXPECT_EQ(ScreenBuffer().At(20, 5).attr, kShadowAttr);
   EXPECT_NE(ScreenBuffer().At(19, 1).attr, kShadowAttr) << "the shadow starts one row down";

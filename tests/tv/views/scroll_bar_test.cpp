@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/stream_round_trip.h"
 #include "tv/objects/memory_stream.h"
 #include "tv/views/register_views.h"
 #include "tv/views/screen_buffer.h"
 #include "tv/views/window.h"
-#include "tests/support/stream_round_trip.h"
 
 namespace {
 

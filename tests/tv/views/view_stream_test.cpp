@@ -1,11 +1,11 @@
 // Views stored and read back are the views that were stored.
 #include <gtest/gtest.h>
 
+#include "tests/support/stream_round_trip.h"
 #include "tv/objects/memory_stream.h"
 #include "tv/views/desktop.h"
 #include "tv/views/dialog.h"
 #include "tv/views/register_views.h"
-#include "tests/support/stream_round_trip.h"
 
 namespace {
 
@@ -90,9 +90,9 @@ TEST_F(ViewStreamTest, GarbageGivesNoViewAndNoCrash) {
 TEST_F(ViewStreamTest, DeeplyNestedGroupsAreRefused) {
   std::string bytes;
   for (int i = 0; i < 200; ++i) {
-    bytes += std::string("\x06\x00", 2);          // a group
-    bytes += std::string(22, '\0');               // its view fields
-    bytes += std::string("\x01\x00", 2);          // one subview: the next group
+    bytes += std::string("\x06\x00", 2);  // a group
+    bytes += std::string(22, '\0');       // its view fields
+    bytes += std::string("\x01\x00", 2);  // one subview: the next group
   }
   TMemoryStream stream(bytes);
   auto back = stream.Get();
