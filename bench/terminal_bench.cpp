@@ -284,6 +284,10 @@ void BytesPerUpdate() {
       editorOpen = editorOpen || !SameCell(opened.cells[i], desktop.cells[i]);
     }
     if (editorOpen) {
+      // The editor opens on its Ok button: Tab goes into the list, where
+      // Down moves the focus one row.
+      term.Send(VtKeys::Tab);
+      Quiet(term);
       Measure(term, "clubed", "one row of focus move in the list editor",
               [&] { term.Send(VtKeys::Down); });
     } else {
