@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app_test_support.h"
 #include "edit/commands.h"
 #include "edit/int_input_line.h"
 #include "edit/res_file.h"
+#include "tests/app/app_test_support.h"
 #include "tv/controls/button.h"
 #include "tv/controls/cluster.h"
 #include "tv/controls/input_line.h"

@@ -2,11 +2,14 @@
 // libvterm, each scenario in a folder of its own with a copy of build/ED.REZ
 // and a small CLUB.DTA written byte by byte. The typical event and the file
 // it leaves, a comment at its sorted place, Cancel then Ok, a valence that is
-// no integer, the 60-ion rule, the mouse, and the question on leaving.
+// no integer, the 60-ion rule, the mouse, the question on leaving, and a
+// save on a full disk.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,12 +36,16 @@ class ListEditorE2eTest : public ::testing::Test {
  protected:
   void SetUp() override { std::filesystem::copy_file(kBuiltRez, dir / "ED.REZ"); }
 
-  // Starts clubed on `data` and closes the greeting.
-  void Start(const std::string& data) {
-    WriteFileBytes(dir / "CLUB.DTA", data);
+  // Starts clubed on `data` in `folder` (the test's own by default) and
+  // closes the greeting.
+  void Start(const std::string& data, const std::filesystem::path& folder = {}) {
+    const std::filesystem::path where = folder.empty() ? std::filesystem::path(dir.Path()) : folder;
+    WriteFileBytes(where / "CLUB.DTA", data);
     TVtermHarness::TOptions options;
     options.program = kClubed;
-    options.workingDirectory = dir.Path();
+    options.workingDirectory = where;
+    // A save in place keeps its journal here when the folder cannot.
+    options.environment = {{"XDG_STATE_HOME", dir / "state"}};
     std::string error;
     ASSERT_TRUE(term.Start(options, error)) << error;
     ASSERT_TRUE(WaitForWords("Welcome")) << term.Text();
@@ -287,6 +294,65 @@ TEST_F(ListEditorE2eTest, LeavingAfterCancelAsksAndYesSaves) {
   EXPECT_EQ(DataFile(),
             IonList({kIons[0], kIons[1], kIons[2], {"Zinc", "Zn", 2, 0}}) + kFirst + kSecond);
   EXPECT_TRUE(ReadOnly());
+}
+
+}  // namespace
+
+namespace {
+
+// A file system of 64 KiB of its own, mounted for one test: a full disk
+// without filling the machine's. Only root may mount one.
+struct TSmallFileSystem {
+  explicit TSmallFileSystem(std::filesystem::path where) : path(std::move(where)) {
+    std::filesystem::create_directories(path);
+    mounted = ::mount("tmpfs", path.c_str(), "tmpfs", 0, "size=64k") == 0;
+  }
+  ~TSmallFileSystem() {
+    // Lazily: the program may not have let go of the folder yet.
+    if (mounted) ::umount2(path.c_str(), MNT_DETACH);
+  }
+  // Takes every free block, so that no new file can be written.
+  void Fill() const {
+    std::ofstream filler(path / "filler", std::ios::binary);
+    const std::string block(4096, 'x');
+    while (filler.write(block.data(), block.size())) {
+    }
+  }
+  void Free() const { std::filesystem::remove(path / "filler"); }
+
+  std::filesystem::path path;
+  bool mounted = false;
+};
+
+TEST_F(ListEditorE2eTest, ASaveOnAFullDiskShowsTheReasonAndTheNextOkSaves) {
+  TSmallFileSystem disk(dir / "disk");
+  if (!disk.mounted) GTEST_SKIP() << "mounting a small file system needs root";
+  std::filesystem::copy_file(kBuiltRez, disk.path / "ED.REZ");
+  const std::string before = IonList(kIons) + kFirst + kSecond;
+  Start(before, disk.path);
+  disk.Fill();
+  OpenList(1, "Edit Ions");
+  AddIon("Zinc", "Zn", "2");
+  ASSERT_TRUE(WaitForWords("Zinc Zn 2-")) << term.Text();
+  term.Send(VtKeys::Alt('o'));
+  EXPECT_TRUE(WaitForWords(
+      "Could not save CLUB.DTA: No space left on device. The file on disk is unchanged."))
+      << term.Text();
+  EXPECT_EQ(ReadFileBytes(disk.path / "CLUB.DTA"), before);
+  term.Send(VtKeys::Enter);
+  ASSERT_TRUE(WaitForGone("Could not save")) << term.Text();
+
+  // The lists kept the new ion: with room again, the next Ok writes it.
+  disk.Free();
+  OpenList(0, "Edit Ions");
+  ASSERT_TRUE(WaitForWords("Zinc Zn 2-")) << term.Text();
+  term.Send(VtKeys::Alt('o'));
+  ASSERT_TRUE(WaitForGone("Edit Ions")) << term.Text();
+  EXPECT_TRUE(term.WaitFor([&] { return ReadFileBytes(disk.path / "CLUB.DTA") != before; }, 10000));
+  term.Send(VtKeys::Alt('x'));
+  ExpectEndedWell();
+  EXPECT_EQ(ReadFileBytes(disk.path / "CLUB.DTA"),
+            IonList({kIons[0], kIons[1], kIons[2], {"Zinc", "Zn", 2, 0}}) + kFirst + kSecond);
 }
 
 }  // namespace
