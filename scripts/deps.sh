@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing need, when missing.
+# Installs the Debian packages that building and testing need, when missing,
+# and any further packages named on the command line (the benchmarks' peers).
 set -euo pipefail
 
 packages=(
@@ -8,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libvterm-dev nlohmann-json3-dev
   clang clang-tidy clang-format libclang-rt-14-dev
+  "$@"
 )
 
 missing=()

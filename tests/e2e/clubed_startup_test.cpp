@@ -11,7 +11,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 #include <string>
 
 #include "tests/dos/temp_dir.h"
@@ -42,24 +41,8 @@ class ClubedTest : public ::testing::Test {
     ASSERT_TRUE(term.Start(options, error)) << error;
   }
 
-  /// The words of the screen that hold a letter or digit, joined by single
-  /// blanks, so that a text a box wrapped reads as one line.
-  std::string Words() const {
-    std::istringstream text(term.Text());
-    std::string word, words;
-    while (text >> word) {
-      bool letters = false;
-      for (unsigned char c : word) letters = letters || std::isalnum(c);
-      if (letters) words += (words.empty() ? "" : " ") + word;
-    }
-    return words;
-  }
-  bool WaitForWords(std::string_view text) {
-    return term.WaitFor([&] { return Words().find(text) != std::string::npos; });
-  }
-  bool WaitForGone(std::string_view text) {
-    return term.WaitFor([&] { return Words().find(text) == std::string::npos; });
-  }
+  bool WaitForWords(std::string_view text) { return term.WaitForWords(text); }
+  bool WaitForGone(std::string_view text) { return term.WaitForWordsGone(text); }
   /// A lone Esc, given time so it is not read as Alt with the next key.
   void SendEsc() {
     term.Send(VtKeys::Esc);

@@ -10,7 +10,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -75,22 +74,8 @@ class ListEditorE2eTest : public ::testing::Test {
     term.Settle(150);
   }
 
-  std::string Words() const {
-    std::istringstream text(term.Text());
-    std::string word, words;
-    while (text >> word) {
-      bool letters = false;
-      for (unsigned char c : word) letters = letters || std::isalnum(c);
-      if (letters) words += (words.empty() ? "" : " ") + word;
-    }
-    return words;
-  }
-  bool WaitForWords(std::string_view text) {
-    return term.WaitFor([&] { return Words().find(text) != std::string::npos; }, 10000);
-  }
-  bool WaitForGone(std::string_view text) {
-    return term.WaitFor([&] { return Words().find(text) == std::string::npos; }, 10000);
-  }
+  bool WaitForWords(std::string_view text) { return term.WaitForWords(text, 10000); }
+  bool WaitForGone(std::string_view text) { return term.WaitForWordsGone(text, 10000); }
   // What the ion dialog's name line shows (the text right of its label).
   std::string NameField() const {
     const int row = RowOf("Name ");

@@ -14,8 +14,10 @@
 #include <vterm.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <set>
+#include <sstream>
 
 #include "tv/platform/cp437.h"
 
@@ -312,8 +314,27 @@ bool TVtermHarness::WaitFor(const std::function<bool()>& condition, int timeoutM
   }
 }
 
+std::string TVtermHarness::Words() const {
+  std::istringstream text(Text());
+  std::string word, words;
+  while (text >> word) {
+    bool letters = false;
+    for (unsigned char c : word) letters = letters || std::isalnum(c);
+    if (letters) words += (words.empty() ? "" : " ") + word;
+  }
+  return words;
+}
+
 bool TVtermHarness::WaitForText(std::string_view utf8, int timeoutMs) {
   return WaitFor([&] { return Contains(utf8); }, timeoutMs);
+}
+
+bool TVtermHarness::WaitForWords(std::string_view words, int timeoutMs) {
+  return WaitFor([&] { return Words().find(words) != std::string::npos; }, timeoutMs);
+}
+
+bool TVtermHarness::WaitForWordsGone(std::string_view words, int timeoutMs) {
+  return WaitFor([&] { return Words().find(words) == std::string::npos; }, timeoutMs);
 }
 
 bool TVtermHarness::WaitForExit(int timeoutMs) {

@@ -123,6 +123,9 @@ class TVtermHarness {
   /// Every row, joined by '\n'.
   std::string Text() const;
   bool Contains(std::string_view utf8) const;
+  /// The words of the screen that hold a letter or digit, joined by single
+  /// blanks, so that a text a box wrapped reads as one line.
+  std::string Words() const;
   TVtermCell Cell(int x, int y) const;
   /// The cursor position (column, row) and whether it is shown.
   std::pair<int, int> Cursor() const;
@@ -143,6 +146,9 @@ class TVtermHarness {
   // ---- Waiting (each polls until its condition or the deadline) ----
   bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
   bool WaitForText(std::string_view utf8, int timeoutMs = 5000);
+  /// Until Words() holds `words`, or no longer holds them.
+  bool WaitForWords(std::string_view words, int timeoutMs = 5000);
+  bool WaitForWordsGone(std::string_view words, int timeoutMs = 5000);
   /// Until the program has ended and all it wrote has been read.
   bool WaitForExit(int timeoutMs = 5000);
 
