@@ -440,6 +440,7 @@ size_t TInputDecoder::DecodeCharacter(std::string_view s, bool timedOut) {
 }
 
 size_t TInputDecoder::DecodePaste(std::string_view s, bool timedOut) {
+  const size_t eventsBefore = events_.size();
   auto byte = static_cast<uint8_t>(s[0]);
   size_t used = 1;
   if (byte == kEsc) {
@@ -462,8 +463,11 @@ size_t TInputDecoder::DecodePaste(std::string_view s, bool timedOut) {
     if (byte >= 0x20 && byte != 0x7F) used = DecodeCharacter(s, timedOut);
     if (used == 0) return 0;
   }
+  // Past its bound the rest of a paste is dropped until its end marker or
+  // a silence: what waits for the program stays bounded, and no pasted line
+  // break is ever read as Enter.
+  if (pasteBytes_ >= kLongestPaste) events_.resize(eventsBefore);
   pasteBytes_ += used;
-  if (pasteBytes_ >= kLongestPaste) inPaste_ = false;
   return used;
 }
 

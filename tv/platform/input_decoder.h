@@ -18,8 +18,8 @@
 // - A bracketed paste arrives as characters only: line breaks and tabs
 //   become one space each (CR LF one space), other controls are dropped.
 //   A terminal sends a paste in one burst, so a paste whose end marker
-//   has not come after pasteTimeoutMs of silence, or that has run past
-//   kLongestPaste bytes, ends there and keys are decoded again.
+//   has not come after pasteTimeoutMs of silence ends there and keys are
+//   decoded again; past kLongestPaste bytes the rest of a paste is dropped.
 // - Mouse (SGR reports, X10 understood too): evMouseDown carries every
 //   button held, evMouseUp the button let go, evMouseMove comes only while
 //   a button is held, evMouseAuto repeats while one is held, evMouseWheel
@@ -54,8 +54,8 @@ class TInputDecoder {
     int pasteTimeoutMs = 500;
   };
 
-  /// A paste ends after this many bytes even when its end marker is
-  /// missing and the terminal never falls silent.
+  /// A paste delivers at most this many bytes; the rest is dropped until
+  /// its end marker or a silence.
   static constexpr size_t kLongestPaste = 64 * 1024;
 
   TInputDecoder();

@@ -267,15 +267,22 @@ TEST(InputDecoderTest, PasteIsNotCutWhileTheCallerIsBehind) {
   EXPECT_EQ(Describe(Drain(decoder)), Describe({Char('c'), Char(' '), Key(kbEnter)}));
 }
 
-TEST(InputDecoderTest, PasteEndsPastItsSizeBound) {
+TEST(InputDecoderTest, APasteIsCutAtItsSizeBoundAndItsRestIsNeverReadAsKeys) {
   TInputDecoder decoder;
   decoder.Feed("\x1b[200~" + std::string(TInputDecoder::kLongestPaste - 1, 'x'), 0);
-  decoder.Feed("y\r\x1b[B", 1);
+  decoder.Feed("y\r\x1b[Bz", 1);
   std::vector<TEvent> events = Drain(decoder);
-  ASSERT_EQ(events.size(), TInputDecoder::kLongestPaste + 2);
-  EXPECT_EQ(DescribeOne(events[events.size() - 3]), DescribeOne(Char('y')));
-  EXPECT_EQ(DescribeOne(events[events.size() - 2]), DescribeOne(Key(kbEnter)));
-  EXPECT_EQ(DescribeOne(events.back()), DescribeOne(Key(kbDown)));
+  ASSERT_EQ(events.size(), TInputDecoder::kLongestPaste);
+  EXPECT_EQ(DescribeOne(events.back()), DescribeOne(Char('y')));
+  // The end marker still ends it; keys come next.
+  decoder.Feed("more\r\x1b[201~\x1b[B", 2);
+  EXPECT_EQ(Describe(Drain(decoder)), Describe({Key(kbDown)}));
+  // So does a silence, for a paste whose end marker never comes.
+  decoder.Feed("\x1b[200~" + std::string(TInputDecoder::kLongestPaste + 10, '\r'), 10);
+  EXPECT_EQ(Drain(decoder).size(), TInputDecoder::kLongestPaste);
+  decoder.Tick(10 + 1000);
+  decoder.Feed("\x1b[B", 1010);
+  EXPECT_EQ(Describe(Drain(decoder)), Describe({Key(kbDown)}));
 }
 
 TEST(InputDecoderTest, SgrMouse) {
