@@ -14,15 +14,27 @@
 #include <string>
 #include <string_view>
 
-#include "dos/temp_dir.h"
+#include "app/ed_app.h"
+#include "edit/list_rec.h"
 #include "edit/register_editor_types.h"
+#include "tests/dos/temp_dir.h"
 #include "tv/objects/buf_stream.h"
 #include "tv/objects/resource_file.h"
 #include "tv/platform/headless_driver.h"
+#include "tv/views/command_set.h"
 
 namespace app_test {
 
 /// The resource file the build made.
+/// The editor's globals as a new program has them: every command enabled,
+/// no stream kind registered, no list chosen or being edited.
+inline void ResetEditorGlobals() {
+  ResetCommands();
+  ResetStreamRegistry();
+  ListChoice = 0;
+  ListData = {};
+}
+
 inline std::string BuiltResourceFile() {
   return CLUBED_BUILD_DIR "/ED.REZ";
 }

@@ -32,10 +32,7 @@ using app_test::TWorkingFolder;
 class EdAppTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetCommands();
-    ResetStreamRegistry();
-    ListChoice = 0;
-    ListData = {};
+    app_test::ResetEditorGlobals();
     std::filesystem::copy_file(app_test::BuiltResourceFile(), folder / "ED.REZ");
   }
   void TearDown() override {

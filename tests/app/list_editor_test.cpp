@@ -48,10 +48,7 @@ using TField = std::optional<std::string>;
 class ListEditorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetCommands();
-    ResetStreamRegistry();
-    ListChoice = 0;
-    ListData = {};
+    app_test::ResetEditorGlobals();
     std::filesystem::copy_file(app_test::BuiltResourceFile(), folder / "ED.REZ",
                                std::filesystem::copy_options::overwrite_existing);
   }

@@ -57,16 +57,6 @@ int Runs() {
   return runs != nullptr && std::atoi(runs) > 0 ? std::atoi(runs) : 30;
 }
 
-std::vector<std::string> EntriesOf(const std::string& folder) {
-  std::vector<std::string> names;
-  std::error_code ignored;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 int CountEndingIn(const std::vector<std::string>& names, const std::string& suffix) {
   return static_cast<int>(std::count_if(names.begin(), names.end(), [&](const std::string& name) {
     return name.size() > suffix.size() &&

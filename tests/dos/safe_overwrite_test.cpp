@@ -26,16 +26,6 @@ const std::string kOld = "0123456789";
 const std::string kNoJournal =
     "The safety copy that a save in place makes first could not be written (";
 
-std::vector<std::string> EntriesOf(const std::string& folder) {
-  std::vector<std::string> names;
-  std::error_code ignored;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 struct stat StatOf(const std::string& path) {
   struct stat info {};
   ::stat(path.c_str(), &info);
