@@ -181,7 +181,7 @@ bool TEdApp::SaveData() {
     MessageBox(result.Error, mfError | mfOKButton);
     return false;
   }
-  savedDigest_ = DigestOfLists();
+  savedDigest_ = result.Written;
   // The new lists are on disk; what could not be finished around them (the
   // folder's flush, the read-only bit) is told, not called a failure.
   if (!result.Warning.empty()) MessageBox(result.Warning, mfInformation | mfOKButton);

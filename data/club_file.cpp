@@ -178,6 +178,17 @@ bool EncodeClubFile(const TIonCollection* ions, const TStringCollection* firstCo
 
 namespace {
 
+void AddToDigest(TClubDigest& digest, const unsigned char* bytes, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    digest.Fnv = (digest.Fnv ^ bytes[i]) * 0x100000001B3u;
+    digest.Mixed = (digest.Mixed + bytes[i] + 1) * 0x9E3779B97F4A7C15u;
+    digest.Mixed ^= digest.Mixed >> 29;
+  }
+  digest.Size += count;
+}
+
+constexpr TClubDigest kEmptyDigest{false, 0, 0xCBF29CE484222325u, 0};
+
 // A stream that keeps nothing of what is written to it but a digest.
 class TDigestStream : public TStream {
  public:
@@ -195,17 +206,11 @@ class TDigestStream : public TStream {
  protected:
   void DoRead(void*, size_t) override { Error(stReadError, 0); }
   void DoWrite(const void* buffer, size_t count) override {
-    const auto* bytes = static_cast<const unsigned char*>(buffer);
-    for (size_t i = 0; i < count; ++i) {
-      digest_.Fnv = (digest_.Fnv ^ bytes[i]) * 0x100000001B3u;
-      digest_.Mixed = (digest_.Mixed + bytes[i] + 1) * 0x9E3779B97F4A7C15u;
-      digest_.Mixed ^= digest_.Mixed >> 29;
-    }
-    digest_.Size += count;
+    AddToDigest(digest_, static_cast<const unsigned char*>(buffer), count);
   }
 
  private:
-  TClubDigest digest_{false, 0, 0xCBF29CE484222325u, 0};
+  TClubDigest digest_ = kEmptyDigest;
 };
 
 }  // namespace
@@ -229,8 +234,13 @@ TClubSaveResult WriteClubFile(const std::string& path, const TIonCollection* ion
             head + "a list holds an object that cannot be written. The file on disk is unchanged."};
   }
   TOverwriteResult result = OverwriteFileSafely(path, bytes);
-  if (result.Ok && result.Warning.empty()) return {};
-  if (result.Ok) return {true, {}, NameOf(path) + " was saved, but " + result.Warning + "."};
+  if (result.Ok) {
+    TClubDigest written = kEmptyDigest;
+    AddToDigest(written, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    written.Ok = true;
+    if (result.Warning.empty()) return {true, {}, {}, written};
+    return {true, {}, NameOf(path) + " was saved, but " + result.Warning + ".", written};
+  }
   if (result.FileMissing)
     return {false, head + "The file no longer exists, and a save does not create it."};
   std::string tail;

@@ -76,6 +76,16 @@ std::unique_ptr<TStringCollection> NewIonNames();
 /// lists keep the same Count.
 void DeriveIonNames(const TIonCollection& ions, TStringCollection& names);
 
+/// A digest of the bytes that WriteClubFile puts at the start of the file:
+/// their count and two 64-bit hashes. It tells whether the lists still
+/// match what was last read or saved without keeping a copy of the file.
+struct TClubDigest {
+  bool Ok = false;  // false when a list cannot be written
+  uint64_t Size = 0;
+  uint64_t Fnv = 0;
+  uint64_t Mixed = 0;
+  bool operator==(const TClubDigest&) const = default;
+};
 struct [[nodiscard]] TClubSaveResult {
   bool Ok = true;
   /// Why the save failed and what is on disk now, ready to show.
@@ -83,6 +93,9 @@ struct [[nodiscard]] TClubSaveResult {
   /// When Ok: empty, or a sentence to show as information: the new lists
   /// are in the file, but something after that could not be done.
   std::string Warning{};
+  /// When Ok: the digest of the lists as written, so that a caller need
+  /// not encode them again to remember them.
+  TClubDigest Written{};
 };
 
 struct [[nodiscard]] TClubRecoveryResult {
@@ -112,15 +125,5 @@ TClubSaveResult WriteClubFile(const std::string& path, const TIonCollection* ion
 bool EncodeClubFile(const TIonCollection* ions, const TStringCollection* firstComments,
                     const TStringCollection* secondComments, std::string& bytes);
 
-/// A digest of the bytes that WriteClubFile puts at the start of the file:
-/// their count and two 64-bit hashes. It tells whether the lists still
-/// match what was last read or saved without keeping a copy of the file.
-struct TClubDigest {
-  bool Ok = false;  // false when a list cannot be written
-  uint64_t Size = 0;
-  uint64_t Fnv = 0;
-  uint64_t Mixed = 0;
-  bool operator==(const TClubDigest&) const = default;
-};
 TClubDigest DigestClubFile(const TIonCollection* ions, const TStringCollection* firstComments,
                            const TStringCollection* secondComments);

@@ -81,6 +81,11 @@ TEST_F(ClubFileTest, WorkedExampleIsReadAndWrittenBackByteForByte) {
   ASSERT_TRUE(saved.Ok) << saved.Error;
   EXPECT_EQ(ReadFileBytes(file), WorkedExample());
   EXPECT_EQ(ModeOf(file), 0444u) << "left read-only";
+  const TClubDigest lists =
+      DigestClubFile(data.Ions.get(), data.FirstComments.get(), data.SecondComments.get());
+  EXPECT_TRUE(lists.Ok);
+  EXPECT_EQ(lists.Size, WorkedExample().size());
+  EXPECT_EQ(saved.Written, lists) << "the save tells the digest of what it wrote";
 
   // A read-only file is read, and saved again.
   ASSERT_TRUE(ReadClubFile(file).Ok());
