@@ -171,6 +171,12 @@ void TEdApp::RunListEditor(TIonCollection* ions) {
   TRect bounds = GetExtent();
   bounds.Grow(-1, -1);
   std::unique_ptr<TListEditDialog> dialog = NewListEditDialog(bounds, ions);
+  // Edits change the lists in place, even those of an editor that is
+  // cancelled: what they were is remembered before the first of them.
+  if (!savedDigestKnown_ && !ListsChangedSinceMark()) {
+    savedDigest_ = DigestOfLists();
+    savedDigestKnown_ = true;
+  }
   if (Desktop->ExecView(dialog.get()) == cmOK) (void)SaveData();
 }
 
@@ -182,6 +188,8 @@ bool TEdApp::SaveData() {
     return false;
   }
   savedDigest_ = result.Written;
+  savedDigestKnown_ = true;
+  MarkLists();
   // The new lists are on disk; what could not be finished around them (the
   // folder's flush, the read-only bit) is told, not called a failure.
   if (!result.Warning.empty()) MessageBox(result.Warning, mfInformation | mfOKButton);
@@ -192,8 +200,26 @@ TClubDigest TEdApp::DigestOfLists() const {
   return DigestClubFile(Ions.get(), FirstComments.get(), SecondComments.get());
 }
 
+void TEdApp::MarkLists() {
+  savedMarks_ = {TListMark::Of(Ions.get()), TListMark::Of(FirstComments.get()),
+                 TListMark::Of(SecondComments.get())};
+}
+
+bool TEdApp::ListsChangedSinceMark() const {
+  const std::array<TListMark, 3> now = {TListMark::Of(Ions.get()),
+                                        TListMark::Of(FirstComments.get()),
+                                        TListMark::Of(SecondComments.get())};
+  return now != savedMarks_;
+}
+
 bool TEdApp::HasUnsavedChanges() const {
   if (!Ions && !FirstComments && !SecondComments) return false;
+  // Unchanged since the last reading or saving: nothing to encode.
+  if (!ListsChangedSinceMark()) return false;
+  // Changed with no digest of before (not through a list editor): only a
+  // save can make sure.
+  if (!savedDigestKnown_) return true;
+  // Changed, perhaps back to what was saved: the bytes decide.
   const TClubDigest now = DigestOfLists();
   return !now.Ok || now != savedDigest_;
 }
@@ -228,7 +254,8 @@ void TEdApp::LoadData() {
       FirstComments = std::move(result.Data->FirstComments);
       SecondComments = std::move(result.Data->SecondComments);
       ListChoice = 1;
-      savedDigest_ = DigestOfLists();
+      savedDigestKnown_ = false;
+      MarkLists();
       if (!result.Data->Notice.empty()) MessageBox(result.Data->Notice, mfInformation | mfOKButton);
       return;
     }

@@ -80,6 +80,7 @@ class TSortedCollection : public TCollectionOf<Item> {
     };
     if (std::is_sorted(this->items_.begin(), this->items_.end(), before)) return false;
     std::stable_sort(this->items_.begin(), this->items_.end(), before);
+    this->NoteChange();
     return true;
   }
 

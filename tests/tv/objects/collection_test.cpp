@@ -132,6 +132,37 @@ TEST(CollectionGrowthTest, GrowsByDeltaNeverShrinksAndReportsAFullList) {
   EXPECT_EQ(Texts(names), (std::vector<std::string>{"c", "d"}));
 }
 
+TEST(CollectionChangesTest, CountsWhatChangesTheItemsAndNothingElse) {
+  TStringCollection list(2, 0);
+  uint64_t seen = list.Changes();
+  auto changed = [&] {
+    const bool moved = list.Changes() != seen;
+    seen = list.Changes();
+    return moved;
+  };
+  ASSERT_TRUE(list.Insert(NewStr("b")).Added());
+  EXPECT_TRUE(changed()) << "an insertion";
+  ASSERT_FALSE(list.Insert(NewStr("b")).Added());
+  EXPECT_FALSE(changed()) << "a key already present";
+  ASSERT_TRUE(list.AtInsert(1, NewStr("a")).Added());
+  EXPECT_TRUE(changed());
+  ASSERT_FALSE(list.Insert(NewStr("c")).Added());
+  EXPECT_FALSE(changed()) << "a full list";
+  int index = 0;
+  EXPECT_TRUE(list.Search(list.At(0), index));
+  EXPECT_FALSE(changed()) << "a search";
+  EXPECT_TRUE(list.SortStable());
+  EXPECT_TRUE(changed()) << "a sort that moved items";
+  EXPECT_FALSE(list.SortStable());
+  EXPECT_FALSE(changed()) << "a sort that moved none";
+  (void)list.AtDelete(0);
+  EXPECT_TRUE(changed()) << "a deletion";
+  list.NoteChange();
+  EXPECT_TRUE(changed()) << "a change in place, noted";
+  list.FreeAll();
+  EXPECT_TRUE(changed());
+}
+
 class CollectionStreamTest : public ::testing::Test {
  protected:
   void SetUp() override {
