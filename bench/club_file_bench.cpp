@@ -214,15 +214,13 @@ class TMarkdownReporter : public benchmark::ConsoleReporter {
     Row("load (`ReadClubFile`)", "BM_Load", kSmall);
     Row("load (`ReadClubFile`)", "BM_Load", kLargest);
     Row("plain read, 1 KiB blocks into one buffer", "BM_PlainReadOneBuffer", kLargest, "/1024");
-    Row("plain read, 1 MiB blocks into one buffer", "BM_PlainReadOneBuffer", kLargest,
-        "/1048576");
+    Row("plain read, 1 MiB blocks into one buffer", "BM_PlainReadOneBuffer", kLargest, "/1048576");
     Row("plain read, 1 MiB blocks into new memory of the file's size", "BM_PlainReadWhole",
         kLargest);
     Row("save (`WriteClubFile`)", "BM_Save", kSmall);
     Row("save (`WriteClubFile`)", "BM_Save", kLargest);
     Row("plain write + fsync + rename + fsync of the folder", "BM_PlainWriteFlushRename", kSmall);
-    Row("plain write + fsync + rename + fsync of the folder", "BM_PlainWriteFlushRename",
-        kLargest);
+    Row("plain write + fsync + rename + fsync of the folder", "BM_PlainWriteFlushRename", kLargest);
 
     std::printf("\n| ratio of the medians, %d items per list | |\n|---|---:|\n", kLargest);
     const std::string largest = "/" + std::to_string(kLargest);
