@@ -231,7 +231,12 @@ bool StartProgram(TVtermHarness& term, const std::string& program, const fs::pat
 }
 
 void BytesPerUpdate() {
-  std::printf("\n## Bytes per update (80×25, xterm-256color)\n\n");
+  std::printf("\n### Bytes per update\n\n");
+  std::printf(
+      "For each update, the bytes the program writes, and the floor: what the changed cells "
+      "need at least (their own UTF-8 bytes, one cursor motion to the first of them, and an "
+      "SGR sequence wherever the colours change from one changed cell to the next, with only "
+      "the parameters that change).\n\n");
   std::printf("| program | update | bytes sent | changed cells | floor bytes | ratio |\n");
   std::printf("|---|---|---:|---:|---:|---:|\n");
   std::vector<std::string> notes;
@@ -361,7 +366,13 @@ void StartUp(int runs) {
       peer.kib.push_back(static_cast<double>(PeakKiB(term.Pid())));
     }  // the harness ends the program
   }
-  std::printf("\n## Start-up (medians of %d runs, interleaved)\n\n", runs);
+  std::printf("\n### Start-up and memory at the greeting\n\n");
+  std::printf(
+      "Time from starting the program to its first complete frame (clubed: the greeting with "
+      "the status line; nano: its help lines on a new file; `dialog --msgbox`: the box with its "
+      "OK button), and the peak resident memory (VmHWM) then. Medians of %d runs, "
+      "interleaved.\n\n",
+      runs);
   std::printf(
       "| program | time to first frame | clubed's ratio | peak memory | clubed's ratio |\n");
   std::printf("|---|---:|---:|---:|---:|\n");
@@ -602,7 +613,7 @@ void LargestFile(int runs) {
   }
 
   const double fileKib = static_cast<double>(largeBytes.size()) / 1024.0;
-  std::printf("\n## The largest data file in the real programs\n\n");
+  std::printf("\n### The largest data file\n\n");
   std::printf(
       "A CLUB.DTA of %zu bytes (three lists of %d items, every text 255 characters) and one of "
       "%zu bytes (100 items a list); beside them, for nano, a text of %zu bytes (the same "
@@ -646,7 +657,12 @@ int main(int argc, char** argv) {
     if (std::string(argv[i]) == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
   }
   signal(SIGPIPE, SIG_IGN);
-  std::printf("# terminal_bench: %d runs\n", runs);
+  std::printf("## The real programs in a terminal (`terminal_bench`)\n\n");
+  std::printf(
+      "`build/clubed` and `build/tvdemo` run in a pseudo-terminal of 80×25 read by libvterm "
+      "(through the end-to-end tests' harness), with `TERM=xterm-256color` and "
+      "`LC_ALL=C.UTF-8`; clubed on a CLUB.DTA made from `samples/club.json` unless said "
+      "otherwise.\n");
   BytesPerUpdate();
   StartUp(runs);
   LargestFile(runs);
