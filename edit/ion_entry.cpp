@@ -114,7 +114,7 @@ void EditIon(TListBox& listBox, TIonCollection& ions, bool adding) {
 
   const std::string name(record.NameText());
   int present = 0;
-  const bool nameTaken = names->Search(&name, present);
+  const bool nameTaken = names->Search(name, present);
   if (adding && nameTaken) {
     // The ion is already there: nothing is added, whatever the lists admit,
     // so that the two lists keep the same items.

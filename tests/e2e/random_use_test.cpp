@@ -438,10 +438,10 @@ class RandomUseTest : public ::testing::Test {
                   " names for " + std::to_string(data.Ions->Count()) + " ions");
     }
     for (int i = 0; i < data.Ions->Count(); ++i) {
-      const std::string* name = data.IonNames->At(i);
+      const TStr* name = data.IonNames->At(i);
       const TIon* ion = data.Ions->At(i);
-      const std::string nameText = name != nullptr ? *name : "";
-      const std::string ionText = ion != nullptr && ion->Name ? *ion->Name : "";
+      const std::string nameText(StrOf(name));
+      const std::string ionText(ion != nullptr ? StrOf(ion->Name.get()) : std::string_view());
       if (nameText != ionText) {
         return Fail("the saved CLUB.DTA pairs name " + std::to_string(i) + " \"" + nameText +
                     "\" with ion \"" + ionText + "\"");

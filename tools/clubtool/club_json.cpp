@@ -13,7 +13,7 @@ using nlohmann::ordered_json;
 
 namespace {
 
-ordered_json Text(const std::string* text) {
+ordered_json Text(const TStr* text) {
   return Cp437ToUtf8(StrOf(text));
 }
 

@@ -142,8 +142,8 @@ void TStream::WriteI32(int32_t value) {
 PString TStream::ReadStr() {
   const uint8_t length = ReadU8();
   if (length == 0) return nullptr;
-  auto text = std::make_unique<std::string>(length, '\0');
-  Read(text->data(), length);
+  PString text = TStr::MakeUninitialized(length);
+  Read(text->Chars(), length);
   return text;
 }
 

@@ -98,7 +98,7 @@ class TStream : public TObject {
   /// The length byte and the characters; no string is the single byte 0.
   /// A text longer than 255 characters is written cut to 255.
   void WriteStr(std::string_view text);
-  void WriteStr(const std::string* text) { WriteStr(StrOf(text)); }
+  void WriteStr(const TStr* text) { WriteStr(StrOf(text)); }
 
   /// Long texts of views (a help box's text): a 16-bit length and the bytes.
   /// A length that runs past the end of the stream gives an empty text and
