@@ -112,8 +112,13 @@ void DeriveIonNames(const TIonCollection& ions, TStringCollection& names) {
   // lists would no longer pair by position.
   if (HasEqualNeighbours(ions)) names.Duplicates = 1;
   for (int i = 0; i < ions.Count(); ++i) {
-    const TIon* ion = ions.At(i);
-    TInsertResult result = names.Insert(NewStr(StrOf(ion ? ion->Name.get() : nullptr)));
+    const std::string_view name = ions.KeyOf(ions.At(i));
+    // Names that come in order go to the end, where the halving search
+    // would put them too; only the others need it.
+    const bool last =
+        names.Count() == 0 || names.Compare(names.KeyOf(names.At(names.Count() - 1)), name) < 0;
+    TInsertResult result =
+        last ? names.AtInsert(names.Count(), NewStr(name)) : names.Insert(NewStr(name));
     (void)result;
     assert(result.Added());
   }
