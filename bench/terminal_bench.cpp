@@ -499,27 +499,40 @@ struct TRunResult {
 };
 
 /// Runs a program with its output to /dev/null: its wall-clock time and
-/// peak memory.
-TRunResult RunToNull(const std::vector<std::string>& argv) {
-  std::fflush(stdout);  // or the child would print it again
+/// peak memory. Done here, in a process that has just started: the peak of
+/// a child counts the memory of the process it was forked from, and this
+/// one is small.
+int PeakOf(char** argv) {
   const auto start = TClock::now();
-  pid_t pid = fork();
+  const pid_t pid = fork();
   if (pid == 0) {
     std::FILE* null = std::freopen("/dev/null", "w", stdout);
     (void)null;
-    std::vector<char*> args;
-    for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
+    execv(argv[0], argv);
     _exit(127);
   }
   int status = 0;
   rusage usage{};
   if (pid < 0 || wait4(pid, &status, 0, &usage) < 0 || !WIFEXITED(status) ||
       WEXITSTATUS(status) != 0) {
-    return {};
+    return 1;
   }
-  return {MsSince(start), usage.ru_maxrss};
+  std::printf("%f %ld\n", MsSince(start), usage.ru_maxrss);
+  return 0;
+}
+
+/// PeakOf in a new process of this program.
+TRunResult RunToNull(const std::vector<std::string>& argv) {
+  static const std::string self = fs::read_symlink("/proc/self/exe").string();
+  std::string command = "'" + self + "' --peak-of";
+  for (const auto& arg : argv) command += " '" + arg + "'";
+  std::fflush(stdout);
+  std::FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return {};
+  TRunResult result;
+  if (std::fscanf(pipe, "%lf %ld", &result.ms, &result.kib) != 2) result = {};
+  ::pclose(pipe);
+  return result;
 }
 
 /// Medians of named series.
@@ -652,6 +665,7 @@ void LargestFile(int runs) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 2 && std::string(argv[1]) == "--peak-of") return PeakOf(argv + 2);
   int runs = 11;
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::string(argv[i]) == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
