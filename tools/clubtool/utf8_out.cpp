@@ -61,6 +61,31 @@ constexpr bool AllAsThemselves(uint64_t v, bool json) {
   return !json || (!HasZeroByte(v ^ ('"' * kOnes)) && !HasZeroByte(v ^ ('\\' * kOnes)));
 }
 
+// Sixteen bytes at once, in the compilers' portable vector type.
+using TBytes16 = unsigned char __attribute__((vector_size(16)));
+
+// Whether every byte of `bytes` stands for itself: sixteen bytes at a time,
+// without an early end.
+bool AllAsThemselves(std::string_view bytes, bool json) {
+  TBytes16 special{};
+  size_t i = 0;
+  for (; i + 16 <= bytes.size(); i += 16) {
+    TBytes16 v;
+    std::memcpy(&v, bytes.data() + i, 16);
+    // Below 0x20 wraps round to the top: one comparison finds both ends.
+    special |= reinterpret_cast<TBytes16>(v - 0x20 >= 0x5F);
+    if (json) special |= reinterpret_cast<TBytes16>((v == '"') | (v == '\\'));
+  }
+  uint64_t halves[2];
+  std::memcpy(halves, &special, sizeof halves);
+  bool all = (halves[0] | halves[1]) == 0;
+  for (; i < bytes.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    all &= byte >= 0x20 && byte < 0x7F && (!json || (byte != '"' && byte != '\\'));
+  }
+  return all;
+}
+
 }  // namespace
 
 TUtf8Out::TUtf8Out(std::ostream& out) : out_(out), buffer_(new char[kBufferSize]) {}
@@ -117,6 +142,12 @@ void TUtf8Out::JsonString(std::string_view bytes) {
 }
 
 void TUtf8Out::Encode(std::string_view bytes, bool json) {
+  // Texts of plain ASCII, the most common kind, are copied whole.
+  if (bytes.size() <= kBufferSize && AllAsThemselves(bytes, json)) {
+    std::memcpy(Room(bytes.size()), bytes.data(), bytes.size());
+    used_ += bytes.size();
+    return;
+  }
   const TTable& table = TableFor(json);
   // Piece by piece, so that each piece's worst case fits the buffer.
   constexpr size_t kPiece = kBufferSize / kMaxBytesPerByte / 2;
