@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "tv/objects/text_arena.h"
+
 /// The root of the framework's object hierarchy. Objects are owned through
 /// std::unique_ptr; the virtual destructor is the Pascal `Done`.
 class TObject {
@@ -47,14 +49,14 @@ class TPackedText {
   /// A block for `length` characters (at most kMaxLength), to be filled
   /// through Chars.
   static std::unique_ptr<TPackedText> MakeUninitialized(size_t length) {
-    void* block = ::operator new(sizeof(Length) + length);
+    void* block = text_arena::Allocate(sizeof(Length) + length);
     auto* text = new (block) TPackedText;
     const auto stored = static_cast<Length>(length);
     std::memcpy(block, &stored, sizeof stored);
     return std::unique_ptr<TPackedText>(text);
   }
   /// Gives back the block that Make took.
-  static void operator delete(void* block) { ::operator delete(block); }
+  static void operator delete(void* block) { text_arena::Free(block); }
 
   size_t size() const {
     Length length = 0;
