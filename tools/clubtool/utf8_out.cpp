@@ -105,6 +105,7 @@ char* TUtf8Out::Room(size_t count) {
 }
 
 TUtf8Out& TUtf8Out::operator<<(std::string_view text) {
+  if (text.empty()) return *this;
   if (text.size() > kBufferSize) {
     Flush();
     out_.write(text.data(), static_cast<std::streamsize>(text.size()));
@@ -142,6 +143,7 @@ void TUtf8Out::JsonString(std::string_view bytes) {
 }
 
 void TUtf8Out::Encode(std::string_view bytes, bool json) {
+  if (bytes.empty()) return;  // an absent text has no characters to copy
   // Texts of plain ASCII, the most common kind, are copied whole.
   if (bytes.size() <= kBufferSize && AllAsThemselves(bytes, json)) {
     std::memcpy(Room(bytes.size()), bytes.data(), bytes.size());
