@@ -387,18 +387,21 @@ TEST_F(EdAppTest, CancellingAfterARefusedFileEndsTheProgram) {
   EXPECT_TRUE(app->EventAvail()) << "cmQuit is pending";
 }
 
-TEST_F(EdAppTest, AnIonListOutOfOrderIsSortedWithANotice) {
+TEST_F(EdAppTest, ListsOutOfOrderAreSortedWithANotice) {
   using club_bytes::Ion;
   WriteDataFile(club_bytes::IonList({Ion{"Zinc", "Zn", 2, 1}, Ion{"Argon", "Ar", 1, 0}}) +
-                club_bytes::StringList({"Good"}) + club_bytes::StringList({"Bad"}));
+                club_bytes::StringList({"Good"}) + club_bytes::StringList({"Zed", "Bad"}));
   bool notice = false;
   Start([&] {
-    if (Shows("Information") && Shows("not in order")) notice = true;
+    if (Shows("Information") && Shows("The ion list in CLUB.DTA was not in order") &&
+        Shows("The second list of comments in CLUB.DTA was not in order; it will be saved sorted."))
+      notice = true;
     CloseBoxes();
   });
   EXPECT_TRUE(notice);
   ASSERT_EQ(app->Ions->Count(), 2);
   EXPECT_EQ(StrOf(app->Ions->At(0)->Name.get()), "Argon");
+  EXPECT_EQ(StrOf(app->SecondComments->At(0)), "Bad");
 }
 
 TEST_F(EdAppTest, AnInterruptedSaveIsCompletedWithANotice) {

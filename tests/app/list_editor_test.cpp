@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "app/ed_app.h"
 #include "dos/fault_injection.h"
 #include "edit/commands.h"
+#include "edit/ion_entry.h"
 #include "edit/ion_list_box.h"
 #include "edit/list_edit_dialog.h"
 #include "edit/list_rec.h"
@@ -160,6 +162,27 @@ class ListEditorTest : public ::testing::Test {
   }
   std::function<void()> Press(uint16_t key) {
     return [this, key] { Key(key); };
+  }
+
+  // The ion dialog on top: which of its fields (0 name, 1 symbol, 2
+  // valence, 3 flag) has the focus, and what its record holds.
+  static TDialog* IonDialog() { return dynamic_cast<TDialog*>(Desktop->Current); }
+  static int FocusedField() {
+    int field = 0;
+    for (const auto& view : IonDialog()->SubViews()) {
+      if (view->DataSize() == 0) continue;
+      if (view.get() == IonDialog()->Current) return field;
+      ++field;
+    }
+    return -1;
+  }
+  static std::string Typed() {
+    std::vector<uint8_t> buffer(std::max(IonDialog()->DataSize(), sizeof(TIonDataRec)));
+    IonDialog()->GetData(buffer.data());
+    TIonDataRec record;
+    std::memcpy(&record, buffer.data(), sizeof record);
+    return std::string(record.NameText()) + "/" + std::string(record.SymbolText()) + "/" +
+           std::to_string(record.ValenceValue());
   }
 
   std::vector<std::string> Names() const {
@@ -436,6 +459,269 @@ TEST_F(ListEditorTest, IonEntryChangesBothListsAndFocusesTheIon) {
       EXPECT_EQ(IonNamed("Chloride").Valence, 1);
     }
   }
+}
+
+TEST_F(ListEditorTest, ARefusedIonComesBackAsTypedWithTheFieldAtFaultFocused) {
+  const std::string incomplete =
+      "The valence is invalid or your Ion is not complete and it will not be saved.";
+  struct {
+    const char* what;
+    uint16_t command;  // on Calcium
+    TField name, symbol, valence;
+    std::string told;
+    std::string typed;  // what the dialog holds when it comes back
+    int field;          // the field focused then
+    const char* correction;
+    std::vector<std::string> names;
+  } const cases[] = {
+      {"a valence above 4",
+       kbAltA,
+       "Argon",
+       "Ar",
+       "5",
+       incomplete,
+       "Argon/Ar/5",
+       2,
+       "4",
+       {"Argon", "Calcium", "Chloride", "Sodium"}},
+      {"a valence of 0",
+       kbAltE,
+       std::nullopt,
+       std::nullopt,
+       "0",
+       incomplete,
+       "Calcium/Ca/0",
+       2,
+       "3",
+       {"Calcium", "Chloride", "Sodium"}},
+      {"no name",
+       kbAltA,
+       "",
+       "Ar",
+       "1",
+       incomplete,
+       "/Ar/1",
+       0,
+       "Argon",
+       {"Argon", "Calcium", "Chloride", "Sodium"}},
+      {"no symbol",
+       kbAltE,
+       "Calcite",
+       "",
+       "1",
+       incomplete,
+       "Calcite//1",
+       1,
+       "Cc",
+       {"Calcite", "Chloride", "Sodium"}},
+      {"the name of another ion",
+       kbAltE,
+       "Sodium",
+       std::nullopt,
+       std::nullopt,
+       "An ion named \"Sodium\" is already in the list.",
+       "Sodium/Ca/2",
+       0,
+       "Calcite",
+       {"Calcite", "Chloride", "Sodium"}},
+      {"an ion already there",
+       kbAltA,
+       "Sodium",
+       "Xx",
+       "3",
+       "An ion named \"Sodium\" is already in the list; edit it to change it.",
+       "Sodium/Xx/3",
+       0,
+       "Potassium",
+       {"Calcium", "Chloride", "Potassium", "Sodium"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    Start(ThreeIonFile());
+    EditIons({[&] {
+                IntoListAt(0);
+                Key(c.command);
+              },
+              [&] { EnterIon(c.name, c.symbol, c.valence); }, Told(c.told),
+              [&] {
+                EXPECT_EQ(Typed(), c.typed);
+                EXPECT_EQ(FocusedField(), c.field);
+                Key(kbDel);  // the focused field's text is selected
+                Type(c.correction);
+                Key(kbEnter);
+              },
+              [&] {
+                EXPECT_FALSE(Shows("Symbol")) << "stored: " << screen->Picture();
+                Key(kbAltO);
+              }});
+    EXPECT_EQ(Names(), c.names);
+  }
+
+  // Cancel on the dialog that came back leaves the lists and the file as
+  // they were.
+  TearDown();
+  SetUp();
+  Start(ThreeIonFile());
+  EditIons({[&] {
+              IntoListAt(1);
+              Key(kbAltE);
+            },
+            [&] { EnterIon("Sodium", "Xx", "9"); }, Told(incomplete),
+            [&] {
+              EXPECT_EQ(FocusedField(), 2);
+              Key(kbEsc);
+            },
+            [&] {
+              EXPECT_EQ(Focused(), 1);
+              Key(kbAltO);
+            }});
+  EXPECT_EQ(DataFile(), ThreeIonFile());
+}
+
+TEST_F(ListEditorTest, AltBackspaceUndoesEveryChangeBackToTheOpening) {
+  Start(ThreeIonFile());
+  EditIons(
+      {[&] {
+         IntoListAt(0);
+         Key(kbAltA);
+       },
+       [&] { EnterIon("Zinc", "Zn", "2"); },
+       [&] {
+         IntoListAt(1);
+         Key(kbAltE);
+       },
+       [&] { EnterIon("Argon", "Ar", "3"); },
+       [&] {
+         IntoListAt(2);
+         Key(kbAltD);
+       },
+       [&] {
+         EXPECT_EQ(Names(), (std::vector<std::string>{"Argon", "Calcium", "Zinc"}));
+         Key(kbAltBack);
+       },
+       [&] {
+         EXPECT_EQ(Names(), (std::vector<std::string>{"Argon", "Calcium", "Sodium", "Zinc"}));
+         EXPECT_EQ(Focused(), 2) << "the deleted ion";
+         Editor()->SelectNext(false);  // whatever has the focus
+         Key(kbAltBack);
+       },
+       [&] {
+         EXPECT_EQ(Names(), (std::vector<std::string>{"Calcium", "Chloride", "Sodium", "Zinc"}));
+         EXPECT_EQ(Focused(), 1) << "the edited ion as it was";
+         Key(kbAltBack);
+       },
+       [&] {
+         EXPECT_EQ(Names(), (std::vector<std::string>{"Calcium", "Chloride", "Sodium"}));
+         Key(kbAltBack);  // nothing more to undo
+         Key(kbCtrlZ);    // not the undo key
+       },
+       [&] {
+         EXPECT_EQ(Names(), (std::vector<std::string>{"Calcium", "Chloride", "Sodium"}));
+         Key(kbAltO);
+       }});
+  EXPECT_EQ(DataFile(), ThreeIonFile()) << "the ions as they were, byte for byte";
+
+  // Each opening starts afresh: what the last one did stays.
+  EditIons({[&] {
+              IntoListAt(0);
+              Key(kbAltD);
+            },
+            Press(kbEsc)});
+  EditIons({[&] { Key(kbAltBack); }, Press(kbEsc)});
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Chloride", "Sodium"}));
+}
+
+TEST_F(ListEditorTest, UndoPutsTwinsBackInTheirPlacesAndKeepsTheSixtyIonRule) {
+  const std::vector<Ion> twins = {{"Iron", "Fe", 2, 1}, {"Iron", "Fe", 3, 1}, {"Zinc", "Zn", 2, 1}};
+  Start(IonList(twins) + kComments);
+  EditIons({[&] {
+              IntoListAt(1);
+              Key(kbAltD);
+            },
+            [&] {
+              IntoListAt(0);
+              Key(kbAltE);
+            },
+            [&] { EnterIon(std::nullopt, std::nullopt, "1"); },
+            [&] {
+              Key(kbAltBack);
+              Key(kbAltBack);
+            },
+            [&] {
+              EXPECT_EQ(Focused(), 1);
+              Key(kbAltO);
+            }});
+  EXPECT_EQ(DataFile(), IonList(twins) + kComments);
+
+  std::vector<Ion> sixty;
+  for (int i = 0; i < 60; ++i) sixty.push_back({"Ion" + std::to_string(100 + i), "X", 1, 1});
+  TearDown();
+  SetUp();
+  Start(IonList(sixty, 70, 10) + kComments);
+  EditIons({[&] {
+              EXPECT_FALSE(CommandEnabled(cmAddIon));
+              Key(kbAltD);
+            },
+            [&] {
+              EXPECT_TRUE(CommandEnabled(cmAddIon));
+              Key(kbAltBack);
+            },
+            [&] {
+              EXPECT_FALSE(CommandEnabled(cmAddIon)) << "60 ions again";
+              Key(kbEsc);
+            }});
+  EXPECT_EQ(app->Ions->Count(), 60);
+}
+
+TEST_F(ListEditorTest, AltBackspaceUndoesCommentChanges) {
+  const std::vector<std::string> stored = {"Bad", "Good", "Good", "Zed"};
+  Start(IonList({}) + StringList(stored) + StringList({}));
+  EditComments(
+      app->FirstComments.get(),
+      {Press(kbAltA),
+       [&] {
+         Type("Fine");
+         Key(kbEnter);
+       },
+       [&] {
+         IntoListAt(3);  // the second Good
+         Key(kbAltE);
+       },
+       [&] {
+         Key(kbDel);
+         Type("Bad");  // merges into Bad
+         Key(kbEnter);
+       },
+       [&] {
+         IntoListAt(0);
+         Key(kbAltD);
+       },
+       [&] {
+         EXPECT_EQ(Items(*app->FirstComments), (std::vector<std::string>{"Fine", "Good", "Zed"}));
+         Key(kbAltBack);
+         Key(kbAltBack);
+       },
+       [&] {
+         EXPECT_EQ(Focused(), 3) << "the Good restored";
+         Key(kbAltBack);
+       },
+       [&] {
+         EXPECT_EQ(Items(*app->FirstComments), stored);
+         Key(kbAltO);
+       }});
+  EXPECT_EQ(DataFile(), IonList({}) + StringList(stored) + StringList({}));
+}
+
+TEST_F(ListEditorTest, TheValenceColumnShowsTheWholeStoredValue) {
+  Start(IonList({{"Big", "B", 32767, 1}, {"Low", "L", -32768, 0}, {"Mid", "M", 300, 1}}) +
+        kComments);
+  EditIons({[&] {
+    for (const char* shown : {"Big B 32767+", "Low L -32768-", "Mid M 300+"})
+      EXPECT_TRUE(Shows(shown)) << shown << "\n" << screen->Picture();
+    Key(kbEsc);
+  }});
 }
 
 TEST_F(ListEditorTest, AMissingIonDialogIsReportedAndChangesNothing) {
