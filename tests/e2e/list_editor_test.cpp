@@ -94,6 +94,13 @@ class ListEditorE2eTest : public ::testing::Test {
     ASSERT_TRUE(term.WaitForExit(10000)) << term.Text();
     EXPECT_EQ(term.ExitCode(), 0) << term.Stderr();
   }
+  // Ok in the list editor titled `title`, then Alt-X on the desktop.
+  void OkAndLeave(std::string_view title) {
+    term.Send(VtKeys::Alt('o'));
+    ASSERT_TRUE(WaitForGone(title)) << term.Text();
+    term.Send(VtKeys::Alt('x'));
+    ExpectEndedWell();
+  }
   std::string DataFile() const { return ReadFileBytes(dir / "CLUB.DTA"); }
   bool ReadOnly() const {
     struct stat info {};
@@ -310,10 +317,7 @@ TEST_F(ListEditorE2eTest, TwinEntriesEditedUnchangedStayAndAreSavedAsTheyWere) {
   term.Send(VtKeys::Enter);
   ASSERT_TRUE(WaitForGone("New Comment")) << term.Text();
   EXPECT_TRUE(WaitForWords("Bad Good Good Good Zed")) << term.Text();
-  term.Send(VtKeys::Alt('o'));
-  ASSERT_TRUE(WaitForGone("Edit Comments")) << term.Text();
-  term.Send(VtKeys::Alt('x'));
-  ExpectEndedWell();
+  OkAndLeave("Edit Comments");
   EXPECT_EQ(DataFile(), before);
 }
 
@@ -340,10 +344,7 @@ TEST_F(ListEditorE2eTest, ARefusedIonComesBackAsTypedAndCancelThereChangesNothin
   SendEsc();
   ASSERT_TRUE(WaitForGone("Symbol")) << term.Text();
   EXPECT_TRUE(WaitForWords("Sodium Na 1+")) << term.Text();
-  term.Send(VtKeys::Alt('o'));
-  ASSERT_TRUE(WaitForGone("Edit Ions")) << term.Text();
-  term.Send(VtKeys::Alt('x'));
-  ExpectEndedWell();
+  OkAndLeave("Edit Ions");
   EXPECT_EQ(DataFile(),
             IonList({{"Argon", "Ar", 4, 0}, kIons[0], kIons[1], kIons[2]}) + kFirst + kSecond);
 }
@@ -362,10 +363,7 @@ TEST_F(ListEditorE2eTest, AltBackspaceUndoesTheChangesOneByOne) {
   EXPECT_FALSE(term.Contains("Calcium"));
   term.Send(altBackspace);
   ASSERT_TRUE(WaitForWords("Calcium Ca 2+")) << term.Text();
-  term.Send(VtKeys::Alt('o'));
-  ASSERT_TRUE(WaitForGone("Edit Ions")) << term.Text();
-  term.Send(VtKeys::Alt('x'));
-  ExpectEndedWell();
+  OkAndLeave("Edit Ions");
   EXPECT_EQ(DataFile(), before) << "saved as it was read";
 }
 
