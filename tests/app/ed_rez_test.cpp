@@ -153,7 +153,8 @@ TEST_F(EdRezTest, TheIonDialogMatchesTheIonRecord) {
   for (const auto& view : dialog->SubViews())
     if (auto* label = dynamic_cast<TLabel*>(view.get()); label && label->Link)
       captions.push_back(label->Text);
-  EXPECT_EQ(captions, (std::vector<std::string>{"~N~ame", "~S~ymbol", "~V~alence (1-4)"}));
+  EXPECT_EQ(captions,
+            (std::vector<std::string>{"~N~ame", "~S~ymbol", "~V~alence (1-4)", "~K~nown ions"}));
 
   // Ion entry moves the focus one step on from the stored current control.
   dialog->SelectNext(false);

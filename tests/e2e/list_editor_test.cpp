@@ -163,7 +163,8 @@ TEST_F(ListEditorE2eTest, AValenceThatIsNoIntegerKeepsTheIonDialogOpen) {
   Start(before);
   OpenList(1, "Edit Ions");
   AddIon("Zinc", "Zn", "2x");
-  ASSERT_TRUE(WaitForWords("Only an integer may be entered here.")) << term.Text();
+  // The message's first row: the known ions beside it share its rows.
+  ASSERT_TRUE(WaitForWords("Only an integer may be entered")) << term.Text();
   term.Send(VtKeys::Enter);
   ASSERT_TRUE(WaitForGone("Only an integer")) << term.Text();
   EXPECT_TRUE(WaitForWords("Symbol")) << "the ion dialog is still open";
