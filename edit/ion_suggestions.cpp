@@ -109,8 +109,16 @@ void TIonSuggestions::SelectItem(int item) {
   if (NameLine != nullptr) {
     NameLine->SetText(match.Name);
     Follow(NameLine->Data);
-    NameLine->Select();
+    ReturnToName();
   }
+}
+
+void TIonSuggestions::ReturnToName() {
+  NameLine->Select();
+  // The cursor goes after the name with nothing selected, so that typing
+  // goes on where it stopped. The name itself does not change.
+  TEvent end = TEvent::Key(kbEnd);
+  NameLine->HandleEvent(end);
 }
 
 bool TIonSuggestions::HandleNameLineKey(const TEvent& event) {
@@ -128,7 +136,7 @@ bool TIonSuggestions::HandleOwnKey(const TEvent& event) {
     return true;
   }
   if (key == kbUp && Focused == 0 && NameLine != nullptr) {
-    NameLine->Select();
+    ReturnToName();
     return true;
   }
   return false;

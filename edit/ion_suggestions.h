@@ -54,6 +54,7 @@ class TIonSuggestions : public TListViewer {
  private:
   bool HandleNameLineKey(const TEvent& event);
   bool HandleOwnKey(const TEvent& event);
+  void ReturnToName();
 
   std::vector<TReferenceMatch> matches_;
   std::string followed_;  // the name the list was last made for
