@@ -11,7 +11,7 @@
 #include <string>
 
 #include "data/club_file.h"
-#include "data/ion_collection.h"
+#include "data/ion_list.h"
 #include "tv/app/application.h"
 #include "tv/objects/string_collection.h"
 
@@ -30,15 +30,14 @@ class TEdApp : public TApplication {
   /// Start-up, in this order: registers every stream kind; opens ED.REZ
   /// (in the current directory, in any letter case) into ResFile; opens the screen with
   /// `openDriver` and sets up the desktop, the status line and the menu
-  /// bar; creates the empty IonNames; shows the greeting; locates CLUB.DTA
-  /// and reads it. When ED.REZ cannot be opened for reading and writing,
-  /// holds neither bar, or the screen cannot be opened, the reason goes to
+  /// bar; shows the greeting; locates CLUB.DTA and reads it. When ED.REZ cannot be opened for
+  /// reading and writing, holds neither bar, or the screen cannot be opened, the reason goes to
   /// standard error and the program ends with exit code 1 before anything
   /// is drawn. The stream kinds can be registered once per process, so a
   /// second TEdApp needs an emptied registry (ResetStreamRegistry), as the
   /// tests do.
   explicit TEdApp(const TDriverFactory& openDriver);
-  /// Shut-down, in this order: closes ED.REZ, disposes IonNames, Ions,
+  /// Shut-down, in this order: closes ED.REZ, disposes Ions,
   /// FirstComments and SecondComments, then the framework puts the screen
   /// back. Nothing is written.
   ~TEdApp() override;
@@ -62,7 +61,7 @@ class TEdApp : public TApplication {
   /// to play, 2 the instructions, 3 the greeting. The box is read afresh
   /// each time; a box that ED.REZ lacks shows nothing.
   void ShowHelpBox(int16_t n);
-  /// The ion list editor on ListData.List (IonNames); its Ok saves.
+  /// The ion list editor on Ions; its Ok saves.
   void EditIons();
   /// The comment list editor on ListData.List (a comment list); its Ok
   /// saves.
@@ -79,9 +78,8 @@ class TEdApp : public TApplication {
   std::string FileName;
   std::unique_ptr<TStringCollection> FirstComments;
   std::unique_ptr<TStringCollection> SecondComments;
-  /// The ions' names, index-parallel with Ions; never written.
-  std::unique_ptr<TStringCollection> IonNames;
-  std::unique_ptr<TIonCollection> Ions;
+  /// The ion list; the list editor shows the names from the ions.
+  std::unique_ptr<TIonList> Ions;
 
  private:
   /// Reads FileName into the four lists and sets ListChoice to 1. A file
@@ -92,7 +90,9 @@ class TEdApp : public TApplication {
   void ChooseList();
   /// Runs the list editor of ListData.List (the ion list with `ions`) and
   /// saves on its Ok.
-  void RunListEditor(TIonCollection* ions);
+  void RunListEditor(TIonList* ions);
+  /// The ion list as it is saved, or none.
+  const TIonCollection* IonCollection() const;
   /// The digest of the three lists as a save would write them.
   TClubDigest DigestOfLists() const;
 
