@@ -64,10 +64,11 @@ class ListEditorE2eTest : public ::testing::Test {
     ASSERT_TRUE(WaitForWords("Add Edit Delete Cancel Ok")) << term.Text();
   }
   // Alt+key, or the ion dialog's fields, each waited for.
-  void AddIon(const char* name, const char* symbol, const char* valence) {
+  // A positive ion gets its box ticked.
+  void AddIon(const char* name, const char* symbol, const char* valence, bool positive = false) {
     term.Send(VtKeys::Alt('a'));
     ASSERT_TRUE(WaitForWords("Symbol")) << term.Text();
-    term.Send(std::string(name) + "\t" + symbol + "\t" + valence + "\r");
+    term.Send(std::string(name) + "\t" + symbol + "\t" + valence + (positive ? "\t " : "") + "\r");
   }
   void SendEsc() {
     term.Send(VtKeys::Esc);
@@ -108,15 +109,15 @@ TEST_F(ListEditorE2eTest, TheTypicalEventLeavesTheExpectedFileReadOnly) {
   Start(IonList(kIons) + kFirst + kSecond);
   OpenList(1, "Edit Ions");
   EXPECT_TRUE(term.WaitForText("Sodium       Na      1+")) << term.Text();
-  AddIon("Zinc", "Zn", "2");
+  AddIon("Zinc", "Zn", "2", true);
   ASSERT_TRUE(WaitForGone("Symbol")) << term.Text();
-  ASSERT_TRUE(term.WaitForText("Zinc         Zn      2-")) << term.Text();
+  ASSERT_TRUE(term.WaitForText("Zinc         Zn      2+")) << term.Text();
   term.Send(VtKeys::Alt('o'));
   ASSERT_TRUE(WaitForGone("Edit Ions")) << term.Text();
   term.Send(VtKeys::Alt('x'));
   ExpectEndedWell();
   EXPECT_EQ(DataFile(),
-            IonList({kIons[0], kIons[1], kIons[2], {"Zinc", "Zn", 2, 0}}) + kFirst + kSecond);
+            IonList({kIons[0], kIons[1], kIons[2], {"Zinc", "Zn", 2, 1}}) + kFirst + kSecond);
   EXPECT_TRUE(ReadOnly());
 }
 
@@ -196,7 +197,7 @@ TEST_F(ListEditorE2eTest, AddIsDisabledAtSixtyIonsAndEnabledAfterADelete) {
   ASSERT_TRUE(WaitForGone("Ion100")) << term.Text();
   EXPECT_FALSE(term.Contains("Symbol"));
   EXPECT_TRUE(term.WaitFor(addLooksLikeEdit)) << "Add is enabled again";
-  AddIon("Zinc", "Zn", "2");
+  AddIon("Zinc", "Zn", "2", true);
   ASSERT_TRUE(WaitForWords("Zinc")) << term.Text();
   EXPECT_TRUE(term.WaitFor([&] { return !addLooksLikeEdit(); })) << "the 60th ion disables Add";
   SendEsc();
@@ -259,7 +260,7 @@ TEST_F(ListEditorE2eTest, LeavingAfterCancelAsksAndYesSaves) {
   const std::string before = IonList(kIons) + kFirst + kSecond;
   Start(before);
   OpenList(1, "Edit Ions");
-  AddIon("Zinc", "Zn", "2");
+  AddIon("Zinc", "Zn", "2", true);
   ASSERT_TRUE(term.WaitForText("Zinc         Zn")) << term.Text();
   SendEsc();
   ASSERT_TRUE(WaitForGone("Edit Ions"));
@@ -278,7 +279,7 @@ TEST_F(ListEditorE2eTest, LeavingAfterCancelAsksAndYesSaves) {
   term.Send(VtKeys::Alt('y'));
   ExpectEndedWell();
   EXPECT_EQ(DataFile(),
-            IonList({kIons[0], kIons[1], kIons[2], {"Zinc", "Zn", 2, 0}}) + kFirst + kSecond);
+            IonList({kIons[0], kIons[1], kIons[2], {"Zinc", "Zn", 2, 1}}) + kFirst + kSecond);
   EXPECT_TRUE(ReadOnly());
 }
 
@@ -318,8 +319,8 @@ TEST_F(ListEditorE2eTest, ASaveOnAFullDiskShowsTheReasonAndTheNextOkSaves) {
   Start(before, disk.path);
   disk.Fill();
   OpenList(1, "Edit Ions");
-  AddIon("Zinc", "Zn", "2");
-  ASSERT_TRUE(WaitForWords("Zinc Zn 2-")) << term.Text();
+  AddIon("Zinc", "Zn", "2", true);
+  ASSERT_TRUE(WaitForWords("Zinc Zn 2+")) << term.Text();
   term.Send(VtKeys::Alt('o'));
   EXPECT_TRUE(WaitForWords(
       "Could not save CLUB.DTA: No space left on device. The file on disk is unchanged."))
@@ -331,14 +332,14 @@ TEST_F(ListEditorE2eTest, ASaveOnAFullDiskShowsTheReasonAndTheNextOkSaves) {
   // The lists kept the new ion: with room again, the next Ok writes it.
   disk.Free();
   OpenList(0, "Edit Ions");
-  ASSERT_TRUE(WaitForWords("Zinc Zn 2-")) << term.Text();
+  ASSERT_TRUE(WaitForWords("Zinc Zn 2+")) << term.Text();
   term.Send(VtKeys::Alt('o'));
   ASSERT_TRUE(WaitForGone("Edit Ions")) << term.Text();
   EXPECT_TRUE(term.WaitFor([&] { return ReadFileBytes(disk.path / "CLUB.DTA") != before; }, 10000));
   term.Send(VtKeys::Alt('x'));
   ExpectEndedWell();
   EXPECT_EQ(ReadFileBytes(disk.path / "CLUB.DTA"),
-            IonList({kIons[0], kIons[1], kIons[2], {"Zinc", "Zn", 2, 0}}) + kFirst + kSecond);
+            IonList({kIons[0], kIons[1], kIons[2], {"Zinc", "Zn", 2, 1}}) + kFirst + kSecond);
 }
 
 }  // namespace

@@ -109,16 +109,23 @@ TEST_F(IonSuggestionsTest, TypingOffersTheKnownIonsButFillsInNothing) {
   EXPECT_EQ(name->Data, "sulph");
   EXPECT_EQ(Offered(*known), (std::vector<std::string>{"Sulphate", "Sulphide", "Sulphite"}));
 
-  // A name nobody knows offers nothing, and Tab passes the empty list by.
+  EXPECT_TRUE(known->Options & ofSelectable);
+
+  // A name nobody knows offers nothing, and neither Down nor Tab stops at
+  // the empty list.
   name->SetText("");
   app->screen->PushText("Zq");
   Pump();
   EXPECT_TRUE(known->Matches().empty());
   EXPECT_EQ(ListPicture().substr(0, 12), " None known ");
+  EXPECT_FALSE(known->Options & ofSelectable);
   app->screen->PushKey(kbDown);
+  Pump();
+  EXPECT_EQ(dialog->Current, name);
+  dialog->SetCurrent(sign);
   app->screen->PushKey(kbTab);
   Pump();
-  EXPECT_EQ(dialog->Current, symbol);
+  EXPECT_NE(dynamic_cast<TButton*>(dialog->Current), nullptr);
 }
 
 TEST_F(IonSuggestionsTest, DownEntersTheListAndEnterChoosesAnIon) {
