@@ -1202,4 +1202,70 @@ TEST_F(ListEditorTest, LeavingWithUnsavedChangesAsksFirst) {
   EXPECT_EQ(DataFile(), edited);
 }
 
+TEST_F(ListEditorTest, AKnownIonEnteredUnlikeTheReferenceIsQuestioned) {
+  Start(ThreeIonFile());
+  const std::string sodium = "Sodium is usually Na, valence 1, positive. Store it as entered?";
+  auto asked = [&](const std::string& question, uint16_t answer) {
+    return [this, question, answer] {
+      EXPECT_TRUE(Shows(question)) << screen->Picture();
+      Key(answer);
+    };
+  };
+  EditIons({[&] {
+              IntoListAt(2);
+              Key(kbAltE);
+            },
+            [&] { EnterIon(std::nullopt, std::nullopt, "2"); }, asked(sodium, kbAltN),
+            [&] {
+              // No: back as typed, at the field that departs; Ok on the same
+              // entry stores it without asking again.
+              EXPECT_EQ(Typed(), "Sodium/Na/2");
+              EXPECT_EQ(FocusedField(), 2);
+              EXPECT_EQ(IonNamed("Sodium").Valence, 1) << "nothing stored yet";
+              Key(kbEnter);
+            },
+            [&] {
+              EXPECT_FALSE(Shows("Symbol")) << screen->Picture();
+              EXPECT_EQ(IonNamed("Sodium").Valence, 2);
+              Key(kbAltE);
+            },
+            // A changed entry is asked about again; Yes stores it.
+            [&] { EnterIon(std::nullopt, "Nn", std::nullopt); }, asked(sodium, kbAltN),
+            [&] {
+              EXPECT_EQ(FocusedField(), 1) << "the symbol departs first";
+              Key(kbDel);
+              Type("Na");
+              Key(kbEnter);
+            },
+            asked(sodium, kbAltY),
+            [&] {
+              EXPECT_FALSE(Shows("Symbol")) << screen->Picture();
+              Key(kbAltA);
+            },
+            // Names are known whatever their case; a sign alone departs too.
+            [&] { EnterIon("CHLORATE", "ClO3", "1", true); },
+            asked("Chlorate is usually ClO3, valence 1, negative. Store it as entered?", kbAltN),
+            [&] {
+              EXPECT_EQ(FocusedField(), 3);
+              Key(' ');
+              Key(kbEnter);
+            },
+            [&] {
+              EXPECT_FALSE(Shows("Symbol")) << "stored unasked: " << screen->Picture();
+              Key(kbAltA);
+            },
+            // The teacher's own ions are never questioned.
+            [&] { EnterIon("Pyrite", "FeS2", "2"); },
+            [&] {
+              EXPECT_FALSE(Shows("Confirm")) << screen->Picture();
+              Key(kbEsc);
+            }});
+  EXPECT_EQ(Names(),
+            (std::vector<std::string>{"CHLORATE", "Calcium", "Chloride", "Pyrite", "Sodium"}));
+  EXPECT_EQ(IonNamed("Sodium").Valence, 2);
+  EXPECT_EQ(StrOf(IonNamed("Sodium").Symbol.get()), "Na");
+  EXPECT_EQ(IonNamed("CHLORATE").Flag, 0);
+  EXPECT_EQ(IonNamed("Pyrite").Valence, 2);
+}
+
 }  // namespace

@@ -2,8 +2,9 @@
 // libvterm, each scenario in a folder of its own with a copy of build/ED.REZ
 // and a small CLUB.DTA written byte by byte. The typical event and the file
 // it leaves, a comment at its sorted place, Cancel then Ok, a valence that is
-// no integer, the 60-ion rule, the mouse, the question on leaving, and a
-// save on a full disk.
+// no integer, the 60-ion rule, the mouse, the question on leaving, a save on
+// a full disk, and the known ions offered while typing and questioned when
+// entered otherwise.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -340,6 +341,59 @@ TEST_F(ListEditorE2eTest, ASaveOnAFullDiskShowsTheReasonAndTheNextOkSaves) {
   ExpectEndedWell();
   EXPECT_EQ(ReadFileBytes(disk.path / "CLUB.DTA"),
             IonList({kIons[0], kIons[1], kIons[2], {"Zinc", "Zn", 2, 1}}) + kFirst + kSecond);
+}
+
+}  // namespace
+
+namespace {
+
+// The known ions in the real program: typing offers them, choosing one fills
+// in the dialog, and a slip in one is questioned before it is stored.
+TEST_F(ListEditorE2eTest, TypingOffersTheKnownIonsAndChoosingOneFillsTheDialog) {
+  Start(IonList(kIons) + kFirst + kSecond);
+  OpenList(1, "Edit Ions");
+  term.Send(VtKeys::Alt('a'));
+  ASSERT_TRUE(WaitForWords("Known ions")) << term.Text();
+  term.Send("sulf");
+  ASSERT_TRUE(term.WaitForText("Sulfate      SO4     2-")) << term.Text();
+  ASSERT_TRUE(term.WaitForText("Sulfite      SO3     2-")) << term.Text();
+  // The rows of the fields, which the list beside them shares.
+  EXPECT_TRUE(term.Contains("Valence (1-4)     0 ")) << "nothing filled in yet: " << term.Text();
+  term.Send(VtKeys::Down);   // into the list, on Sulfate
+  term.Send(VtKeys::Enter);  // chooses it
+  ASSERT_TRUE(term.WaitForText("Symbol            SO4 ")) << term.Text();
+  EXPECT_TRUE(term.Contains("Valence (1-4)     2 ")) << term.Text();
+  EXPECT_TRUE(term.Contains("[ ] Positive ion")) << term.Text();
+  term.Send(VtKeys::Enter);  // Ok, from the name
+  ASSERT_TRUE(WaitForGone("Known ions")) << term.Text();
+  ASSERT_TRUE(term.WaitForText("Sulfate      SO4     2-")) << term.Text();
+  term.Send(VtKeys::Alt('o'));
+  ASSERT_TRUE(WaitForGone("Edit Ions")) << term.Text();
+  term.Send(VtKeys::Alt('x'));
+  ExpectEndedWell();
+  EXPECT_EQ(DataFile(),
+            IonList({kIons[0], kIons[1], kIons[2], {"Sulfate", "SO4", 2, 0}}) + kFirst + kSecond);
+}
+
+TEST_F(ListEditorE2eTest, SodiumOfValenceTwoIsQuestionedAndNoGoesBackToTheDialog) {
+  const std::string before = IonList({kIons[0], kIons[1]}) + kFirst + kSecond;
+  Start(before);
+  OpenList(1, "Edit Ions");
+  AddIon("Sodium", "Na", "2", true);
+  ASSERT_TRUE(WaitForWords("Sodium is usually Na, valence 1, positive.")) << term.Text();
+  term.Send(VtKeys::Alt('n'));
+  ASSERT_TRUE(WaitForGone("Store it as entered?")) << term.Text();
+  ASSERT_TRUE(WaitForWords("Symbol Na Valence (1-4) 2 [X] Positive ion"))
+      << "the dialog is back as typed: " << term.Text();
+  EXPECT_EQ(DataFile(), before);
+  term.Send("1\r");  // the valence is focused, its text selected
+  ASSERT_TRUE(WaitForGone("Known ions")) << term.Text();
+  ASSERT_TRUE(term.WaitForText("Sodium       Na      1+")) << term.Text();
+  term.Send(VtKeys::Alt('o'));
+  ASSERT_TRUE(WaitForGone("Edit Ions")) << term.Text();
+  term.Send(VtKeys::Alt('x'));
+  ExpectEndedWell();
+  EXPECT_EQ(DataFile(), IonList(kIons) + kFirst + kSecond);
 }
 
 }  // namespace
