@@ -95,22 +95,21 @@ std::unique_ptr<TView> HelpPlayBoxResource() {
 
 std::unique_ptr<TView> HelpInstBoxResource() {
   const std::string text =
-      "Press F2 (or choose Edit a list in the File menu) and pick a list: the first comments, "
-      "the second comments or the ions. The list editor shows it with five buttons:\n"
+      "F2 (or Edit a list in the File menu) opens a list: the first comments, the second "
+      "comments or the ions, with five buttons:\n"
       "  Add      adds an entry.      Edit   changes the focused entry.\n"
       "  Delete   removes the focused entry at once.\n"
       "  Ok       saves all three lists to CLUB.DTA and closes the editor.\n"
-      "  Cancel   closes without saving; your changes are kept in memory\n"
-      "           and the next Ok saves them.\n"
+      "  Cancel   closes without saving; the next Ok saves them.\n"
       "\n"
-      "An ion has a name of up to 12 characters, a symbol of up to 7 and a valence from 1 "
-      "to 4; tick Positive ion for a positive ion. A comment has up to 35 characters. The "
-      "ion list holds at most 60 ions.\n"
+      "An ion has a name of up to 12 characters, a symbol of up to 7, a valence from 1 to 4; "
+      "tick Positive ion for a positive ion. Known ions lists the common ions the name "
+      "starts: Down, then Enter fills one in. A known ion entered otherwise is questioned. A "
+      "comment has up to 35 characters; the ion list holds at most 60 ions.\n"
       "\n"
-      "Tab and Shift+Tab move between the controls, the arrow keys move in the list, Enter "
-      "presses the marked button and Esc cancels; Alt and a highlighted letter press that "
-      "button. F1 shows this help, Alt-X exits; when changes are not saved yet, it asks whether "
-      "to save them first.";
+      "Tab and Shift+Tab move between the controls, the arrows move in a list, Enter presses "
+      "the marked button, Esc cancels, Alt and a highlighted letter press that button. F1 "
+      "shows this help; Alt-X exits, asking first whether to save any changes.";
   return TextBox(76, 23, "Instructions", text);
 }
 
