@@ -34,6 +34,7 @@ bool IsPlainText(std::string_view text) {
 
 std::vector<std::string> NamesOf(const std::vector<TReferenceMatch>& matches) {
   std::vector<std::string> names;
+  names.reserve(matches.size());
   for (const TReferenceMatch& match : matches) names.emplace_back(match.Name);
   return names;
 }

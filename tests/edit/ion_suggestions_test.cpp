@@ -25,6 +25,7 @@ using controls_test::TRecordingDialog;
 
 std::vector<std::string> Offered(const TIonSuggestions& list) {
   std::vector<std::string> names;
+  names.reserve(list.Matches().size());
   for (const TReferenceMatch& match : list.Matches()) names.emplace_back(match.Name);
   return names;
 }
