@@ -1,5 +1,5 @@
 // TEdApp: the editor's application object. It owns the path of CLUB.DTA and
-// the four lists; its start-up registers the stream kinds, opens ED.REZ,
+// the three lists; its start-up registers the stream kinds, opens ED.REZ,
 // brings up the screen with the bars of ED.REZ, greets the user, locates
 // CLUB.DTA and reads it. Its commands show the help boxes and lead, through
 // the list chooser, into the list editor.
@@ -82,7 +82,7 @@ class TEdApp : public TApplication {
   std::unique_ptr<TIonList> Ions;
 
  private:
-  /// Reads FileName into the four lists and sets ListChoice to 1. A file
+  /// Reads FileName into the three lists and sets ListChoice to 1. A file
   /// that cannot be read is shown with its reason and the user is asked for
   /// another one, until a file is read or the user gives up.
   void LoadData();

@@ -35,21 +35,22 @@ TInsertResult TIonList::Add(std::unique_ptr<TIon> ion) {
 TIonReplaceResult TIonList::Replace(int index, std::unique_ptr<TIon> ion) {
   if (index < 0 || index >= Count() || ion == nullptr) return {{TInsertOutcome::ListFull, -1}, {}};
   const std::string_view name = StrOf(ion->Name.get());
-  const TIon* placed = ion.get();
-  if (name == NameAt(index)) {
-    // The same name: the same place, whatever ions of that name stand
-    // beside it.
-    std::unique_ptr<TIon> replaced = ions_->AtDelete(index);
-    TInsertResult place = ions_->AtInsert(index, std::move(ion));
-    place.Index = KeepInOrder(placed, index);
-    return {place, std::move(replaced)};
-  }
-  if (const int present = Find(name); present >= 0)
+  // The same name keeps the same place, whatever ions of that name stand
+  // beside it; a new name must be free.
+  const bool sameName = name == NameAt(index);
+  if (const int present = sameName ? -1 : Find(name); present >= 0)
     return {{TInsertOutcome::KeyPresent, present}, {}};
+  const TIon* placed = ion.get();
   std::unique_ptr<TIon> replaced = ions_->AtDelete(index);
-  // The removal has made room, so the insertion cannot find the list full.
-  TInsertResult place = ions_->Insert(std::move(ion));
-  if (place.Added()) place.Index = KeepInOrder(placed, place.Index);
+  TInsertResult place =
+      sameName ? ions_->AtInsert(index, std::move(ion)) : ions_->Insert(std::move(ion));
+  if (!place.Added()) {
+    // Only a list that cannot take back what it just gave up gets here: the
+    // old ion returns, so nothing is lost.
+    (void)ions_->AtInsert(index, std::move(replaced));
+    return {place, {}};
+  }
+  place.Index = KeepInOrder(placed, place.Index);
   return {place, std::move(replaced)};
 }
 

@@ -13,6 +13,7 @@
 #include "edit/list_rec.h"
 #include "edit/res_file.h"
 #include "tv/app/program.h"
+#include "tv/controls/input_line.h"
 #include "tv/controls/list_box.h"
 #include "tv/dialogs/message_box.h"
 #include "tv/views/command_set.h"
@@ -60,14 +61,16 @@ TIonDataRec RecordOf(TDialog& dialog) {
   return record;
 }
 
-// Focuses the control of `field`: the data controls come in the order of
-// the record.
+// Focuses the control of `field` (the data controls come in the order of
+// the record) with its whole text selected, as Tab leaves it, so that
+// typing replaces what was refused.
 void FocusField(TDialog& dialog, TIonField field) {
   int remaining = static_cast<int>(field);
   for (const auto& view : dialog.SubViews()) {
     if (view->DataSize() == 0) continue;
     if (remaining-- == 0) {
       view->Select();
+      if (auto* line = dynamic_cast<TInputLine*>(view.get())) line->SelectAll(true);
       return;
     }
   }

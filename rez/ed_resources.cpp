@@ -100,16 +100,17 @@ std::unique_ptr<TView> HelpInstBoxResource() {
       "  Add      adds an entry.      Edit   changes the focused entry.\n"
       "  Delete   removes the focused entry at once.\n"
       "  Ok       saves all three lists to CLUB.DTA and closes the editor.\n"
-      "  Cancel   closes without saving; the next Ok saves them.\n"
+      "  Cancel   closes without saving; the next Ok saves your changes.\n"
+      "Alt+Backspace undoes the last add, edit or delete, again and again.\n"
       "\n"
-      "An ion has a name of up to 12 characters, a symbol of up to 7, a valence from 1 to 4; "
-      "tick Positive ion for a positive ion. Known ions lists the common ions the name "
-      "starts: Down, then Enter fills one in. A known ion entered otherwise is questioned. A "
-      "comment has up to 35 characters; the ion list holds at most 60 ions.\n"
+      "An ion has a name of up to 12 characters, a symbol of up to 7 and a valence from 1 to "
+      "4; tick Positive ion if positive. Known ions lists the common ions the name starts: "
+      "Down, then Enter fills one in; a known ion entered otherwise is questioned. A comment "
+      "has up to 35 characters; the ion list holds at most 60 ions.\n"
       "\n"
-      "Tab and Shift+Tab move between the controls, the arrows move in a list, Enter presses "
-      "the marked button, Esc cancels, Alt and a highlighted letter press that button. F1 "
-      "shows this help; Alt-X exits, asking first whether to save any changes.";
+      "Tab and Shift+Tab move between controls, the arrows in a list; Enter presses the marked "
+      "button, Esc cancels, Alt and a highlighted letter press that button. F1 shows this "
+      "help, Alt-X exits.";
   return TextBox(76, 23, "Instructions", text);
 }
 
