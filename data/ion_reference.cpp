@@ -7,7 +7,9 @@
 // "H-phosphate" for hydrogen phosphate. Symbols are written without
 // subscripts or charges (SO4, not SO4 2-), as the game shows them.
 // Mercury(I) is the pair Hg2 2+, as in Hg2Cl2, so that the formulas the
-// game builds from it come out right.
+// game builds from it come out right. Ions that course books write in
+// different ways (aluminate, zincate, stannate, phosphite) are left out: the
+// editor would question a teacher who follows another book.
 #include "data/ion_reference.h"
 
 #include <algorithm>
@@ -82,13 +84,14 @@ constexpr TReferenceIon kReferenceIons[] = {
     {"Bisulfite", "HSO3", 1, kMinus, {"Bisulphite", "H-sulfite", "H-sulphite"}, "Hydrogen sulfite"},
     {"Hydrosulfide", "HS", 1, kMinus, {"Bisulfide", "Bisulphide"}, "Hydrogen sulfide"},
     {"Thiosulfate", "S2O3", 2, kMinus, {"Thiosulphate"}},
+    {"Persulfate", "S2O8", 2, kMinus, {"Persulphate"}, "Peroxodisulfate"},
     {"Carbonate", "CO3", 2, kMinus},
     {"Bicarbonate", "HCO3", 1, kMinus, {"H-carbonate"}, "Hydrogen carbonate"},
     {"Phosphate", "PO4", 3, kMinus, {"Phosphate(V)"}},
     {"H-phosphate", "HPO4", 2, kMinus, {}, "Hydrogen phosphate"},
     {"H2-phosphate", "H2PO4", 1, kMinus, {}, "Dihydrogen phosphate"},
-    {"Phosphite", "PO3", 3, kMinus},
     {"Arsenate", "AsO4", 3, kMinus},
+    {"Arsenite", "AsO3", 3, kMinus},
     {"Borate", "BO3", 3, kMinus},
     {"Tetraborate", "B4O7", 2, kMinus},
     {"Silicate", "SiO3", 2, kMinus},
@@ -114,14 +117,10 @@ constexpr TReferenceIon kReferenceIons[] = {
     {"Bromate", "BrO3", 1, kMinus, {"Bromate(V)"}},
     {"Iodate", "IO3", 1, kMinus, {"Iodate(V)"}},
     {"Periodate", "IO4", 1, kMinus, {"Iodate(VII)"}},
-    {"Aluminate", "AlO2", 1, kMinus},
-    {"Zincate", "ZnO2", 2, kMinus},
-    {"Stannate", "SnO3", 2, kMinus},
-    {"Plumbate", "PbO3", 2, kMinus},
     {"Selenate", "SeO4", 2, kMinus},
+    {"Selenite", "SeO3", 2, kMinus},
     {"Molybdate", "MoO4", 2, kMinus},
     {"Tungstate", "WO4", 2, kMinus},
-    {"Vanadate", "VO4", 3, kMinus},
 };
 // clang-format on
 
