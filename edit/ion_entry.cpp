@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/ion_reference.h"
 #include "edit/commands.h"
 #include "edit/list_rec.h"
 #include "edit/res_file.h"
@@ -110,10 +111,43 @@ std::optional<TIonField> CheckRoom(const TIonEntry& entry) {
   return Refuse("The list is full.", TIonField::Name);
 }
 
+bool SameEntry(const TIonDataRec& a, const TIonDataRec& b) {
+  return a.NameText() == b.NameText() && a.SymbolText() == b.SymbolText() &&
+         a.ValenceValue() == b.ValenceValue() && (a.FlagWord() == 1) == (b.FlagWord() == 1);
+}
+
+// The first field in which the entry departs from the known ion.
+TIonField FieldDeparting(const TIonDataRec& record, const TReferenceIon& known) {
+  if (record.SymbolText() != known.Symbol) return TIonField::Symbol;
+  if (record.ValenceValue() != known.Valence) return TIonField::Valence;
+  return TIonField::Flag;
+}
+
+// A slip in a known ion would teach a whole class a wrong answer, so it is
+// questioned; a name the reference does not know is the teacher's own.
+std::optional<TIonField> CheckAgreesWithReference(const TIonEntry& entry) {
+  const TIonDataRec& record = entry.Record;
+  const TReferenceMatch known = FindReferenceName(record.NameText());
+  if (known.Ion == nullptr) return std::nullopt;
+  const bool positive = record.FlagWord() == 1;
+  if (AgreesWithReference(*known.Ion, record.SymbolText(), record.ValenceValue(), positive))
+    return std::nullopt;
+  if (entry.Declined != nullptr && SameEntry(record, *entry.Declined)) return std::nullopt;
+  const std::string question =
+      std::string(known.Name) + " is usually " + std::string(known.Ion->Symbol) + ", valence " +
+      std::to_string(known.Ion->Valence) + ", " + (known.Ion->Positive ? "positive" : "negative") +
+      ". Store it as entered?";
+  if (MessageBox(question, mfConfirmation | mfYesButton | mfNoButton) == cmYes) return std::nullopt;
+  if (entry.Declined != nullptr) *entry.Declined = record;
+  return FieldDeparting(record, *known.Ion);
+}
+
 // The checks before an entry is stored, in the order they run; a further
-// check goes here.
+// check goes here. The question comes last: it is asked only of an entry
+// that can be stored.
 using TIonCheck = std::optional<TIonField> (*)(const TIonEntry&);
-constexpr TIonCheck kIonChecks[] = {CheckComplete, CheckNameFree, CheckRoom};
+constexpr TIonCheck kIonChecks[] = {CheckComplete, CheckNameFree, CheckRoom,
+                                    CheckAgreesWithReference};
 
 // Puts the entry into `ions`: what changed, or nothing when the list did not
 // take it (which the checks have ruled out).
@@ -192,10 +226,11 @@ TListChange<TIon> EditIon(TListBox& listBox, TIonList& ions, bool adding) {
   if (!dialog) return {};
   // The same dialog runs again after a refusal, so what was typed is there
   // as it was left.
+  TIonDataRec declined;
   for (;;) {
     if (Desktop->ExecView(dialog.get()) != cmOK) return {};
     record = RecordOf(*dialog);
-    const std::optional<TIonField> fault = FirstFault({record, ions, editing, &listBox});
+    const std::optional<TIonField> fault = FirstFault({record, ions, editing, &listBox, &declined});
     if (!fault) break;
     FocusField(*dialog, *fault);
   }

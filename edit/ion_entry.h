@@ -45,6 +45,10 @@ struct TIonEntry {
   int Editing = -1;
   /// The list box behind the dialog, for a check that points at an ion.
   TListBox* Shown = nullptr;
+  /// The entry last sent back to the dialog from the question whether an
+  /// ion unlike the known one of its name is meant; it is not asked about
+  /// again unless it changes. That check keeps it; nullptr asks every time.
+  TIonDataRec* Declined = nullptr;
 };
 
 /// The checks an entry passes before it is stored, in order. The first
@@ -58,7 +62,10 @@ std::optional<TIonField> FirstFault(const TIonEntry& entry);
 /// `listBox`. An entry without a name or a symbol, with a valence other
 /// than 1 to 4, with the name of another ion, or for a list that is full is
 /// refused with the reason, and the dialog comes back as it was typed,
-/// until the user enters an ion that can be stored or cancels; Cancel
+/// until the user enters an ion that can be stored or cancels. An ion whose
+/// name the reference of school ions knows, but whose symbol, valence or
+/// sign differ, is stored only when the user says so; else the dialog
+/// comes back, and the same entry is not asked about twice. Cancel
 /// changes nothing. A full list is told before the dialog opens. An ion
 /// edited without a change of name stays where it was. An add that brings
 /// the list to MaxIons disables cmAddIon. Editing does nothing on an empty

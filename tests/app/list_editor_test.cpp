@@ -223,7 +223,7 @@ class ListEditorTest : public ::testing::Test {
 TEST_F(ListEditorTest, TheTypicalEventAddsZincAndSavesTheFileReadOnly) {
   Start(ThreeIonFile());
   const std::string expected =
-      IonList({kThreeIons[0], kThreeIons[1], kThreeIons[2], {"Zinc", "Zn", 2, 0}}) + kComments;
+      IonList({kThreeIons[0], kThreeIons[1], kThreeIons[2], {"Zinc", "Zn", 2, 1}}) + kComments;
   bool zincShown = false;
   Drive({[&] { Key(kbF2); },
          [&] {
@@ -235,9 +235,9 @@ TEST_F(ListEditorTest, TheTypicalEventAddsZincAndSavesTheFileReadOnly) {
            EXPECT_TRUE(Shows("Edit Ions"));
            Key(kbAltA);
          },
-         [&] { EnterIon("Zinc", "Zn", "2"); },
+         [&] { EnterIon("Zinc", "Zn", "2", true); },
          [&] {
-           zincShown = screen->Picture().find("Zinc         Zn      2-") != std::string::npos;
+           zincShown = screen->Picture().find("Zinc         Zn      2+") != std::string::npos;
            EXPECT_EQ(Focused(), 3);
            Key(kbAltO);
          },
@@ -344,7 +344,7 @@ TEST_F(ListEditorTest, IonEntryChangesBothListsAndFocusesTheIon) {
         [&] { EnterIon("Sodium", "Xx", "3"); },
         Told("An ion named \"Sodium\" is already in the list; edit it to change it."),
         [&] {
-          EXPECT_TRUE(Shows("Sodium Symbol Xx")) << "the dialog is back as typed";
+          EXPECT_EQ(Typed(), "Sodium/Xx/3") << "the dialog is back as typed";
           Key(kbEsc);
         }},
        unchanged,
@@ -355,7 +355,9 @@ TEST_F(ListEditorTest, IonEntryChangesBothListsAndFocusesTheIon) {
           IntoListAt(1);
           Key(kbAltE);
         },
-        [&] { EnterIon(std::nullopt, std::nullopt, "2"); }},
+        [&] { EnterIon(std::nullopt, std::nullopt, "2"); },
+        // Chloride is a known ion: the teacher is asked, and Yes stores it.
+        Told("Chloride is usually Cl, valence 1, negative. Store it as entered?")},
        unchanged,
        1,
        [&] { EXPECT_EQ(IonNamed("Chloride").Valence, 2); }},
@@ -492,7 +494,7 @@ TEST_F(ListEditorTest, ARefusedIonComesBackAsTypedWithTheFieldAtFaultFocused) {
        incomplete,
        "Calcium/Ca/0",
        2,
-       "3",
+       "2",
        {"Calcium", "Chloride", "Sodium"}},
       {"no name",
        kbAltA,
@@ -532,8 +534,8 @@ TEST_F(ListEditorTest, ARefusedIonComesBackAsTypedWithTheFieldAtFaultFocused) {
        "An ion named \"Sodium\" is already in the list; edit it to change it.",
        "Sodium/Xx/3",
        0,
-       "Potassium",
-       {"Calcium", "Chloride", "Potassium", "Sodium"}},
+       "Pyrite",
+       {"Calcium", "Chloride", "Pyrite", "Sodium"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -587,7 +589,7 @@ TEST_F(ListEditorTest, AltBackspaceUndoesEveryChangeBackToTheOpening) {
          IntoListAt(0);
          Key(kbAltA);
        },
-       [&] { EnterIon("Zinc", "Zn", "2"); },
+       [&] { EnterIon("Zinc", "Zn", "2", true); },
        [&] {
          IntoListAt(1);
          Key(kbAltE);
@@ -843,13 +845,13 @@ TEST_F(ListEditorTest, AddIsDisabledAtSixtyIonsAndEnabledByADelete) {
   TearDown();
   SetUp();
   Start(ions(59));
-  EditIons({[&] { Key(kbAltA); }, [&] { EnterIon("Zinc", "Zn", "2"); },
+  EditIons({[&] { Key(kbAltA); }, [&] { EnterIon("Zinc", "Zn", "2", true); },
             [&] {
               EXPECT_FALSE(CommandEnabled(cmAddIon)) << "the 60th ion closes the list";
               Key(kbAltA);  // does nothing now
               Key(kbAltE);  // an edit at 60 leaves Add disabled
             },
-            [&] { EnterIon(std::nullopt, std::nullopt, "3"); },
+            [&] { EnterIon(std::nullopt, "Zn", std::nullopt); },
             [&] {
               EXPECT_FALSE(CommandEnabled(cmAddIon));
               Key(kbAltD);
@@ -875,7 +877,7 @@ TEST_F(ListEditorTest, EmptyListsTakeAnAddAndIgnoreEditAndDelete) {
               EXPECT_FALSE(Shows("Symbol")) << "no ion dialog";
               Key(kbAltA);
             },
-            [&] { EnterIon("Zinc", "Zn", "2"); }, Press(kbEsc)});
+            [&] { EnterIon("Zinc", "Zn", "2", true); }, Press(kbEsc)});
   EXPECT_EQ(Names(), (std::vector<std::string>{"Zinc"}));
 
   EditComments(app->FirstComments.get(), {[&] {
@@ -1198,6 +1200,72 @@ TEST_F(ListEditorTest, LeavingWithUnsavedChangesAsksFirst) {
   }
   EXPECT_TRUE(stayed);
   EXPECT_EQ(DataFile(), edited);
+}
+
+TEST_F(ListEditorTest, AKnownIonEnteredUnlikeTheReferenceIsQuestioned) {
+  Start(ThreeIonFile());
+  const std::string sodium = "Sodium is usually Na, valence 1, positive. Store it as entered?";
+  auto asked = [&](const std::string& question, uint16_t answer) {
+    return [this, question, answer] {
+      EXPECT_TRUE(Shows(question)) << screen->Picture();
+      Key(answer);
+    };
+  };
+  EditIons({[&] {
+              IntoListAt(2);
+              Key(kbAltE);
+            },
+            [&] { EnterIon(std::nullopt, std::nullopt, "2"); }, asked(sodium, kbAltN),
+            [&] {
+              // No: back as typed, at the field that departs; Ok on the same
+              // entry stores it without asking again.
+              EXPECT_EQ(Typed(), "Sodium/Na/2");
+              EXPECT_EQ(FocusedField(), 2);
+              EXPECT_EQ(IonNamed("Sodium").Valence, 1) << "nothing stored yet";
+              Key(kbEnter);
+            },
+            [&] {
+              EXPECT_FALSE(Shows("Symbol")) << screen->Picture();
+              EXPECT_EQ(IonNamed("Sodium").Valence, 2);
+              Key(kbAltE);
+            },
+            // A changed entry is asked about again; Yes stores it.
+            [&] { EnterIon(std::nullopt, "Nn", std::nullopt); }, asked(sodium, kbAltN),
+            [&] {
+              EXPECT_EQ(FocusedField(), 1) << "the symbol departs first";
+              Key(kbDel);
+              Type("Na");
+              Key(kbEnter);
+            },
+            asked(sodium, kbAltY),
+            [&] {
+              EXPECT_FALSE(Shows("Symbol")) << screen->Picture();
+              Key(kbAltA);
+            },
+            // Names are known whatever their case; a sign alone departs too.
+            [&] { EnterIon("CHLORATE", "ClO3", "1", true); },
+            asked("Chlorate is usually ClO3, valence 1, negative. Store it as entered?", kbAltN),
+            [&] {
+              EXPECT_EQ(FocusedField(), 3);
+              Key(' ');
+              Key(kbEnter);
+            },
+            [&] {
+              EXPECT_FALSE(Shows("Symbol")) << "stored unasked: " << screen->Picture();
+              Key(kbAltA);
+            },
+            // The teacher's own ions are never questioned.
+            [&] { EnterIon("Pyrite", "FeS2", "2"); },
+            [&] {
+              EXPECT_FALSE(Shows("Confirm")) << screen->Picture();
+              Key(kbEsc);
+            }});
+  EXPECT_EQ(Names(),
+            (std::vector<std::string>{"CHLORATE", "Calcium", "Chloride", "Pyrite", "Sodium"}));
+  EXPECT_EQ(IonNamed("Sodium").Valence, 2);
+  EXPECT_EQ(StrOf(IonNamed("Sodium").Symbol.get()), "Na");
+  EXPECT_EQ(IonNamed("CHLORATE").Flag, 0);
+  EXPECT_EQ(IonNamed("Pyrite").Valence, 2);
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // and a small CLUB.DTA written byte by byte. The typical event and the file
 // it leaves, a comment at its sorted place, Cancel then Ok, a valence that is
 // no integer, the 60-ion rule, the mouse, the question on leaving, twin
-// entries, a refused ion, undo, and a save on a full disk.
+// entries, a refused ion, undo, a save on a full disk, and the known ions
+// offered while typing and questioned when entered otherwise.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -64,10 +65,11 @@ class ListEditorE2eTest : public ::testing::Test {
     ASSERT_TRUE(WaitForWords("Add Edit Delete Cancel Ok")) << term.Text();
   }
   // Alt+key, or the ion dialog's fields, each waited for.
-  void AddIon(const char* name, const char* symbol, const char* valence) {
+  // A positive ion gets its box ticked.
+  void AddIon(const char* name, const char* symbol, const char* valence, bool positive = false) {
     term.Send(VtKeys::Alt('a'));
     ASSERT_TRUE(WaitForWords("Symbol")) << term.Text();
-    term.Send(std::string(name) + "\t" + symbol + "\t" + valence + "\r");
+    term.Send(std::string(name) + "\t" + symbol + "\t" + valence + (positive ? "\t " : "") + "\r");
   }
   void SendEsc() {
     term.Send(VtKeys::Esc);
@@ -115,15 +117,15 @@ TEST_F(ListEditorE2eTest, TheTypicalEventLeavesTheExpectedFileReadOnly) {
   Start(IonList(kIons) + kFirst + kSecond);
   OpenList(1, "Edit Ions");
   EXPECT_TRUE(term.WaitForText("Sodium       Na      1+")) << term.Text();
-  AddIon("Zinc", "Zn", "2");
+  AddIon("Zinc", "Zn", "2", true);
   ASSERT_TRUE(WaitForGone("Symbol")) << term.Text();
-  ASSERT_TRUE(term.WaitForText("Zinc         Zn      2-")) << term.Text();
+  ASSERT_TRUE(term.WaitForText("Zinc         Zn      2+")) << term.Text();
   term.Send(VtKeys::Alt('o'));
   ASSERT_TRUE(WaitForGone("Edit Ions")) << term.Text();
   term.Send(VtKeys::Alt('x'));
   ExpectEndedWell();
   EXPECT_EQ(DataFile(),
-            IonList({kIons[0], kIons[1], kIons[2], {"Zinc", "Zn", 2, 0}}) + kFirst + kSecond);
+            IonList({kIons[0], kIons[1], kIons[2], {"Zinc", "Zn", 2, 1}}) + kFirst + kSecond);
   EXPECT_TRUE(ReadOnly());
 }
 
@@ -170,7 +172,8 @@ TEST_F(ListEditorE2eTest, AValenceThatIsNoIntegerKeepsTheIonDialogOpen) {
   Start(before);
   OpenList(1, "Edit Ions");
   AddIon("Zinc", "Zn", "2x");
-  ASSERT_TRUE(WaitForWords("Only an integer may be entered here.")) << term.Text();
+  // The message's first row: the known ions beside it share its rows.
+  ASSERT_TRUE(WaitForWords("Only an integer may be entered")) << term.Text();
   term.Send(VtKeys::Enter);
   ASSERT_TRUE(WaitForGone("Only an integer")) << term.Text();
   EXPECT_TRUE(WaitForWords("Symbol")) << "the ion dialog is still open";
@@ -202,7 +205,7 @@ TEST_F(ListEditorE2eTest, AddIsDisabledAtSixtyIonsAndEnabledAfterADelete) {
   ASSERT_TRUE(WaitForGone("Ion100")) << term.Text();
   EXPECT_FALSE(term.Contains("Symbol"));
   EXPECT_TRUE(term.WaitFor(addLooksLikeEdit)) << "Add is enabled again";
-  AddIon("Zinc", "Zn", "2");
+  AddIon("Zinc", "Zn", "2", true);
   ASSERT_TRUE(WaitForWords("Zinc")) << term.Text();
   EXPECT_TRUE(term.WaitFor([&] { return !addLooksLikeEdit(); })) << "the 60th ion disables Add";
   SendEsc();
@@ -265,7 +268,7 @@ TEST_F(ListEditorE2eTest, LeavingAfterCancelAsksAndYesSaves) {
   const std::string before = IonList(kIons) + kFirst + kSecond;
   Start(before);
   OpenList(1, "Edit Ions");
-  AddIon("Zinc", "Zn", "2");
+  AddIon("Zinc", "Zn", "2", true);
   ASSERT_TRUE(term.WaitForText("Zinc         Zn")) << term.Text();
   SendEsc();
   ASSERT_TRUE(WaitForGone("Edit Ions"));
@@ -284,7 +287,7 @@ TEST_F(ListEditorE2eTest, LeavingAfterCancelAsksAndYesSaves) {
   term.Send(VtKeys::Alt('y'));
   ExpectEndedWell();
   EXPECT_EQ(DataFile(),
-            IonList({kIons[0], kIons[1], kIons[2], {"Zinc", "Zn", 2, 0}}) + kFirst + kSecond);
+            IonList({kIons[0], kIons[1], kIons[2], {"Zinc", "Zn", 2, 1}}) + kFirst + kSecond);
   EXPECT_TRUE(ReadOnly());
 }
 
@@ -355,8 +358,8 @@ TEST_F(ListEditorE2eTest, AltBackspaceUndoesTheChangesOneByOne) {
   OpenList(1, "Edit Ions");
   term.Send(VtKeys::Alt('d'));  // the first ion
   ASSERT_TRUE(WaitForGone("Calcium")) << term.Text();
-  AddIon("Zinc", "Zn", "2");
-  ASSERT_TRUE(WaitForWords("Zinc Zn 2-")) << term.Text();
+  AddIon("Zinc", "Zn", "2", true);
+  ASSERT_TRUE(WaitForWords("Zinc Zn 2+")) << term.Text();
   const std::string altBackspace = "\x1b\x7f";
   term.Send(altBackspace);
   ASSERT_TRUE(WaitForGone("Zinc")) << term.Text();
@@ -403,8 +406,8 @@ TEST_F(ListEditorE2eTest, ASaveOnAFullDiskShowsTheReasonAndTheNextOkSaves) {
   Start(before, disk.path);
   disk.Fill();
   OpenList(1, "Edit Ions");
-  AddIon("Zinc", "Zn", "2");
-  ASSERT_TRUE(WaitForWords("Zinc Zn 2-")) << term.Text();
+  AddIon("Zinc", "Zn", "2", true);
+  ASSERT_TRUE(WaitForWords("Zinc Zn 2+")) << term.Text();
   term.Send(VtKeys::Alt('o'));
   EXPECT_TRUE(WaitForWords(
       "Could not save CLUB.DTA: No space left on device. The file on disk is unchanged."))
@@ -416,14 +419,67 @@ TEST_F(ListEditorE2eTest, ASaveOnAFullDiskShowsTheReasonAndTheNextOkSaves) {
   // The lists kept the new ion: with room again, the next Ok writes it.
   disk.Free();
   OpenList(0, "Edit Ions");
-  ASSERT_TRUE(WaitForWords("Zinc Zn 2-")) << term.Text();
+  ASSERT_TRUE(WaitForWords("Zinc Zn 2+")) << term.Text();
   term.Send(VtKeys::Alt('o'));
   ASSERT_TRUE(WaitForGone("Edit Ions")) << term.Text();
   EXPECT_TRUE(term.WaitFor([&] { return ReadFileBytes(disk.path / "CLUB.DTA") != before; }, 10000));
   term.Send(VtKeys::Alt('x'));
   ExpectEndedWell();
   EXPECT_EQ(ReadFileBytes(disk.path / "CLUB.DTA"),
-            IonList({kIons[0], kIons[1], kIons[2], {"Zinc", "Zn", 2, 0}}) + kFirst + kSecond);
+            IonList({kIons[0], kIons[1], kIons[2], {"Zinc", "Zn", 2, 1}}) + kFirst + kSecond);
+}
+
+}  // namespace
+
+namespace {
+
+// The known ions in the real program: typing offers them, choosing one fills
+// in the dialog, and a slip in one is questioned before it is stored.
+TEST_F(ListEditorE2eTest, TypingOffersTheKnownIonsAndChoosingOneFillsTheDialog) {
+  Start(IonList(kIons) + kFirst + kSecond);
+  OpenList(1, "Edit Ions");
+  term.Send(VtKeys::Alt('a'));
+  ASSERT_TRUE(WaitForWords("Known ions")) << term.Text();
+  term.Send("sulf");
+  ASSERT_TRUE(term.WaitForText("Sulfate      SO4     2-")) << term.Text();
+  ASSERT_TRUE(term.WaitForText("Sulfite      SO3     2-")) << term.Text();
+  // The rows of the fields, which the list beside them shares.
+  EXPECT_TRUE(term.Contains("Valence (1-4)     0 ")) << "nothing filled in yet: " << term.Text();
+  term.Send(VtKeys::Down);   // into the list, on Sulfate
+  term.Send(VtKeys::Enter);  // chooses it
+  ASSERT_TRUE(term.WaitForText("Symbol            SO4 ")) << term.Text();
+  EXPECT_TRUE(term.Contains("Valence (1-4)     2 ")) << term.Text();
+  EXPECT_TRUE(term.Contains("[ ] Positive ion")) << term.Text();
+  term.Send(VtKeys::Enter);  // Ok, from the name
+  ASSERT_TRUE(WaitForGone("Known ions")) << term.Text();
+  ASSERT_TRUE(term.WaitForText("Sulfate      SO4     2-")) << term.Text();
+  term.Send(VtKeys::Alt('o'));
+  ASSERT_TRUE(WaitForGone("Edit Ions")) << term.Text();
+  term.Send(VtKeys::Alt('x'));
+  ExpectEndedWell();
+  EXPECT_EQ(DataFile(),
+            IonList({kIons[0], kIons[1], kIons[2], {"Sulfate", "SO4", 2, 0}}) + kFirst + kSecond);
+}
+
+TEST_F(ListEditorE2eTest, SodiumOfValenceTwoIsQuestionedAndNoGoesBackToTheDialog) {
+  const std::string before = IonList({kIons[0], kIons[1]}) + kFirst + kSecond;
+  Start(before);
+  OpenList(1, "Edit Ions");
+  AddIon("Sodium", "Na", "2", true);
+  ASSERT_TRUE(WaitForWords("Sodium is usually Na, valence 1, positive.")) << term.Text();
+  term.Send(VtKeys::Alt('n'));
+  ASSERT_TRUE(WaitForGone("Store it as entered?")) << term.Text();
+  ASSERT_TRUE(WaitForWords("Symbol Na Valence (1-4) 2 [X] Positive ion"))
+      << "the dialog is back as typed: " << term.Text();
+  EXPECT_EQ(DataFile(), before);
+  term.Send("1\r");  // the valence is focused, its text selected
+  ASSERT_TRUE(WaitForGone("Known ions")) << term.Text();
+  ASSERT_TRUE(term.WaitForText("Sodium       Na      1+")) << term.Text();
+  term.Send(VtKeys::Alt('o'));
+  ASSERT_TRUE(WaitForGone("Edit Ions")) << term.Text();
+  term.Send(VtKeys::Alt('x'));
+  ExpectEndedWell();
+  EXPECT_EQ(DataFile(), IonList(kIons) + kFirst + kSecond);
 }
 
 }  // namespace

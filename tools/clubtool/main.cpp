@@ -16,6 +16,7 @@
 #include "edit/register_editor_types.h"
 #include "tools/clubtool/club_json.h"
 #include "tools/clubtool/club_table.h"
+#include "tools/clubtool/ion_check.h"
 
 namespace {
 
@@ -26,13 +27,16 @@ constexpr const char* kUsage =
     "  clubtool show FILE        the ion list and both comment lists as tables\n"
     "  clubtool json FILE        the same as one JSON object on standard output\n"
     "  clubtool check FILE       exit 0 when the editor can open FILE, else 1 with the reason\n"
+    "  clubtool check --ions FILE  the ions that differ from the common school ions; exit 1\n"
+    "                            when there is any\n"
     "  clubtool build JSON OUT   write a new data file OUT from a JSON object as `json` prints it\n"
     "  clubtool --help           this text\n"
     "\n"
     "Texts are CP437 in the file and UTF-8 on the command line. `build` keeps the\n"
     "lists in the order given, needs each count to match its items, never\n"
     "overwrites an existing file, and ignores trailing_bytes.\n"
-    "Exit codes: 0 done, 1 a file was refused or could not be written, 2 wrong usage.\n";
+    "Exit codes: 0 done, 1 a file was refused or could not be written, or check --ions\n"
+    "found ions that differ, 2 wrong usage.\n";
 
 // The whole of the file at `path` into `text`; else the reason, worded as
 // for the data file: every file that cannot be opened is told alike.
@@ -99,6 +103,14 @@ int Check(const std::string& path) {
   return 0;
 }
 
+// The ions whose name the reference knows but whose symbol, valence or sign
+// differ, each with what the reference says; 1 when there is any.
+int CheckIons(const std::string& path) {
+  TClubReadResult result;
+  if (int code = Read(path, result)) return code;
+  return WriteIonDifferences(std::cout, BaseName(path), *result.Data->Ions) > 0 ? 1 : 0;
+}
+
 int Build(const std::string& jsonPath, const std::string& outPath) {
   std::string text;
   if (std::string error = ReadWholeFile(jsonPath, text); !error.empty()) return Fail(error);
@@ -156,6 +168,8 @@ int Run(int argc, char** argv) {
   RegisterEditorTypes();
   if (argc == 3 && command == "show") return Show(argv[2]);
   if (argc == 3 && command == "json") return Json(argv[2]);
+  if (argc >= 3 && command == "check" && std::string(argv[2]) == "--ions")
+    return argc == 4 ? CheckIons(argv[3]) : Usage();
   if (argc == 3 && command == "check") return Check(argv[2]);
   if (argc == 4 && command == "build") return Build(argv[2], argv[3]);
   return Usage();
