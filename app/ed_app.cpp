@@ -14,6 +14,8 @@
 #include "edit/list_rec.h"
 #include "edit/register_editor_types.h"
 #include "edit/res_file.h"
+#include "tv/controls/button.h"
+#include "tv/controls/static_text.h"
 #include "tv/dialogs/message_box.h"
 #include "tv/menus/menu_bar.h"
 #include "tv/menus/status_line.h"
@@ -174,10 +176,46 @@ void TEdApp::RunListEditor(TIonCollection* ions) {
   if (Desktop->ExecView(dialog.get()) == cmOK) (void)SaveData();
 }
 
+void TEdApp::UseFileSystem(TFileSystem& files) {
+  files_ = &files;
+  dataFile_.UseFileSystem(files);
+}
+
+bool TEdApp::MayWriteOverOutsideChange() {
+  if (!dataFile_.ChangedOnDisk()) return true;
+  return MessageBox(
+             "CLUB.DTA was changed by another program since it was read. Save your lists "
+             "over it?",
+             mfConfirmation | mfYesButton | mfNoButton) == cmYes;
+}
+
+bool TEdApp::ContinueBesideAnotherEditor() {
+  const std::string text =
+      "CLUB.DTA is open in another clubed. Changes saved there and here may overwrite each "
+      "other.";
+  constexpr int kWidth = 52, kHeight = 9;
+  auto box = std::make_unique<TDialog>(TRect(0, 0, kWidth, kHeight), "Warning");
+  box->Options |= ofCentered;
+  box->Insert(std::make_unique<TStaticText>(TRect(3, 2, kWidth - 3, kHeight - 4), text));
+  box->Insert(std::make_unique<TButton>(TRect(12, kHeight - 3, 24, kHeight - 1), "~C~ontinue", cmOK,
+                                        bfDefault));
+  box->Insert(std::make_unique<TButton>(TRect(28, kHeight - 3, 40, kHeight - 1), "~Q~uit", cmQuit,
+                                        bfNormal));
+  box->SelectNext(false);
+  // Esc, like Quit, leaves the other editor alone.
+  return Desktop->ExecView(box.get()) == cmOK;
+}
+
 bool TEdApp::SaveData() {
+  if (!dataFile_.IsOpen()) {
+    MessageBox("Could not save CLUB.DTA: no data file is open.", mfError | mfOKButton);
+    return false;
+  }
+  // No: the lists stay in memory and nothing is written.
+  if (!MayWriteOverOutsideChange()) return false;
   const TClubSaveResult result =
-      WriteClubFile(FileName, Ions.get(), FirstComments.get(), SecondComments.get());
-  if (!result.Ok) {
+      dataFile_.Save(Ions.get(), FirstComments.get(), SecondComments.get());
+  if (!result.Ok()) {
     MessageBox(result.Error, mfError | mfOKButton);
     return false;
   }
@@ -217,11 +255,7 @@ bool TEdApp::Valid(uint16_t command) {
 
 void TEdApp::LoadData() {
   for (;;) {
-    // A save cut short in place is finished first, or the file is not read.
-    const TClubRecoveryResult recovery = CompleteInterruptedClubSave(FileName);
-    if (!recovery.Notice.empty()) MessageBox(recovery.Notice, mfInformation | mfOKButton);
-    TClubReadResult result =
-        recovery.Error.empty() ? ReadClubFile(FileName) : TClubReadResult{nullptr, recovery.Error};
+    TClubReadResult result = OpenAndRead();
     if (result.Ok()) {
       Ions = std::move(result.Data->Ions);
       IonNames = std::move(result.Data->IonNames);  // derived by the reading, not twice
@@ -230,6 +264,9 @@ void TEdApp::LoadData() {
       ListChoice = 1;
       savedDigest_ = DigestOfLists();
       if (!result.Data->Notice.empty()) MessageBox(result.Data->Notice, mfInformation | mfOKButton);
+      if (dataFile_.Lock() == TLockState::HeldByAnother && !ContinueBesideAnotherEditor()) {
+        PutEvent(TEvent::Command(cmQuit));
+      }
       return;
     }
     // A file that cannot be read is as good as none: the user may pick
@@ -238,4 +275,14 @@ void TEdApp::LoadData() {
     FileName = AskForDataFile();
     if (FileName.empty()) return;
   }
+}
+
+TClubReadResult TEdApp::OpenAndRead() {
+  dataFile_ = TClubFile(*files_);
+  if (std::string error = dataFile_.Open(FileName); !error.empty()) return {nullptr, error};
+  // A save cut short in place is finished first, or the file is not read.
+  const TClubRecoveryResult recovery = dataFile_.CompleteInterruptedSave();
+  if (!recovery.Notice.empty()) MessageBox(recovery.Notice, mfInformation | mfOKButton);
+  if (!recovery.Error.empty()) return {nullptr, recovery.Error};
+  return dataFile_.Read();
 }

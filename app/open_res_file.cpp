@@ -30,6 +30,8 @@ std::string ResFileProblem(const std::string& name, int16_t dosCode) {
       return name + " is a folder, not a resource file.";
     case TPathKind::Other:
       return name + " is not a regular file.";
+    case TPathKind::BrokenLink:
+      return name + " is a link that leads nowhere.";
     case TPathKind::RegularFile:
       break;
   }

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/ed_app.h"
-#include "dos/fault_injection.h"
+#include "dos/io/faulty_file_system.h"
 #include "edit/commands.h"
 #include "edit/ion_list_box.h"
 #include "edit/list_edit_dialog.h"
@@ -709,9 +709,14 @@ TEST_F(ListEditorTest, CancelKeepsTheChangesInMemoryAndTheNextOkWritesThem) {
   EXPECT_EQ(DataFile(), Saved(IonList({kThreeIons[1], kThreeIons[2]}) + kComments, before));
   EXPECT_FALSE(app->HasUnsavedChanges());
 
-  // Ok without changes still rewrites the file.
+  // Ok without changes still rewrites the file; a mode changed from outside
+  // is an outside change, and Yes writes over it.
   ASSERT_EQ(::chmod((folder / "CLUB.DTA").c_str(), 0644), 0);
-  EditIons({Press(kbAltO)});
+  EditIons({Press(kbAltO), [&] {
+              EXPECT_TRUE(Shows("CLUB.DTA was changed by another program since it was read."))
+                  << screen->Picture();
+              Key(kbEnter);  // Yes, the default
+            }});
   EXPECT_TRUE(ReadOnly());
 }
 
@@ -719,10 +724,10 @@ TEST_F(ListEditorTest, AFailedSaveIsShownAndKeepsTheEditedLists) {
   Start(ThreeIonFile());
   const std::string before = DataFile();
   {
-    TDosFaults faults;
-    faults.FailWriteAfter = 10;
-    faults.WriteErrno = ENOSPC;
-    TScopedDosFaults armed(faults);
+    // It outlives the editor, which holds files opened through it.
+    static TFaultyFileSystem faults;
+    faults.Faults = {.FailWriteAfter = 10, .WriteErrno = ENOSPC};
+    app->UseFileSystem(faults);
     EditIons({[&] {
                 IntoListAt(0);
                 Key(kbAltD);
@@ -843,13 +848,13 @@ TEST_F(ListEditorTest, LeavingWithUnsavedChangesAsksFirst) {
             },
             Press(kbEsc)});
   {
-    TDosFaults faults;
-    faults.FailWriteAfter = 0;
-    TScopedDosFaults armed(faults);
+    static TFaultyFileSystem faults;
+    faults.Faults = {.FailWriteAfter = 0};
+    app->UseFileSystem(faults);
     Drive({[&] { screen->PushCommand(cmQuit); }, Press(kbAltY), Told("Error"),
            [&] {
              stayed = true;
-             DosFaults() = TDosFaults{};
+             faults.Faults = TFileFaults{};
              screen->PushCommand(cmQuit);
            },
            Press(kbAltY)},
