@@ -110,8 +110,8 @@ TClubRecoveryResult TClubFile::CompleteInterruptedSave() {
   return result;
 }
 
-bool TClubFile::HasInterruptedSave() {
-  return ::HasInterruptedSave(*files_, held_, MaxListsSize());
+bool TClubFile::HasInterruptedSave(std::string& ignored) {
+  return ::HasInterruptedSave(*files_, held_, MaxListsSize(), ignored);
 }
 
 TClubReadResult TClubFile::Read(TIonOrder order) {

@@ -134,8 +134,9 @@ class TClubFile {
   /// file in place (a crash, a kill), from the user's own journal; removes a
   /// journal that was not complete. To be called before the file is read.
   TClubRecoveryResult CompleteInterruptedSave();
-  /// Whether the user's own journal holds an interrupted save of the file.
-  bool HasInterruptedSave();
+  /// Whether the user's own journal holds an interrupted save of the file;
+  /// `ignored` gets why a journal found there is not one to use.
+  bool HasInterruptedSave(std::string& ignored);
   /// Reads the lists from the held file, as ReadClubFile does.
   TClubReadResult Read(TIonOrder order = TIonOrder::SortForEditing);
   /// Takes the lock that tells editors of one file from each other.

@@ -72,10 +72,13 @@ TRecoveryResult CompleteInterruptedSave(TFileSystem& files, THeldFile& file, uin
   return result;
 }
 
-bool HasInterruptedSave(TFileSystem& files, const THeldFile& file, uint64_t maxContent) {
+bool HasInterruptedSave(TFileSystem& files, const THeldFile& file, uint64_t maxContent,
+                        std::string& ignored) {
+  ignored.clear();
   TFileHandle state;
   if (!OpenStateFolder(files, false, state).Ok()) return false;
   TFoundJournal journal;
-  return FindJournal(files, state.Fd(), file, maxContent, journal).Ok() &&
-         journal.State == TJournalState::Complete;
+  if (!FindJournal(files, state.Fd(), file, maxContent, journal).Ok()) return false;
+  if (journal.State == TJournalState::Refused) ignored = IgnoredLine(journal);
+  return journal.State == TJournalState::Complete;
 }

@@ -103,5 +103,7 @@ struct [[nodiscard]] TRecoveryResult {
 TRecoveryResult CompleteInterruptedSave(TFileSystem& files, THeldFile& file, uint64_t maxContent);
 
 /// Whether the user's own journal holds an interrupted save of the file,
-/// without changing anything.
-bool HasInterruptedSave(TFileSystem& files, const THeldFile& file, uint64_t maxContent);
+/// without changing anything; `ignored` gets why a journal found was not
+/// one to use, as CompleteInterruptedSave says it.
+bool HasInterruptedSave(TFileSystem& files, const THeldFile& file, uint64_t maxContent,
+                        std::string& ignored);

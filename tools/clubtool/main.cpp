@@ -69,7 +69,10 @@ int Read(const std::string& path, TClubReadResult& result) {
   // The reasons name the file as it was given: a script may hand over many.
   TClubFile file;
   if (std::string error = file.Open(path, path); !error.empty()) return Fail(error);
-  if (file.HasInterruptedSave()) {
+  std::string ignored;
+  const bool interrupted = file.HasInterruptedSave(ignored);
+  if (!ignored.empty()) std::cerr << "clubtool: " << ignored << "\n";
+  if (interrupted) {
     return Fail(path + " has an interrupted save; open it in clubed or run `clubtool recover " +
                 path + "` to complete it.");
   }
