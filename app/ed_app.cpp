@@ -199,10 +199,10 @@ bool TEdApp::ContinueBesideAnotherEditor() {
   box->Insert(std::make_unique<TStaticText>(TRect(3, 2, kWidth - 3, kHeight - 4), text));
   box->Insert(std::make_unique<TButton>(TRect(12, kHeight - 3, 24, kHeight - 1), "~C~ontinue", cmOK,
                                         bfDefault));
-  box->Insert(std::make_unique<TButton>(TRect(28, kHeight - 3, 40, kHeight - 1), "~Q~uit", cmQuit,
+  // Quit ends the box as Esc does; the program ends afterwards.
+  box->Insert(std::make_unique<TButton>(TRect(28, kHeight - 3, 40, kHeight - 1), "~Q~uit", cmCancel,
                                         bfNormal));
   box->SelectNext(false);
-  // Esc, like Quit, leaves the other editor alone.
   return Desktop->ExecView(box.get()) == cmOK;
 }
 

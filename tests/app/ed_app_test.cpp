@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/held_file.h"
 #include "edit/commands.h"
 #include "edit/list_rec.h"
 #include "edit/res_file.h"
@@ -427,6 +428,34 @@ TEST_F(EdAppTest, AnInterruptedSaveIsCompletedWithANotice) {
   EXPECT_TRUE(notice);
   ASSERT_NE(app->Ions, nullptr);
   EXPECT_EQ(app->Ions->Count(), 2);
+}
+
+// A second editor of one file is told of the first and chooses: Continue
+// goes on with the file, Quit (or Esc) ends the program.
+TEST_F(EdAppTest, ASecondEditorOfTheFileIsToldOfTheFirst) {
+  WriteDataFile(club_bytes::WorkedExample());
+  THeldFile first;
+  ASSERT_TRUE(THeldFile::Open(RealFileSystem(), folder / "CLUB.DTA", first).Ok());
+  ASSERT_EQ(first.Lock(RealFileSystem()), TLockState::Locked);
+  for (const uint16_t key : {kbAltQ, kbEsc, kbAltC}) {
+    bool told = false;
+    Start([&] {
+      if (Shows("CLUB.DTA is open in another clubed.") && Shows("Continue") && Shows("Quit")) {
+        told = true;
+        Key(key);
+      } else {
+        CloseBoxes();
+      }
+    });
+    EXPECT_TRUE(told) << key;
+    ASSERT_NE(app->Ions, nullptr) << key;
+    if (key != kbAltC) {
+      TEvent pending;
+      app->GetEvent(pending);  // the cmQuit that Quit posted
+      EXPECT_EQ(pending.message.command, cmQuit) << key;
+    }
+    Reset();
+  }
 }
 
 TEST_F(EdAppTest, WithoutDataTheChooserIsNotOpened) {

@@ -720,6 +720,36 @@ TEST_F(ListEditorTest, CancelKeepsTheChangesInMemoryAndTheNextOkWritesThem) {
   EXPECT_TRUE(ReadOnly());
 }
 
+// A file changed from outside since it was read is not written over
+// without a question: No keeps the lists in memory and writes nothing, Yes
+// writes them.
+TEST_F(ListEditorTest, OkAsksBeforeWritingOverAnOutsideChange) {
+  Start(ThreeIonFile());
+  const std::string question =
+      "CLUB.DTA was changed by another program since it was read. Save your lists over it?";
+  const std::string outside = ThreeIonFile() + "written by another program";
+  ASSERT_EQ(::chmod((folder / "CLUB.DTA").c_str(), 0644), 0);
+  WriteFileBytes(folder / "CLUB.DTA", outside);
+  auto answer = [&](uint16_t key) {
+    return [this, question, key] {
+      EXPECT_TRUE(app_test::Shows(*screen, question.substr(0, 60))) << screen->Picture();
+      Key(key);
+    };
+  };
+  EditIons({[&] {
+              IntoListAt(0);
+              Key(kbAltD);
+            },
+            Press(kbAltO), answer(kbAltN)});
+  EXPECT_EQ(DataFile(), outside);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Chloride", "Sodium"}));
+  EXPECT_TRUE(app->HasUnsavedChanges());
+  EditIons({Press(kbAltO), answer(kbAltY)});
+  EXPECT_NE(DataFile(), outside);
+  EXPECT_FALSE(app->HasUnsavedChanges());
+  EXPECT_TRUE(ReadOnly());
+}
+
 TEST_F(ListEditorTest, AFailedSaveIsShownAndKeepsTheEditedLists) {
   Start(ThreeIonFile());
   const std::string before = DataFile();

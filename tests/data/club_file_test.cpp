@@ -277,6 +277,18 @@ TEST_F(ClubFileTest, OnlyARegularFileIsRead) {
             link + " is not a regular file.");
 }
 
+// A link that leads nowhere, dangling or in a loop, is told as such rather
+// than as a missing file.
+TEST_F(ClubFileTest, ALinkThatLeadsNowhereIsSaidToBeOne) {
+  ASSERT_EQ(::symlink((dir / "gone").c_str(), file.c_str()), 0);
+  EXPECT_EQ(ReadClubFile(file).Error, "CLUB.DTA is a link that leads nowhere.");
+  ASSERT_EQ(::unlink(file.c_str()), 0);
+  ASSERT_EQ(::symlink("CLUB.DTA", file.c_str()), 0);
+  EXPECT_EQ(ReadClubFile(file).Error, "CLUB.DTA is a link that leads nowhere.");
+  ASSERT_EQ(::unlink(file.c_str()), 0);
+  EXPECT_EQ(ReadClubFile(file).Error, "Could not open CLUB.DTA: File not found.");
+}
+
 TEST_F(ClubFileTest, EveryTruncationOfAValidFileIsRefused) {
   const std::string example = WorkedExample();
   for (size_t length = 0; length < example.size(); ++length) {
