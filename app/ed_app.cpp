@@ -43,8 +43,10 @@ TEdApp::TEdApp(const TDriverFactory& openDriver) {
 
   if (std::string error = OpenResFile(); !error.empty()) FailStartup(error);
   // Without either bar the user could give no command, not even quit.
-  if (!LoadResource<TMenuBar>(kMenuBarKey) && !LoadResource<TStatusLine>(kStatusLineKey))
+  if (!LoadResource<TMenuBar>(kMenuBarKey) && !LoadResource<TStatusLine>(kStatusLineKey)) {
+    if (std::string cut = ResFileCutShortText(); !cut.empty()) FailStartup(cut);
     FailStartup("ED.REZ is damaged: it holds neither a menu bar nor a status line.");
+  }
 
   std::string error;
   std::unique_ptr<TDriver> driver = openDriver(error);
