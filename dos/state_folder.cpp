@@ -76,8 +76,13 @@ TIoStatus OpenStateFolder(TFileSystem& files, bool create, TFileHandle& folder) 
   // The base may be reached through links (a home on another disk), but it
   // must be ours: else the folders below belong to its owner.
   TFileHandle at;
-  if (TIoStatus opened = OpenAt(files, AT_FDCWD, base, O_RDONLY | O_DIRECTORY, 0, at); !opened.Ok())
-    return opened;
+  TIoStatus opened = OpenAt(files, AT_FDCWD, base, O_RDONLY | O_DIRECTORY, 0, at);
+  // A state home that is named but missing is made, private, as the
+  // folders below it are.
+  if (!opened.Ok() && opened.Errno() == ENOENT && create &&
+      (files.MkdirAt(AT_FDCWD, base.c_str(), 0700) == 0 || errno == EEXIST))
+    opened = OpenAt(files, AT_FDCWD, base, O_RDONLY | O_DIRECTORY, 0, at);
+  if (!opened.Ok()) return opened;
   struct stat info;
   if (TIoStatus status = StatOf(files, at.Fd(), info); !status.Ok()) return status;
   if (info.st_uid != ::geteuid()) return NotOurs(path);

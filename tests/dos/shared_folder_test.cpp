@@ -179,6 +179,19 @@ TEST_F(SharedFolderTest, OnlyTheUsersOwnJournalIsTrusted) {
   EXPECT_TRUE(std::filesystem::exists(journal)) << "another user's journal is not removed";
 }
 
+// The state folder is made private where it is missing, the state home
+// named by the environment too.
+TEST_F(SharedFolderTest, AMissingStateFolderIsMadePrivate) {
+  const std::string home = state / "not yet";
+  ::setenv("XDG_STATE_HOME", home.c_str(), 1);
+  ASSERT_EQ(::link(file.c_str(), (dir / "other").c_str()), 0);  // saves in place
+  const TOverwriteResult saved = OverwriteFileSafely(file, kNew);
+  EXPECT_TRUE(saved.Ok()) << saved.Status.Reason();
+  EXPECT_EQ(ModeOf(home), 0700u);
+  EXPECT_EQ(ModeOf(home + "/clubed"), 0700u);
+  EXPECT_EQ(EntriesOf(home + "/clubed"), std::vector<std::string>{});
+}
+
 // The identity of the held file is checked on every handle: a name swapped
 // for a link after the opening is neither completed nor written through.
 TEST_F(SharedFolderTest, RecoveryWritesOnlyThroughAHandleOfTheHeldFile) {
