@@ -77,15 +77,9 @@ bool THeldFile::ChangedOnDisk(TFileSystem& files) const {
 
 TIoStatus THeldFile::TakeOver(TFileSystem& files, const TFileIdentity& expected) {
   TFileHandle file;
-  if (TIoStatus opened = OpenAt(files, folder_.Fd(), name_,
-                                O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0, file);
-      !opened.Ok())
-    return opened;
-  TFileIdentity identity;
-  if (TIoStatus status = IdentityOf(files, file.Fd(), identity); !status.Ok()) return status;
-  if (!(identity == expected)) return TIoStatus::Failed("Another file took its place at once");
+  if (TIoStatus opened = OpenNameOf(files, expected, O_RDONLY, file); !opened.Ok()) return opened;
   file_ = std::move(file);
-  identity_ = identity;
+  identity_ = expected;
   if (locked_) (void)Lock(files);
   return Refresh(files);
 }
@@ -95,16 +89,21 @@ TIoStatus THeldFile::Refresh(TFileSystem& files) {
 }
 
 TIoStatus THeldFile::OpenForWriting(TFileSystem& files, TFileHandle& writer) const {
+  return OpenNameOf(files, identity_, O_WRONLY, writer);
+}
+
+TIoStatus THeldFile::OpenNameOf(TFileSystem& files, const TFileIdentity& expected, int access,
+                                TFileHandle& handle) const {
   TFileHandle opened;
   if (TIoStatus status = OpenAt(files, folder_.Fd(), name_,
-                                O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0, opened);
+                                access | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0, opened);
       !status.Ok())
     return status;
   TFileIdentity identity;
   if (TIoStatus status = IdentityOf(files, opened.Fd(), identity); !status.Ok()) return status;
-  if (!(identity == identity_))
+  if (!(identity == expected))
     return TIoStatus::Failed("The file was replaced by another one meanwhile");
-  writer = std::move(opened);
+  handle = std::move(opened);
   return TIoStatus::Done();
 }
 

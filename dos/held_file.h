@@ -74,6 +74,11 @@ class THeldFile {
   TIoStatus Refresh(TFileSystem& files);
 
  private:
+  /// Opens the name in the held folder with `access`, without following a
+  /// link, when it stands for the file with `expected` identity.
+  TIoStatus OpenNameOf(TFileSystem& files, const TFileIdentity& expected, int access,
+                       TFileHandle& handle) const;
+
   TFileHandle folder_;
   TFileHandle file_;
   std::string name_;
