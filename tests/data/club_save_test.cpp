@@ -128,4 +128,18 @@ TEST_F(ClubSaveTest, ClubtoolReadsNothingOfAnInterruptedSaveAndRecoverCompletesI
   EXPECT_EQ(err, "clubtool: " + file + " has no interrupted save.\n");
 }
 
+// Whatever lies beside CLUB.DTA under a journal's name is not the user's
+// journal: clubtool reads the file as it is and leaves that file alone.
+TEST_F(ClubSaveTest, ClubtoolIgnoresAJournalBesideTheFile) {
+  const std::string beside = dir / ".CLUB.DTA.journal";
+  WriteFileBytes(beside, "CLUBJNL1 planted by another user");
+  std::string out, err;
+  EXPECT_EQ(Clubtool("check " + file, out, err), 0) << err;
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(Clubtool("recover " + file, out, err), 0) << err;
+  EXPECT_EQ(err, "clubtool: " + file + " has no interrupted save.\n");
+  EXPECT_EQ(ReadFileBytes(file), WorkedExample());
+  EXPECT_EQ(ReadFileBytes(beside), "CLUBJNL1 planted by another user");
+}
+
 }  // namespace

@@ -149,6 +149,26 @@ TEST_F(SharedFolderTest, AJournalThatIsNotOneNeverBlocksTheFile) {
   EXPECT_TRUE(OverwriteFileSafely(file, kNew).Ok());
 }
 
+// A journal of the user's own that the user may not read (mode 000) is
+// ignored with the reason, and the file is read and saved as it is.
+TEST_F(SharedFolderTest, AnUnreadableJournalIsIgnoredWithTheReason) {
+  if (!CanRunAsNobody()) GTEST_SKIP() << "root reads any journal; needs root to be another user";
+  ASSERT_EQ(::chown(state.Path().c_str(), kNobody, kNoGroup), 0);
+  ASSERT_EQ(::chown(file.c_str(), kNobody, kNoGroup), 0);
+  ASSERT_EQ(::chown(dir.Path().c_str(), kNobody, kNoGroup), 0);
+  const int code = RunInChild(true, [&] {
+    if (!LeaveJournal(file, kNew)) return 1;
+    const std::string journal = state / ("clubed/" + Journals().at(0));
+    if (::chmod(journal.c_str(), 0) != 0) return 2;
+    const TRecoveryResult recovery = CompleteInterruptedSaveOf(file);
+    if (!recovery.Status.Ok() || recovery.Completed) return 3;
+    if (recovery.Ignored.find("Permission denied") == std::string::npos) return 4;
+    return OverwriteFileSafely(file, "AB").Ok() ? 0 : 5;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(ReadFileBytes(file), "AB23456789");
+}
+
 // A journal of another user (planted in the user's state folder, or the
 // state folder itself another user's, as for root with that user's HOME)
 // is never read; a save that needs a journal then fails and says why.
