@@ -100,6 +100,14 @@ TIoStatus ReadHeader(TFileSystem& files, int fd, THeader& header, bool& shaped) 
   return TIoStatus::Done();
 }
 
+// The journals of earlier versions began so; they carried a mode and no key.
+bool WrittenByAnOlderVersion(TFileSystem& files, int fd) {
+  char magic[8];
+  size_t got = 0;
+  return PReadFull(files, fd, magic, sizeof magic, 0, got).Ok() && got == sizeof magic &&
+         std::string_view(magic, sizeof magic) == "CLUBJNL1";
+}
+
 // Whether the content and both hashes agree with the header, reading the
 // content in bounded blocks.
 TIoStatus ChecksAgree(TFileSystem& files, int fd, const THeader& header, bool& agree) {
@@ -169,8 +177,12 @@ TIoStatus TSaveJournal::Begin(TFileSystem& files, int stateFolder, const THeldFi
     return created;
   // Held until the journal is removed: an opening of the file meanwhile
   // must not take the save in progress for an interrupted one.
-  if (files.Lock(handle_.Fd(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-    handle_ = TFileHandle();  // taken by another between creation and lock: not ours
+  // An opening of the file between the creation and the lock may have taken
+  // it for one cut short and removed it: then it is no longer ours.
+  struct stat info;
+  const bool locked = files.Lock(handle_.Fd(), LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+  if (!locked || !StatOf(files, handle_.Fd(), info).Ok() || info.st_nlink == 0) {
+    handle_ = TFileHandle();
     return TIoStatus::FromErrno(EEXIST);
   }
   contentStart_ = header_.size();
@@ -249,6 +261,13 @@ TIoStatus FindJournal(TFileSystem& files, int stateFolder, const THeldFile& file
   THeader header;
   bool shaped = false;
   if (TIoStatus read = ReadHeader(files, handle.Fd(), header, shaped); !read.Ok()) return read;
+  if (!shaped && WrittenByAnOlderVersion(files, handle.Fd())) {
+    found.State = TJournalState::Refused;
+    found.Reason =
+        "it was written by an older version of the editor, which kept journals that "
+        "others could plant";
+    return TIoStatus::Done();
+  }
   bool agree = false;
   if (shaped && BelongsTo(header, file)) {
     const uint64_t size = header.Bytes.size() + header.ContentSize + kTrailer;

@@ -125,6 +125,8 @@ TEST_F(SharedFolderTest, AJournalThatIsNotOneNeverBlocksTheFile) {
          ::chmod(journal.c_str(), 0666);
        },
        "others may write it"},
+      {"of an older version", [&] { WriteFileBytes(journal, "CLUBJNL1" + good.substr(8)); },
+       "older version"},
       {"20 GB, sparse",
        [&] {
          WriteFileBytes(journal, good);
