@@ -305,9 +305,11 @@ TOverwriteResult RewriteInPlace(TFileSystem& files, THeldFile& file, const TCont
   if (TIoStatus allowed = file.AllowWriting(files, mode); !allowed.Ok()) return Failure(allowed);
   if (TIoStatus written = WriteFromJournal(files, file, journal); !written.Ok()) {
     if (PutOldBytesBack(files, file, old, oldSize).Ok()) {
-      (void)files.Fchmod(file.File(), mode);
-      (void)journal.Remove();
-      return Failure(written);
+      (void)files.Fchmod(file.File(), mode);  // the owner's write bit, if it was added
+      // A journal left behind would complete, at the next opening, the save
+      // that is told here to have failed.
+      if (journal.Remove().Ok()) return Failure(written);
+      return Failure(written, TDiskState::MayBeDamaged);
     }
     // The journal still holds the new content: the next opening of the
     // file completes the save.
