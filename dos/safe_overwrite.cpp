@@ -283,9 +283,9 @@ TOverwriteResult RewriteInPlace(TFileSystem& files, THeldFile& file, const TCont
   TFileHandle state;
   if (TIoStatus opened = OpenStateFolder(files, true, state); !opened.Ok()) {
     return Failure(TIoStatus::Failed(
-        "It can only be saved in place here, and the safety copy that needs your own state "
-        "folder " +
-        StateFolderPath() + " (" + opened.Reason() + ")"));
+        "It can only be saved in place here, which needs a safety copy in your own state "
+        "folder, and " +
+        opened.Reason()));
   }
   // Until the journal is complete the file is not touched, so a kill leaves
   // the old file; after that the next opening finishes the save.

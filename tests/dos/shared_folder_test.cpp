@@ -195,7 +195,10 @@ TEST_F(SharedFolderTest, OnlyTheUsersOwnJournalIsTrusted) {
   ASSERT_EQ(::link(file.c_str(), (dir / "other").c_str()), 0);  // saves in place
   const TOverwriteResult saved = OverwriteFileSafely(file, kNew);
   EXPECT_FALSE(saved.Ok());
-  EXPECT_NE(saved.Status.Reason().find("does not belong to you alone"), std::string::npos)
+  EXPECT_EQ(saved.Status.Reason(),
+            "It can only be saved in place here, which needs a safety copy in your own state "
+            "folder, and " +
+                state / "clubed" + " does not belong to you alone")
       << saved.Status.Reason();
   EXPECT_EQ(ReadFileBytes(file), kOld);
   EXPECT_TRUE(std::filesystem::exists(journal)) << "another user's journal is not removed";
