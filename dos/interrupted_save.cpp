@@ -31,6 +31,13 @@ std::string IgnoredLine(const TFoundJournal& journal) {
          " was ignored: " + journal.Reason + ".";
 }
 
+// Why no journal is read from the state folder: empty when it is simply not
+// there yet.
+std::string UntrustedFolderLine(const TIoStatus& opened) {
+  if (opened.Errno() == ENOENT) return {};
+  return "No journal is read from " + StateFolderPath() + ": " + opened.Reason() + ".";
+}
+
 }  // namespace
 
 TRecoveryResult CompleteInterruptedSave(TFileSystem& files, THeldFile& file, uint64_t maxContent) {
@@ -38,7 +45,8 @@ TRecoveryResult CompleteInterruptedSave(TFileSystem& files, THeldFile& file, uin
   TFileHandle state;
   // A state folder that is missing, or not the user's own, holds no
   // journal this user may trust.
-  if (!OpenStateFolder(files, false, state).Ok()) return {TIoStatus::Done(), false, {}};
+  if (TIoStatus opened = OpenStateFolder(files, false, state); !opened.Ok())
+    return {TIoStatus::Done(), false, UntrustedFolderLine(opened)};
   TFoundJournal journal;
   result.Status = FindJournal(files, state.Fd(), file, maxContent, journal);
   if (!result.Status.Ok()) return result;
@@ -76,7 +84,10 @@ bool HasInterruptedSave(TFileSystem& files, const THeldFile& file, uint64_t maxC
                         std::string& ignored) {
   ignored.clear();
   TFileHandle state;
-  if (!OpenStateFolder(files, false, state).Ok()) return false;
+  if (TIoStatus opened = OpenStateFolder(files, false, state); !opened.Ok()) {
+    ignored = UntrustedFolderLine(opened);
+    return false;
+  }
   TFoundJournal journal;
   if (!FindJournal(files, state.Fd(), file, maxContent, journal).Ok()) return false;
   if (journal.State == TJournalState::Refused) ignored = IgnoredLine(journal);

@@ -191,6 +191,8 @@ TEST_F(SharedFolderTest, OnlyTheUsersOwnJournalIsTrusted) {
   ASSERT_EQ(::chown((state / "clubed").c_str(), kNobody, kNoGroup), 0);
   recovery = CompleteInterruptedSaveOf(file);
   EXPECT_FALSE(recovery.Completed);
+  EXPECT_EQ(recovery.Ignored, "No journal is read from " + state / "clubed" + ": " +
+                                  state / "clubed" + " does not belong to you alone.");
   EXPECT_EQ(ReadFileBytes(file), kOld);
   ASSERT_EQ(::link(file.c_str(), (dir / "other").c_str()), 0);  // saves in place
   const TOverwriteResult saved = OverwriteFileSafely(file, kNew);
