@@ -73,6 +73,9 @@ class TEdApp : public TApplication {
   /// Whether the lists differ from what was last read from or saved to
   /// FileName.
   bool HasUnsavedChanges() const;
+  /// The file system that opening and saving go through (tests put a
+  /// faulty one in place before a save).
+  void UseFileSystem(TFileSystem& files);
 
   /// The full path of CLUB.DTA (never cut); empty when none was located.
   std::string FileName;
@@ -86,6 +89,8 @@ class TEdApp : public TApplication {
   /// that cannot be read is shown with its reason and the user is asked for
   /// another one, until a file is read or the user gives up.
   void LoadData();
+  /// Opens FileName, completes an interrupted save of it and reads it.
+  TClubReadResult OpenAndRead();
   /// The list chooser, then the editor of the chosen list.
   void ChooseList();
   /// Runs the list editor of ListData.List (the ion list with `ions`) and
@@ -96,7 +101,16 @@ class TEdApp : public TApplication {
   /// The digest of the three lists as a save would write them.
   TClubDigest DigestOfLists() const;
 
+  /// Asks what to do about another editor holding the file: true to go on.
+  bool ContinueBesideAnotherEditor();
+  /// At Ok: whether to write over a file that another program changed
+  /// since it was read; true when it is unchanged.
+  bool MayWriteOverOutsideChange();
+
   /// The lists as last read or saved, as the digest of the bytes a save
   /// writes.
   TClubDigest savedDigest_;
+  /// CLUB.DTA, held from its reading to the last save.
+  TFileSystem* files_ = &RealFileSystem();
+  TClubFile dataFile_;
 };

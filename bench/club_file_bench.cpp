@@ -17,7 +17,7 @@
 
 #include "bench/largest_club_file.h"
 #include "data/club_file.h"
-#include "dos/fault_injection.h"
+#include "dos/io/file_handle.h"
 
 namespace {
 
@@ -38,8 +38,7 @@ struct TBenchFiles {
       std::abort();
     std::filesystem::remove(club);
     const int fd = ::open(club.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    size_t written = 0;
-    if (fd < 0 || SysWriteAll(fd, bytes.data(), bytes.size(), written) != 0) std::abort();
+    if (fd < 0 || !WriteAll(RealFileSystem(), fd, bytes.data(), bytes.size()).Ok()) std::abort();
     ::close(fd);
   }
   ~TBenchFiles() {
@@ -89,7 +88,7 @@ void BM_SaveClubFile(benchmark::State& state) {
   for (auto _ : state) {
     TClubSaveResult result = WriteClubFile(files.club, data.Ions.get(), data.FirstComments.get(),
                                            data.SecondComments.get());
-    if (!result.Ok) state.SkipWithError(result.Error.c_str());
+    if (!result.Ok()) state.SkipWithError(result.Error.c_str());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * files.bytes.size()));
 }
@@ -100,8 +99,7 @@ void BM_PlainWriteAndFlush(benchmark::State& state) {
   TBenchFiles& files = Files();
   for (auto _ : state) {
     const int fd = ::open(files.plain.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    size_t written = 0;
-    if (fd < 0 || SysWriteAll(fd, files.bytes.data(), files.bytes.size(), written) != 0) {
+    if (fd < 0 || !WriteAll(RealFileSystem(), fd, files.bytes.data(), files.bytes.size()).Ok()) {
       state.SkipWithError("write failed");
     }
     ::fsync(fd);

@@ -8,6 +8,9 @@
 #include <string>
 
 #include "data/ion_collection.h"
+#include "dos/held_file.h"
+#include "dos/io/file_system.h"
+#include "dos/io/io_status.h"
 #include "tv/objects/string_collection.h"
 
 /// The lists read from a data file.
@@ -65,18 +68,18 @@ std::string CannotOpenText(const std::string& path, const std::string& shownName
 TClubReadResult ReadClubStream(TStream& stream, const std::string& fileName,
                                TIonOrder order = TIonOrder::SortForEditing);
 
-/// A digest of the bytes that WriteClubFile puts at the start of the file:
-/// their count and two 64-bit hashes. It tells whether the lists still
-/// match what was last read or saved without keeping a copy of the file.
+/// A digest of the bytes that a save puts at the start of the file: their
+/// count and a 64-bit hash. It tells whether the lists still match what was
+/// last read or saved without keeping a copy of the file.
 struct TClubDigest {
   bool Ok = false;  // false when a list cannot be written
   uint64_t Size = 0;
-  uint64_t Fnv = 0;
-  uint64_t Mixed = 0;
+  uint64_t Hash = 0;
   bool operator==(const TClubDigest&) const = default;
 };
 struct [[nodiscard]] TClubSaveResult {
-  bool Ok = true;
+  /// Failed until the new lists are in the file.
+  TIoStatus Status;
   /// Why the save failed and what is on disk now, ready to show.
   std::string Error;
   /// When Ok: empty, or a sentence to show as information: the new lists
@@ -85,6 +88,8 @@ struct [[nodiscard]] TClubSaveResult {
   /// When Ok: the digest of the lists as written, so that a caller need
   /// not encode them again to remember them.
   TClubDigest Written{};
+
+  bool Ok() const { return Status.Ok(); }
 };
 
 struct [[nodiscard]] TClubRecoveryResult {
@@ -95,16 +100,56 @@ struct [[nodiscard]] TClubRecoveryResult {
   std::string Error;
 };
 
-/// Completes a save of the data file at `path` that was cut short while it
-/// rewrote the file in place (a crash, a kill), from the journal the save
-/// left; removes a journal that was not complete. To be called before the
-/// file is read.
+/// The most bytes the three lists can take in the file: the bound of what a
+/// journal of this file may hold.
+uint64_t MaxListsSize();
+
+/// The data file as the editor holds it from its reading to its last save:
+/// resolved once, its folder and the file kept open, every later step on
+/// those handles (dos/held_file.h).
+class TClubFile {
+ public:
+  explicit TClubFile(TFileSystem& files = RealFileSystem()) : files_(&files) {}
+
+  /// Opens the file at `path`, naming it `shownName` (its last part when
+  /// empty) in every reason; gives the reason when it cannot.
+  std::string Open(const std::string& path, const std::string& shownName = {});
+  bool IsOpen() const { return held_.IsOpen(); }
+  /// The file system every later step goes through (tests put a faulty one).
+  void UseFileSystem(TFileSystem& files) { files_ = &files; }
+  const std::string& ShownName() const { return shownName_; }
+
+  /// Completes a save of the file that was cut short while it rewrote the
+  /// file in place (a crash, a kill), from the user's own journal; removes a
+  /// journal that was not complete. To be called before the file is read.
+  TClubRecoveryResult CompleteInterruptedSave();
+  /// Whether the user's own journal holds an interrupted save of the file;
+  /// `ignored` gets why a journal found there is not one to use.
+  bool HasInterruptedSave(std::string& ignored);
+  /// Reads the lists from the held file, as ReadClubFile does.
+  TClubReadResult Read(TIonOrder order = TIonOrder::SortForEditing);
+  /// Takes the lock that tells editors of one file from each other.
+  TLockState Lock() { return held_.Lock(*files_); }
+  /// Whether the file on disk is no longer the one read or last saved.
+  bool ChangedOnDisk() const { return held_.ChangedOnDisk(*files_); }
+  /// Writes the three lists from the first byte of the held file (an absent
+  /// list is written as no object), keeps the old bytes beyond the new
+  /// content, and leaves the file read-only. Any failure leaves the old file
+  /// as it was and says why; a file that no longer exists is not created.
+  TClubSaveResult Save(const TIonCollection* ions, const TStringCollection* firstComments,
+                       const TStringCollection* secondComments);
+
+ private:
+  TFileSystem* files_;
+  THeldFile held_;
+  std::string shownName_;
+};
+
+/// Opens the file at `path` and completes an interrupted save of it
+/// (TClubFile::CompleteInterruptedSave).
 TClubRecoveryResult CompleteInterruptedClubSave(const std::string& path);
 
-/// Writes the three lists from the first byte of the existing file at `path`
-/// (an absent list is written as no object), keeps the old bytes beyond the
-/// new content, and leaves the file read-only. Any failure leaves the old
-/// file as it was and says why; a file that no longer exists is not created.
+/// Opens the file at `path` and saves the lists into it (TClubFile::Save).
 TClubSaveResult WriteClubFile(const std::string& path, const TIonCollection* ions,
                               const TStringCollection* firstComments,
                               const TStringCollection* secondComments);

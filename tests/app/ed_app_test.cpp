@@ -12,12 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "dos/save_journal.h"
+#include "dos/held_file.h"
 #include "edit/commands.h"
 #include "edit/list_rec.h"
 #include "edit/res_file.h"
 #include "tests/app/app_test_support.h"
 #include "tests/data/club_bytes.h"
+#include "tests/dos/overwrite_file.h"
+#include "tests/dos/temp_dir.h"
 #include "tv/controls/button.h"
 #include "tv/controls/static_text.h"
 #include "tv/menus/menu_bar.h"
@@ -410,12 +412,10 @@ TEST_F(EdAppTest, AnInterruptedSaveIsCompletedWithANotice) {
       club_bytes::IonList({Ion{"Argon", "Ar", 1, 0}, Ion{"Zinc", "Zn", 2, 1}}) +
       club_bytes::StringList({"Good"}) + club_bytes::StringList({"Bad"});
   // The save was killed after its journal, halfway through the rewrite.
+  TTempDir state;
+  ::setenv("XDG_STATE_HOME", state.Path().c_str(), 1);
   WriteDataFile(club_bytes::WorkedExample());
-  struct stat info;
-  ASSERT_EQ(::stat((folder / "CLUB.DTA").c_str(), &info), 0);
-  TSaveJournal journal;
-  ASSERT_EQ(journal.Write(folder / "CLUB.DTA", info, 0444, saved), 0);
-  journal.Keep();
+  ASSERT_TRUE(LeaveJournal(folder / "CLUB.DTA", saved));
   WriteDataFile(saved.substr(0, 12) + club_bytes::WorkedExample().substr(12));
   bool notice = false;
   Start([&] {
@@ -423,9 +423,38 @@ TEST_F(EdAppTest, AnInterruptedSaveIsCompletedWithANotice) {
       notice = true;
     CloseBoxes();
   });
+  ::unsetenv("XDG_STATE_HOME");
   EXPECT_TRUE(notice);
   ASSERT_NE(app->Ions, nullptr);
   EXPECT_EQ(app->Ions->Count(), 2);
+}
+
+// A second editor of one file is told of the first and chooses: Continue
+// goes on with the file, Quit (or Esc) ends the program.
+TEST_F(EdAppTest, ASecondEditorOfTheFileIsToldOfTheFirst) {
+  WriteDataFile(club_bytes::WorkedExample());
+  THeldFile first;
+  ASSERT_TRUE(THeldFile::Open(RealFileSystem(), folder / "CLUB.DTA", first).Ok());
+  ASSERT_EQ(first.Lock(RealFileSystem()), TLockState::Locked);
+  for (const uint16_t key : {kbAltQ, kbEsc, kbAltC}) {
+    bool told = false;
+    Start([&] {
+      if (Shows("CLUB.DTA is open in another clubed.") && Shows("Continue") && Shows("Quit")) {
+        told = true;
+        Key(key);
+      } else {
+        CloseBoxes();
+      }
+    });
+    EXPECT_TRUE(told) << key;
+    ASSERT_NE(app->Ions, nullptr) << key;
+    if (key != kbAltC) {
+      TEvent pending;
+      app->GetEvent(pending);  // the cmQuit that Quit posted
+      EXPECT_EQ(pending.message.command, cmQuit) << key;
+    }
+    Reset();
+  }
 }
 
 TEST_F(EdAppTest, WithoutDataTheChooserIsNotOpened) {

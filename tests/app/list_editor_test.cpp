@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "app/ed_app.h"
-#include "dos/fault_injection.h"
+#include "dos/io/faulty_file_system.h"
 #include "edit/commands.h"
 #include "edit/ion_entry.h"
 #include "edit/ion_list_box.h"
@@ -1052,9 +1052,44 @@ TEST_F(ListEditorTest, CancelKeepsTheChangesInMemoryAndTheNextOkWritesThem) {
   EXPECT_EQ(DataFile(), Saved(IonList({kThreeIons[1], kThreeIons[2]}) + kComments, before));
   EXPECT_FALSE(app->HasUnsavedChanges());
 
-  // Ok without changes still rewrites the file.
+  // Ok without changes still rewrites the file; a mode changed from outside
+  // is an outside change, and Yes writes over it.
   ASSERT_EQ(::chmod((folder / "CLUB.DTA").c_str(), 0644), 0);
-  EditIons({Press(kbAltO)});
+  EditIons({Press(kbAltO), [&] {
+              EXPECT_TRUE(Shows("CLUB.DTA was changed by another program since it was read."))
+                  << screen->Picture();
+              Key(kbEnter);  // Yes, the default
+            }});
+  EXPECT_TRUE(ReadOnly());
+}
+
+// A file changed from outside since it was read is not written over
+// without a question: No keeps the lists in memory and writes nothing, Yes
+// writes them.
+TEST_F(ListEditorTest, OkAsksBeforeWritingOverAnOutsideChange) {
+  Start(ThreeIonFile());
+  const std::string question =
+      "CLUB.DTA was changed by another program since it was read. Save your lists over it?";
+  const std::string outside = ThreeIonFile() + "written by another program";
+  ASSERT_EQ(::chmod((folder / "CLUB.DTA").c_str(), 0644), 0);
+  WriteFileBytes(folder / "CLUB.DTA", outside);
+  auto answer = [&](uint16_t key) {
+    return [this, question, key] {
+      EXPECT_TRUE(app_test::Shows(*screen, question.substr(0, 60))) << screen->Picture();
+      Key(key);
+    };
+  };
+  EditIons({[&] {
+              IntoListAt(0);
+              Key(kbAltD);
+            },
+            Press(kbAltO), answer(kbAltN)});
+  EXPECT_EQ(DataFile(), outside);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Chloride", "Sodium"}));
+  EXPECT_TRUE(app->HasUnsavedChanges());
+  EditIons({Press(kbAltO), answer(kbAltY)});
+  EXPECT_NE(DataFile(), outside);
+  EXPECT_FALSE(app->HasUnsavedChanges());
   EXPECT_TRUE(ReadOnly());
 }
 
@@ -1062,10 +1097,10 @@ TEST_F(ListEditorTest, AFailedSaveIsShownAndKeepsTheEditedLists) {
   Start(ThreeIonFile());
   const std::string before = DataFile();
   {
-    TDosFaults faults;
-    faults.FailWriteAfter = 10;
-    faults.WriteErrno = ENOSPC;
-    TScopedDosFaults armed(faults);
+    // It outlives the editor, which holds files opened through it.
+    static TFaultyFileSystem faults;
+    faults.Faults = {.FailWriteAfter = 10, .WriteErrno = ENOSPC};
+    app->UseFileSystem(faults);
     EditIons({[&] {
                 IntoListAt(0);
                 Key(kbAltD);
@@ -1186,13 +1221,13 @@ TEST_F(ListEditorTest, LeavingWithUnsavedChangesAsksFirst) {
             },
             Press(kbEsc)});
   {
-    TDosFaults faults;
-    faults.FailWriteAfter = 0;
-    TScopedDosFaults armed(faults);
+    static TFaultyFileSystem faults;
+    faults.Faults = {.FailWriteAfter = 0};
+    app->UseFileSystem(faults);
     Drive({[&] { screen->PushCommand(cmQuit); }, Press(kbAltY), Told("Error"),
            [&] {
              stayed = true;
-             DosFaults() = TDosFaults{};
+             faults.Faults = TFileFaults{};
              screen->PushCommand(cmQuit);
            },
            Press(kbAltY)},

@@ -11,7 +11,7 @@
 #include <cstdlib>
 
 #include "data/register_club_types.h"
-#include "dos/fault_injection.h"
+#include "dos/io/faulty_file_system.h"
 #include "tests/data/club_bytes.h"
 #include "tests/dos/temp_dir.h"
 #include "tv/objects/register_objects.h"
@@ -75,7 +75,7 @@ TEST_F(ClubFileTest, WorkedExampleIsReadAndWrittenBackByteForByte) {
 
   TClubSaveResult saved =
       WriteClubFile(file, data.Ions.get(), data.FirstComments.get(), data.SecondComments.get());
-  ASSERT_TRUE(saved.Ok) << saved.Error;
+  ASSERT_TRUE(saved.Ok()) << saved.Error;
   EXPECT_EQ(ReadFileBytes(file), WorkedExample());
   EXPECT_EQ(ModeOf(file), 0444u) << "left read-only";
   const TClubDigest lists =
@@ -87,7 +87,7 @@ TEST_F(ClubFileTest, WorkedExampleIsReadAndWrittenBackByteForByte) {
   // A read-only file is read, and saved again.
   ASSERT_TRUE(ReadClubFile(file).Ok());
   saved = WriteClubFile(file, data.Ions.get(), data.FirstComments.get(), data.SecondComments.get());
-  EXPECT_TRUE(saved.Ok) << saved.Error;
+  EXPECT_TRUE(saved.Ok()) << saved.Error;
 }
 
 // Valid files whose lists are written back exactly as read.
@@ -306,6 +306,18 @@ TEST_F(ClubFileTest, OnlyARegularFileIsRead) {
             link + " is not a regular file.");
 }
 
+// A link that leads nowhere, dangling or in a loop, is told as such rather
+// than as a missing file.
+TEST_F(ClubFileTest, ALinkThatLeadsNowhereIsSaidToBeOne) {
+  ASSERT_EQ(::symlink((dir / "gone").c_str(), file.c_str()), 0);
+  EXPECT_EQ(ReadClubFile(file).Error, "CLUB.DTA is a link that leads nowhere.");
+  ASSERT_EQ(::unlink(file.c_str()), 0);
+  ASSERT_EQ(::symlink("CLUB.DTA", file.c_str()), 0);
+  EXPECT_EQ(ReadClubFile(file).Error, "CLUB.DTA is a link that leads nowhere.");
+  ASSERT_EQ(::unlink(file.c_str()), 0);
+  EXPECT_EQ(ReadClubFile(file).Error, "Could not open CLUB.DTA: File not found.");
+}
+
 TEST_F(ClubFileTest, EveryTruncationOfAValidFileIsRefused) {
   const std::string example = WorkedExample();
   for (size_t length = 0; length < example.size(); ++length) {
@@ -326,7 +338,7 @@ TEST_F(ClubFileTest, ASaveOfLessKeepsTheLengthAndReadsBackAsSaved) {
   ASSERT_TRUE(data.SecondComments->Insert(NewStr("Again!")).Added());
   TClubSaveResult saved =
       WriteClubFile(file, data.Ions.get(), data.FirstComments.get(), data.SecondComments.get());
-  ASSERT_TRUE(saved.Ok) << saved.Error;
+  ASSERT_TRUE(saved.Ok()) << saved.Error;
   const std::string bytes = ReadFileBytes(file);
   EXPECT_EQ(bytes.size(), 64u) << "the file is never shortened";
   const std::string expected =
@@ -358,7 +370,7 @@ TEST_F(ClubFileTest, FailedSavesLeaveTheOldBytesAndSayWhy) {
 
   struct Case {
     std::string name;
-    TDosFaults faults;
+    TFileFaults faults;
   };
   std::vector<Case> cases;
   // In place, the journal goes to the state folder.
@@ -378,19 +390,22 @@ TEST_F(ClubFileTest, FailedSavesLeaveTheOldBytesAndSayWhy) {
   for (const Case& c : cases) {
     WriteFileBytes(file, WorkedExample());
     TClubSaveResult saved = [&] {
-      TScopedDosFaults faults(c.faults);
-      return WriteClubFile(file, data.Ions.get(), data.FirstComments.get(),
-                           data.SecondComments.get());
+      TFaultyFileSystem faults(c.faults);
+      TClubFile held(faults);
+      EXPECT_EQ(held.Open(file), "");
+      return held.Save(data.Ions.get(), data.FirstComments.get(), data.SecondComments.get());
     }();
-    EXPECT_FALSE(saved.Ok) << c.name;
+    EXPECT_FALSE(saved.Ok()) << c.name;
     EXPECT_EQ(ReadFileBytes(file), WorkedExample()) << c.name;
   }
 
   WriteFileBytes(file, WorkedExample());
   {
-    TScopedDosFaults faults({.DiskFull = true});
+    TFaultyFileSystem faults({.DiskFull = true});
+    TClubFile held(faults);
+    EXPECT_EQ(held.Open(file), "");
     TClubSaveResult saved =
-        WriteClubFile(file, data.Ions.get(), data.FirstComments.get(), data.SecondComments.get());
+        held.Save(data.Ions.get(), data.FirstComments.get(), data.SecondComments.get());
     EXPECT_EQ(saved.Error,
               "Could not save CLUB.DTA: No space left on device. The file on disk is unchanged.");
   }

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "data/club_file.h"
-#include "dos/fault_injection.h"
 #include "dos/file_io.h"
+#include "dos/io/file_handle.h"
 #include "edit/register_editor_types.h"
 #include "tools/clubtool/club_json.h"
 #include "tools/clubtool/club_table.h"
@@ -30,6 +30,7 @@ constexpr const char* kUsage =
     "  clubtool check --ions FILE  the ions that differ from the common school ions; exit 1\n"
     "                            when there is any\n"
     "  clubtool build JSON OUT   write a new data file OUT from a JSON object as `json` prints it\n"
+    "  clubtool recover FILE     complete an interrupted save of FILE, as the editor does\n"
     "  clubtool --help           this text\n"
     "\n"
     "Texts are CP437 in the file and UTF-8 on the command line. `build` keeps the\n"
@@ -66,13 +67,32 @@ int Fail(const std::string& reason) {
   return 1;
 }
 
+// Reading never writes: a file with an interrupted save holds part of the
+// old lists and part of the new, and is shown only once the save is complete.
 int Read(const std::string& path, TClubReadResult& result) {
-  const TClubRecoveryResult recovery = CompleteInterruptedClubSave(path);
-  if (!recovery.Error.empty()) return Fail(recovery.Error);
-  if (!recovery.Notice.empty()) std::cerr << "clubtool: " << recovery.Notice << "\n";
   // The reasons name the file as it was given: a script may hand over many.
-  result = ReadClubFile(path, TIonOrder::AsStored, path);
+  TClubFile file;
+  if (std::string error = file.Open(path, path); !error.empty()) return Fail(error);
+  std::string ignored;
+  const bool interrupted = file.HasInterruptedSave(ignored);
+  if (!ignored.empty()) std::cerr << "clubtool: " << ignored << "\n";
+  if (interrupted) {
+    return Fail(path + " has an interrupted save; open it in clubed or run `clubtool recover " +
+                path + "` to complete it.");
+  }
+  result = file.Read(TIonOrder::AsStored);
   return result.Ok() ? 0 : Fail(result.Error);
+}
+
+int Recover(const std::string& path) {
+  TClubFile file;
+  if (std::string error = file.Open(path, path); !error.empty()) return Fail(error);
+  const TClubRecoveryResult recovery = file.CompleteInterruptedSave();
+  if (!recovery.Error.empty()) return Fail(recovery.Error);
+  std::cerr << "clubtool: "
+            << (recovery.Notice.empty() ? path + " has no interrupted save." : recovery.Notice)
+            << "\n";
+  return 0;
 }
 
 int Show(const std::string& path) {
@@ -125,19 +145,20 @@ int Build(const std::string& jsonPath, const std::string& outPath) {
   }
   // Created exclusively: an existing file, the game's own above all, is
   // never overwritten.
-  const int fd = SysOpen(outPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    if (errno == EEXIST)
+  TFileSystem& files = RealFileSystem();
+  TFileHandle out;
+  if (TIoStatus created = OpenAt(files, AT_FDCWD, outPath, O_WRONLY | O_CREAT | O_EXCL, 0644, out);
+      !created.Ok()) {
+    if (created.Errno() == EEXIST)
       return Fail(outPath + " already exists; clubtool build does not overwrite files.");
-    return Fail("Could not create " + outPath + ": " + std::strerror(errno) + ".");
+    return Fail("Could not create " + outPath + ": " + created.Reason() + ".");
   }
-  size_t written = 0;
-  int error = SysWriteAll(fd, bytes.data(), bytes.size(), written);
-  if (error == 0 && SysFsync(fd) != 0) error = errno;
-  if (SysClose(fd) != 0 && error == 0) error = errno;
-  if (error != 0) {
-    ::unlink(outPath.c_str());
-    return Fail("Could not write " + outPath + ": " + std::strerror(error) + ".");
+  TIoStatus written = WriteAll(files, out.Fd(), bytes.data(), bytes.size());
+  if (written.Ok() && files.Fsync(out.Fd()) != 0) written = TIoStatus::FromErrno(errno);
+  if (TIoStatus closed = out.Close(); written.Ok()) written = std::move(closed);
+  if (!written.Ok()) {
+    (void)::unlink(outPath.c_str());  // a part-written file is worth nothing
+    return Fail("Could not write " + outPath + ": " + written.Reason() + ".");
   }
   return 0;
 }
@@ -148,7 +169,8 @@ int Usage() {
 }
 
 bool IsCommand(const std::string& word) {
-  return word == "show" || word == "json" || word == "check" || word == "build";
+  return word == "show" || word == "json" || word == "check" || word == "build" ||
+         word == "recover";
 }
 
 }  // namespace
@@ -171,6 +193,7 @@ int Run(int argc, char** argv) {
   if (argc >= 3 && command == "check" && std::string(argv[2]) == "--ions")
     return argc == 4 ? CheckIons(argv[3]) : Usage();
   if (argc == 3 && command == "check") return Check(argv[2]);
+  if (argc == 3 && command == "recover") return Recover(argv[2]);
   if (argc == 4 && command == "build") return Build(argv[2], argv[3]);
   return Usage();
 }
