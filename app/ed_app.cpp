@@ -14,6 +14,8 @@
 #include "edit/list_rec.h"
 #include "edit/register_editor_types.h"
 #include "edit/res_file.h"
+#include "tv/controls/button.h"
+#include "tv/controls/static_text.h"
 #include "tv/dialogs/message_box.h"
 #include "tv/menus/menu_bar.h"
 #include "tv/menus/status_line.h"
@@ -41,15 +43,16 @@ TEdApp::TEdApp(const TDriverFactory& openDriver) {
 
   if (std::string error = OpenResFile(); !error.empty()) FailStartup(error);
   // Without either bar the user could give no command, not even quit.
-  if (!LoadResource<TMenuBar>(kMenuBarKey) && !LoadResource<TStatusLine>(kStatusLineKey))
+  if (!LoadResource<TMenuBar>(kMenuBarKey) && !LoadResource<TStatusLine>(kStatusLineKey)) {
+    if (std::string cut = ResFileCutShortText(); !cut.empty()) FailStartup(cut);
     FailStartup("ED.REZ is damaged: it holds neither a menu bar nor a status line.");
+  }
 
   std::string error;
   std::unique_ptr<TDriver> driver = openDriver(error);
   if (!driver) FailStartup(error);
   InitProgram(std::move(driver));  // the desktop, InitStatusLine, InitMenuBar
 
-  IonNames = NewIonNames();
   ShowGreeting();
   FileName = LocateDataFile();
   if (!FileName.empty()) LoadData();
@@ -57,7 +60,6 @@ TEdApp::TEdApp(const TDriverFactory& openDriver) {
 
 TEdApp::~TEdApp() {
   ResFile.reset();
-  IonNames.reset();
   Ions.reset();
   FirstComments.reset();
   SecondComments.reset();
@@ -146,7 +148,8 @@ void TEdApp::ChooseList() {
       ListData.List = SecondComments.get();
       break;
     default:
-      ListData.List = IonNames.get();
+      // The ion list box reads the names from the ions themselves.
+      ListData.List = nullptr;
       break;
   }
   if (ListChoice == 2) {
@@ -164,7 +167,7 @@ void TEdApp::EditComments() {
   RunListEditor(nullptr);
 }
 
-void TEdApp::RunListEditor(TIonCollection* ions) {
+void TEdApp::RunListEditor(TIonList* ions) {
   // The dialog is placed in the desktop by the application's extent, one
   // cell in from every side, so its bottom frame row lies under the status
   // line.
@@ -180,10 +183,46 @@ void TEdApp::RunListEditor(TIonCollection* ions) {
   if (Desktop->ExecView(dialog.get()) == cmOK) (void)SaveData();
 }
 
+void TEdApp::UseFileSystem(TFileSystem& files) {
+  files_ = &files;
+  dataFile_.UseFileSystem(files);
+}
+
+bool TEdApp::MayWriteOverOutsideChange() {
+  if (!dataFile_.ChangedOnDisk()) return true;
+  return MessageBox(
+             "CLUB.DTA was changed by another program since it was read. Save your lists "
+             "over it?",
+             mfConfirmation | mfYesButton | mfNoButton) == cmYes;
+}
+
+bool TEdApp::ContinueBesideAnotherEditor() {
+  const std::string text =
+      "CLUB.DTA is open in another clubed. Changes saved there and here may overwrite each "
+      "other.";
+  constexpr int kWidth = 52, kHeight = 9;
+  auto box = std::make_unique<TDialog>(TRect(0, 0, kWidth, kHeight), "Warning");
+  box->Options |= ofCentered;
+  box->Insert(std::make_unique<TStaticText>(TRect(3, 2, kWidth - 3, kHeight - 4), text));
+  box->Insert(std::make_unique<TButton>(TRect(12, kHeight - 3, 24, kHeight - 1), "~C~ontinue", cmOK,
+                                        bfDefault));
+  // Quit ends the box as Esc does; the program ends afterwards.
+  box->Insert(std::make_unique<TButton>(TRect(28, kHeight - 3, 40, kHeight - 1), "~Q~uit", cmCancel,
+                                        bfNormal));
+  box->SelectNext(false);
+  return Desktop->ExecView(box.get()) == cmOK;
+}
+
 bool TEdApp::SaveData() {
+  if (!dataFile_.IsOpen()) {
+    MessageBox("Could not save CLUB.DTA: no data file is open.", mfError | mfOKButton);
+    return false;
+  }
+  // No: the lists stay in memory and nothing is written.
+  if (!MayWriteOverOutsideChange()) return false;
   const TClubSaveResult result =
-      WriteClubFile(FileName, Ions.get(), FirstComments.get(), SecondComments.get());
-  if (!result.Ok) {
+      dataFile_.Save(IonCollection(), FirstComments.get(), SecondComments.get());
+  if (!result.Ok()) {
     MessageBox(result.Error, mfError | mfOKButton);
     return false;
   }
@@ -196,17 +235,21 @@ bool TEdApp::SaveData() {
   return true;
 }
 
+const TIonCollection* TEdApp::IonCollection() const {
+  return Ions != nullptr ? &Ions->Collection() : nullptr;
+}
+
 TClubDigest TEdApp::DigestOfLists() const {
-  return DigestClubFile(Ions.get(), FirstComments.get(), SecondComments.get());
+  return DigestClubFile(IonCollection(), FirstComments.get(), SecondComments.get());
 }
 
 void TEdApp::MarkLists() {
-  savedMarks_ = {TListMark::Of(Ions.get()), TListMark::Of(FirstComments.get()),
+  savedMarks_ = {TListMark::Of(IonCollection()), TListMark::Of(FirstComments.get()),
                  TListMark::Of(SecondComments.get())};
 }
 
 bool TEdApp::ListsChangedSinceMark() const {
-  const std::array<TListMark, 3> now = {TListMark::Of(Ions.get()),
+  const std::array<TListMark, 3> now = {TListMark::Of(IonCollection()),
                                         TListMark::Of(FirstComments.get()),
                                         TListMark::Of(SecondComments.get())};
   return now != savedMarks_;
@@ -243,20 +286,18 @@ bool TEdApp::Valid(uint16_t command) {
 
 void TEdApp::LoadData() {
   for (;;) {
-    // A save cut short in place is finished first, or the file is not read.
-    const TClubRecoveryResult recovery = CompleteInterruptedClubSave(FileName);
-    if (!recovery.Notice.empty()) MessageBox(recovery.Notice, mfInformation | mfOKButton);
-    TClubReadResult result =
-        recovery.Error.empty() ? ReadClubFile(FileName) : TClubReadResult{nullptr, recovery.Error};
+    TClubReadResult result = OpenAndRead();
     if (result.Ok()) {
-      Ions = std::move(result.Data->Ions);
-      IonNames = std::move(result.Data->IonNames);  // derived by the reading, not twice
+      Ions = std::make_unique<TIonList>(std::move(result.Data->Ions));
       FirstComments = std::move(result.Data->FirstComments);
       SecondComments = std::move(result.Data->SecondComments);
       ListChoice = 1;
       savedDigestKnown_ = false;
       MarkLists();
       if (!result.Data->Notice.empty()) MessageBox(result.Data->Notice, mfInformation | mfOKButton);
+      if (dataFile_.Lock() == TLockState::HeldByAnother && !ContinueBesideAnotherEditor()) {
+        PutEvent(TEvent::Command(cmQuit));
+      }
       return;
     }
     // A file that cannot be read is as good as none: the user may pick
@@ -265,4 +306,14 @@ void TEdApp::LoadData() {
     FileName = AskForDataFile();
     if (FileName.empty()) return;
   }
+}
+
+TClubReadResult TEdApp::OpenAndRead() {
+  dataFile_ = TClubFile(*files_);
+  if (std::string error = dataFile_.Open(FileName); !error.empty()) return {nullptr, error};
+  // A save cut short in place is finished first, or the file is not read.
+  const TClubRecoveryResult recovery = dataFile_.CompleteInterruptedSave();
+  if (!recovery.Notice.empty()) MessageBox(recovery.Notice, mfInformation | mfOKButton);
+  if (!recovery.Error.empty()) return {nullptr, recovery.Error};
+  return dataFile_.Read();
 }

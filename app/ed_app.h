@@ -1,5 +1,5 @@
 // TEdApp: the editor's application object. It owns the path of CLUB.DTA and
-// the four lists; its start-up registers the stream kinds, opens ED.REZ,
+// the three lists; its start-up registers the stream kinds, opens ED.REZ,
 // brings up the screen with the bars of ED.REZ, greets the user, locates
 // CLUB.DTA and reads it. Its commands show the help boxes and lead, through
 // the list chooser, into the list editor.
@@ -12,7 +12,7 @@
 #include <string>
 
 #include "data/club_file.h"
-#include "data/ion_collection.h"
+#include "data/ion_list.h"
 #include "tv/app/application.h"
 #include "tv/objects/string_collection.h"
 
@@ -49,15 +49,14 @@ class TEdApp : public TApplication {
   /// Start-up, in this order: registers every stream kind; opens ED.REZ
   /// (in the current directory, in any letter case) into ResFile; opens the screen with
   /// `openDriver` and sets up the desktop, the status line and the menu
-  /// bar; creates the empty IonNames; shows the greeting; locates CLUB.DTA
-  /// and reads it. When ED.REZ cannot be opened for reading and writing,
-  /// holds neither bar, or the screen cannot be opened, the reason goes to
+  /// bar; shows the greeting; locates CLUB.DTA and reads it. When ED.REZ cannot be opened for
+  /// reading and writing, holds neither bar, or the screen cannot be opened, the reason goes to
   /// standard error and the program ends with exit code 1 before anything
   /// is drawn. The stream kinds can be registered once per process, so a
   /// second TEdApp needs an emptied registry (ResetStreamRegistry), as the
   /// tests do.
   explicit TEdApp(const TDriverFactory& openDriver);
-  /// Shut-down, in this order: closes ED.REZ, disposes IonNames, Ions,
+  /// Shut-down, in this order: closes ED.REZ, disposes Ions,
   /// FirstComments and SecondComments, then the framework puts the screen
   /// back. Nothing is written.
   ~TEdApp() override;
@@ -81,7 +80,7 @@ class TEdApp : public TApplication {
   /// to play, 2 the instructions, 3 the greeting. The box is read afresh
   /// each time; a box that ED.REZ lacks shows nothing.
   void ShowHelpBox(int16_t n);
-  /// The ion list editor on ListData.List (IonNames); its Ok saves.
+  /// The ion list editor on Ions; its Ok saves.
   void EditIons();
   /// The comment list editor on ListData.List (a comment list); its Ok
   /// saves.
@@ -93,31 +92,43 @@ class TEdApp : public TApplication {
   /// Whether the lists differ from what was last read from or saved to
   /// FileName.
   bool HasUnsavedChanges() const;
+  /// The file system that opening and saving go through (tests put a
+  /// faulty one in place before a save).
+  void UseFileSystem(TFileSystem& files);
 
   /// The full path of CLUB.DTA (never cut); empty when none was located.
   std::string FileName;
   std::unique_ptr<TStringCollection> FirstComments;
   std::unique_ptr<TStringCollection> SecondComments;
-  /// The ions' names, index-parallel with Ions; never written.
-  std::unique_ptr<TStringCollection> IonNames;
-  std::unique_ptr<TIonCollection> Ions;
+  /// The ion list; the list editor shows the names from the ions.
+  std::unique_ptr<TIonList> Ions;
 
  private:
-  /// Reads FileName into the four lists and sets ListChoice to 1. A file
+  /// Reads FileName into the three lists and sets ListChoice to 1. A file
   /// that cannot be read is shown with its reason and the user is asked for
   /// another one, until a file is read or the user gives up.
   void LoadData();
+  /// Opens FileName, completes an interrupted save of it and reads it.
+  TClubReadResult OpenAndRead();
   /// The list chooser, then the editor of the chosen list.
   void ChooseList();
   /// Runs the list editor of ListData.List (the ion list with `ions`) and
   /// saves on its Ok.
-  void RunListEditor(TIonCollection* ions);
+  void RunListEditor(TIonList* ions);
+  /// The ion list as it is saved, or none.
+  const TIonCollection* IonCollection() const;
   /// The digest of the three lists as a save would write them.
   TClubDigest DigestOfLists() const;
   /// Takes the marks of the three lists as they are now.
   void MarkLists();
   /// Whether any of the three lists has changed since MarkLists.
   bool ListsChangedSinceMark() const;
+
+  /// Asks what to do about another editor holding the file: true to go on.
+  bool ContinueBesideAnotherEditor();
+  /// At Ok: whether to write over a file that another program changed
+  /// since it was read; true when it is unchanged.
+  bool MayWriteOverOutsideChange();
 
   /// The lists as last read or saved: their marks, and, once known, the
   /// digest of the bytes a save writes. The digest is taken only when it
@@ -126,4 +137,7 @@ class TEdApp : public TApplication {
   std::array<TListMark, 3> savedMarks_{};
   bool savedDigestKnown_ = false;
   TClubDigest savedDigest_;
+  /// CLUB.DTA, held from its reading to the last save.
+  TFileSystem* files_ = &RealFileSystem();
+  TClubFile dataFile_;
 };

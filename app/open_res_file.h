@@ -14,3 +14,8 @@ std::string OpenResFile();
 /// The second line of that message for `name`, which could not be opened for
 /// reading and writing with the DOS error `dosCode`.
 std::string ResFileProblem(const std::string& name, int16_t dosCode);
+
+/// For an ED.REZ that holds no bar: when it is cut short (it ends before the
+/// index that its header points to, or inside its header), the message for
+/// the user, whose second line says so and where; else empty.
+std::string ResFileCutShortText();

@@ -21,7 +21,7 @@
 
 #include "bench/largest_club_file.h"
 #include "data/club_file.h"
-#include "dos/fault_injection.h"
+#include "dos/io/file_handle.h"
 
 namespace {
 
@@ -51,9 +51,8 @@ struct TBenchFiles {
       file.bytes = bench::ClubFileBytes(items);
       std::filesystem::remove(file.club);
       const int fd = ::open(file.club.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      size_t written = 0;
       if (file.bytes.empty() || fd < 0 ||
-          SysWriteAll(fd, file.bytes.data(), file.bytes.size(), written) != 0)
+          !WriteAll(RealFileSystem(), fd, file.bytes.data(), file.bytes.size()).Ok())
         std::abort();
       ::close(fd);
     }
@@ -137,7 +136,7 @@ void BM_Save(benchmark::State& state) {
   for (auto _ : state) {
     TClubSaveResult result = WriteClubFile(file.club, data.Ions.get(), data.FirstComments.get(),
                                            data.SecondComments.get());
-    if (!result.Ok) state.SkipWithError(result.Error.c_str());
+    if (!result.Ok()) state.SkipWithError(result.Error.c_str());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.bytes.size()));
 }
@@ -149,8 +148,7 @@ void BM_PlainWriteFlushRename(benchmark::State& state) {
   const std::string& directory = Files().directory;
   for (auto _ : state) {
     const int fd = ::open(file.plain.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    size_t written = 0;
-    if (fd < 0 || SysWriteAll(fd, file.bytes.data(), file.bytes.size(), written) != 0) {
+    if (fd < 0 || !WriteAll(RealFileSystem(), fd, file.bytes.data(), file.bytes.size()).Ok()) {
       state.SkipWithError("write failed");
     }
     ::fsync(fd);

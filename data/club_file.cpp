@@ -1,16 +1,16 @@
-// The data file: the complete-or-nothing reader, with a reason for every
-// refusal, and the writer over the safe overwrite of dos/.
+// The held data file: opening it once, completing an interrupted save from
+// the user's own journal, and reading the lists from the held handle.
 #include "data/club_file.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <vector>
 
-#include "data/register_club_types.h"
 #include "dos/dos_error.h"
-#include "dos/file_io.h"
-#include "dos/safe_overwrite.h"
+#include "dos/io/path_parts.h"
 #include "dos/save_journal.h"
-#include "tv/objects/buf_stream.h"
-#include "tv/objects/memory_stream.h"
+#include "tv/objects/stream.h"
 
 namespace {
 
@@ -18,256 +18,112 @@ namespace {
 // any size), but every block is a system call, and 64 KiB makes the calls a
 // small part of the load.
 constexpr size_t kBufferSize = 64 * 1024;
-// The comment lists, as the framework registers them.
-constexpr uint16_t kStringCollectionType = 51;
 
-const char* const kListNames[3] = {"the ion list", "the first comment list",
-                                   "the second comment list"};
-
-std::string NameOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string AtByte(int64_t position) {
-  return "at byte " + std::to_string(position);
-}
-
-// "another kind of object (type 500)" or "the unknown type number 7": what
-// stands where something else belongs.
-std::string Foreign(uint16_t objType) {
-  if (FindStreamRec(objType) != nullptr)
-    return "another kind of object (type " + std::to_string(objType) + ")";
-  return "the unknown type number " + std::to_string(objType);
-}
-
-std::string FaultText(const std::string& file, int list, const TLoadFault& fault) {
-  if (fault.Kind == TLoadFault::TKind::WrongItem) {
-    const std::string what = fault.ObjType == 0 ? std::string("no object") : Foreign(fault.ObjType);
-    return file + " holds " + what + " " + AtByte(fault.Position) + ", where ion " +
-           std::to_string(fault.Index + 1) + " should be.";
-  }
-  const std::string head = file + " is damaged " + AtByte(fault.Position) + ": " + kListNames[list];
-  const std::string count = " has a Count of " + std::to_string(fault.Count);
-  if (fault.Count < 0) return head + count + ", below 0.";
-  if (fault.Count > MaxCollectionSize) {
-    return head + count + ", more than a list can hold (" + std::to_string(MaxCollectionSize) +
-           ").";
-  }
-  return head + count + ", above its Limit of " + std::to_string(fault.Limit) + ".";
-}
-
-// Reads one of the three objects into `out`; gives the reason when it cannot.
-// Only the kind that belongs at the place is built from the file's bytes.
-template <class List>
-std::string ReadList(TStream& stream, const std::string& file, int list, uint16_t objType,
-                     std::unique_ptr<List>& out) {
-  const int64_t start = stream.GetPos();
-  out = stream.GetOfType<List>(objType);
-  if (out != nullptr && out->LoadFault.Kind != TLoadFault::TKind::None) {
-    return FaultText(file, list, out->LoadFault);
-  }
-  switch (stream.Status) {
-    case stOk:
-      break;
-    case stReadError:
-      if (stream.GetSize() == 0) return file + " is empty.";
-      return file + " ends early, " + AtByte(stream.GetSize()) + ", inside " + kListNames[list] +
-             ".";
-    case stGetError:
-      return file + " holds " + Foreign(static_cast<uint16_t>(stream.ErrorInfo)) + " " +
-             AtByte(start) + ", where " + kListNames[list] + " should be.";
-    default:
-      return file + " could not be read: " + DosErrorText(stream.ErrorInfo) + ".";
-  }
-  if (out == nullptr) {
-    return file + " holds no object " + AtByte(start) + ", where " + kListNames[list] +
-           " should be.";
-  }
-  return {};
-}
-
-bool HasEqualNeighbours(const TIonCollection& ions) {
-  for (int i = 1; i < ions.Count(); ++i) {
-    if (ions.Compare(ions.KeyOf(ions.At(i - 1)), ions.KeyOf(ions.At(i))) == 0) return true;
-  }
-  return false;
-}
-
-bool IsInOrder(const TIonCollection& ions) {
-  for (int i = 1; i < ions.Count(); ++i) {
-    if (ions.Compare(ions.KeyOf(ions.At(i - 1)), ions.KeyOf(ions.At(i))) > 0) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
-std::unique_ptr<TStringCollection> NewIonNames() {
-  return std::make_unique<TStringCollection>(60, 10);
-}
-
-void DeriveIonNames(const TIonCollection& ions, TStringCollection& names) {
-  // Equal names would be refused by a list without duplicates, and the two
-  // lists would no longer pair by position.
-  if (HasEqualNeighbours(ions)) names.Duplicates = 1;
-  for (int i = 0; i < ions.Count(); ++i) {
-    const std::string_view name = ions.KeyOf(ions.At(i));
-    // Names that come in order go to the end, where the halving search
-    // would put them too; only the others need it.
-    const bool last =
-        names.Count() == 0 || names.Compare(names.KeyOf(names.At(names.Count() - 1)), name) < 0;
-    TInsertResult result =
-        last ? names.AtInsert(names.Count(), NewStr(name)) : names.Insert(NewStr(name));
-    (void)result;
-    assert(result.Added());
-  }
-}
-
-TClubReadResult ReadClubFile(const std::string& path, TIonOrder order,
-                             const std::string& shownName) {
-  const std::string file = shownName.empty() ? NameOf(path) : shownName;
-  TBufStream stream(path, stOpenRead, kBufferSize);
-  if (stream.Status != stOk) return {nullptr, CannotOpenText(path, file, stream.ErrorInfo)};
-  return ReadClubStream(stream, file, order);
-}
-
-std::string CannotOpenText(const std::string& path, const std::string& shownName, int16_t dosCode) {
-  // The opening refuses these without waiting on them; the user is told
-  // what the entry is rather than a bare "Access denied".
-  switch (DosPathKind(path)) {
-    case TPathKind::Directory:
-      return shownName + " is a folder, not a data file.";
-    case TPathKind::Other:
-      return shownName + " is not a regular file.";
-    case TPathKind::Missing:
-    case TPathKind::RegularFile:
-      break;
-  }
-  return "Could not open " + shownName + ": " + DosErrorText(dosCode) + ".";
-}
-
-TClubReadResult ReadClubStream(TStream& stream, const std::string& file, TIonOrder order) {
-  auto data = std::make_unique<TClubData>();
-  std::string error = ReadList(stream, file, 0, kIonCollectionType, data->Ions);
-  if (error.empty()) error = ReadList(stream, file, 1, kStringCollectionType, data->FirstComments);
-  if (error.empty()) error = ReadList(stream, file, 2, kStringCollectionType, data->SecondComments);
-  if (!error.empty()) return {nullptr, error};
-  data->TrailingBytes = stream.GetSize() - stream.GetPos();
-
-  if (order == TIonOrder::AsStored) {
-    data->IonsOutOfOrder = !IsInOrder(*data->Ions);
-    return {std::move(data), {}};
-  }
-  // Pairing by position needs the ion list in the order of its names. A
-  // stable sort keeps ions of equal name in their stored order.
-  if (data->Ions->SortStable()) {
-    data->IonsOutOfOrder = true;
-    data->Notice = "The ion list in " + file + " was not in order; it will be saved sorted.";
-  }
-  data->IonNames = NewIonNames();
-  DeriveIonNames(*data->Ions, *data->IonNames);
-  return {std::move(data), {}};
-}
-
-bool EncodeClubFile(const TIonCollection* ions, const TStringCollection* firstComments,
-                    const TStringCollection* secondComments, std::string& bytes) {
-  TMemoryStream image;
-  image.Put(ions);
-  image.Put(firstComments);
-  image.Put(secondComments);
-  const bool ok = image.Status == stOk;
-  bytes = image.TakeBytes();
-  return ok;
-}
-
-namespace {
-
-void AddToDigest(TClubDigest& digest, const unsigned char* bytes, size_t count) {
-  for (size_t i = 0; i < count; ++i) {
-    digest.Fnv = (digest.Fnv ^ bytes[i]) * 0x100000001B3u;
-    digest.Mixed = (digest.Mixed + bytes[i] + 1) * 0x9E3779B97F4A7C15u;
-    digest.Mixed ^= digest.Mixed >> 29;
-  }
-  digest.Size += count;
-}
-
-constexpr TClubDigest kEmptyDigest{false, 0, 0xCBF29CE484222325u, 0};
-
-// A stream that keeps nothing of what is written to it but a digest.
-class TDigestStream : public TStream {
+// Reads an open file from its first byte, in blocks, through the file
+// system; never writes.
+class THandleStream : public TStream {
  public:
-  int64_t GetPos() override { return static_cast<int64_t>(digest_.Size); }
-  int64_t GetSize() override { return static_cast<int64_t>(digest_.Size); }
-  void Seek(int64_t position) override {
-    if (position != GetPos()) Error(stError, 0);
+  THandleStream(TFileSystem& files, int fd) : files_(files), fd_(fd), buffer_(kBufferSize) {
+    struct stat info;
+    if (files_.Stat(fd_, info) != 0) {
+      Error(stError, DosErrorFromErrno(errno));
+      return;
+    }
+    size_ = info.st_size;
   }
-  TClubDigest Digest() const {
-    TClubDigest digest = digest_;
-    digest.Ok = Status == stOk;
-    return digest;
+
+  int64_t GetPos() override { return position_; }
+  int64_t GetSize() override { return size_; }
+  void Seek(int64_t position) override {
+    if (position < 0)
+      Error(stError, dosSeekError);
+    else
+      position_ = position;
   }
 
  protected:
-  void DoRead(void*, size_t) override { Error(stReadError, 0); }
-  void DoWrite(const void* buffer, size_t count) override {
-    AddToDigest(digest_, static_cast<const unsigned char*>(buffer), count);
+  void DoRead(void* buffer, size_t count) override {
+    auto* out = static_cast<char*>(buffer);
+    for (size_t copied = 0; copied < count;) {
+      if (position_ < start_ || position_ >= start_ + static_cast<int64_t>(filled_)) {
+        if (!Fill()) {
+          std::memset(out, 0, count);
+          return;
+        }
+      }
+      const auto offset = static_cast<size_t>(position_ - start_);
+      const size_t take = std::min(count - copied, filled_ - offset);
+      std::memcpy(out + copied, buffer_.data() + offset, take);
+      copied += take;
+      position_ += static_cast<int64_t>(take);
+    }
   }
+  void DoWrite(const void*, size_t) override { Error(stWriteError, 0); }
 
  private:
-  TClubDigest digest_ = kEmptyDigest;
+  bool Fill() {
+    start_ = position_;
+    filled_ = 0;
+    size_t done = 0;
+    const TIoStatus read = PReadFull(files_, fd_, buffer_.data(), buffer_.size(), start_, done);
+    if (!read.Ok()) {
+      Error(stError, read.Errno() == EIO ? int16_t{dosReadFault} : DosErrorFromErrno(read.Errno()));
+      return false;
+    }
+    filled_ = done;
+    if (done == 0) Error(stReadError, 0);
+    return done > 0;
+  }
+
+  TFileSystem& files_;
+  int fd_;
+  std::vector<char> buffer_;
+  int64_t size_ = 0;
+  int64_t position_ = 0;
+  int64_t start_ = 0;
+  size_t filled_ = 0;
 };
 
 }  // namespace
 
-TClubDigest DigestClubFile(const TIonCollection* ions, const TStringCollection* firstComments,
-                           const TStringCollection* secondComments) {
-  TDigestStream digest;
-  digest.Put(ions);
-  digest.Put(firstComments);
-  digest.Put(secondComments);
-  return digest.Digest();
+std::string TClubFile::Open(const std::string& path, const std::string& shownName) {
+  shownName_ = shownName.empty() ? LastPartOfPath(path) : shownName;
+  const TIoStatus opened = THeldFile::Open(*files_, path, held_);
+  if (opened.Ok()) return {};
+  return CannotOpenText(path, shownName_, DosErrorFromErrno(opened.Errno()));
 }
 
-TClubSaveResult WriteClubFile(const std::string& path, const TIonCollection* ions,
-                              const TStringCollection* firstComments,
-                              const TStringCollection* secondComments) {
-  const std::string head = "Could not save " + NameOf(path) + ": ";
-  std::string bytes;
-  if (!EncodeClubFile(ions, firstComments, secondComments, bytes)) {
-    return {false,
-            head + "a list holds an object that cannot be written. The file on disk is unchanged."};
+TClubRecoveryResult TClubFile::CompleteInterruptedSave() {
+  const TRecoveryResult recovery = ::CompleteInterruptedSave(*files_, held_, MaxListsSize());
+  TClubRecoveryResult result;
+  if (!recovery.Status.Ok()) {
+    result.Error = "An interrupted save of " + shownName_ +
+                   " could not be completed: " + recovery.Status.Reason() +
+                   ". The file may be damaged and is not read.";
+    return result;
   }
-  TOverwriteResult result = OverwriteFileSafely(path, bytes);
-  if (result.Ok) {
-    TClubDigest written = kEmptyDigest;
-    AddToDigest(written, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-    written.Ok = true;
-    if (result.Warning.empty()) return {true, {}, {}, written};
-    return {true, {}, NameOf(path) + " was saved, but " + result.Warning + ".", written};
+  if (recovery.Completed)
+    result.Notice = "An interrupted save of " + shownName_ + " was completed.";
+  if (!recovery.Ignored.empty()) {
+    result.Notice += (result.Notice.empty() ? "" : " ") + recovery.Ignored;
   }
-  if (result.FileMissing)
-    return {false, head + "The file no longer exists, and a save does not create it."};
-  std::string tail;
-  switch (result.State) {
-    case TDiskState::Unchanged:
-      tail = " The file on disk is unchanged.";
-      break;
-    case TDiskState::MayBeDamaged:
-      tail = " The file on disk may be damaged; opening it again completes the save.";
-      break;
+  return result;
+}
+
+bool TClubFile::HasInterruptedSave(std::string& ignored) {
+  return ::HasInterruptedSave(*files_, held_, MaxListsSize(), ignored);
+}
+
+TClubReadResult TClubFile::Read(TIonOrder order) {
+  THandleStream stream(*files_, held_.File());
+  if (stream.Status != stOk) {
+    return {nullptr, "Could not open " + shownName_ + ": " + DosErrorText(stream.ErrorInfo) + "."};
   }
-  return {false, head + result.Reason + "." + tail};
+  return ReadClubStream(stream, shownName_, order);
 }
 
 TClubRecoveryResult CompleteInterruptedClubSave(const std::string& path) {
-  const TJournalRecovery recovery = CompleteInterruptedSave(path);
-  const std::string file = NameOf(path);
-  if (recovery.Error != 0) {
-    return {{},
-            "An interrupted save of " + file + " could not be completed: " +
-                std::strerror(recovery.Error) + ". The file may be damaged and is not read."};
-  }
-  if (recovery.Completed) return {"An interrupted save of " + file + " was completed.", {}};
-  return {};
+  TClubFile file;
+  if (std::string error = file.Open(path); !error.empty()) return {};  // whoever reads it says so
+  return file.CompleteInterruptedSave();
 }

@@ -8,6 +8,9 @@
 #include <string>
 
 #include "data/ion_collection.h"
+#include "dos/held_file.h"
+#include "dos/io/file_system.h"
+#include "dos/io/io_status.h"
 #include "tv/objects/string_collection.h"
 
 /// The lists read from a data file.
@@ -15,21 +18,20 @@ struct TClubData {
   std::unique_ptr<TIonCollection> Ions;
   std::unique_ptr<TStringCollection> FirstComments;
   std::unique_ptr<TStringCollection> SecondComments;
-  /// A copy of every ion's name, index-parallel with Ions (never written).
-  std::unique_ptr<TStringCollection> IonNames;
   /// Bytes after the third object, left by a save that wrote less than the
   /// file held; never read.
   int64_t TrailingBytes = 0;
   /// The ion names were stored out of order (a stable sort moves an ion).
   bool IonsOutOfOrder = false;
-  /// Empty, or a notice for the user: the ion list was brought into order.
+  /// Empty, or a notice for the user: which lists were brought into order,
+  /// a sentence for each, on lines of their own.
   std::string Notice;
 };
 
-/// How ReadClubFile hands over an ion list whose names are out of order.
+/// How ReadClubFile hands over lists that are out of order.
 enum class TIonOrder : uint8_t {
-  SortForEditing,  // sorted stably, with a Notice, and IonNames derived
-  AsStored,        // as the file holds it, and no IonNames (for tools that show the file)
+  SortForEditing,  // each list sorted stably, with a Notice
+  AsStored,        // as the file holds them (for tools that show the file)
 };
 
 struct [[nodiscard]] TClubReadResult {
@@ -46,11 +48,10 @@ struct [[nodiscard]] TClubReadResult {
 /// other than the one of the list or the ion that belongs there (or none), or
 /// a list whose Count does not fit, is refused with the reason; an object of
 /// another kind is never built from the file.
-/// The stored order is kept, unless the ion names are not in order: then the
-/// ion list is sorted stably (with a Notice), so that IonNames stays
-/// index-parallel; IonNames admits equal names exactly when the ion list holds
-/// some. The stream types must be registered (RegisterObjects,
-/// RegisterClubTypes).
+/// For editing, a list that is not in order (the ions by name, the comments
+/// by text) is sorted stably, with a Notice, since the editor finds entries
+/// by halving; otherwise the stored order is kept. The stream types must
+/// be registered (RegisterObjects, RegisterClubTypes).
 /// Only a regular file is read: a folder or a special file (a FIFO, a
 /// device) is refused at once, without waiting on it. The reasons name the
 /// file `shownName`, or by its last part when that is empty.
@@ -67,27 +68,18 @@ std::string CannotOpenText(const std::string& path, const std::string& shownName
 TClubReadResult ReadClubStream(TStream& stream, const std::string& fileName,
                                TIonOrder order = TIonOrder::SortForEditing);
 
-/// An empty name list as the editor starts with: Limit 60, Delta 10, no
-/// duplicates.
-std::unique_ptr<TStringCollection> NewIonNames();
-
-/// Inserts a copy of the name of every ion, in list order, into `names`. When
-/// the ion list holds equal names, `names` is set to admit them, so the two
-/// lists keep the same Count.
-void DeriveIonNames(const TIonCollection& ions, TStringCollection& names);
-
-/// A digest of the bytes that WriteClubFile puts at the start of the file:
-/// their count and two 64-bit hashes. It tells whether the lists still
-/// match what was last read or saved without keeping a copy of the file.
+/// A digest of the bytes that a save puts at the start of the file: their
+/// count and a 64-bit hash. It tells whether the lists still match what was
+/// last read or saved without keeping a copy of the file.
 struct TClubDigest {
   bool Ok = false;  // false when a list cannot be written
   uint64_t Size = 0;
-  uint64_t Fnv = 0;
-  uint64_t Mixed = 0;
+  uint64_t Hash = 0;
   bool operator==(const TClubDigest&) const = default;
 };
 struct [[nodiscard]] TClubSaveResult {
-  bool Ok = true;
+  /// Failed until the new lists are in the file.
+  TIoStatus Status;
   /// Why the save failed and what is on disk now, ready to show.
   std::string Error;
   /// When Ok: empty, or a sentence to show as information: the new lists
@@ -96,6 +88,8 @@ struct [[nodiscard]] TClubSaveResult {
   /// When Ok: the digest of the lists as written, so that a caller need
   /// not encode them again to remember them.
   TClubDigest Written{};
+
+  bool Ok() const { return Status.Ok(); }
 };
 
 struct [[nodiscard]] TClubRecoveryResult {
@@ -106,16 +100,56 @@ struct [[nodiscard]] TClubRecoveryResult {
   std::string Error;
 };
 
-/// Completes a save of the data file at `path` that was cut short while it
-/// rewrote the file in place (a crash, a kill), from the journal the save
-/// left; removes a journal that was not complete. To be called before the
-/// file is read.
+/// The most bytes the three lists can take in the file: the bound of what a
+/// journal of this file may hold.
+uint64_t MaxListsSize();
+
+/// The data file as the editor holds it from its reading to its last save:
+/// resolved once, its folder and the file kept open, every later step on
+/// those handles (dos/held_file.h).
+class TClubFile {
+ public:
+  explicit TClubFile(TFileSystem& files = RealFileSystem()) : files_(&files) {}
+
+  /// Opens the file at `path`, naming it `shownName` (its last part when
+  /// empty) in every reason; gives the reason when it cannot.
+  std::string Open(const std::string& path, const std::string& shownName = {});
+  bool IsOpen() const { return held_.IsOpen(); }
+  /// The file system every later step goes through (tests put a faulty one).
+  void UseFileSystem(TFileSystem& files) { files_ = &files; }
+  const std::string& ShownName() const { return shownName_; }
+
+  /// Completes a save of the file that was cut short while it rewrote the
+  /// file in place (a crash, a kill), from the user's own journal; removes a
+  /// journal that was not complete. To be called before the file is read.
+  TClubRecoveryResult CompleteInterruptedSave();
+  /// Whether the user's own journal holds an interrupted save of the file;
+  /// `ignored` gets why a journal found there is not one to use.
+  bool HasInterruptedSave(std::string& ignored);
+  /// Reads the lists from the held file, as ReadClubFile does.
+  TClubReadResult Read(TIonOrder order = TIonOrder::SortForEditing);
+  /// Takes the lock that tells editors of one file from each other.
+  TLockState Lock() { return held_.Lock(*files_); }
+  /// Whether the file on disk is no longer the one read or last saved.
+  bool ChangedOnDisk() const { return held_.ChangedOnDisk(*files_); }
+  /// Writes the three lists from the first byte of the held file (an absent
+  /// list is written as no object), keeps the old bytes beyond the new
+  /// content, and leaves the file read-only. Any failure leaves the old file
+  /// as it was and says why; a file that no longer exists is not created.
+  TClubSaveResult Save(const TIonCollection* ions, const TStringCollection* firstComments,
+                       const TStringCollection* secondComments);
+
+ private:
+  TFileSystem* files_;
+  THeldFile held_;
+  std::string shownName_;
+};
+
+/// Opens the file at `path` and completes an interrupted save of it
+/// (TClubFile::CompleteInterruptedSave).
 TClubRecoveryResult CompleteInterruptedClubSave(const std::string& path);
 
-/// Writes the three lists from the first byte of the existing file at `path`
-/// (an absent list is written as no object), keeps the old bytes beyond the
-/// new content, and leaves the file read-only. Any failure leaves the old
-/// file as it was and says why; a file that no longer exists is not created.
+/// Opens the file at `path` and saves the lists into it (TClubFile::Save).
 TClubSaveResult WriteClubFile(const std::string& path, const TIonCollection* ions,
                               const TStringCollection* firstComments,
                               const TStringCollection* secondComments);

@@ -7,7 +7,7 @@
 
 #include <cerrno>
 
-#include "dos/fault_injection.h"
+#include "dos/io/file_system.h"
 
 namespace {
 
@@ -51,23 +51,29 @@ TDosStatus DosOpen(const std::string& path, uint16_t mode, int& handle) {
   } else if (mode != dosCreate) {
     return TDosStatus::FromErrno(errno, path);
   }
-  const int fd = SysOpen(path.c_str(), flags, 0666);
+  TFileSystem& files = DosFileSystem();
+  const int fd = files.OpenAt(AT_FDCWD, path.c_str(), flags, 0666);
   if (fd < 0) return TDosStatus::FromErrno(errno);
   // The entry may have been replaced since the look by name: what counts is
   // the file now open.
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || (writing && HasNoWriteBits(info))) {
+  if (files.Stat(fd, info) != 0 || !S_ISREG(info.st_mode) || (writing && HasNoWriteBits(info))) {
     const int error = S_ISDIR(info.st_mode) ? EISDIR : 0;
-    (void)SysClose(fd);
+    (void)files.Close(fd);
     return {dosAccessDenied, error};
   }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  (void)::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   handle = fd;
   return TDosStatus::Success();
 }
 
 TPathKind DosPathKind(const std::string& path) {
   struct stat info;
-  if (::stat(path.c_str(), &info) != 0) return TPathKind::Missing;
+  if (::stat(path.c_str(), &info) != 0) {
+    const bool loop = errno == ELOOP;
+    if (loop || (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)))
+      return TPathKind::BrokenLink;
+    return TPathKind::Missing;
+  }
   if (S_ISDIR(info.st_mode)) return TPathKind::Directory;
   return S_ISREG(info.st_mode) ? TPathKind::RegularFile : TPathKind::Other;
 }
@@ -84,7 +90,7 @@ TDosStatus DosRead(int handle, void* buffer, size_t count, size_t& done) {
   done = 0;
   auto* bytes = static_cast<char*>(buffer);
   while (done < count) {
-    const ssize_t result = ::read(handle, bytes + done, count - done);
+    const ssize_t result = DosFileSystem().Read(handle, bytes + done, count - done);
     if (result < 0) {
       if (errno == EINTR) continue;
       const int error = errno;
@@ -97,7 +103,16 @@ TDosStatus DosRead(int handle, void* buffer, size_t count, size_t& done) {
 }
 
 TDosStatus DosWrite(int handle, const void* buffer, size_t count, size_t& done) {
-  const int error = SysWriteAll(handle, buffer, count, done);
+  TFileSystem& files = DosFileSystem();
+  const auto* bytes = static_cast<const char*>(buffer);
+  int error = 0;
+  for (done = 0; done < count && error == 0;) {
+    const ssize_t result = files.Write(handle, bytes + done, count - done);
+    if (result > 0) done += static_cast<size_t>(result);
+    if (result < 0) error = errno;
+    if (result == 0) error = EIO;
+  }
+  // A full disk is no error to DOS: it writes fewer bytes.
   if (error == 0 || error == ENOSPC || error == EDQUOT) return TDosStatus::Success();
   return {error == EIO ? int16_t{dosWriteFault} : DosErrorFromErrno(error), error};
 }
@@ -106,7 +121,7 @@ TDosStatus DosSeek(int handle, int64_t offset, int origin, int64_t& position) {
   const int whence = origin == dosSeekEnd       ? SEEK_END
                      : origin == dosSeekCurrent ? SEEK_CUR
                                                 : SEEK_SET;
-  const off_t result = ::lseek(handle, static_cast<off_t>(offset), whence);
+  const off_t result = DosFileSystem().Seek(handle, static_cast<off_t>(offset), whence);
   if (result < 0) {
     const int error = errno;
     return {error == EINVAL ? int16_t{dosSeekError} : DosErrorFromErrno(error), error};
@@ -117,12 +132,12 @@ TDosStatus DosSeek(int handle, int64_t offset, int origin, int64_t& position) {
 
 TDosStatus DosFileSize(int handle, int64_t& size) {
   struct stat info;
-  if (::fstat(handle, &info) != 0) return TDosStatus::FromErrno(errno);
+  if (DosFileSystem().Stat(handle, info) != 0) return TDosStatus::FromErrno(errno);
   size = info.st_size;
   return TDosStatus::Success();
 }
 
 TDosStatus DosClose(int handle) {
-  if (SysClose(handle) != 0) return TDosStatus::FromErrno(errno);
+  if (DosFileSystem().Close(handle) != 0) return TDosStatus::FromErrno(errno);
   return TDosStatus::Success();
 }

@@ -27,8 +27,9 @@ enum : int { dosSeekSet = 0, dosSeekCurrent = 1, dosSeekEnd = 2 };
 TDosStatus DosOpen(const std::string& path, uint16_t mode, int& handle);
 
 /// What `path` names, following symbolic links; for telling the user why a
-/// file could not be opened.
-enum class TPathKind : uint8_t { Missing, RegularFile, Directory, Other };
+/// file could not be opened. BrokenLink: a link that leads nowhere (to
+/// nothing, or round in a loop).
+enum class TPathKind : uint8_t { Missing, RegularFile, Directory, Other, BrokenLink };
 TPathKind DosPathKind(const std::string& path);
 /// Whether this user's permissions let them read, or write, `path`.
 bool DosReadable(const std::string& path);

@@ -1,13 +1,9 @@
-// The safe overwrite of an existing file: replace by rename where that keeps
+// The safe overwrite of a held file: replace by rename where that keeps
 // everything the file had, else rewrite in place behind a journal, with the
 // old bytes kept to put back.
 #include "dos/safe_overwrite.h"
 
-#include <dirent.h>
-#include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,73 +11,34 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <random>
+#include <vector>
 
-#include "dos/fault_injection.h"
+#include "dos/io/block_hash.h"
+#include "dos/io/path_parts.h"
 #include "dos/save_journal.h"
+#include "dos/state_folder.h"
 
 namespace {
 
-TOverwriteResult Failure(int error, TDiskState state = TDiskState::Unchanged) {
-  return {false, std::strerror(error), state};
-}
-
-TOverwriteResult Failure(std::string reason, TDiskState state = TDiskState::Unchanged) {
-  return {false, std::move(reason), state};
-}
-
-// The real file behind `path`, symbolic links resolved.
-bool ResolvePath(const std::string& path, std::string& resolved, int& error) {
-  char* real = ::realpath(path.c_str(), nullptr);
-  if (real == nullptr) {
-    error = errno;
-    return false;
-  }
-  resolved = real;
-  std::free(real);
-  return true;
-}
-
-// The bytes of `path` from `offset` to its end.
-bool ReadFrom(const std::string& path, int64_t offset, std::string& bytes, int& error) {
-  bytes.clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    error = errno;
-    return false;
-  }
-  struct stat info;
-  if (::fstat(fd, &info) == 0 && info.st_size > offset)
-    bytes.reserve(static_cast<size_t>(info.st_size - offset));
-  char buffer[65536];
-  for (;;) {
-    const ssize_t got = ::pread(fd, buffer, sizeof buffer, static_cast<off_t>(offset));
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      error = errno;
-      ::close(fd);
-      return false;
-    }
-    if (got == 0) break;
-    bytes.append(buffer, static_cast<size_t>(got));
-    offset += got;
-  }
-  ::close(fd);
-  return true;
-}
-
-bool RefusesNewFiles(int error) {
-  return error == EACCES || error == EPERM || error == EROFS;
-}
-
 constexpr std::string_view kTemporarySuffix = ".00000000.tmp";  // its shape: 8 hex digits
 
-std::string TemporaryStem(const std::string& target) {
-  const std::string folder = FolderOfPath(target);
-  const std::string name = SideFileName(folder, LastPartOfPath(target), kTemporarySuffix);
-  return name.substr(0, name.size() - kTemporarySuffix.size());
+TOverwriteResult Failure(TIoStatus status, TDiskState state = TDiskState::Unchanged) {
+  return {std::move(status), state, {}};
+}
+
+// The part of the temporary names of `name` before the digits: "." + name,
+// or a stand-in made from its hash when that would be too long a name.
+std::string TemporaryStem(TFileSystem& files, const THeldFile& file) {
+  long limit = ::fpathconf(file.Folder(), _PC_NAME_MAX);
+  (void)files;
+  if (limit <= 0) limit = NAME_MAX;
+  const std::string& name = file.Name();
+  if (1 + name.size() + kTemporarySuffix.size() <= static_cast<size_t>(limit)) return "." + name;
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx",
+                static_cast<unsigned long long>(HashOfBytes(name.data(), name.size())));
+  return std::string(".clubed-") + hex;
 }
 
 bool IsTemporaryOf(const std::string& entry, const std::string& stem) {
@@ -94,66 +51,66 @@ bool IsTemporaryOf(const std::string& entry, const std::string& stem) {
                      [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
 }
 
-// Removes the temporary files of `target` that saves killed before their
-// rename left behind. One that is locked belongs to a save in progress.
-void RemoveLeftovers(const std::string& target) {
-  const std::string folder = FolderOfPath(target);
-  const std::string stem = TemporaryStem(target);
-  DIR* dir = ::opendir(folder.c_str());
-  if (dir == nullptr) return;
-  while (const struct dirent* entry = ::readdir(dir)) {
-    if (!IsTemporaryOf(entry->d_name, stem)) continue;
-    const std::string path = folder + "/" + entry->d_name;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) continue;
+// Removes the temporary files that saves killed before their rename left in
+// the folder. One that is locked belongs to a save in progress.
+void RemoveLeftovers(TFileSystem& files, const THeldFile& file) {
+  const std::string stem = TemporaryStem(files, file);
+  std::vector<std::string> names;
+  if (files.ListFolder(file.Folder(), names) != 0) return;
+  for (const std::string& name : names) {
+    if (!IsTemporaryOf(name, stem)) continue;
+    TFileHandle handle;
+    if (!OpenAt(files, file.Folder(), name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0,
+                handle)
+             .Ok())
+      continue;
     struct stat info;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-      ::unlink(path.c_str());
-    }
-    ::close(fd);
+    if (files.Lock(handle.Fd(), LOCK_EX | LOCK_NB) == 0 && StatOf(files, handle.Fd(), info).Ok() &&
+        S_ISREG(info.st_mode))
+      (void)files.UnlinkAt(file.Folder(), name.c_str());  // gone already: as good
   }
-  ::closedir(dir);
 }
 
-// Creates a new, empty file beside `target`, readable and writable by us only
-// until it gets the original's mode, and locked while the save runs.
-int CreateTemporary(const std::string& target, std::string& temporary, int& error) {
+// A new, empty file in the held folder, readable and writable by us only
+// until it is complete, and locked while the save runs.
+TIoStatus CreateTemporary(TFileSystem& files, const THeldFile& file, TFileHandle& handle,
+                          std::string& name) {
   static std::mt19937 random{std::random_device{}()};
-  const std::string stem = FolderOfPath(target) + "/" + TemporaryStem(target) + ".";
+  const std::string stem = TemporaryStem(files, file) + ".";
   for (int attempt = 0; attempt < 100; ++attempt) {
     char digits[9];
     std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(random()));
-    temporary = stem + digits + ".tmp";
-    const int fd = SysOpen(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      error = errno;
-      return -1;
+    name = stem + digits + ".tmp";
+    TIoStatus created =
+        OpenAt(files, file.Folder(), name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0600, handle);
+    if (!created.Ok()) {
+      if (created.Errno() == EEXIST) continue;
+      return created;
     }
     // Another save's clean-up may have taken it between the creation and
     // the lock; then it is no longer ours. Without locks (some file systems)
     // the clean-up leaves it alone.
     struct stat info;
-    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
-    if (locked && ::fstat(fd, &info) == 0 && info.st_nlink > 0) return fd;
-    ::close(fd);
+    const bool locked = files.Lock(handle.Fd(), LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+    if (locked && StatOf(files, handle.Fd(), info).Ok() && info.st_nlink > 0)
+      return TIoStatus::Done();
+    handle = TFileHandle();
   }
-  error = EEXIST;
-  return -1;
+  return TIoStatus::FromErrno(EEXIST);
 }
 
 mode_t ReadOnlyMode(const struct stat& info) {
-  return static_cast<mode_t>(info.st_mode & 07777 & ~static_cast<mode_t>(0222));
+  return static_cast<mode_t>(info.st_mode & 0555);
 }
 
 // Gives the new file every extended attribute of the old one (ACLs are
-// such attributes). Gives 0, or the errno when one could not be copied.
-int CopyExtendedAttributes(int from, int to) {
-  ssize_t size = ::flistxattr(from, nullptr, 0);
-  if (size < 0) return errno == ENOTSUP ? 0 : errno;
+// such attributes).
+TIoStatus CopyExtendedAttributes(TFileSystem& files, int from, int to) {
+  ssize_t size = files.ListAttributes(from, nullptr, 0);
+  if (size < 0) return errno == ENOTSUP ? TIoStatus::Done() : TIoStatus::FromErrno(errno);
   std::string names(static_cast<size_t>(size), '\0');
-  size = ::flistxattr(from, names.data(), names.size());
-  if (size < 0) return errno;  // the list grew meanwhile: do not guess
+  size = files.ListAttributes(from, names.data(), names.size());
+  if (size < 0) return TIoStatus::FromErrno(errno);  // the list grew meanwhile: do not guess
   names.resize(static_cast<size_t>(size));
   std::string value;
   // The names follow each other, each ended by a zero byte.
@@ -161,36 +118,58 @@ int CopyExtendedAttributes(int from, int to) {
     end = names.find('\0', at);
     if (end == std::string::npos) end = names.size();
     const std::string name = names.substr(at, end - at);
-    const ssize_t length = ::fgetxattr(from, name.c_str(), nullptr, 0);
-    if (length < 0) return errno;
+    const ssize_t length = files.GetAttribute(from, name.c_str(), nullptr, 0);
+    if (length < 0) return TIoStatus::FromErrno(errno);
     value.assign(static_cast<size_t>(length), '\0');
-    const ssize_t got = ::fgetxattr(from, name.c_str(), value.data(), value.size());
-    if (got < 0) return errno;
-    if (::fsetxattr(to, name.c_str(), value.data(), static_cast<size_t>(got), 0) != 0) return errno;
+    const ssize_t got = files.GetAttribute(from, name.c_str(), value.data(), value.size());
+    if (got < 0) return TIoStatus::FromErrno(errno);
+    if (files.SetAttribute(to, name.c_str(), value.data(), static_cast<size_t>(got)) != 0)
+      return TIoStatus::FromErrno(errno);
   }
-  return 0;
+  return TIoStatus::Done();
 }
 
-// Why the rename path cannot give the new file everything the old one had,
-// or 0 when it can. Such a file is rewritten in place, which keeps it all.
-int TakeOverIdentity(const std::string& target, const struct stat& info, int fd) {
+// Whether the new file can get everything the old one had. Such a file is
+// rewritten in place where it cannot, which keeps it all.
+bool TakeOverIdentity(TFileSystem& files, const THeldFile& file, int fd) {
   // The owner first: changing it may clear set-id bits that the mode then sets.
+  const struct stat& info = file.Info();
   struct stat made;
-  if (::fstat(fd, &made) != 0) return errno;
+  if (!StatOf(files, fd, made).Ok()) return false;
   if ((made.st_uid != info.st_uid || made.st_gid != info.st_gid) &&
-      ::fchown(fd, info.st_uid, info.st_gid) != 0) {
-    return errno;
-  }
-  const int old = ::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (old < 0) return errno;
-  const int error = CopyExtendedAttributes(old, fd);
-  ::close(old);
-  return error;
+      files.Fchown(fd, info.st_uid, info.st_gid) != 0)
+    return false;
+  return CopyExtendedAttributes(files, file.File(), fd).Ok();
 }
 
-std::string FolderWarning(int error) {
-  return std::string("its folder could not be flushed to disk (") + std::strerror(error) +
+std::string FolderWarning(const TIoStatus& status) {
+  return "its folder could not be flushed to disk (" + status.Reason() +
          "); only a power failure in the next moments could bring back the old file";
+}
+
+// Writes every block put into it to one descriptor.
+class TFileSink : public TContentSink {
+ public:
+  TFileSink(TFileSystem& files, int fd) : files_(files), fd_(fd) {}
+  TIoStatus Put(const void* bytes, size_t count) override {
+    size_ += count;
+    return WriteAll(files_, fd_, bytes, count);
+  }
+  uint64_t Size() const { return size_; }
+
+ private:
+  TFileSystem& files_;
+  int fd_;
+  uint64_t size_ = 0;
+};
+
+// The old bytes of the held file beyond `from`, appended where `to` stands.
+TIoStatus CopyTail(TFileSystem& files, const THeldFile& file, uint64_t from, int to) {
+  struct stat info;
+  if (TIoStatus status = StatOf(files, file.File(), info); !status.Ok()) return status;
+  const auto size = static_cast<uint64_t>(info.st_size);
+  if (size <= from) return TIoStatus::Done();
+  return CopyBytes(files, file.File(), static_cast<int64_t>(from), to, size - from);
 }
 
 // How the rename path ended: done, failed, or better left to the rewrite in
@@ -200,168 +179,174 @@ struct TRenameOutcome {
   bool UseInPlace = false;
 };
 
-TRenameOutcome ReplaceByRename(const std::string& target, const struct stat& info,
-                               std::string_view content, int fd, const std::string& temporary) {
-  auto abandon = [&](int error) {
-    ::unlink(temporary.c_str());
-    return TRenameOutcome{Failure(error)};
-  };
-  auto inPlace = [&] {
-    ::unlink(temporary.c_str());
-    return TRenameOutcome{{}, true};
-  };
-  if (TakeOverIdentity(target, info, fd) != 0) {
-    ::close(fd);
-    return inPlace();
-  }
+TIoStatus FillTemporary(TFileSystem& files, const THeldFile& file, int fd,
+                        const TContentWriter& write) {
   // The new file is the content followed by whatever lay beyond it in the
   // old one: the file is never shortened.
-  std::string tail;
-  int error = 0;
-  if (!ReadFrom(target, static_cast<int64_t>(content.size()), tail, error)) {
-    ::close(fd);
-    return abandon(error);
+  TFileSink sink(files, fd);
+  if (TIoStatus status = write(sink); !status.Ok()) return status;
+  if (TIoStatus status = CopyTail(files, file, sink.Size(), fd); !status.Ok()) return status;
+  if (files.Fchmod(fd, ReadOnlyMode(file.Info())) != 0) return TIoStatus::FromErrno(errno);
+  if (files.Fsync(fd) != 0) return TIoStatus::FromErrno(errno);
+  return TIoStatus::Done();
+}
+
+TRenameOutcome ReplaceByRename(TFileSystem& files, THeldFile& file, const TContentWriter& write,
+                               TFileHandle temporary, const std::string& name) {
+  auto removeTemporary = [&] { (void)files.UnlinkAt(file.Folder(), name.c_str()); };
+  if (!TakeOverIdentity(files, file, temporary.Fd())) {
+    removeTemporary();
+    return {{}, true};
   }
-  size_t written = 0;
-  error = SysWriteAll(fd, content.data(), content.size(), written);
-  if (error == 0) error = SysWriteAll(fd, tail.data(), tail.size(), written);
-  if (error != 0) {
-    ::close(fd);
-    return abandon(error);
+  if (TIoStatus filled = FillTemporary(files, file, temporary.Fd(), write); !filled.Ok()) {
+    removeTemporary();
+    return {Failure(filled)};
   }
-  if (::fchmod(fd, ReadOnlyMode(info)) != 0) {
-    error = errno;
-    ::close(fd);
-    return abandon(error);
+  // Closed, checked, before the rename: a file whose close failed is not
+  // put in the old one's place.
+  TFileIdentity identity;
+  if (TIoStatus status = IdentityOf(files, temporary.Fd(), identity); !status.Ok()) {
+    removeTemporary();
+    return {Failure(status)};
   }
-  if (SysFsync(fd) != 0) {
-    error = errno;
-    ::close(fd);
-    return abandon(error);
+  if (TIoStatus closed = temporary.Close(); !closed.Ok()) {
+    removeTemporary();
+    return {Failure(closed)};
   }
-  // Closing lets go of the lock; a clean-up of another save could take the
-  // file before the rename, which then fails and says so.
-  if (SysClose(fd) != 0) return abandon(errno);
-  if (SysRename(temporary.c_str(), target.c_str()) != 0) {
+  if (files.RenameAt(file.Folder(), name.c_str(), file.Folder(), file.Name().c_str()) != 0) {
+    const int error = errno;
+    removeTemporary();
     // A shared folder (sticky bit) lets a user write a file of another
     // owner, but not replace it.
-    if (errno == EPERM || errno == EACCES) return inPlace();
-    return abandon(errno);
+    if (error == EPERM || error == EACCES) return {{}, true};
+    return {Failure(TIoStatus::FromErrno(error))};
   }
-  TOverwriteResult done;
-  if (error = FlushDirectory(FolderOfPath(target)); error != 0) done.Warning = FolderWarning(error);
-  return {done};
+  TOverwriteResult done{TIoStatus::Done(), TDiskState::Unchanged, {}};
+  if (TIoStatus flushed = FlushFolder(files, file.Folder()); !flushed.Ok())
+    done.Warning = FolderWarning(flushed);
+  // The new file is the one held from now on, with its lock.
+  if (TIoStatus taken = file.TakeOver(files, identity); !taken.Ok())
+    done.Warning = "it could not be looked at again after the save (" + taken.Reason() + ")";
+  return {std::move(done)};
 }
 
-// Writes `bytes` over the file from its first byte, cuts it to their length
-// when `shorten` is set, and flushes it.
-int WriteInPlace(int fd, std::string_view bytes, bool shorten) {
-  if (::lseek(fd, 0, SEEK_SET) < 0) return errno;
-  size_t written = 0;
-  if (int error = SysWriteAll(fd, bytes.data(), bytes.size(), written); error != 0) return error;
-  if (shorten && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) return errno;
-  if (SysFsync(fd) != 0) return errno;
-  return 0;
+// Writes the journal's content over the file from its first byte, and
+// flushes it.
+TIoStatus WriteFromJournal(TFileSystem& files, const THeldFile& file, TSaveJournal& journal) {
+  TFileHandle writer;
+  if (TIoStatus status = file.OpenForWriting(files, writer); !status.Ok()) return status;
+  if (TIoStatus status = journal.CopyContentTo(writer.Fd()); !status.Ok()) return status;
+  if (files.Fsync(writer.Fd()) != 0) return TIoStatus::FromErrno(errno);
+  return writer.Close();
 }
 
-bool PutOldBytesBack(const std::string& target, const std::string& old) {
-  const int fd = SysOpen(target.c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool restored = WriteInPlace(fd, old, true) == 0;
-  return SysClose(fd) == 0 && restored;
+TIoStatus PutOldBytesBack(TFileSystem& files, const THeldFile& file, const std::string& old,
+                          uint64_t oldSize) {
+  TFileHandle writer;
+  if (TIoStatus status = file.OpenForWriting(files, writer); !status.Ok()) return status;
+  if (TIoStatus status = PWriteAll(files, writer.Fd(), old.data(), old.size(), 0); !status.Ok())
+    return status;
+  if (files.Ftruncate(writer.Fd(), static_cast<off_t>(oldSize)) != 0)
+    return TIoStatus::FromErrno(errno);
+  if (files.Fsync(writer.Fd()) != 0) return TIoStatus::FromErrno(errno);
+  return writer.Close();
 }
 
-TOverwriteResult RewriteInPlace(const std::string& target, const struct stat& info,
-                                std::string_view content) {
-  // The old bytes are kept to be put back if the rewrite fails.
-  std::string old;
-  int error = 0;
-  if (!ReadFrom(target, 0, old, error)) return Failure(error);
-  std::string image(content);
-  if (old.size() > image.size()) image.append(old, image.size(), std::string::npos);
+// Writes the new content into the journal; from its end on, the journal
+// completes the save.
+TIoStatus WriteJournal(TFileSystem& files, const THeldFile& file, int state, TSaveJournal& journal,
+                       const TContentWriter& write) {
+  class TJournalSink : public TContentSink {
+   public:
+    explicit TJournalSink(TSaveJournal& journal) : journal_(journal) {}
+    TIoStatus Put(const void* bytes, size_t count) override {
+      return journal_.Append(bytes, count);
+    }
+
+   private:
+    TSaveJournal& journal_;
+  } sink(journal);
+  if (TIoStatus begun = journal.Begin(files, state, file); !begun.Ok()) return begun;
+  if (TIoStatus written = write(sink); !written.Ok()) return written;
+  return journal.Finish();
+}
+
+TOverwriteResult JournalFailure(const TIoStatus& status) {
+  if (status.Errno() == EEXIST)
+    return Failure(TIoStatus::Failed("Another program is saving the file at this moment"));
+  return Failure(
+      TIoStatus::Failed("The safety copy that a save in place makes first could not be written (" +
+                        status.Reason() + ")"));
+}
+
+TOverwriteResult RewriteInPlace(TFileSystem& files, THeldFile& file, const TContentWriter& write) {
+  TFileHandle state;
+  if (TIoStatus opened = OpenStateFolder(files, true, state); !opened.Ok()) {
+    return Failure(TIoStatus::Failed(
+        "It can only be saved in place here, which needs a safety copy in your own state "
+        "folder, and " +
+        opened.Reason()));
+  }
   // Until the journal is complete the file is not touched, so a kill leaves
   // the old file; after that the next opening finishes the save.
   TSaveJournal journal;
-  if (error = journal.Write(target, info, ReadOnlyMode(info), image); error != 0) {
-    if (error == EEXIST) return Failure("Another program is saving the file at this moment");
-    return Failure(
-        std::string("The safety copy that a save in place makes first could not be written (") +
-        std::strerror(error) + ")");
-  }
-  const mode_t mode = info.st_mode & 07777;
-  const bool wasReadOnly = (mode & 0222) == 0;
-  auto giveBackMode = [&] {
-    if (wasReadOnly) (void)::chmod(target.c_str(), mode);
-  };
-  if (wasReadOnly && ::chmod(target.c_str(), mode | S_IWUSR) != 0) {
-    error = errno;
-    journal.Remove();
-    return Failure(error);
-  }
-  const int fd = SysOpen(target.c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd < 0) {
-    error = errno;
-    giveBackMode();
-    journal.Remove();
-    return Failure(error);
-  }
-  error = WriteInPlace(fd, image, false);
-  if (SysClose(fd) != 0 && error == 0) error = errno;
-  if (error != 0) {
-    if (PutOldBytesBack(target, old)) {
-      giveBackMode();
-      journal.Remove();
-      return Failure(error);
+  if (TIoStatus written = WriteJournal(files, file, state.Fd(), journal, write); !written.Ok())
+    return JournalFailure(written);
+  // The old bytes that the new content covers are kept to be put back.
+  struct stat info;
+  if (TIoStatus status = StatOf(files, file.File(), info); !status.Ok()) return Failure(status);
+  const auto oldSize = static_cast<uint64_t>(info.st_size);
+  std::string old(static_cast<size_t>(std::min(oldSize, journal.ContentSize())), '\0');
+  size_t got = 0;
+  if (TIoStatus read = PReadFull(files, file.File(), old.data(), old.size(), 0, got);
+      !read.Ok() || got < old.size())
+    return Failure(read.Ok() ? TIoStatus::Failed("The file became shorter meanwhile") : read);
+  mode_t mode = 0;
+  if (TIoStatus allowed = file.AllowWriting(files, mode); !allowed.Ok()) return Failure(allowed);
+  if (TIoStatus written = WriteFromJournal(files, file, journal); !written.Ok()) {
+    if (PutOldBytesBack(files, file, old, oldSize).Ok()) {
+      (void)files.Fchmod(file.File(), mode);  // the owner's write bit, if it was added
+      // A journal left behind would complete, at the next opening, the save
+      // that is told here to have failed.
+      if (journal.Remove().Ok()) return Failure(written);
+      return Failure(written, TDiskState::MayBeDamaged);
     }
     // The journal still holds the new content: the next opening of the
     // file completes the save.
     journal.Keep();
-    return Failure(error, TDiskState::MayBeDamaged);
+    return Failure(written, TDiskState::MayBeDamaged);
   }
   // A member of the file's group may write it but not change its mode. The
-  // journal goes only once the mode is set, which it would set again.
-  TOverwriteResult done;
-  if (::chmod(target.c_str(), ReadOnlyMode(info)) != 0) {
-    done.Warning = std::string("it could not be made read-only (") + std::strerror(errno) + ")";
-  }
-  journal.Remove();
+  // journal goes only once the mode is set.
+  TOverwriteResult done{TIoStatus::Done(), TDiskState::Unchanged, {}};
+  if (TIoStatus made = file.MakeReadOnly(files, mode); !made.Ok())
+    done.Warning = "it could not be made read-only (" + made.Reason() + ")";
+  if (TIoStatus removed = journal.Remove(); !removed.Ok() && done.Warning.empty())
+    done.Warning = "its journal could not be removed (" + removed.Reason() + ")";
+  (void)file.Refresh(files);
   return done;
 }
 
 }  // namespace
 
-TOverwriteResult OverwriteFileSafely(const std::string& path, std::string_view content) {
-  std::string target;
-  int error = 0;
-  if (!ResolvePath(path, target, error)) {
-    if (error == ENOENT) return {false, "The file no longer exists", TDiskState::Unchanged, true};
-    return Failure(error);
-  }
-  struct stat info;
-  if (::stat(target.c_str(), &info) != 0) return Failure(errno);
-  if (!S_ISREG(info.st_mode)) return Failure("It is not a regular file");
-
-  // The old bytes beyond the new content are kept, so they must be the
-  // complete result of the last save, not half of it.
-  const TJournalRecovery recovery = CompleteInterruptedSave(target);
-  if (recovery.Error != 0) {
-    return Failure(std::string("An interrupted earlier save could not be completed (") +
-                   std::strerror(recovery.Error) + ")");
-  }
-  if (::stat(target.c_str(), &info) != 0) return Failure(errno);
-  RemoveLeftovers(target);
-
-  if (info.st_nlink <= 1) {
-    std::string temporary;
-    const int fd = CreateTemporary(target, temporary, error);
-    if (fd >= 0) {
-      TRenameOutcome outcome = ReplaceByRename(target, info, content, fd, temporary);
-      if (!outcome.UseInPlace) return outcome.Result;
-    } else if (!RefusesNewFiles(error)) {
-      return Failure(error);
+TOverwriteResult OverwriteHeldFile(TFileSystem& files, THeldFile& file,
+                                   const TContentWriter& write) {
+  // What counts is the file as it is now: a link made or a mode changed
+  // since the reading.
+  if (TIoStatus status = file.Refresh(files); !status.Ok()) return Failure(status);
+  RemoveLeftovers(files, file);
+  if (file.Info().st_nlink <= 1) {
+    TFileHandle temporary;
+    std::string name;
+    TIoStatus created = CreateTemporary(files, file, temporary, name);
+    if (created.Ok()) {
+      TRenameOutcome outcome = ReplaceByRename(files, file, write, std::move(temporary), name);
+      if (!outcome.UseInPlace) return std::move(outcome.Result);
+    } else if (!RefusesNewFiles(created.Errno())) {
+      return Failure(created);
     }
   }
   // A rename would cut the other hard links off the new content, and a
-  // directory that takes no new file leaves no other way.
-  return RewriteInPlace(target, info, content);
+  // folder that takes no new file leaves no other way.
+  return RewriteInPlace(files, file, write);
 }

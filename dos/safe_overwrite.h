@@ -1,12 +1,16 @@
-// Overwriting the start of an existing file so that a failure or a kill at
-// any step leaves the old content or the new: a new file beside it, flushed
-// and renamed over it, or, where that would change the file's owner, links or
-// attributes or the directory takes no new file, a rewrite in place behind a
-// journal (dos/save_journal.h).
+// Overwriting the start of a held file so that a failure or a kill at any
+// step leaves the old content or the new: a new file in the held folder,
+// flushed and renamed over it, or, where that would change the file's
+// owner, links or attributes or the folder takes no new file, a rewrite in
+// place behind a journal in the user's state folder (dos/save_journal.h).
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
-#include <string_view>
+
+#include "dos/held_file.h"
+#include "dos/io/io_status.h"
 
 /// What a failed overwrite left on disk.
 enum class TDiskState : uint8_t {
@@ -15,34 +19,44 @@ enum class TDiskState : uint8_t {
                  // the next opening completes the save from its journal
 };
 
-struct [[nodiscard]] TOverwriteResult {
-  bool Ok = true;
-  /// When not Ok: why, as a sentence part ("No space left on device").
-  std::string Reason;
-  TDiskState State = TDiskState::Unchanged;
-  /// The file was not there (it is never created).
-  bool FileMissing = false;
-  /// When Ok: empty, or what was not quite done although the new content is
-  /// in place, as a sentence part about the file ("it could not be made
-  /// read-only (Operation not permitted)").
-  std::string Warning{};
+/// Where the new content goes, a block at a time.
+class TContentSink {
+ public:
+  virtual ~TContentSink() = default;
+  virtual TIoStatus Put(const void* bytes, size_t count) = 0;
 };
 
-/// Replaces the first content.size() bytes of the existing file `path` with
-/// `content`, keeping any old bytes beyond them (the file never gets shorter),
-/// and leaves the file read-only (no write permission bits). Symbolic links are
-/// followed to the real file. A file that does not exist is not created.
-///
-/// First an interrupted earlier save of the file is completed, and temporary
-/// files that such saves left beside it are removed. The new image then goes
-/// to a file created exclusively in the same directory, given the original's
-/// owner, group, extended attributes and mode, flushed, renamed over the
-/// original, and the directory is flushed. The file is rewritten in place
-/// instead when it has other hard links, the directory refuses a new file or
-/// the rename, or the new file cannot get the owner, group or attributes; a
-/// journal holding the new image comes first, so that a kill is completed at
-/// the next opening (CompleteInterruptedSave), and on failure the old bytes
-/// are written back. A failed write, fsync, close or rename is a failure and
-/// leaves no file behind; a directory that cannot be flushed after the rename
-/// is a Warning.
-TOverwriteResult OverwriteFileSafely(const std::string& path, std::string_view content);
+/// Puts the new first bytes of the file into the sink. It may be called a
+/// second time, when the first way of saving gave way to the other, and
+/// must then put the same bytes.
+using TContentWriter = std::function<TIoStatus(TContentSink&)>;
+
+struct [[nodiscard]] TOverwriteResult {
+  /// Failed until the new content is in place.
+  TIoStatus Status;
+  TDiskState State = TDiskState::Unchanged;
+  /// When done: empty, or what was not quite done although the new content
+  /// is in place, as a sentence part about the file ("it could not be made
+  /// read-only (Operation not permitted)").
+  std::string Warning{};
+
+  bool Ok() const { return Status.Ok(); }
+};
+
+/// Replaces the first bytes of the held file with what `write` puts,
+/// keeping the old bytes beyond them (read from the held handle: the file
+/// never gets shorter), and leaves the file read-only (no write bit, no
+/// set-id or sticky bit). First the temporary files that killed saves left
+/// in the folder are removed. The new image goes to a file created
+/// exclusively in the held folder without following links, private until
+/// complete, given the original's owner, group, extended attributes and
+/// permission bits, flushed and renamed over the name; the folder is
+/// flushed, and the new file is held from then on, locked. The file is
+/// rewritten in place instead when it has other hard links, the folder
+/// refuses a new file or the rename, or the new file cannot get the owner,
+/// group or attributes; a journal holding the new content comes first, and
+/// on failure the old bytes are written back. A failed write, fsync, close
+/// or rename is a failure and leaves no file behind; a folder that cannot
+/// be flushed after the rename is a Warning.
+TOverwriteResult OverwriteHeldFile(TFileSystem& files, THeldFile& file,
+                                   const TContentWriter& write);

@@ -1,303 +1,317 @@
 // The journal of a rewrite in place. Its layout, all numbers little-endian:
 //
-//   "CLUBJNL1"  8 bytes
-//   device      8      the file it belongs to, so a journal never lands in
-//   inode       8      another file that took the same name
-//   mode        4      the file's mode once the save is done
-//   length      8      of the new content
-//   content     length
-//   checksum    8      FNV-1a over everything before it
+//   "CLUBJNL2"          8 bytes
+//   device, inode       8 + 8   the identity of the file it belongs to
+//   has birth time      8       1 when the next two are the file's birth time
+//   birth time          8 + 8   seconds, nanoseconds
+//   path length         8
+//   content length      8
+//   path                        the file's full path, no link left in it
+//   content
+//   header hash         8       of everything before the path's end
+//   content hash        8
 //
-// A journal is complete exactly when its length and checksum agree; a save
-// that was cut short while writing it left the file untouched.
+// A journal is complete exactly when its length and both hashes agree; a
+// save that was cut short while writing it left the file untouched. Its
+// name is made from the identity, so each file has at most one.
 #include "dos/save_journal.h"
 
-#include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
-#include <cstdint>
-#include <cstdlib>
 #include <cstring>
+#include <vector>
 
-#include "dos/fault_injection.h"
+#include "dos/state_folder.h"
 
 namespace {
 
-constexpr std::string_view kMagic = "CLUBJNL1";
-constexpr size_t kHeaderSize = 8 + 8 + 8 + 4 + 8;
-constexpr size_t kChecksumSize = 8;
-constexpr std::string_view kJournalSuffix = ".journal";
+constexpr std::string_view kMagic = "CLUBJNL2";
+constexpr size_t kFixedHeader = 64;
+constexpr size_t kTrailer = 16;
+constexpr size_t kLengthAt = 56;
+constexpr std::string_view kSuffix = ".journal";
+constexpr size_t kBlock = 256 * 1024;
 
-uint64_t Fnv1a(std::string_view bytes, uint64_t hash = 14695981039346656037ULL) {
-  for (const char c : bytes) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 1099511628211ULL;
-  }
-  return hash;
+void PutNumber(std::string& out, uint64_t value) {
+  for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
 
-void PutNumber(std::string& out, uint64_t value, int size) {
-  for (int i = 0; i < size; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-
-uint64_t GetNumber(std::string_view in, size_t at, int size) {
+uint64_t GetNumber(const char* in) {
   uint64_t value = 0;
-  for (int i = 0; i < size; ++i)
-    value |= static_cast<uint64_t>(static_cast<unsigned char>(in[at + i])) << (8 * i);
+  for (int i = 0; i < 8; ++i)
+    value |= static_cast<uint64_t>(static_cast<unsigned char>(in[i])) << (8 * i);
   return value;
 }
 
-std::string Hex(uint64_t value, int digits) {
-  static const char kDigits[] = "0123456789abcdef";
-  std::string text(static_cast<size_t>(digits), '0');
-  for (int i = digits - 1; i >= 0; --i, value >>= 4)
-    text[static_cast<size_t>(i)] = kDigits[value & 0xF];
-  return text;
-}
-
-std::string StateJournalPath(const struct stat& info) {
-  return JournalStateFolder() + "/" + std::to_string(static_cast<uint64_t>(info.st_dev)) + "-" +
-         std::to_string(static_cast<uint64_t>(info.st_ino)) + std::string(kJournalSuffix);
-}
-
-std::string BesideJournalPath(const std::string& target) {
-  const std::string folder = FolderOfPath(target);
-  return folder + "/" + SideFileName(folder, LastPartOfPath(target), kJournalSuffix);
-}
-
-// Makes `folder` and the folders above it that are missing, for us only.
-int MakeFolders(const std::string& folder) {
-  for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
-    const std::string part = folder.substr(0, slash);
-    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return errno;
-    if (slash == std::string::npos) return 0;
+std::string JournalName(const TFileIdentity& identity) {
+  std::string name = std::to_string(identity.Device) + "-" + std::to_string(identity.Inode);
+  if (identity.HasBirth) {
+    name += "-" + std::to_string(identity.BirthSeconds) + "." +
+            std::to_string(identity.BirthNanoseconds);
   }
+  return name + std::string(kSuffix);
 }
 
-bool RefusesNewFiles(int error) {
-  return error == EACCES || error == EPERM || error == EROFS;
+std::string Header(const TFileIdentity& identity, const std::string& path, uint64_t length) {
+  std::string header(kMagic);
+  PutNumber(header, identity.Device);
+  PutNumber(header, identity.Inode);
+  PutNumber(header, identity.HasBirth ? 1 : 0);
+  PutNumber(header, static_cast<uint64_t>(identity.BirthSeconds));
+  PutNumber(header, identity.BirthNanoseconds);
+  PutNumber(header, path.size());
+  PutNumber(header, length);
+  return header + path;
 }
 
-// The whole of a small or large file, from an open descriptor.
-int ReadAll(int fd, std::string& bytes) {
-  bytes.clear();
-  struct stat info;
-  if (::fstat(fd, &info) == 0 && info.st_size > 0) bytes.reserve(static_cast<size_t>(info.st_size));
-  char buffer[65536];
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (got == 0) return 0;
-    bytes.append(buffer, static_cast<size_t>(got));
-  }
-}
-
-struct TJournalContent {
-  uint64_t Device = 0, Inode = 0;
-  mode_t Mode = 0;
-  std::string_view Image;
+// What a journal's header says, once read and checked for its shape.
+struct THeader {
+  TFileIdentity Identity;
+  std::string Path;
+  uint64_t ContentSize = 0;
+  std::string Bytes;  // as stored, for its hash
 };
 
-bool Parse(std::string_view bytes, TJournalContent& content) {
-  if (bytes.size() < kHeaderSize + kChecksumSize || bytes.substr(0, kMagic.size()) != kMagic)
-    return false;
-  const uint64_t length = GetNumber(bytes, 28, 8);
-  if (length != bytes.size() - kHeaderSize - kChecksumSize) return false;
-  const size_t end = bytes.size() - kChecksumSize;
-  if (Fnv1a(bytes.substr(0, end)) != GetNumber(bytes, end, 8)) return false;
-  content.Device = GetNumber(bytes, 8, 8);
-  content.Inode = GetNumber(bytes, 16, 8);
-  content.Mode = static_cast<mode_t>(GetNumber(bytes, 24, 4) & 07777);
-  content.Image = bytes.substr(kHeaderSize, length);
-  return true;
+TIoStatus ReadHeader(TFileSystem& files, int fd, THeader& header, bool& shaped) {
+  shaped = false;
+  char fixed[kFixedHeader];
+  size_t got = 0;
+  if (TIoStatus read = PReadFull(files, fd, fixed, sizeof fixed, 0, got); !read.Ok()) return read;
+  if (got < sizeof fixed || std::string_view(fixed, kMagic.size()) != kMagic)
+    return TIoStatus::Done();
+  header.Identity.Device = GetNumber(fixed + 8);
+  header.Identity.Inode = GetNumber(fixed + 16);
+  header.Identity.HasBirth = GetNumber(fixed + 24) == 1;
+  header.Identity.BirthSeconds = static_cast<int64_t>(GetNumber(fixed + 32));
+  header.Identity.BirthNanoseconds = static_cast<uint32_t>(GetNumber(fixed + 40));
+  const uint64_t pathSize = GetNumber(fixed + 48);
+  header.ContentSize = GetNumber(fixed + kLengthAt);
+  if (pathSize == 0 || pathSize > PATH_MAX) return TIoStatus::Done();
+  header.Path.resize(pathSize);
+  if (TIoStatus read = PReadFull(files, fd, header.Path.data(), pathSize, kFixedHeader, got);
+      !read.Ok())
+    return read;
+  if (got < pathSize) return TIoStatus::Done();
+  header.Bytes = std::string(fixed, sizeof fixed) + header.Path;
+  shaped = true;
+  return TIoStatus::Done();
 }
 
-// Writes `image` over the start of `target` and flushes it, getting write
-// permission first where the file is read-only.
-int WriteOver(const std::string& target, std::string_view image) {
-  int fd = SysOpen(target.c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd < 0 && errno == EACCES) {
-    struct stat info;
-    if (::stat(target.c_str(), &info) != 0) return errno;
-    if (::chmod(target.c_str(), (info.st_mode & 07777) | S_IWUSR) != 0) return EACCES;
-    fd = SysOpen(target.c_str(), O_WRONLY | O_CLOEXEC);
-  }
-  if (fd < 0) return errno;
-  size_t written = 0;
-  int error = 0;
-  if (::lseek(fd, 0, SEEK_SET) < 0) error = errno;
-  if (error == 0) error = SysWriteAll(fd, image.data(), image.size(), written);
-  if (error == 0 && SysFsync(fd) != 0) error = errno;
-  if (SysClose(fd) != 0 && error == 0) error = errno;
-  return error;
+// The journals of earlier versions began so; they carried a mode and no key.
+bool WrittenByAnOlderVersion(TFileSystem& files, int fd) {
+  char magic[8];
+  size_t got = 0;
+  return PReadFull(files, fd, magic, sizeof magic, 0, got).Ok() && got == sizeof magic &&
+         std::string_view(magic, sizeof magic) == "CLUBJNL1";
 }
 
-// Completes or discards the journal at `journalPath` for the file `target`.
-// Gives 0 when there was nothing to do or it was done.
-int Recover(const std::string& journalPath, const std::string& target, const struct stat& info,
-            bool& completed) {
-  const int fd = SysOpen(journalPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) {
-    const int error = errno;
-    // A journal that cannot even be seen (in a folder we may not search) is
-    // not one of our saves.
-    if (error == ENOENT || error == ENOTDIR ||
-        (error == EACCES && ::access(journalPath.c_str(), F_OK) != 0)) {
-      return 0;
-    }
-    return error;
+// Whether the content and both hashes agree with the header, reading the
+// content in bounded blocks.
+TIoStatus ChecksAgree(TFileSystem& files, int fd, const THeader& header, bool& agree) {
+  agree = false;
+  const uint64_t start = header.Bytes.size();
+  TBlockHash hash;
+  std::vector<char> block(kBlock);
+  for (uint64_t at = 0; at < header.ContentSize;) {
+    const size_t want = static_cast<size_t>(std::min<uint64_t>(kBlock, header.ContentSize - at));
+    size_t got = 0;
+    if (TIoStatus read =
+            PReadFull(files, fd, block.data(), want, static_cast<int64_t>(start + at), got);
+        !read.Ok())
+      return read;
+    if (got < want) return TIoStatus::Done();
+    hash.Add(block.data(), got);
+    at += got;
   }
-  struct TCloser {
-    int fd;
-    ~TCloser() { ::close(fd); }
-  } closer{fd};
-  // A save that still holds its journal is in progress, not interrupted. A
-  // file system without locks cannot tell; the journal is taken as it is.
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) return 0;
-  struct stat journalInfo;
-  if (::fstat(fd, &journalInfo) != 0) return errno;
-  if (journalInfo.st_nlink == 0 || !S_ISREG(journalInfo.st_mode)) return 0;  // finished meanwhile
-  std::string bytes;
-  if (const int error = ReadAll(fd, bytes); error != 0) return error;
-  TJournalContent content;
-  const bool ours = Parse(bytes, content) && content.Device == static_cast<uint64_t>(info.st_dev) &&
-                    content.Inode == static_cast<uint64_t>(info.st_ino);
-  if (ours) {
-    if (const int error = WriteOver(target, content.Image); error != 0) return error;
-    // The content is complete; a member of the file's group may write it
-    // but not change its mode, which then stays as it is.
-    (void)::chmod(target.c_str(), content.Mode);
-    completed = true;
-  }
-  // An incomplete journal means the file was never touched; one of another
-  // file (this name now stands for a new one) has nothing left to do here.
-  if (::unlink(journalPath.c_str()) != 0 && errno != ENOENT) return errno;
-  (void)FlushDirectory(FolderOfPath(journalPath));
-  return 0;
+  char trailer[kTrailer];
+  size_t got = 0;
+  if (TIoStatus read = PReadFull(files, fd, trailer, sizeof trailer,
+                                 static_cast<int64_t>(start + header.ContentSize), got);
+      !read.Ok())
+    return read;
+  agree = got == sizeof trailer &&
+          GetNumber(trailer) == HashOfBytes(header.Bytes.data(), header.Bytes.size()) &&
+          GetNumber(trailer + 8) == hash.Value();
+  return TIoStatus::Done();
+}
+
+// A journal this user's saves could have written: a regular file of the
+// effective user that nobody else may write, not larger than `limit`.
+std::string WhyRefused(const struct stat& info, uint64_t limit) {
+  if (!S_ISREG(info.st_mode)) return "it is not a regular file";
+  if (info.st_uid != ::geteuid()) return "it belongs to another user";
+  if ((info.st_mode & 022) != 0) return "others may write it";
+  if (static_cast<uint64_t>(info.st_size) > limit)
+    return "it is larger than any save could make it";
+  return {};
+}
+
+bool BelongsTo(const THeader& header, const THeldFile& file) {
+  if (!(header.Identity == file.Identity())) return false;
+  // Without a birth time an inode number may come back for another file;
+  // the path the journal was written for must then be the file's too.
+  return header.Identity.HasBirth || header.Path == file.RealPath();
 }
 
 }  // namespace
 
-std::string FolderOfPath(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string LastPartOfPath(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string SideFileName(const std::string& folder, const std::string& name,
-                         std::string_view suffix) {
-  long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
-  if (limit <= 0) limit = NAME_MAX;
-  if (1 + name.size() + suffix.size() <= static_cast<size_t>(limit))
-    return "." + name + std::string(suffix);
-  return ".clubed-" + Hex(Fnv1a(name), 16) + std::string(suffix);
-}
-
-int FlushDirectory(const std::string& directory) {
-  const int fd = SysOpen(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  int error = 0;
-  if (SysFsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP) error = errno;
-  ::close(fd);
-  return error;
-}
-
-std::string JournalStateFolder() {
-  const char* state = std::getenv("XDG_STATE_HOME");
-  if (state != nullptr && state[0] == '/') return std::string(state) + "/clubed";
-  const char* home = std::getenv("HOME");
-  std::string base = home != nullptr ? home : "";
-  if (base.empty()) {
-    const struct passwd* user = ::getpwuid(::geteuid());
-    if (user != nullptr && user->pw_dir != nullptr) base = user->pw_dir;
-  }
-  return base + "/.local/state/clubed";
+uint64_t JournalOverhead(const std::string& realPath) {
+  return kFixedHeader + realPath.size() + kTrailer;
 }
 
 TSaveJournal::~TSaveJournal() {
-  if (fd_ >= 0) ::close(fd_);
+  if (handle_.IsOpen()) (void)Remove();
 }
 
-int TSaveJournal::Write(const std::string& target, const struct stat& info, mode_t finalMode,
-                        std::string_view image) {
-  std::string header(kMagic);
-  PutNumber(header, static_cast<uint64_t>(info.st_dev), 8);
-  PutNumber(header, static_cast<uint64_t>(info.st_ino), 8);
-  PutNumber(header, finalMode & 07777, 4);
-  PutNumber(header, image.size(), 8);
-  std::string checksum;
-  PutNumber(checksum, Fnv1a(image, Fnv1a(header)), 8);
-
-  // Readable by whoever may read the file, so that they can finish the save.
-  const mode_t journalMode = (info.st_mode & 0444) | 0600;
-  path_ = BesideJournalPath(target);
-  fd_ = SysOpen(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, journalMode);
-  if (fd_ < 0 && RefusesNewFiles(errno)) {
-    const std::string folder = JournalStateFolder();
-    if (const int error = MakeFolders(folder); error != 0) return error;
-    path_ = StateJournalPath(info);
-    fd_ = SysOpen(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, journalMode);
-  }
-  if (fd_ < 0) {
-    const int error = errno;
-    path_.clear();
-    return error;
-  }
+TIoStatus TSaveJournal::Begin(TFileSystem& files, int stateFolder, const THeldFile& file) {
+  files_ = &files;
+  stateFolder_ = stateFolder;
+  name_ = JournalName(file.Identity());
+  header_ = Header(file.Identity(), file.RealPath(), 0);
+  if (TIoStatus created =
+          OpenAt(files, stateFolder, name_, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0600, handle_);
+      !created.Ok())
+    return created;
   // Held until the journal is removed: an opening of the file meanwhile
-  // must not take the save in progress for an interrupted one. Where the
-  // file system has no locks, the save goes on without.
-  (void)::flock(fd_, LOCK_EX);
-  size_t written = 0;
-  int error = SysWriteAll(fd_, header.data(), header.size(), written);
-  if (error == 0) error = SysWriteAll(fd_, image.data(), image.size(), written);
-  if (error == 0) error = SysWriteAll(fd_, checksum.data(), checksum.size(), written);
-  if (error == 0 && SysFsync(fd_) != 0) error = errno;
-  if (error != 0) {
-    Remove();
-    return error;
+  // must not take the save in progress for an interrupted one.
+  // An opening of the file between the creation and the lock may have taken
+  // it for one cut short and removed it: then it is no longer ours.
+  struct stat info;
+  const bool locked = files.Lock(handle_.Fd(), LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+  if (!locked || !StatOf(files, handle_.Fd(), info).Ok() || info.st_nlink == 0) {
+    handle_ = TFileHandle();
+    return TIoStatus::FromErrno(EEXIST);
   }
-  // The entry too should be on disk before the file is touched; a folder
-  // that cannot be flushed still holds the journal against a kill.
-  (void)FlushDirectory(FolderOfPath(path_));
-  return error;
+  contentStart_ = header_.size();
+  contentSize_ = 0;
+  contentHash_ = TBlockHash();
+  return WriteAll(files, handle_.Fd(), header_.data(), header_.size());
 }
 
-void TSaveJournal::Remove() {
-  if (path_.empty()) return;
-  ::unlink(path_.c_str());
-  (void)FlushDirectory(FolderOfPath(path_));
-  Keep();
+TIoStatus TSaveJournal::Append(const void* bytes, size_t count) {
+  contentHash_.Add(bytes, count);
+  contentSize_ += count;
+  return WriteAll(*files_, handle_.Fd(), bytes, count);
+}
+
+TIoStatus TSaveJournal::Finish() {
+  std::string length;
+  PutNumber(length, contentSize_);
+  header_.replace(kLengthAt, 8, length);
+  std::string trailer;
+  PutNumber(trailer, HashOfBytes(header_.data(), header_.size()));
+  PutNumber(trailer, contentHash_.Value());
+  if (TIoStatus status = PWriteAll(*files_, handle_.Fd(), length.data(), length.size(), kLengthAt);
+      !status.Ok())
+    return status;
+  if (TIoStatus status = WriteAll(*files_, handle_.Fd(), trailer.data(), trailer.size());
+      !status.Ok())
+    return status;
+  if (files_->Fsync(handle_.Fd()) != 0) return TIoStatus::FromErrno(errno);
+  // The entry too must be on disk before the file is touched.
+  return FlushFolder(*files_, stateFolder_);
+}
+
+TIoStatus TSaveJournal::CopyContentTo(int target) {
+  return CopyBytes(*files_, handle_.Fd(), static_cast<int64_t>(contentStart_), target,
+                   contentSize_);
+}
+
+TIoStatus TSaveJournal::Remove() {
+  if (!handle_.IsOpen()) return TIoStatus::Done();
+  TIoStatus removed = TIoStatus::Done();
+  if (files_->UnlinkAt(stateFolder_, name_.c_str()) != 0 && errno != ENOENT)
+    removed = TIoStatus::FromErrno(errno);
+  handle_ = TFileHandle();
+  if (!removed.Ok()) return removed;
+  return FlushFolder(*files_, stateFolder_);
 }
 
 void TSaveJournal::Keep() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-  path_.clear();
+  handle_ = TFileHandle();
 }
 
-TJournalRecovery CompleteInterruptedSave(const std::string& path) {
-  char* real = ::realpath(path.c_str(), nullptr);
-  if (real == nullptr) return {};  // no file: whoever opens it says so
-  const std::string target = real;
-  std::free(real);
-  struct stat info;
-  if (::stat(target.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
-  TJournalRecovery result;
-  for (const std::string& journal : {BesideJournalPath(target), StateJournalPath(info)}) {
-    result.Error = Recover(journal, target, info, result.Completed);
-    if (result.Error != 0) return result;
+TIoStatus FindJournal(TFileSystem& files, int stateFolder, const THeldFile& file,
+                      uint64_t maxContent, TFoundJournal& found) {
+  found = TFoundJournal();
+  found.Name = JournalName(file.Identity());
+  TFileHandle handle;
+  TIoStatus opened = OpenAt(files, stateFolder, found.Name,
+                            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0, handle);
+  if (!opened.Ok()) {
+    if (opened.Errno() == ENOENT) return TIoStatus::Done();
+    found.State = TJournalState::Refused;
+    found.Reason = opened.Errno() == ELOOP ? "it is a link" : opened.Reason();
+    return TIoStatus::Done();
   }
-  return result;
+  struct stat info;
+  if (TIoStatus status = StatOf(files, handle.Fd(), info); !status.Ok()) return status;
+  found.Reason = WhyRefused(info, JournalOverhead(file.RealPath()) + maxContent);
+  if (!found.Reason.empty()) {
+    found.State = TJournalState::Refused;
+    return TIoStatus::Done();
+  }
+  if (files.Lock(handle.Fd(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    found.State = TJournalState::InProgress;
+    return TIoStatus::Done();
+  }
+  THeader header;
+  bool shaped = false;
+  if (TIoStatus read = ReadHeader(files, handle.Fd(), header, shaped); !read.Ok()) return read;
+  if (!shaped && WrittenByAnOlderVersion(files, handle.Fd())) {
+    found.State = TJournalState::Refused;
+    found.Reason =
+        "it was written by an older version of the editor, which kept journals that "
+        "others could plant";
+    return TIoStatus::Done();
+  }
+  bool agree = false;
+  if (shaped && BelongsTo(header, file)) {
+    const uint64_t size = header.Bytes.size() + header.ContentSize + kTrailer;
+    if (size == static_cast<uint64_t>(info.st_size)) {
+      if (TIoStatus read = ChecksAgree(files, handle.Fd(), header, agree); !read.Ok()) return read;
+    }
+  }
+  found.State = agree ? TJournalState::Complete : TJournalState::Incomplete;
+  found.ContentStart = header.Bytes.size();
+  found.ContentSize = header.ContentSize;
+  found.Handle = std::move(handle);
+  return TIoStatus::Done();
+}
+
+void RemoveOrphanJournals(TFileSystem& files, int stateFolder, uint64_t maxContent) {
+  std::vector<std::string> names;
+  if (files.ListFolder(stateFolder, names) != 0) return;
+  for (const std::string& name : names) {
+    if (name.size() <= kSuffix.size() ||
+        name.compare(name.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0)
+      continue;
+    TFileHandle handle;
+    if (!OpenAt(files, stateFolder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0, handle)
+             .Ok())
+      continue;
+    struct stat info;
+    THeader header;
+    bool shaped = false;
+    if (!StatOf(files, handle.Fd(), info).Ok() ||
+        !WhyRefused(info, kFixedHeader + PATH_MAX + kTrailer + maxContent).empty() ||
+        files.Lock(handle.Fd(), LOCK_EX | LOCK_NB) != 0 ||
+        !ReadHeader(files, handle.Fd(), header, shaped).Ok() || !shaped)
+      continue;
+    // Only a file that is certainly gone, or certainly another, frees its
+    // journal: one in a folder we cannot reach now is kept.
+    struct stat now;
+    bool gone = false;
+    if (files.StatAt(AT_FDCWD, header.Path.c_str(), now, true) != 0) {
+      gone = errno == ENOENT || errno == ENOTDIR;
+    } else {
+      gone = static_cast<uint64_t>(now.st_dev) != header.Identity.Device ||
+             static_cast<uint64_t>(now.st_ino) != header.Identity.Inode;
+    }
+    if (gone && files.UnlinkAt(stateFolder, name.c_str()) == 0)
+      (void)FlushFolder(files, stateFolder);
+  }
 }

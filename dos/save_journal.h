@@ -1,77 +1,109 @@
 // The journal of a rewrite in place: before a file is overwritten where it
-// stands, its complete new content goes to a journal, so that a rewrite cut
-// short (a crash, a kill) can be finished the next time the file is opened.
-// The journal lies beside the file, or in the user's state folder when the
-// file's folder takes no new file.
+// stands, its new first bytes go to a journal in the user's private state
+// folder, so that a rewrite cut short (a crash, a kill) can be finished the
+// next time the file is opened. A journal names the one file it was written
+// for by its identity; it never carries a mode, and no journal anywhere
+// else is ever read.
 #pragma once
 
-#include <sys/stat.h>
-
-#include <cstddef>
+#include <cstdint>
 #include <string>
-#include <string_view>
 
-/// The name of a file that belongs to `name` in `folder`: "." + name +
-/// suffix, or, when that would be longer than the folder allows, a short
-/// stand-in made from a hash of the name. The same name and suffix always
-/// give the same result.
-std::string SideFileName(const std::string& folder, const std::string& name,
-                         std::string_view suffix);
+#include "dos/held_file.h"
+#include "dos/io/block_hash.h"
+#include "dos/io/file_handle.h"
+#include "dos/io/io_status.h"
 
-/// The folder of `path` ("." for a bare name) and its last part.
-std::string FolderOfPath(const std::string& path);
-std::string LastPartOfPath(const std::string& path);
-
-/// Flushes a directory, so that the entries made or removed in it reach the
-/// disk. Gives 0 or the errno; a file system that cannot flush a directory
-/// counts as done.
-int FlushDirectory(const std::string& directory);
-
-/// The user's state folder for journals: $XDG_STATE_HOME/clubed, else
-/// ~/.local/state/clubed. It need not exist yet.
-std::string JournalStateFolder();
-
-/// A journal being written or kept while a file is rewritten in place. It is
-/// locked for as long as this object holds it, so that nobody completes a
+/// A journal being written, or kept, while a file is rewritten in place. It
+/// is locked for as long as this object holds it, so that nobody completes a
 /// save still in progress.
 class TSaveJournal {
  public:
   TSaveJournal() = default;
-  ~TSaveJournal();
   TSaveJournal(const TSaveJournal&) = delete;
   TSaveJournal& operator=(const TSaveJournal&) = delete;
+  /// A journal neither removed nor kept is removed.
+  ~TSaveJournal();
 
-  /// Writes and flushes the journal for the file `target` (with `info` its
-  /// status), whose complete new content is `image` and whose mode is to be
-  /// `finalMode` afterwards. Gives 0 or the errno; a journal that could not
-  /// be written completely is removed again.
-  int Write(const std::string& target, const struct stat& info, mode_t finalMode,
-            std::string_view image);
+  /// Creates the journal of `file` in the open state folder, exclusively
+  /// (EEXIST: another save of the file is in progress).
+  TIoStatus Begin(TFileSystem& files, int stateFolder, const THeldFile& file);
+  /// The next bytes of the new content.
+  TIoStatus Append(const void* bytes, size_t count);
+  /// Ends the content: writes its length and checks, flushes the journal
+  /// and its folder. From here on the journal completes the save.
+  TIoStatus Finish();
+  uint64_t ContentSize() const { return contentSize_; }
+  /// Writes the content at the current position of `target`.
+  TIoStatus CopyContentTo(int target);
 
   /// Removes the journal: the rewrite is complete, or the old bytes are back.
-  void Remove();
-
+  TIoStatus Remove();
   /// Lets go of the journal without removing it, so that the next opening
   /// of the file completes the save.
   void Keep();
 
-  const std::string& Path() const { return path_; }
-
  private:
-  std::string path_;
-  int fd_ = -1;
+  TFileSystem* files_ = nullptr;
+  int stateFolder_ = -1;
+  std::string name_;
+  TFileHandle handle_;
+  uint64_t contentStart_ = 0;
+  uint64_t contentSize_ = 0;
+  std::string header_;
+  TBlockHash contentHash_;
 };
 
-struct TJournalRecovery {
-  /// A complete journal was found and the file now holds its content.
+/// The largest journal header and checks for a file at `realPath`.
+uint64_t JournalOverhead(const std::string& realPath);
+
+/// What the state folder holds for one file.
+enum class TJournalState : uint8_t {
+  None,        // no journal: nothing to do
+  InProgress,  // a save holds it at this moment
+  Complete,    // it completes an interrupted save
+  Incomplete,  // a save was cut short while writing it: the file was never touched
+  Refused,     // not one this user's saves could have written: left alone, with a reason
+};
+
+struct TFoundJournal {
+  TJournalState State = TJournalState::None;
+  std::string Reason;  // when Refused, or when it could not be read
+  std::string Name;    // its name in the state folder
+  TFileHandle Handle;  // when Complete: open, locked
+  uint64_t ContentStart = 0;
+  uint64_t ContentSize = 0;
+};
+
+/// Looks in the open state folder for the journal of `file`, never
+/// following a link and never waiting: it must be a regular file of the
+/// effective user that nobody else may write, no larger than the checks
+/// plus `maxContent`, and complete by its length and checks. It is read in
+/// bounded pieces.
+TIoStatus FindJournal(TFileSystem& files, int stateFolder, const THeldFile& file,
+                      uint64_t maxContent, TFoundJournal& found);
+
+/// Removes the journals of the state folder whose file is gone (or whose
+/// name now stands for another file). Journals in progress are left alone.
+void RemoveOrphanJournals(TFileSystem& files, int stateFolder, uint64_t maxContent);
+
+struct [[nodiscard]] TRecoveryResult {
+  /// Done when there was nothing to complete or it was completed.
+  TIoStatus Status;
   bool Completed = false;
-  /// 0, or the errno of the step that failed: the journal is kept and the
-  /// file may hold part of the old and part of the new content.
-  int Error = 0;
+  /// Empty, or why a journal found was not used (a line for the user).
+  std::string Ignored;
 };
 
-/// Looks for a journal of the file `path` (symbolic links followed). A
-/// complete one is written into the file, the file gets the mode it records,
-/// and the journal is removed; an incomplete one, or one of another file, is
-/// removed and the file left as it is. Nothing to do when there is none.
-TJournalRecovery CompleteInterruptedSave(const std::string& path);
+/// Completes an interrupted save of the held file from the user's own
+/// journal: the content is written through a handle whose identity is
+/// checked against the held one, the file is left read-only (no bit is ever
+/// added, set-id and sticky bits are dropped), and the journal is removed.
+/// An incomplete journal is removed, and the file left as it is.
+TRecoveryResult CompleteInterruptedSave(TFileSystem& files, THeldFile& file, uint64_t maxContent);
+
+/// Whether the user's own journal holds an interrupted save of the file,
+/// without changing anything; `ignored` gets why a journal found was not
+/// one to use, as CompleteInterruptedSave says it.
+bool HasInterruptedSave(TFileSystem& files, const THeldFile& file, uint64_t maxContent,
+                        std::string& ignored);

@@ -15,4 +15,8 @@ enum : uint16_t {
   cmEditIon = 204,
   cmDeleteComment = 205,
   cmDeleteIon = 206,
+
+  // Broadcast by the ion dialog's name line, with itself as info, whenever
+  // the user changes its text.
+  cmIonNameChanged = 220,
 };

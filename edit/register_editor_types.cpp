@@ -3,6 +3,8 @@
 
 #include "data/register_club_types.h"
 #include "edit/int_input_line.h"
+#include "edit/ion_name_line.h"
+#include "edit/ion_suggestions.h"
 #include "tv/controls/register_dialogs.h"
 #include "tv/menus/register_menus.h"
 #include "tv/objects/register_objects.h"
@@ -11,6 +13,8 @@
 void RegisterEditorTypes() {
   RegisterClubTypes();
   RegisterIntInputLine();
+  RegisterIonNameLine();
+  RegisterIonSuggestions();
   RegisterObjects();
   RegisterViews();
   RegisterMenus();

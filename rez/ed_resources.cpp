@@ -6,6 +6,8 @@
 
 #include "edit/commands.h"
 #include "edit/int_input_line.h"
+#include "edit/ion_name_line.h"
+#include "edit/ion_suggestions.h"
 #include "edit/res_file.h"
 #include "tv/controls/button.h"
 #include "tv/controls/cluster.h"
@@ -16,6 +18,7 @@
 #include "tv/menus/status_line.h"
 #include "tv/platform/keys.h"
 #include "tv/views/dialog.h"
+#include "tv/views/scroll_bar.h"
 
 namespace {
 
@@ -92,22 +95,22 @@ std::unique_ptr<TView> HelpPlayBoxResource() {
 
 std::unique_ptr<TView> HelpInstBoxResource() {
   const std::string text =
-      "Press F2 (or choose Edit a list in the File menu) and pick a list: the first comments, "
-      "the second comments or the ions. The list editor shows it with five buttons:\n"
+      "F2 (or Edit a list in the File menu) opens a list: the first comments, the second "
+      "comments or the ions, with five buttons:\n"
       "  Add      adds an entry.      Edit   changes the focused entry.\n"
       "  Delete   removes the focused entry at once.\n"
       "  Ok       saves all three lists to CLUB.DTA and closes the editor.\n"
-      "  Cancel   closes without saving; your changes are kept in memory\n"
-      "           and the next Ok saves them.\n"
+      "  Cancel   closes without saving; the next Ok saves your changes.\n"
+      "Alt+Backspace undoes the last add, edit or delete, again and again.\n"
       "\n"
-      "An ion has a name of up to 12 characters, a symbol of up to 7 and a valence from 1 "
-      "to 4; tick Positive ion for a positive ion. A comment has up to 35 characters. The "
-      "ion list holds at most 60 ions.\n"
+      "An ion has a name of up to 12 characters, a symbol of up to 7 and a valence from 1 to "
+      "4; tick Positive ion if positive. Known ions lists the common ions the name starts: "
+      "Down, then Enter fills one in; a known ion entered otherwise is questioned. A comment "
+      "has up to 35 characters; the ion list holds at most 60 ions.\n"
       "\n"
-      "Tab and Shift+Tab move between the controls, the arrow keys move in the list, Enter "
-      "presses the marked button and Esc cancels; Alt and a highlighted letter press that "
-      "button. F1 shows this help, Alt-X exits; when changes are not saved yet, it asks whether "
-      "to save them first.";
+      "Tab and Shift+Tab move between controls, the arrows in a list; Enter presses the marked "
+      "button, Esc cancels, Alt and a highlighted letter press that button. F1 shows this "
+      "help, Alt-X exits.";
   return TextBox(76, 23, "Instructions", text);
 }
 
@@ -126,21 +129,28 @@ std::unique_ptr<TView> EditWhichBoxResource() {
 }
 
 std::unique_ptr<TView> IonDataDialogResource() {
-  auto dialog = NewDialog(46, 14, "Ion");
+  auto dialog = NewDialog(66, 14, "Ion");
   // The data controls in the order of the ion record: name (12), symbol
-  // (7), valence, flag. Labels and buttons carry no data.
-  auto* name = dialog->Insert(std::make_unique<TInputLine>(TRect(20, 2, 34, 3), 12));
+  // (7), valence, flag. Labels, the list of known ions and the buttons
+  // carry no data.
+  auto* name = dialog->Insert(std::make_unique<TIonNameLine>(TRect(20, 2, 34, 3), 12));
   dialog->Insert(std::make_unique<TLabel>(TRect(2, 2, 19, 3), "~N~ame", name));
   auto* symbol = dialog->Insert(std::make_unique<TInputLine>(TRect(20, 4, 29, 5), 7));
   dialog->Insert(std::make_unique<TLabel>(TRect(2, 4, 19, 5), "~S~ymbol", symbol));
   auto* valence = dialog->Insert(std::make_unique<TIntInputLine>(TRect(20, 6, 28, 7), 6));
   dialog->Insert(std::make_unique<TLabel>(TRect(2, 6, 19, 7), "~V~alence (1-4)", valence));
-  dialog->Insert(std::make_unique<TCheckBoxes>(
-      TRect(20, 8, 40, 9), std::initializer_list<std::string_view>{"~P~ositive ion"}));
-  dialog->Insert(std::make_unique<TButton>(TRect(10, 10, 20, 12), "O~K~", cmOK, bfDefault));
+  auto* sign = dialog->Insert(std::make_unique<TCheckBoxes>(
+      TRect(20, 8, 37, 9), std::initializer_list<std::string_view>{"~P~ositive ion"}));
+  // Beside the fields: the known ions that the typed name starts, each a
+  // name, symbol and charge of 23 columns.
+  auto* bar = dialog->Insert(std::make_unique<TScrollBar>(TRect(63, 2, 64, 9)));
+  auto* known = dialog->Insert(
+      std::make_unique<TIonSuggestions>(TRect(38, 2, 63, 9), bar, name, symbol, valence, sign));
+  dialog->Insert(std::make_unique<TLabel>(TRect(38, 1, 52, 2), "~K~nown ions", known));
+  dialog->Insert(std::make_unique<TButton>(TRect(20, 10, 30, 12), "O~K~", cmOK, bfDefault));
   // The last control inserted is current, so one Tab step, as ion entry
   // takes, goes round to the name.
-  dialog->Insert(std::make_unique<TButton>(TRect(25, 10, 35, 12), "Cancel", cmCancel, bfNormal));
+  dialog->Insert(std::make_unique<TButton>(TRect(35, 10, 45, 12), "Cancel", cmCancel, bfNormal));
   return dialog;
 }
 

@@ -12,12 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "dos/save_journal.h"
+#include "dos/held_file.h"
 #include "edit/commands.h"
 #include "edit/list_rec.h"
 #include "edit/res_file.h"
 #include "tests/app/app_test_support.h"
 #include "tests/data/club_bytes.h"
+#include "tests/dos/overwrite_file.h"
+#include "tests/dos/temp_dir.h"
 #include "tv/controls/button.h"
 #include "tv/controls/static_text.h"
 #include "tv/menus/menu_bar.h"
@@ -110,8 +112,6 @@ TEST_F(EdAppTest, GreetsBeforeTheFileDialogAndQuitsWhenItIsCancelled) {
   EXPECT_EQ(app->Ions, nullptr);
   EXPECT_EQ(app->FirstComments, nullptr);
   EXPECT_EQ(app->SecondComments, nullptr);
-  ASSERT_NE(app->IonNames, nullptr);
-  EXPECT_EQ(app->IonNames->Count(), 0);
   EXPECT_EQ(ListChoice, 0);
 
   // The pending cmQuit ends the event loop at once.
@@ -134,8 +134,7 @@ TEST_F(EdAppTest, ReadsTheDataFileAndOpensTheChooserOnTheSecondList) {
   EXPECT_EQ(app->FileName, folder / "CLUB.DTA");
   ASSERT_TRUE(app->Ions && app->FirstComments && app->SecondComments);
   ASSERT_EQ(app->Ions->Count(), 1);
-  ASSERT_EQ(app->IonNames->Count(), 1);
-  EXPECT_EQ(StrOf(app->IonNames->At(0)), "Sodium");
+  EXPECT_EQ(app->Ions->NameAt(0), "Sodium");
   EXPECT_EQ(StrOf(app->FirstComments->At(0)), "Well done!");
   EXPECT_EQ(StrOf(app->SecondComments->At(0)), "Try again.");
   EXPECT_EQ(ListChoice, 1);
@@ -209,8 +208,9 @@ TEST_F(EdAppTest, AConfirmedChoiceNamesTheListAndIsShownNextTime) {
     };
     app->Run();
     EXPECT_EQ(ListChoice, c.choice);
+    // The ion list box reads the names from the ions: no string list.
     TStringCollection* const lists[] = {app->FirstComments.get(), app->SecondComments.get(),
-                                        app->IonNames.get()};
+                                        nullptr};
     EXPECT_EQ(ListData.List, lists[c.choice]);
     EXPECT_TRUE(shownAgain);
   }
@@ -252,7 +252,7 @@ TEST_F(EdAppTest, CancellingKeepsTheLastConfirmedChoice) {
   };
   app->Run();
   EXPECT_EQ(ListChoice, 2);
-  EXPECT_EQ(ListData.List, app->IonNames.get());
+  EXPECT_EQ(ListData.List, nullptr);
   EXPECT_TRUE(showsIons);
 }
 
@@ -363,7 +363,7 @@ TEST_F(EdAppTest, ADataFileThatCannotBeReadIsShownAndAnotherOneAskedFor) {
   EXPECT_EQ(seen, (std::vector<std::string>{"error", "file dialog"}));
   EXPECT_EQ(app->FileName, folder / "data/club.dta");
   ASSERT_NE(app->Ions, nullptr);
-  EXPECT_EQ(app->IonNames->Count(), 1);
+  EXPECT_EQ(app->Ions->Count(), 1);
   EXPECT_EQ(ListChoice, 1);
   EXPECT_FALSE(app->EventAvail());
 }
@@ -385,24 +385,25 @@ TEST_F(EdAppTest, CancellingAfterARefusedFileEndsTheProgram) {
   EXPECT_EQ(seen, (std::vector<std::string>{"error", "file dialog"}));
   EXPECT_EQ(app->FileName, "");
   EXPECT_EQ(app->Ions, nullptr);
-  EXPECT_EQ(app->IonNames->Count(), 0);
   EXPECT_EQ(ListChoice, 0);
   EXPECT_TRUE(app->EventAvail()) << "cmQuit is pending";
 }
 
-TEST_F(EdAppTest, AnIonListOutOfOrderIsSortedWithANotice) {
+TEST_F(EdAppTest, ListsOutOfOrderAreSortedWithANotice) {
   using club_bytes::Ion;
   WriteDataFile(club_bytes::IonList({Ion{"Zinc", "Zn", 2, 1}, Ion{"Argon", "Ar", 1, 0}}) +
-                club_bytes::StringList({"Good"}) + club_bytes::StringList({"Bad"}));
+                club_bytes::StringList({"Good"}) + club_bytes::StringList({"Zed", "Bad"}));
   bool notice = false;
   Start([&] {
-    if (Shows("Information") && Shows("not in order")) notice = true;
+    if (Shows("Information") && Shows("The ion list in CLUB.DTA was not in order") &&
+        Shows("The second list of comments in CLUB.DTA was not in order; it will be saved sorted."))
+      notice = true;
     CloseBoxes();
   });
   EXPECT_TRUE(notice);
-  ASSERT_EQ(app->IonNames->Count(), 2);
-  EXPECT_EQ(StrOf(app->IonNames->At(0)), "Argon");
+  ASSERT_EQ(app->Ions->Count(), 2);
   EXPECT_EQ(StrOf(app->Ions->At(0)->Name.get()), "Argon");
+  EXPECT_EQ(StrOf(app->SecondComments->At(0)), "Bad");
 }
 
 TEST_F(EdAppTest, AnInterruptedSaveIsCompletedWithANotice) {
@@ -411,12 +412,10 @@ TEST_F(EdAppTest, AnInterruptedSaveIsCompletedWithANotice) {
       club_bytes::IonList({Ion{"Argon", "Ar", 1, 0}, Ion{"Zinc", "Zn", 2, 1}}) +
       club_bytes::StringList({"Good"}) + club_bytes::StringList({"Bad"});
   // The save was killed after its journal, halfway through the rewrite.
+  TTempDir state;
+  ::setenv("XDG_STATE_HOME", state.Path().c_str(), 1);
   WriteDataFile(club_bytes::WorkedExample());
-  struct stat info;
-  ASSERT_EQ(::stat((folder / "CLUB.DTA").c_str(), &info), 0);
-  TSaveJournal journal;
-  ASSERT_EQ(journal.Write(folder / "CLUB.DTA", info, 0444, saved), 0);
-  journal.Keep();
+  ASSERT_TRUE(LeaveJournal(folder / "CLUB.DTA", saved));
   WriteDataFile(saved.substr(0, 12) + club_bytes::WorkedExample().substr(12));
   bool notice = false;
   Start([&] {
@@ -424,9 +423,38 @@ TEST_F(EdAppTest, AnInterruptedSaveIsCompletedWithANotice) {
       notice = true;
     CloseBoxes();
   });
+  ::unsetenv("XDG_STATE_HOME");
   EXPECT_TRUE(notice);
   ASSERT_NE(app->Ions, nullptr);
   EXPECT_EQ(app->Ions->Count(), 2);
+}
+
+// A second editor of one file is told of the first and chooses: Continue
+// goes on with the file, Quit (or Esc) ends the program.
+TEST_F(EdAppTest, ASecondEditorOfTheFileIsToldOfTheFirst) {
+  WriteDataFile(club_bytes::WorkedExample());
+  THeldFile first;
+  ASSERT_TRUE(THeldFile::Open(RealFileSystem(), folder / "CLUB.DTA", first).Ok());
+  ASSERT_EQ(first.Lock(RealFileSystem()), TLockState::Locked);
+  for (const uint16_t key : {kbAltQ, kbEsc, kbAltC}) {
+    bool told = false;
+    Start([&] {
+      if (Shows("CLUB.DTA is open in another clubed.") && Shows("Continue") && Shows("Quit")) {
+        told = true;
+        Key(key);
+      } else {
+        CloseBoxes();
+      }
+    });
+    EXPECT_TRUE(told) << key;
+    ASSERT_NE(app->Ions, nullptr) << key;
+    if (key != kbAltC) {
+      TEvent pending;
+      app->GetEvent(pending);  // the cmQuit that Quit posted
+      EXPECT_EQ(pending.message.command, cmQuit) << key;
+    }
+    Reset();
+  }
 }
 
 TEST_F(EdAppTest, WithoutDataTheChooserIsNotOpened) {

@@ -153,7 +153,8 @@ TEST_F(EdRezTest, TheIonDialogMatchesTheIonRecord) {
   for (const auto& view : dialog->SubViews())
     if (auto* label = dynamic_cast<TLabel*>(view.get()); label && label->Link)
       captions.push_back(label->Text);
-  EXPECT_EQ(captions, (std::vector<std::string>{"~N~ame", "~S~ymbol", "~V~alence (1-4)"}));
+  EXPECT_EQ(captions,
+            (std::vector<std::string>{"~N~ame", "~S~ymbol", "~V~alence (1-4)", "~K~nown ions"}));
 
   // Ion entry moves the focus one step on from the stored current control.
   dialog->SelectNext(false);
@@ -218,10 +219,11 @@ TEST_F(EdRezTest, TheHelpTextsSayWhatTheEditorDoes) {
     return all;
   };
   const std::string inst = textOf(kHelpInstBoxKey);
-  for (const char* fact :
-       {"Add", "Edit", "Delete", "saves all three lists to CLUB.DTA", "Cancel",
-        "closes without saving", "next Ok saves them", "12 characters", "up to 7", "from 1 to 4",
-        "35 characters", "at most 60 ions", "F2", "Alt-X"})
+  for (const char* fact : {"Add", "Edit", "Delete", "saves all three lists to CLUB.DTA", "Cancel",
+                           "closes without saving", "next Ok saves your changes",
+                           "Alt+Backspace undoes the last add, edit or delete", "12 characters",
+                           "up to 7", "from 1 to 4", "35 characters", "at most 60 ions",
+                           "Known ions", "questioned", "F2", "Alt-X"})
     EXPECT_NE(inst.find(fact), std::string::npos) << fact;
   const std::string play = textOf(kHelpPlayBoxKey);
   for (const char* fact : {"ion list", "valences", "right answer", "first comment list",

@@ -11,7 +11,7 @@
 #include <cstdlib>
 
 #include "data/register_club_types.h"
-#include "dos/fault_injection.h"
+#include "dos/io/faulty_file_system.h"
 #include "tests/data/club_bytes.h"
 #include "tests/dos/temp_dir.h"
 #include "tv/objects/register_objects.h"
@@ -64,9 +64,6 @@ TEST_F(ClubFileTest, WorkedExampleIsReadAndWrittenBackByteForByte) {
   EXPECT_EQ(sodium.Flag, 1);
   EXPECT_EQ(Texts(*data.FirstComments), std::vector<std::string>{"Well done!"});
   EXPECT_EQ(Texts(*data.SecondComments), std::vector<std::string>{"Try again."});
-  EXPECT_EQ(Texts(*data.IonNames), std::vector<std::string>{"Sodium"});
-  EXPECT_EQ(data.IonNames->Limit, 60);
-  EXPECT_EQ(data.IonNames->Delta, 10);
   for (const TCollectionOf<TStr>* list :
        {static_cast<const TCollectionOf<TStr>*>(data.FirstComments.get()),
         static_cast<const TCollectionOf<TStr>*>(data.SecondComments.get())}) {
@@ -78,7 +75,7 @@ TEST_F(ClubFileTest, WorkedExampleIsReadAndWrittenBackByteForByte) {
 
   TClubSaveResult saved =
       WriteClubFile(file, data.Ions.get(), data.FirstComments.get(), data.SecondComments.get());
-  ASSERT_TRUE(saved.Ok) << saved.Error;
+  ASSERT_TRUE(saved.Ok()) << saved.Error;
   EXPECT_EQ(ReadFileBytes(file), WorkedExample());
   EXPECT_EQ(ModeOf(file), 0444u) << "left read-only";
   const TClubDigest lists =
@@ -90,7 +87,7 @@ TEST_F(ClubFileTest, WorkedExampleIsReadAndWrittenBackByteForByte) {
   // A read-only file is read, and saved again.
   ASSERT_TRUE(ReadClubFile(file).Ok());
   saved = WriteClubFile(file, data.Ions.get(), data.FirstComments.get(), data.SecondComments.get());
-  EXPECT_TRUE(saved.Ok) << saved.Error;
+  EXPECT_TRUE(saved.Ok()) << saved.Error;
 }
 
 // Valid files whose lists are written back exactly as read.
@@ -106,7 +103,7 @@ TEST_F(ClubFileTest, ValidFilesKeepWhatTheyHold) {
       {"bytes after the third object", WorkedExample() + "\x01\x02\x03\x04\x05", 1, 5},
       {"odd values",
        IonList({{std::string(255, 'N'), "", -300, 7}}, 1, 0, 2) +
-           StringList({"z", "", "a"}, 3, -1, 2) + StringList({}, 0, 0, 0),
+           StringList({"", "a", "z"}, 3, -1, 2) + StringList({}, 0, 0, 0),
        1, 0},
       {"equal names in order",
        IonList({{"Iron", "Fe", 2}, {"Iron", "Fe", 3}}, 10, 5, 1) + StringList({}) + StringList({}),
@@ -117,8 +114,6 @@ TEST_F(ClubFileTest, ValidFilesKeepWhatTheyHold) {
     ASSERT_TRUE(result.Ok()) << c.name << ": " << result.Error;
     const TClubData& data = *result.Data;
     EXPECT_EQ(data.Ions->Count(), c.ions) << c.name;
-    EXPECT_EQ(data.IonNames->Count(), c.ions)
-        << c.name << ": the name list pairs with the ion list";
     EXPECT_EQ(data.TrailingBytes, c.trailing) << c.name;
     EXPECT_TRUE(data.Notice.empty()) << c.name;
     std::string encoded;
@@ -127,15 +122,6 @@ TEST_F(ClubFileTest, ValidFilesKeepWhatTheyHold) {
     EXPECT_EQ(encoded, c.bytes.substr(0, c.bytes.size() - static_cast<size_t>(c.trailing)))
         << c.name;
   }
-}
-
-TEST_F(ClubFileTest, EqualNamesAreAdmittedByTheNameList) {
-  TClubReadResult result = ReadBytes(IonList({{"Iron", "Fe", 2}, {"Iron", "Fe", 3}}, 10, 5, 0) +
-                                     StringList({}) + StringList({}));
-  ASSERT_TRUE(result.Ok()) << result.Error;
-  EXPECT_EQ(result.Data->IonNames->Duplicates, 1);
-  EXPECT_EQ(Texts(*result.Data->IonNames), (std::vector<std::string>{"Iron", "Iron"}));
-  EXPECT_EQ(result.Data->Ions->Duplicates, 0) << "the ion list keeps its stored flag";
 }
 
 TEST_F(ClubFileTest, AnUnsortedIonListIsSortedStablyWithANotice) {
@@ -150,7 +136,6 @@ TEST_F(ClubFileTest, AnUnsortedIonListIsSortedStablyWithANotice) {
   EXPECT_EQ(Names(*data.Ions), (std::vector<std::string>{"", "Copper", "Iron", "Iron", "Zinc"}));
   EXPECT_EQ(data.Ions->At(2)->Valence, 2) << "ions of equal name keep their stored order";
   EXPECT_EQ(data.Ions->At(3)->Valence, 3);
-  EXPECT_EQ(Texts(*data.IonNames), Names(*data.Ions));
   EXPECT_EQ(data.Ions->At(0)->Name, nullptr);
   EXPECT_EQ(data.Notice, "The ion list in CLUB.DTA was not in order; it will be saved sorted.");
 
@@ -159,7 +144,51 @@ TEST_F(ClubFileTest, AnUnsortedIonListIsSortedStablyWithANotice) {
   EXPECT_EQ(Names(*stored.Data->Ions),
             (std::vector<std::string>{"Zinc", "Iron", "Copper", "Iron", ""}));
   EXPECT_TRUE(stored.Data->IonsOutOfOrder);
-  EXPECT_EQ(stored.Data->IonNames, nullptr);
+}
+
+TEST_F(ClubFileTest, CommentListsOutOfOrderAreSortedStablyWithANoticeEach) {
+  struct {
+    const char* name;
+    std::string first, second;
+    std::vector<std::string> firstSorted, secondSorted;
+    std::string notice;
+  } const cases[] = {
+      {"the first list",
+       StringList({"Zed", "Good", "Bad", "Good"}),
+       StringList({"Fine"}),
+       {"Bad", "Good", "Good", "Zed"},
+       {"Fine"},
+       "The first list of comments in CLUB.DTA was not in order; it will be saved sorted."},
+      {"the second list, twins kept",
+       StringList({"Bad", "Good"}),
+       StringList({"b", "a", "b"}, 10, 5, 1),
+       {"Bad", "Good"},
+       {"a", "b", "b"},
+       "The second list of comments in CLUB.DTA was not in order; it will be saved sorted."},
+      {"both, and the ions",
+       StringList({"b", "a"}),
+       StringList({"d", "c"}),
+       {"a", "b"},
+       {"c", "d"},
+       "The ion list in CLUB.DTA was not in order; it will be saved sorted.\n"
+       "The first list of comments in CLUB.DTA was not in order; it will be saved sorted.\n"
+       "The second list of comments in CLUB.DTA was not in order; it will be saved sorted."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string ions = c.notice.find("ion list") != std::string::npos
+                                 ? IonList({{"Zinc", "Zn", 2}, {"Argon", "Ar", 1}})
+                                 : IonList({});
+    TClubReadResult result = ReadBytes(ions + c.first + c.second);
+    ASSERT_TRUE(result.Ok()) << result.Error;
+    EXPECT_EQ(Texts(*result.Data->FirstComments), c.firstSorted);
+    EXPECT_EQ(Texts(*result.Data->SecondComments), c.secondSorted);
+    EXPECT_EQ(result.Data->Notice, c.notice);
+
+    TClubReadResult stored = ReadClubFile(file, TIonOrder::AsStored);
+    ASSERT_TRUE(stored.Ok()) << stored.Error;
+    EXPECT_TRUE(stored.Data->Notice.empty()) << "shown as stored";
+  }
 }
 
 TEST_F(ClubFileTest, ALimitAboveTheMaximumIsTakenAsTheMaximum) {
@@ -277,6 +306,18 @@ TEST_F(ClubFileTest, OnlyARegularFileIsRead) {
             link + " is not a regular file.");
 }
 
+// A link that leads nowhere, dangling or in a loop, is told as such rather
+// than as a missing file.
+TEST_F(ClubFileTest, ALinkThatLeadsNowhereIsSaidToBeOne) {
+  ASSERT_EQ(::symlink((dir / "gone").c_str(), file.c_str()), 0);
+  EXPECT_EQ(ReadClubFile(file).Error, "CLUB.DTA is a link that leads nowhere.");
+  ASSERT_EQ(::unlink(file.c_str()), 0);
+  ASSERT_EQ(::symlink("CLUB.DTA", file.c_str()), 0);
+  EXPECT_EQ(ReadClubFile(file).Error, "CLUB.DTA is a link that leads nowhere.");
+  ASSERT_EQ(::unlink(file.c_str()), 0);
+  EXPECT_EQ(ReadClubFile(file).Error, "Could not open CLUB.DTA: File not found.");
+}
+
 TEST_F(ClubFileTest, EveryTruncationOfAValidFileIsRefused) {
   const std::string example = WorkedExample();
   for (size_t length = 0; length < example.size(); ++length) {
@@ -297,7 +338,7 @@ TEST_F(ClubFileTest, ASaveOfLessKeepsTheLengthAndReadsBackAsSaved) {
   ASSERT_TRUE(data.SecondComments->Insert(NewStr("Again!")).Added());
   TClubSaveResult saved =
       WriteClubFile(file, data.Ions.get(), data.FirstComments.get(), data.SecondComments.get());
-  ASSERT_TRUE(saved.Ok) << saved.Error;
+  ASSERT_TRUE(saved.Ok()) << saved.Error;
   const std::string bytes = ReadFileBytes(file);
   EXPECT_EQ(bytes.size(), 64u) << "the file is never shortened";
   const std::string expected =
@@ -329,7 +370,7 @@ TEST_F(ClubFileTest, FailedSavesLeaveTheOldBytesAndSayWhy) {
 
   struct Case {
     std::string name;
-    TDosFaults faults;
+    TFileFaults faults;
   };
   std::vector<Case> cases;
   // In place, the journal goes to the state folder.
@@ -349,19 +390,22 @@ TEST_F(ClubFileTest, FailedSavesLeaveTheOldBytesAndSayWhy) {
   for (const Case& c : cases) {
     WriteFileBytes(file, WorkedExample());
     TClubSaveResult saved = [&] {
-      TScopedDosFaults faults(c.faults);
-      return WriteClubFile(file, data.Ions.get(), data.FirstComments.get(),
-                           data.SecondComments.get());
+      TFaultyFileSystem faults(c.faults);
+      TClubFile held(faults);
+      EXPECT_EQ(held.Open(file), "");
+      return held.Save(data.Ions.get(), data.FirstComments.get(), data.SecondComments.get());
     }();
-    EXPECT_FALSE(saved.Ok) << c.name;
+    EXPECT_FALSE(saved.Ok()) << c.name;
     EXPECT_EQ(ReadFileBytes(file), WorkedExample()) << c.name;
   }
 
   WriteFileBytes(file, WorkedExample());
   {
-    TScopedDosFaults faults({.DiskFull = true});
+    TFaultyFileSystem faults({.DiskFull = true});
+    TClubFile held(faults);
+    EXPECT_EQ(held.Open(file), "");
     TClubSaveResult saved =
-        WriteClubFile(file, data.Ions.get(), data.FirstComments.get(), data.SecondComments.get());
+        held.Save(data.Ions.get(), data.FirstComments.get(), data.SecondComments.get());
     EXPECT_EQ(saved.Error,
               "Could not save CLUB.DTA: No space left on device. The file on disk is unchanged.");
   }

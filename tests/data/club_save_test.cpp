@@ -11,9 +11,11 @@
 
 #include "data/club_file.h"
 #include "data/register_club_types.h"
-#include "dos/fault_injection.h"
+#include "dos/io/faulty_file_system.h"
 #include "dos/save_journal.h"
+#include "dos/state_folder.h"
 #include "tests/data/club_bytes.h"
+#include "tests/dos/overwrite_file.h"
 #include "tests/dos/temp_dir.h"
 #include "tv/objects/register_objects.h"
 
@@ -45,12 +47,18 @@ class ClubSaveTest : public ::testing::Test {
   // What a save killed halfway through its rewrite in place leaves: the
   // complete journal, and a file that is partly new.
   void LeaveAnInterruptedSave() {
-    struct stat info;
-    ASSERT_EQ(::stat(file.c_str(), &info), 0);
-    TSaveJournal journal;
-    ASSERT_EQ(journal.Write(file, info, 0444, image), 0);
-    journal.Keep();
+    ASSERT_TRUE(LeaveJournal(file, image));
     WriteFileBytes(file, image.substr(0, 20) + WorkedExample().substr(20));
+  }
+
+  // Runs clubtool with `arguments`; its exit code, with stdout and stderr.
+  int Clubtool(const std::string& arguments, std::string& out, std::string& err) {
+    const std::string command = std::string(CLUBED_BUILD_DIR "/clubtool ") + arguments + " >" +
+                                (dir / "stdout") + " 2>" + (dir / "stderr");
+    const int status = std::system(command.c_str());
+    out = ReadFileBytes(dir / "stdout");
+    err = ReadFileBytes(dir / "stderr");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
   TTempDir dir, state;
@@ -59,12 +67,14 @@ class ClubSaveTest : public ::testing::Test {
 };
 
 TEST_F(ClubSaveTest, AFolderThatCannotBeFlushedIsSaidButTheSaveSucceeds) {
-  TScopedDosFaults faults({.FailOpenFolder = EACCES});
+  TFaultyFileSystem faults({.FailFsync = EIO, .FailFsyncSkip = 1});  // the new file's, the folder's
+  TClubFile held(faults);
+  ASSERT_EQ(held.Open(file), "");
   TClubSaveResult saved =
-      WriteClubFile(file, data->Ions.get(), data->FirstComments.get(), data->SecondComments.get());
-  EXPECT_TRUE(saved.Ok) << saved.Error;
+      held.Save(data->Ions.get(), data->FirstComments.get(), data->SecondComments.get());
+  EXPECT_TRUE(saved.Ok()) << saved.Error;
   EXPECT_EQ(saved.Warning,
-            "CLUB.DTA was saved, but its folder could not be flushed to disk (Permission denied); "
+            "CLUB.DTA was saved, but its folder could not be flushed to disk (Input/output error); "
             "only a power "
             "failure in the next moments could bring back the old file.");
   EXPECT_EQ(ReadFileBytes(file), image);
@@ -74,8 +84,10 @@ TEST_F(ClubSaveTest, TheOpeningCompletesAnInterruptedSaveOrRefusesTheFile) {
   LeaveAnInterruptedSave();
   {
     // The file cannot be written now: the journal stays for a later try.
-    TScopedDosFaults faults({.FailWriteAfter = 0, .WriteErrno = EIO});
-    const TClubRecoveryResult recovery = CompleteInterruptedClubSave(file);
+    TFaultyFileSystem faults({.FailWriteAfter = 0, .WriteErrno = EIO});
+    TClubFile held(faults);
+    ASSERT_EQ(held.Open(file), "");
+    const TClubRecoveryResult recovery = held.CompleteInterruptedSave();
     EXPECT_EQ(recovery.Notice, "");
     EXPECT_EQ(recovery.Error,
               "An interrupted save of CLUB.DTA could not be completed: Input/output error. The "
@@ -91,19 +103,43 @@ TEST_F(ClubSaveTest, TheOpeningCompletesAnInterruptedSaveOrRefusesTheFile) {
   EXPECT_EQ(again.Error, "");
 }
 
-TEST_F(ClubSaveTest, ClubtoolCompletesAnInterruptedSaveAndSaysSo) {
+// clubtool's reading commands never write: they name the interrupted save
+// and leave the file as it is; `recover` completes it.
+TEST_F(ClubSaveTest, ClubtoolReadsNothingOfAnInterruptedSaveAndRecoverCompletesIt) {
   LeaveAnInterruptedSave();
-  const std::string err = dir / "stderr";
-  const std::string command =
-      std::string(CLUBED_BUILD_DIR "/clubtool check ") + file + " >/dev/null 2>" + err;
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << ReadFileBytes(err);
-  EXPECT_EQ(ReadFileBytes(err), "clubtool: An interrupted save of CLUB.DTA was completed.\n");
+  const std::string mixed = ReadFileBytes(file);
+  std::string out, err;
+  for (const char* command : {"show", "json", "check"}) {
+    EXPECT_EQ(Clubtool(std::string(command) + " " + file, out, err), 1) << command;
+    EXPECT_EQ(out, "") << command;
+    EXPECT_EQ(err, "clubtool: " + file + " has an interrupted save; open it in clubed or run " +
+                       "`clubtool recover " + file + "` to complete it.\n")
+        << command;
+    EXPECT_EQ(ReadFileBytes(file), mixed) << command;
+  }
+  EXPECT_EQ(Clubtool("recover " + file, out, err), 0) << err;
+  EXPECT_EQ(err, "clubtool: An interrupted save of " + file + " was completed.\n");
   EXPECT_EQ(ReadFileBytes(file), image);
   struct stat info;
   ASSERT_EQ(::stat(file.c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0444u);
+  EXPECT_EQ(info.st_mode & 07777, 0444u);
+  EXPECT_EQ(Clubtool("check " + file, out, err), 0) << err;
+  EXPECT_EQ(Clubtool("recover " + file, out, err), 0);
+  EXPECT_EQ(err, "clubtool: " + file + " has no interrupted save.\n");
+}
+
+// Whatever lies beside CLUB.DTA under a journal's name is not the user's
+// journal: clubtool reads the file as it is and leaves that file alone.
+TEST_F(ClubSaveTest, ClubtoolIgnoresAJournalBesideTheFile) {
+  const std::string beside = dir / ".CLUB.DTA.journal";
+  WriteFileBytes(beside, "CLUBJNL1 planted by another user");
+  std::string out, err;
+  EXPECT_EQ(Clubtool("check " + file, out, err), 0) << err;
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(Clubtool("recover " + file, out, err), 0) << err;
+  EXPECT_EQ(err, "clubtool: " + file + " has no interrupted save.\n");
+  EXPECT_EQ(ReadFileBytes(file), WorkedExample());
+  EXPECT_EQ(ReadFileBytes(beside), "CLUBJNL1 planted by another user");
 }
 
 }  // namespace

@@ -10,9 +10,10 @@
 #include "dos/attributes.h"
 #include "dos/directory.h"
 #include "dos/exit.h"
-#include "dos/fault_injection.h"
 #include "dos/file_io.h"
 #include "dos/find_first.h"
+#include "dos/io/faulty_file_system.h"
+#include "dos/io/file_handle.h"
 #include "tests/dos/temp_dir.h"
 
 namespace {
@@ -193,37 +194,48 @@ TEST_F(DosFileTest, FindFirstHonoursTheAttributeMask) {
   EXPECT_EQ(DosFindFirst(dir / "nowhere/*.*", faAnyFile, rec).Code, dosPathNotFound);
 }
 
-TEST_F(DosFileTest, FaultSeamCutsWritesAndFailsCalls) {
+TEST_F(DosFileTest, TheFaultyFileSystemCutsWritesAndFailsCalls) {
   const std::string file = dir / "f";
   const int fd = ::open(file.c_str(), O_CREAT | O_RDWR, 0600);
   ASSERT_GE(fd, 0);
-  size_t written = 0;
   {
-    TScopedDosFaults faults({.FailWriteAfter = 3, .WriteErrno = EIO});
-    EXPECT_EQ(SysWriteAll(fd, "abcdef", 6, written), EIO);
-    EXPECT_EQ(written, 3u);
-    EXPECT_EQ(SysWriteAll(fd, "gh", 2, written), 0) << "the fault fires once";
+    TFaultyFileSystem files({.FailWriteAfter = 3, .WriteErrno = EIO});
+    EXPECT_EQ(WriteAll(files, fd, "abcdef", 6).Errno(), EIO);
+    EXPECT_TRUE(WriteAll(files, fd, "gh", 2).Ok()) << "the fault fires once";
   }
   EXPECT_EQ(ReadFileBytes(file), "abcgh");
   {
-    TScopedDosFaults faults({.DiskFull = true});
+    TFaultyFileSystem files({.DiskFull = true});
     ASSERT_EQ(::lseek(fd, 2, SEEK_SET), 2);
-    EXPECT_EQ(SysWriteAll(fd, "WXYZ", 4, written), ENOSPC);
-    EXPECT_EQ(written, 3u) << "bytes within the file's length still go out";
+    EXPECT_EQ(WriteAll(files, fd, "WXYZ", 4).Errno(), ENOSPC);
   }
-  EXPECT_EQ(ReadFileBytes(file), "abWXY");
+  EXPECT_EQ(ReadFileBytes(file), "abWXY") << "bytes within the file's length still go out";
   {
-    TScopedDosFaults faults(
+    TFaultyFileSystem files(
         {.FailFsync = EIO, .FailClose = EIO, .FailRename = EXDEV, .FailCreate = EACCES});
-    EXPECT_EQ(SysFsync(fd), -1);
-    EXPECT_EQ(SysFsync(fd), 0);
-    EXPECT_EQ(SysRename(file.c_str(), (dir / "g").c_str()), -1);
+    int64_t calls = 0;
+    files.BeforeCall = [&](TFileCall) { ++calls; };
+    EXPECT_EQ(files.Fsync(fd), -1);
+    EXPECT_EQ(files.Fsync(fd), 0);
+    EXPECT_EQ(files.RenameAt(AT_FDCWD, file.c_str(), AT_FDCWD, (dir / "g").c_str()), -1);
     EXPECT_EQ(errno, EXDEV);
-    EXPECT_EQ(SysOpen((dir / "new").c_str(), O_CREAT | O_EXCL | O_WRONLY, 0600), -1);
-    EXPECT_EQ(errno, EACCES);
-    EXPECT_EQ(SysClose(fd), -1);
+    TFileHandle made;
+    EXPECT_EQ(OpenAt(files, AT_FDCWD, dir / "new", O_CREAT | O_EXCL | O_WRONLY, 0600, made).Errno(),
+              EACCES);
+    TFileHandle handle(files, fd);
+    EXPECT_EQ(handle.Close().Errno(), EIO);
+    EXPECT_EQ(calls, 5);
+    EXPECT_EQ(files.Calls, 5);
   }
   EXPECT_EQ(::close(fd), -1) << "the descriptor is closed all the same";
+}
+
+TEST(IoStatusTest, AStatusNeverFilledInIsAFailure) {
+  const TIoStatus status;
+  EXPECT_FALSE(status.Ok());
+  EXPECT_NE(status.Reason(), "");
+  EXPECT_TRUE(TIoStatus::Done().Ok());
+  EXPECT_EQ(TIoStatus::FromErrno(ENOSPC).Reason(), "No space left on device");
 }
 
 TEST(DosExitDeathTest, ExitRunsTheHooksFirst) {

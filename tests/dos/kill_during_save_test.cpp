@@ -1,9 +1,11 @@
-// A save killed with SIGKILL at moments spread over its whole run, many
-// times over, in each way a save can go: after the next opening of the file
-// it holds exactly the old bytes or exactly the new ones, with the mode that
+// A save killed with SIGKILL, in each way a save can go: before each of its
+// calls to the file system in turn (so that every window of the save is
+// reached on purpose, those that need the journal above all), and at
+// moments spread over its whole run. After the next opening of the file it
+// holds exactly the old bytes or exactly the new ones, with the mode that
 // goes with them, and the next save leaves no temporary file or journal.
 //
-// CLUBED_KILL_RUNS sets the number of kills for each set-up (default 30).
+// CLUBED_KILL_RUNS sets the number of timed kills for each set-up (default 30).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -19,9 +21,11 @@
 #include <random>
 #include <thread>
 
+#include "dos/io/faulty_file_system.h"
 #include "dos/safe_overwrite.h"
 #include "dos/save_journal.h"
 #include "tests/dos/child_process.h"
+#include "tests/dos/overwrite_file.h"
 #include "tests/dos/temp_dir.h"
 
 namespace {
@@ -89,7 +93,7 @@ class KillDuringSaveTest : public ::testing::TestWithParam<TSetUp> {
         asNobody = CanRunAsNobody();
         if (asNobody) {
           ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
-          ASSERT_EQ(::chmod(state.Path().c_str(), 0777), 0);
+          ASSERT_EQ(::chown(state.Path().c_str(), kNobody, kNoGroup), 0);
           ASSERT_EQ(::chown(target.c_str(), kNobody, kNoGroup), 0);
         } else {
           ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
@@ -109,13 +113,73 @@ class KillDuringSaveTest : public ::testing::TestWithParam<TSetUp> {
     ::chmod(target.c_str(), 0644);
   }
 
-  pid_t StartSave() {
-    return StartChild(asNobody, [&] { return OverwriteFileSafely(saved, content).Ok ? 0 : 1; });
+  // A save in a child; with `killAt` set, the child kills itself just before
+  // that call to the file system (counted from 0). `calls`, when given, gets
+  // the number of calls a whole save made.
+  pid_t StartSave(int64_t killAt = -1, int callsOut = -1) {
+    return StartChild(asNobody, [&] {
+      TFaultyFileSystem files;
+      files.BeforeCall = [&](TFileCall) {
+        if (files.Calls - 1 == killAt) ::raise(SIGKILL);
+      };
+      const bool ok = OverwriteFileSafely(saved, content, files).Ok();
+      if (callsOut >= 0 && ::write(callsOut, &files.Calls, sizeof files.Calls) < 0) return 2;
+      return ok ? 0 : 1;
+    });
+  }
+
+  int64_t CallsOfASave() {
+    int channel[2];
+    if (::pipe(channel) != 0) return -1;
+    const pid_t pid = StartSave(-1, channel[1]);
+    ::close(channel[1]);
+    int64_t calls = -1;
+    if (::read(channel[0], &calls, sizeof calls) != sizeof calls) calls = -1;
+    ::close(channel[0]);
+    return WaitForChild(pid) == 0 ? calls : -1;
   }
 
   // What the editor or clubtool does first when it opens the file.
   int Open() {
-    return RunInChild(asNobody, [&] { return CompleteInterruptedSave(saved).Error == 0 ? 0 : 1; });
+    return RunInChild(asNobody,
+                      [&] { return CompleteInterruptedSaveOf(saved).Status.Ok() ? 0 : 1; });
+  }
+
+  // After a kill and the next opening: the old or the new file, each with
+  // its mode, the same through every link, and no journal left.
+  struct TTally {
+    int oldFiles = 0, newFiles = 0, mixed = 0, mixedUntilOpened = 0, wrongMode = 0,
+        journalsLeft = 0, temporaries = 0;
+  };
+  void Judge(TTally& tally, const std::string& where) {
+    const std::string left = Contents(target);
+    if (left != oldBytes && left != newBytes) ++tally.mixedUntilOpened;
+    ASSERT_EQ(Open(), 0) << where;
+    const std::string bytes = Contents(target);
+    const unsigned mode = ModeOf(target);
+    if (bytes == oldBytes) {
+      ++tally.oldFiles;
+      if (mode != 0644) ++tally.wrongMode;
+    } else if (bytes == newBytes) {
+      ++tally.newFiles;
+      if (mode != 0444) ++tally.wrongMode;
+    } else {
+      ++tally.mixed;
+    }
+    if (!otherLink.empty()) {
+      EXPECT_EQ(Contents(otherLink), bytes) << where;
+    }
+    if (GetParam() == TSetUp::SymbolicLink) {
+      EXPECT_TRUE(std::filesystem::is_symlink(saved));
+    }
+    const std::vector<std::string> entries = EntriesOf(folder);
+    tally.journalsLeft +=
+        CountEndingIn(entries, ".journal") + static_cast<int>(EntriesOf(state / "clubed").size());
+    tally.temporaries += CountEndingIn(entries, ".tmp");
+  }
+
+  bool SavesInPlace() const {
+    return GetParam() == TSetUp::SecondHardLink || GetParam() == TSetUp::FolderNotWritable;
   }
 
   TTempDir dir, state;
@@ -136,8 +200,7 @@ TEST_P(KillDuringSaveTest, LeavesTheOldOrTheNewFileAndNothingBehind) {
   ASSERT_EQ(Contents(target), newBytes);
 
   const int runs = Runs();
-  int oldFiles = 0, newFiles = 0, mixed = 0, mixedUntilOpened = 0, wrongMode = 0, journalsLeft = 0,
-      temporaries = 0;
+  TTally tally;
   std::mt19937 random(7);
   for (int run = 0; run < runs; ++run) {
     Reset();
@@ -149,32 +212,10 @@ TEST_P(KillDuringSaveTest, LeavesTheOldOrTheNewFileAndNothingBehind) {
         std::chrono::duration_cast<std::chrono::nanoseconds>(duration * at));
     ::kill(pid, SIGKILL);
     WaitForChild(pid);
-
-    const std::string left = Contents(target);
-    if (left != oldBytes && left != newBytes) ++mixedUntilOpened;
-    ASSERT_EQ(Open(), 0) << "run " << run;
-    const std::string bytes = Contents(target);
-    const unsigned mode = ModeOf(target);
-    if (bytes == oldBytes) {
-      ++oldFiles;
-      if (mode != 0644) ++wrongMode;
-    } else if (bytes == newBytes) {
-      ++newFiles;
-      if (mode != 0444) ++wrongMode;
-    } else {
-      ++mixed;
-    }
-    if (!otherLink.empty()) {
-      EXPECT_EQ(Contents(otherLink), bytes) << "run " << run;
-    }
-    if (GetParam() == TSetUp::SymbolicLink) {
-      EXPECT_TRUE(std::filesystem::is_symlink(saved));
-    }
-    const std::vector<std::string> entries = EntriesOf(folder);
-    journalsLeft +=
-        CountEndingIn(entries, ".journal") + static_cast<int>(EntriesOf(state / "clubed").size());
-    temporaries += CountEndingIn(entries, ".tmp");
+    Judge(tally, "run " + std::to_string(run));
   }
+  const auto& [oldFiles, newFiles, mixed, mixedUntilOpened, wrongMode, journalsLeft, temporaries] =
+      tally;
   std::cout << runs << " kills: " << oldFiles << " old, " << newFiles << " new, " << mixed
             << " mixed (" << mixedUntilOpened << " until the opening completed the save); "
             << temporaries << " temporary files left until the next save\n";
@@ -188,6 +229,34 @@ TEST_P(KillDuringSaveTest, LeavesTheOldOrTheNewFileAndNothingBehind) {
   EXPECT_EQ(Contents(target), newBytes);
   EXPECT_EQ(EntriesOf(folder), std::vector<std::string>{"CLUB.DTA"});
   EXPECT_EQ(EntriesOf(state / "clubed"), std::vector<std::string>{});
+}
+
+TEST_P(KillDuringSaveTest, AKillBeforeEachCallOfTheSaveLeavesTheOldOrTheNewFile) {
+  Reset();
+  const int64_t calls = CallsOfASave();
+  ASSERT_GT(calls, 0);
+  ASSERT_EQ(Contents(target), newBytes);
+  TTally tally;
+  for (int64_t at = 0; at <= calls; ++at) {
+    Reset();
+    const pid_t pid = StartSave(at);
+    ASSERT_GT(pid, 0);
+    WaitForChild(pid);
+    Judge(tally, "a kill before call " + std::to_string(at) + " of " + std::to_string(calls));
+  }
+  std::cout << calls + 1 << " kills, one before each call: " << tally.oldFiles << " old, "
+            << tally.newFiles << " new (" << tally.mixedUntilOpened
+            << " completed by the opening)\n";
+  EXPECT_EQ(tally.mixed, 0);
+  EXPECT_EQ(tally.wrongMode, 0);
+  EXPECT_EQ(tally.journalsLeft, 0);
+  EXPECT_GT(tally.oldFiles, 0);
+  EXPECT_GT(tally.newFiles, 0);
+  // In place, the kills inside the rewrite leave a mixed file that only
+  // the journal completes: those windows were reached.
+  if (SavesInPlace()) {
+    EXPECT_GT(tally.mixedUntilOpened, 0);
+  }
 }
 
 std::string SetUpName(const ::testing::TestParamInfo<TSetUp>& info) {

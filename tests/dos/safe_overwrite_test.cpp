@@ -12,17 +12,40 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
-#include "dos/fault_injection.h"
+#include "dos/io/block_hash.h"
+#include "dos/io/faulty_file_system.h"
 #include "dos/save_journal.h"
+#include "dos/state_folder.h"
 #include "tests/dos/child_process.h"
+#include "tests/dos/overwrite_file.h"
 #include "tests/dos/temp_dir.h"
 
 namespace {
 
 const std::string kOld = "0123456789";
+
+// The bytes a save in place writes to the journal before it touches the
+// file: its header with the file's full path, the content, the length
+// again and the two hashes.
+int64_t JournalBytes(int64_t content, const std::string& path) {
+  char* real = ::realpath(path.c_str(), nullptr);
+  const auto pathSize = static_cast<int64_t>(real != nullptr ? std::strlen(real) : 0);
+  std::free(real);
+  return 64 + pathSize + content + 8 + 16;
+}
+
+// The stem of the temporary names of a name too long to take the suffix.
+std::string LongNameStem(const std::string& name) {
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx",
+                static_cast<unsigned long long>(HashOfBytes(name.data(), name.size())));
+  return std::string(".clubed-") + hex;
+}
 const std::string kNoJournal =
     "The safety copy that a save in place makes first could not be written (";
 
@@ -52,12 +75,12 @@ class SafeOverwriteTest : public ::testing::Test {
   }
 
   // Sets the route up; the faults it needs are armed by the caller.
-  TDosFaults RouteFaults(TRoute route) {
+  TFileFaults RouteFaults(TRoute route) {
     ::unlink(other.c_str());
     if (route == TRoute::HardLink) {
       EXPECT_EQ(::link(file.c_str(), other.c_str()), 0);
     }
-    TDosFaults faults;
+    TFileFaults faults;
     if (route == TRoute::FolderRefusesNewFiles) {
       faults.FailCreate = EACCES;
       faults.FailCreateIn = dir.Path();
@@ -86,7 +109,7 @@ std::string Name(TRoute route) {
     case TRoute::Rename:
       return "by rename";
     case TRoute::HardLink:
-      return "in place, journal beside";
+      return "in place, beside another link";
     case TRoute::FolderRefusesNewFiles:
       return "in place, journal in the state folder";
   }
@@ -109,11 +132,11 @@ TEST_F(SafeOverwriteTest, KeepsTheOldTailAndLeavesTheFileReadOnly) {
         Reset(mode);
         const ino_t inode = StatOf(file).st_ino;
         TOverwriteResult result = [&] {
-          TScopedDosFaults faults(RouteFaults(route));
-          return OverwriteFileSafely(file, c.content);
+          TFaultyFileSystem faults(RouteFaults(route));
+          return OverwriteFileSafely(file, c.content, faults);
         }();
         const std::string where = Name(route) + ", " + c.content;
-        ASSERT_TRUE(result.Ok) << where << ": " << result.Reason;
+        ASSERT_TRUE(result.Ok()) << where << ": " << result.Status.Reason();
         EXPECT_EQ(result.Warning, "") << where;
         EXPECT_EQ(ReadFileBytes(file), c.expected) << where;
         EXPECT_EQ(ModeOf(file), mode & 0555) << where << ": the mode is kept, without write bits";
@@ -132,7 +155,7 @@ TEST_F(SafeOverwriteTest, FollowsASymbolicLinkToTheRealFile) {
   const std::string link = dir / "link.dta";
   ASSERT_EQ(::symlink(file.c_str(), link.c_str()), 0);
   TOverwriteResult result = OverwriteFileSafely(link, "AB");
-  ASSERT_TRUE(result.Ok) << result.Reason;
+  ASSERT_TRUE(result.Ok()) << result.Status.Reason();
   EXPECT_TRUE(std::filesystem::is_symlink(link));
   EXPECT_EQ(ReadFileBytes(file), "AB23456789");
 }
@@ -165,10 +188,10 @@ TEST_F(SafeOverwriteTest, KeepsOwnerGroupAndExtendedAttributes) {
     ASSERT_EQ(::chown(file.c_str(), kNobody, kNoGroup), 0);
     Reset(0664);
     TOverwriteResult result = [&] {
-      TScopedDosFaults faults(RouteFaults(route));
-      return OverwriteFileSafely(file, "AB");
+      TFaultyFileSystem faults(RouteFaults(route));
+      return OverwriteFileSafely(file, "AB", faults);
     }();
-    ASSERT_TRUE(result.Ok) << Name(route) << ": " << result.Reason;
+    ASSERT_TRUE(result.Ok()) << Name(route) << ": " << result.Status.Reason();
     const struct stat info = StatOf(file);
     EXPECT_EQ(info.st_uid, kNobody) << Name(route);
     EXPECT_EQ(info.st_gid, kNoGroup) << Name(route);
@@ -195,6 +218,7 @@ TEST_F(SafeOverwriteTest, KeepsOwnerGroupAndExtendedAttributes) {
 // in place and the owner keeps the file.
 TEST_F(SafeOverwriteTest, AGroupMemberSavesInPlaceAndTheOwnerKeepsTheFile) {
   if (!CanRunAsNobody()) GTEST_SKIP() << "needs root to act as another user";
+  ASSERT_EQ(::chown(state.Path().c_str(), kNobody, kNoGroup), 0);  // nobody's own state folder
   for (unsigned folderMode : {0777u, 01777u}) {
     ASSERT_EQ(::chmod(dir.Path().c_str(), folderMode), 0);
     Reset(0664);
@@ -202,7 +226,7 @@ TEST_F(SafeOverwriteTest, AGroupMemberSavesInPlaceAndTheOwnerKeepsTheFile) {
     const ino_t inode = StatOf(file).st_ino;
     const int code = RunInChild(true, [&] {
       TOverwriteResult result = OverwriteFileSafely(file, "AB");
-      if (!result.Ok) return 1;
+      if (!result.Ok()) return 1;
       return result.Warning == "it could not be made read-only (Operation not permitted)" ? 0 : 2;
     });
     EXPECT_EQ(code, 0) << std::oct << folderMode;
@@ -220,10 +244,10 @@ TEST_F(SafeOverwriteTest, ARefusedRenameFallsBackToARewriteInPlace) {
     Reset(0640);
     const ino_t inode = StatOf(file).st_ino;
     TOverwriteResult result = [&] {
-      TScopedDosFaults faults({.FailRename = refusal});
-      return OverwriteFileSafely(file, "AB");
+      TFaultyFileSystem faults({.FailRename = refusal});
+      return OverwriteFileSafely(file, "AB", faults);
     }();
-    ASSERT_TRUE(result.Ok) << result.Reason;
+    ASSERT_TRUE(result.Ok()) << result.Status.Reason();
     EXPECT_EQ(ReadFileBytes(file), "AB23456789");
     EXPECT_EQ(StatOf(file).st_ino, inode);
     EXPECT_EQ(ModeOf(file), 0440u);
@@ -237,9 +261,10 @@ TEST_F(SafeOverwriteTest, AFolderThatCannotBeFlushedIsAWarningNotAFailure) {
       "next "
       "moments could bring back the old file";
   {
-    TScopedDosFaults faults({.FailOpenFolder = EACCES});
-    TOverwriteResult result = OverwriteFileSafely(file, "AB");
-    ASSERT_TRUE(result.Ok) << result.Reason;
+    // The new file's fsync, then the folder's.
+    TFaultyFileSystem faults({.FailFsync = EACCES, .FailFsyncSkip = 1});
+    TOverwriteResult result = OverwriteFileSafely(file, "AB", faults);
+    ASSERT_TRUE(result.Ok()) << result.Status.Reason();
     EXPECT_EQ(result.Warning, expected);
   }
   EXPECT_EQ(ReadFileBytes(file), "AB23456789");
@@ -249,7 +274,7 @@ TEST_F(SafeOverwriteTest, AFolderThatCannotBeFlushedIsAWarningNotAFailure) {
   ASSERT_EQ(::chmod(dir.Path().c_str(), 0733), 0);
   const int code = RunInChild(true, [&] {
     TOverwriteResult result = OverwriteFileSafely(file, "CD");
-    return result.Ok && result.Warning == expected ? 0 : 1;
+    return result.Ok() && result.Warning == expected ? 0 : 1;
   });
   ::chmod(dir.Path().c_str(), 0700);
   EXPECT_EQ(code, 0);
@@ -263,26 +288,26 @@ TEST_F(SafeOverwriteTest, EachFsyncOfASaveFailingInTurn) {
     int failures = 0, warnings = 0;
     for (int skip = 0;; ++skip) {
       Reset(0640);
-      TDosFaults armed = RouteFaults(route);
+      TFileFaults armed = RouteFaults(route);
       armed.FailFsync = EIO;
       armed.FailFsyncSkip = skip;
       bool fired = false;
       TOverwriteResult result = [&] {
-        TScopedDosFaults faults(armed);
-        TOverwriteResult saved = OverwriteFileSafely(file, "AB");
-        fired = DosFaults().FailFsync == 0;
+        TFaultyFileSystem faults(armed);
+        TOverwriteResult saved = OverwriteFileSafely(file, "AB", faults);
+        fired = faults.Faults.FailFsync == 0;
         return saved;
       }();
       if (!fired) break;
       const std::string where = Name(route) + ", fsync " + std::to_string(skip);
-      if (result.Ok) {
+      if (result.Ok()) {
         EXPECT_EQ(ReadFileBytes(file), "AB23456789") << where;
         EXPECT_EQ(ModeOf(file), 0440u) << where;
         if (!result.Warning.empty()) ++warnings;
       } else {
         ++failures;
-        EXPECT_NE(result.Reason.find("Input/output error"), std::string::npos)
-            << where << ": " << result.Reason;
+        EXPECT_NE(result.Status.Reason().find("Input/output error"), std::string::npos)
+            << where << ": " << result.Status.Reason();
         EXPECT_EQ(ReadFileBytes(file), kOld) << where;
         EXPECT_EQ(ModeOf(file), 0640u) << where;
       }
@@ -303,7 +328,7 @@ TEST_F(SafeOverwriteTest, EveryInjectedFaultLeavesTheOldFile) {
   const std::string content = "ABCDEFGHIJKLMNOP";  // longer than the old file
   struct Case {
     std::string name;
-    TDosFaults faults;
+    TFileFaults faults;
     std::string reason;
   };
   std::vector<Case> cases;
@@ -313,7 +338,7 @@ TEST_F(SafeOverwriteTest, EveryInjectedFaultLeavesTheOldFile) {
     // In place the journal is written first (its header, the image, its
     // checksum), and then the image over the file.
     const auto size = static_cast<int64_t>(content.size());
-    const int64_t journal = inPlace ? 36 + size + 8 : 0;
+    const int64_t journal = inPlace ? JournalBytes(size, file) : 0;
     for (int64_t k = 0; k < journal + size; ++k) {
       cases.push_back({"write fails after " + std::to_string(k) + where,
                        {.FailWriteAfter = k,
@@ -337,11 +362,11 @@ TEST_F(SafeOverwriteTest, EveryInjectedFaultLeavesTheOldFile) {
     for (const Case& c : cases) {
       Reset(mode);
       TOverwriteResult result = [&] {
-        TScopedDosFaults faults(c.faults);
-        return OverwriteFileSafely(file, content);
+        TFaultyFileSystem faults(c.faults);
+        return OverwriteFileSafely(file, content, faults);
       }();
-      EXPECT_FALSE(result.Ok) << c.name;
-      EXPECT_EQ(result.Reason, c.reason) << c.name;
+      EXPECT_FALSE(result.Ok()) << c.name;
+      EXPECT_EQ(result.Status.Reason(), c.reason) << c.name;
       EXPECT_EQ(result.State, TDiskState::Unchanged) << c.name;
       EXPECT_EQ(ReadFileBytes(file), kOld) << c.name;
       EXPECT_EQ(ModeOf(file), mode) << c.name;
@@ -354,33 +379,35 @@ TEST_F(SafeOverwriteTest, EveryInjectedFaultLeavesTheOldFile) {
 // The rewrite in place fails and so does the putting back of the old bytes:
 // the journal stays, and the next opening completes the save.
 TEST_F(SafeOverwriteTest, AFailedRestoreLeavesTheJournalForTheNextOpening) {
-  TDosFaults armed = RouteFaults(TRoute::FolderRefusesNewFiles);
-  armed.FailWriteAfter = 36 + 10 + 8 + 4;  // the journal, then 4 bytes in place
+  TFileFaults armed = RouteFaults(TRoute::FolderRefusesNewFiles);
+  armed.FailWriteAfter = JournalBytes(8, file) + 4;  // the journal, then 4 bytes in place
   armed.FailFsync = EIO;
   armed.FailFsyncSkip = 2;  // the journal's, its folder's, then the restore's
   TOverwriteResult result = [&] {
-    TScopedDosFaults faults(armed);
-    return OverwriteFileSafely(file, "ABCDEFGH");
+    TFaultyFileSystem faults(armed);
+    return OverwriteFileSafely(file, "ABCDEFGH", faults);
   }();
-  EXPECT_FALSE(result.Ok);
+  EXPECT_FALSE(result.Ok());
   EXPECT_EQ(result.State, TDiskState::MayBeDamaged);
   const struct stat info = StatOf(file);
-  EXPECT_EQ(Journals(), std::vector<std::string>{std::to_string(info.st_dev) + "-" +
-                                                 std::to_string(info.st_ino) + ".journal"});
+  ASSERT_EQ(Journals().size(), 1u);
+  EXPECT_EQ(Journals()[0].rfind(std::to_string(info.st_dev) + "-" + std::to_string(info.st_ino), 0),
+            0u);
 
-  const TJournalRecovery recovery = CompleteInterruptedSave(file);
+  const TRecoveryResult recovery = CompleteInterruptedSaveOf(file);
   EXPECT_TRUE(recovery.Completed);
-  EXPECT_EQ(recovery.Error, 0);
+  EXPECT_TRUE(recovery.Status.Ok()) << recovery.Status.Reason();
   EXPECT_EQ(ReadFileBytes(file), "ABCDEFGH89");
   EXPECT_EQ(ModeOf(file), 0440u);
   EXPECT_EQ(Journals(), std::vector<std::string>{});
-  EXPECT_FALSE(CompleteInterruptedSave(file).Completed) << "once only";
+  EXPECT_FALSE(CompleteInterruptedSaveOf(file).Completed) << "once only";
 }
 
 // A kill leaves a journal in one of these states; the next opening
-// completes the complete ones of this file and removes the others.
+// completes the complete ones of this file, removes the ones that were cut
+// short and those of a file that is gone, and leaves a save in progress.
 TEST_F(SafeOverwriteTest, TheNextOpeningCompletesOnlyACompleteJournalOfTheFile) {
-  const std::string image = "ABCDEFGH89";
+  const std::string image = "ABCDEFGH";
   enum class TCut { None, Truncated, Damaged, OtherFile, InProgress };
   struct Case {
     std::string name;
@@ -394,47 +421,41 @@ TEST_F(SafeOverwriteTest, TheNextOpeningCompletesOnlyACompleteJournalOfTheFile) 
       {"of a file that had this name before", TCut::OtherFile, false},
       {"of a save still in progress", TCut::InProgress, false},
   };
-  for (bool inStateFolder : {false, true}) {
-    for (const Case& c : cases) {
-      const std::string where = c.name + (inStateFolder ? " in the state folder" : " beside");
-      Reset(0640);
-      TSaveJournal journal;
-      {
-        TDosFaults faults;
-        if (inStateFolder) faults = {.FailCreate = EACCES, .FailCreateIn = dir.Path()};
-        TScopedDosFaults armed(faults);
-        ASSERT_EQ(journal.Write(file, StatOf(file), 0440, image), 0) << where;
-      }
-      const std::string path = journal.Path();
-      ASSERT_EQ(path.rfind(inStateFolder ? state.Path() : dir.Path(), 0), 0u)
-          << where << ": " << path;
-      if (c.cut != TCut::InProgress) journal.Keep();
-      // The kill came in the middle of the rewrite.
-      Reset(0640, "ABCD456789");
-      const std::string bytes = ReadFileBytes(path);
-      if (c.cut == TCut::Truncated) std::filesystem::resize_file(path, bytes.size() - 1);
-      if (c.cut == TCut::Damaged) {
-        std::string damaged = bytes;
-        damaged[40] ^= 1;
-        WriteFileBytes(path, damaged);
-      }
-      if (c.cut == TCut::OtherFile) {
-        ASSERT_EQ(::rename(file.c_str(), (dir / "old").c_str()), 0);
-        Reset(0640, "ABCD456789");
-        ::unlink((dir / "old").c_str());
-      }
-      const TJournalRecovery recovery = CompleteInterruptedSave(file);
-      EXPECT_EQ(recovery.Error, 0) << where;
-      EXPECT_EQ(recovery.Completed, c.completed) << where;
-      EXPECT_EQ(ReadFileBytes(file), c.completed ? image : "ABCD456789") << where;
-      EXPECT_EQ(ModeOf(file), c.completed ? 0440u : 0640u) << where;
-      // One in the state folder is named after the other file, which may
-      // live on under another name: it is not this file's to remove.
-      const bool kept = c.cut == TCut::InProgress || (c.cut == TCut::OtherFile && inStateFolder);
-      EXPECT_EQ(std::filesystem::exists(path), kept) << where;
-      journal.Remove();
-      ::unlink(path.c_str());
+  TFileSystem& files = RealFileSystem();
+  for (const Case& c : cases) {
+    Reset(0640);
+    THeldFile held;
+    ASSERT_TRUE(THeldFile::Open(files, file, held).Ok());
+    TFileHandle stateFolder;
+    ASSERT_TRUE(OpenStateFolder(files, true, stateFolder).Ok()) << c.name;
+    TSaveJournal journal;
+    ASSERT_TRUE(journal.Begin(files, stateFolder.Fd(), held).Ok()) << c.name;
+    ASSERT_TRUE(journal.Append(image.data(), image.size()).Ok()) << c.name;
+    ASSERT_TRUE(journal.Finish().Ok()) << c.name;
+    if (c.cut != TCut::InProgress) journal.Keep();
+    ASSERT_EQ(Journals().size(), 1u);
+    const std::string path = state / ("clubed/" + Journals()[0]);
+    // The kill came in the middle of the rewrite.
+    Reset(0640, "ABCD456789");
+    const std::string bytes = ReadFileBytes(path);
+    if (c.cut == TCut::Truncated) std::filesystem::resize_file(path, bytes.size() - 1);
+    if (c.cut == TCut::Damaged) {
+      std::string damaged = bytes;
+      damaged[bytes.size() - 20] ^= 1;
+      WriteFileBytes(path, damaged);
     }
+    if (c.cut == TCut::OtherFile) {
+      ASSERT_EQ(::rename(file.c_str(), (dir / "old").c_str()), 0);
+      Reset(0640, "ABCD456789");
+      ::unlink((dir / "old").c_str());
+    }
+    const TRecoveryResult recovery = CompleteInterruptedSaveOf(file);
+    EXPECT_TRUE(recovery.Status.Ok()) << c.name << ": " << recovery.Status.Reason();
+    EXPECT_EQ(recovery.Completed, c.completed) << c.name;
+    EXPECT_EQ(ReadFileBytes(file), c.completed ? "ABCDEFGH89" : "ABCD456789") << c.name;
+    EXPECT_EQ(ModeOf(file), c.completed ? 0440u : 0640u) << c.name;
+    EXPECT_EQ(std::filesystem::exists(path), c.cut == TCut::InProgress) << c.name;
+    (void)journal.Remove();
   }
 }
 
@@ -443,9 +464,7 @@ TEST_F(SafeOverwriteTest, RemovesTheTemporaryFilesThatKilledSavesLeft) {
   for (const std::string& name : {std::string("CLUB.DTA"), longName}) {
     const std::string target = dir / name;
     WriteFileBytes(target, kOld);
-    const std::string stem = SideFileName(dir.Path(), name, ".00000000.tmp");
-    const std::string prefix = stem.substr(0, stem.size() - 13);
-    ASSERT_LE(stem.size(), 255u);
+    const std::string prefix = name.size() < 200 ? "." + name : LongNameStem(name);
     const std::string leftover = prefix + ".0badcafe.tmp";
     const std::string inUse = prefix + ".1badcafe.tmp";
     const std::string notOurs[] = {".OTHER.DTA.0badcafe.tmp", prefix + ".badcafe.tmp",
@@ -457,7 +476,7 @@ TEST_F(SafeOverwriteTest, RemovesTheTemporaryFilesThatKilledSavesLeft) {
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
 
     TOverwriteResult result = OverwriteFileSafely(target, "AB");
-    ASSERT_TRUE(result.Ok) << name.size() << ": " << result.Reason;
+    ASSERT_TRUE(result.Ok()) << name.size() << ": " << result.Status.Reason();
     EXPECT_EQ(ReadFileBytes(target), "AB23456789");
     EXPECT_FALSE(std::filesystem::exists(dir / leftover));
     EXPECT_TRUE(std::filesystem::exists(dir / inUse)) << "a save in progress holds it";
@@ -473,19 +492,19 @@ TEST_F(SafeOverwriteTest, RemovesTheTemporaryFilesThatKilledSavesLeft) {
   WriteFileBytes(target, kOld);
   ASSERT_EQ(::link(target.c_str(), other.c_str()), 0);
   TOverwriteResult result = OverwriteFileSafely(target, "AB");
-  ASSERT_TRUE(result.Ok) << result.Reason;
+  ASSERT_TRUE(result.Ok()) << result.Status.Reason();
   EXPECT_EQ(ReadFileBytes(other), "AB23456789");
 }
 
 TEST_F(SafeOverwriteTest, AFileThatNoLongerExistsIsNotCreated) {
   ASSERT_EQ(::unlink(file.c_str()), 0);
   TOverwriteResult result = OverwriteFileSafely(file, "AB");
-  EXPECT_FALSE(result.Ok);
-  EXPECT_EQ(result.Reason, "The file no longer exists");
+  EXPECT_FALSE(result.Ok());
+  EXPECT_EQ(result.Status.Errno(), ENOENT);
   EXPECT_TRUE(Entries().empty());
 
   ASSERT_EQ(::symlink((dir / "gone").c_str(), file.c_str()), 0);
-  EXPECT_FALSE(OverwriteFileSafely(file, "AB").Ok) << "a dangling link neither";
+  EXPECT_FALSE(OverwriteFileSafely(file, "AB").Ok()) << "a dangling link neither";
   EXPECT_FALSE(std::filesystem::exists(dir / "gone"));
 }
 
@@ -495,14 +514,14 @@ TEST_F(SafeOverwriteTest, ANonWritableFolderGetsARewriteInPlace) {
   const bool asNobody = CanRunAsNobody();
   if (asNobody) {
     ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
-    ASSERT_EQ(::chmod(state.Path().c_str(), 0777), 0);
+    ASSERT_EQ(::chown(state.Path().c_str(), kNobody, kNoGroup), 0);
     ASSERT_EQ(::chown(file.c_str(), kNobody, kNoGroup), 0);
   } else {
     ASSERT_EQ(::chmod(dir.Path().c_str(), 0500), 0);
   }
   const int code = RunInChild(asNobody, [&] {
     TOverwriteResult result = OverwriteFileSafely(file, "AB");
-    return result.Ok && result.Warning.empty() ? 0 : 1;
+    return result.Ok() && result.Warning.empty() ? 0 : 1;
   });
   ::chmod(dir.Path().c_str(), 0700);
   EXPECT_EQ(code, 0);

@@ -129,6 +129,28 @@ TEST_F(ClubedTest, AnEdRezWithoutBarsIsDamaged) {
   ExpectRefusedStart("ED.REZ is damaged: it holds neither a menu bar nor a status line.\n");
 }
 
+// A cut-short ED.REZ (a copy that stopped early) is told as such, and where.
+TEST_F(ClubedTest, ACutShortEdRezSaysSoAndWhere) {
+  MakeDataFile(dir / "CLUB.DTA");
+  const std::string rez = ReadFileBytes(dir / "ED.REZ");
+  WriteFileBytes(dir / "ED.REZ", rez.substr(0, 300));
+  const uint32_t index = static_cast<uint8_t>(rez[6]) | static_cast<uint8_t>(rez[7]) << 8 |
+                         static_cast<uint8_t>(rez[8]) << 16 |
+                         static_cast<uint32_t>(static_cast<uint8_t>(rez[9])) << 24;
+  ExpectRefusedStart(kNoEdRez +
+                     std::string("ED.REZ is cut short: it ends at byte 300, before its "
+                                 "index at byte ") +
+                     std::to_string(index) + ".\n");
+}
+
+TEST_F(ClubedTest, AnEdRezCutShortInsideItsHeaderSaysSo) {
+  MakeDataFile(dir / "CLUB.DTA");
+  WriteFileBytes(dir / "ED.REZ", ReadFileBytes(dir / "ED.REZ").substr(0, 7));
+  ExpectRefusedStart(kNoEdRez +
+                     std::string("ED.REZ is cut short: it ends at byte 7, inside its 10-byte "
+                                 "header.\n"));
+}
+
 TEST_F(ClubedTest, AnEdRezWhoseBarLinksIntoADiscardedViewIsRefusedCleanly) {
   // Under the sanitizers a stray write through the link would end the
   // program with a report instead of this message.

@@ -2,8 +2,9 @@
 // libvterm, each scenario in a folder of its own with a copy of build/ED.REZ
 // and a small CLUB.DTA written byte by byte. The typical event and the file
 // it leaves, a comment at its sorted place, Cancel then Ok, a valence that is
-// no integer, the 60-ion rule, the mouse, the question on leaving, and a
-// save on a full disk.
+// no integer, the 60-ion rule, the mouse, the question on leaving, twin
+// entries, a refused ion, undo, a save on a full disk, and the known ions
+// offered while typing and questioned when entered otherwise.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -64,10 +65,11 @@ class ListEditorE2eTest : public ::testing::Test {
     ASSERT_TRUE(WaitForWords("Add Edit Delete Cancel Ok")) << term.Text();
   }
   // Alt+key, or the ion dialog's fields, each waited for.
-  void AddIon(const char* name, const char* symbol, const char* valence) {
+  // A positive ion gets its box ticked.
+  void AddIon(const char* name, const char* symbol, const char* valence, bool positive = false) {
     term.Send(VtKeys::Alt('a'));
     ASSERT_TRUE(WaitForWords("Symbol")) << term.Text();
-    term.Send(std::string(name) + "\t" + symbol + "\t" + valence + "\r");
+    term.Send(std::string(name) + "\t" + symbol + "\t" + valence + (positive ? "\t " : "") + "\r");
   }
   void SendEsc() {
     term.Send(VtKeys::Esc);
@@ -94,6 +96,13 @@ class ListEditorE2eTest : public ::testing::Test {
     ASSERT_TRUE(term.WaitForExit(10000)) << term.Text();
     EXPECT_EQ(term.ExitCode(), 0) << term.Stderr();
   }
+  // Ok in the list editor titled `title`, then Alt-X on the desktop.
+  void OkAndLeave(std::string_view title) {
+    term.Send(VtKeys::Alt('o'));
+    ASSERT_TRUE(WaitForGone(title)) << term.Text();
+    term.Send(VtKeys::Alt('x'));
+    ExpectEndedWell();
+  }
   std::string DataFile() const { return ReadFileBytes(dir / "CLUB.DTA"); }
   bool ReadOnly() const {
     struct stat info {};
@@ -108,15 +117,15 @@ TEST_F(ListEditorE2eTest, TheTypicalEventLeavesTheExpectedFileReadOnly) {
   Start(IonList(kIons) + kFirst + kSecond);
   OpenList(1, "Edit Ions");
   EXPECT_TRUE(term.WaitForText("Sodium       Na      1+")) << term.Text();
-  AddIon("Zinc", "Zn", "2");
+  AddIon("Zinc", "Zn", "2", true);
   ASSERT_TRUE(WaitForGone("Symbol")) << term.Text();
-  ASSERT_TRUE(term.WaitForText("Zinc         Zn      2-")) << term.Text();
+  ASSERT_TRUE(term.WaitForText("Zinc         Zn      2+")) << term.Text();
   term.Send(VtKeys::Alt('o'));
   ASSERT_TRUE(WaitForGone("Edit Ions")) << term.Text();
   term.Send(VtKeys::Alt('x'));
   ExpectEndedWell();
   EXPECT_EQ(DataFile(),
-            IonList({kIons[0], kIons[1], kIons[2], {"Zinc", "Zn", 2, 0}}) + kFirst + kSecond);
+            IonList({kIons[0], kIons[1], kIons[2], {"Zinc", "Zn", 2, 1}}) + kFirst + kSecond);
   EXPECT_TRUE(ReadOnly());
 }
 
@@ -163,7 +172,8 @@ TEST_F(ListEditorE2eTest, AValenceThatIsNoIntegerKeepsTheIonDialogOpen) {
   Start(before);
   OpenList(1, "Edit Ions");
   AddIon("Zinc", "Zn", "2x");
-  ASSERT_TRUE(WaitForWords("Only an integer may be entered here.")) << term.Text();
+  // The message's first row: the known ions beside it share its rows.
+  ASSERT_TRUE(WaitForWords("Only an integer may be entered")) << term.Text();
   term.Send(VtKeys::Enter);
   ASSERT_TRUE(WaitForGone("Only an integer")) << term.Text();
   EXPECT_TRUE(WaitForWords("Symbol")) << "the ion dialog is still open";
@@ -195,7 +205,7 @@ TEST_F(ListEditorE2eTest, AddIsDisabledAtSixtyIonsAndEnabledAfterADelete) {
   ASSERT_TRUE(WaitForGone("Ion100")) << term.Text();
   EXPECT_FALSE(term.Contains("Symbol"));
   EXPECT_TRUE(term.WaitFor(addLooksLikeEdit)) << "Add is enabled again";
-  AddIon("Zinc", "Zn", "2");
+  AddIon("Zinc", "Zn", "2", true);
   ASSERT_TRUE(WaitForWords("Zinc")) << term.Text();
   EXPECT_TRUE(term.WaitFor([&] { return !addLooksLikeEdit(); })) << "the 60th ion disables Add";
   SendEsc();
@@ -258,7 +268,7 @@ TEST_F(ListEditorE2eTest, LeavingAfterCancelAsksAndYesSaves) {
   const std::string before = IonList(kIons) + kFirst + kSecond;
   Start(before);
   OpenList(1, "Edit Ions");
-  AddIon("Zinc", "Zn", "2");
+  AddIon("Zinc", "Zn", "2", true);
   ASSERT_TRUE(term.WaitForText("Zinc         Zn")) << term.Text();
   SendEsc();
   ASSERT_TRUE(WaitForGone("Edit Ions"));
@@ -277,8 +287,87 @@ TEST_F(ListEditorE2eTest, LeavingAfterCancelAsksAndYesSaves) {
   term.Send(VtKeys::Alt('y'));
   ExpectEndedWell();
   EXPECT_EQ(DataFile(),
-            IonList({kIons[0], kIons[1], kIons[2], {"Zinc", "Zn", 2, 0}}) + kFirst + kSecond);
+            IonList({kIons[0], kIons[1], kIons[2], {"Zinc", "Zn", 2, 1}}) + kFirst + kSecond);
   EXPECT_TRUE(ReadOnly());
+}
+
+TEST_F(ListEditorE2eTest, TwinEntriesEditedUnchangedStayAndAreSavedAsTheyWere) {
+  // Lists that do not admit equal entries, stored with some.
+  const std::string before =
+      IonList({{"Iron", "Fe", 2, 1}, {"Iron", "Fe", 3, 1}, {"Zinc", "Zn", 2, 1}}) +
+      StringList({"Bad", "Good", "Good", "Good", "Zed"}) + kSecond;
+  Start(before);
+  OpenList(1, "Edit Ions");
+  term.Send(VtKeys::Tab);  // from Ok into the list
+  term.Send(VtKeys::Down);
+  term.Send(VtKeys::Alt('e'));
+  ASSERT_TRUE(WaitForWords("Symbol")) << term.Text();
+  EXPECT_TRUE(term.WaitFor([&] { return NameField().find("Iron") != std::string::npos; }));
+  term.Send(VtKeys::Enter);
+  ASSERT_TRUE(WaitForGone("Symbol")) << term.Text();
+  EXPECT_TRUE(WaitForWords("Iron Fe 2+")) << term.Text();
+  EXPECT_TRUE(WaitForWords("Iron Fe 3+")) << term.Text();
+  EXPECT_TRUE(WaitForWords("Zinc Zn 2+")) << term.Text();
+  term.Send(VtKeys::Alt('o'));
+  ASSERT_TRUE(WaitForGone("Edit Ions")) << term.Text();
+
+  OpenList(-2, "Edit Comments");  // from the ions up to the first comments
+  term.Send(VtKeys::Tab);
+  term.Send(VtKeys::Down);
+  term.Send(VtKeys::Down);
+  term.Send(VtKeys::Alt('e'));
+  ASSERT_TRUE(WaitForWords("New Comment Good")) << term.Text();
+  term.Send(VtKeys::Enter);
+  ASSERT_TRUE(WaitForGone("New Comment")) << term.Text();
+  EXPECT_TRUE(WaitForWords("Bad Good Good Good Zed")) << term.Text();
+  OkAndLeave("Edit Comments");
+  EXPECT_EQ(DataFile(), before);
+}
+
+TEST_F(ListEditorE2eTest, ARefusedIonComesBackAsTypedAndCancelThereChangesNothing) {
+  Start(IonList(kIons) + kFirst + kSecond);
+  OpenList(1, "Edit Ions");
+  AddIon("Argon", "Ar", "5");
+  ASSERT_TRUE(WaitForWords("The valence is invalid")) << term.Text();
+  term.Send(VtKeys::Enter);
+  ASSERT_TRUE(WaitForGone("The valence is invalid")) << term.Text();
+  ASSERT_TRUE(WaitForWords("Symbol Ar")) << "the dialog is back: " << term.Text();
+  EXPECT_NE(NameField().find("Argon"), std::string::npos) << term.Text();
+  // The valence has the focus, its text selected: typing replaces it.
+  term.Send("4\r");
+  ASSERT_TRUE(WaitForGone("Symbol")) << term.Text();
+  ASSERT_TRUE(WaitForWords("Argon Ar 4-")) << term.Text();
+
+  AddIon("Sodium", "Xx", "3");
+  ASSERT_TRUE(WaitForWords("An ion named \"Sodium\" is already in the list; edit it to change it."))
+      << term.Text();
+  term.Send(VtKeys::Enter);
+  ASSERT_TRUE(WaitForGone("already in the list")) << term.Text();
+  ASSERT_TRUE(WaitForWords("Symbol Xx")) << term.Text();
+  SendEsc();
+  ASSERT_TRUE(WaitForGone("Symbol")) << term.Text();
+  EXPECT_TRUE(WaitForWords("Sodium Na 1+")) << term.Text();
+  OkAndLeave("Edit Ions");
+  EXPECT_EQ(DataFile(),
+            IonList({{"Argon", "Ar", 4, 0}, kIons[0], kIons[1], kIons[2]}) + kFirst + kSecond);
+}
+
+TEST_F(ListEditorE2eTest, AltBackspaceUndoesTheChangesOneByOne) {
+  const std::string before = IonList(kIons) + kFirst + kSecond;
+  Start(before);
+  OpenList(1, "Edit Ions");
+  term.Send(VtKeys::Alt('d'));  // the first ion
+  ASSERT_TRUE(WaitForGone("Calcium")) << term.Text();
+  AddIon("Zinc", "Zn", "2", true);
+  ASSERT_TRUE(WaitForWords("Zinc Zn 2+")) << term.Text();
+  const std::string altBackspace = "\x1b\x7f";
+  term.Send(altBackspace);
+  ASSERT_TRUE(WaitForGone("Zinc")) << term.Text();
+  EXPECT_FALSE(term.Contains("Calcium"));
+  term.Send(altBackspace);
+  ASSERT_TRUE(WaitForWords("Calcium Ca 2+")) << term.Text();
+  OkAndLeave("Edit Ions");
+  EXPECT_EQ(DataFile(), before) << "saved as it was read";
 }
 
 }  // namespace
@@ -317,8 +406,8 @@ TEST_F(ListEditorE2eTest, ASaveOnAFullDiskShowsTheReasonAndTheNextOkSaves) {
   Start(before, disk.path);
   disk.Fill();
   OpenList(1, "Edit Ions");
-  AddIon("Zinc", "Zn", "2");
-  ASSERT_TRUE(WaitForWords("Zinc Zn 2-")) << term.Text();
+  AddIon("Zinc", "Zn", "2", true);
+  ASSERT_TRUE(WaitForWords("Zinc Zn 2+")) << term.Text();
   term.Send(VtKeys::Alt('o'));
   EXPECT_TRUE(WaitForWords(
       "Could not save CLUB.DTA: No space left on device. The file on disk is unchanged."))
@@ -330,14 +419,67 @@ TEST_F(ListEditorE2eTest, ASaveOnAFullDiskShowsTheReasonAndTheNextOkSaves) {
   // The lists kept the new ion: with room again, the next Ok writes it.
   disk.Free();
   OpenList(0, "Edit Ions");
-  ASSERT_TRUE(WaitForWords("Zinc Zn 2-")) << term.Text();
+  ASSERT_TRUE(WaitForWords("Zinc Zn 2+")) << term.Text();
   term.Send(VtKeys::Alt('o'));
   ASSERT_TRUE(WaitForGone("Edit Ions")) << term.Text();
   EXPECT_TRUE(term.WaitFor([&] { return ReadFileBytes(disk.path / "CLUB.DTA") != before; }, 10000));
   term.Send(VtKeys::Alt('x'));
   ExpectEndedWell();
   EXPECT_EQ(ReadFileBytes(disk.path / "CLUB.DTA"),
-            IonList({kIons[0], kIons[1], kIons[2], {"Zinc", "Zn", 2, 0}}) + kFirst + kSecond);
+            IonList({kIons[0], kIons[1], kIons[2], {"Zinc", "Zn", 2, 1}}) + kFirst + kSecond);
+}
+
+}  // namespace
+
+namespace {
+
+// The known ions in the real program: typing offers them, choosing one fills
+// in the dialog, and a slip in one is questioned before it is stored.
+TEST_F(ListEditorE2eTest, TypingOffersTheKnownIonsAndChoosingOneFillsTheDialog) {
+  Start(IonList(kIons) + kFirst + kSecond);
+  OpenList(1, "Edit Ions");
+  term.Send(VtKeys::Alt('a'));
+  ASSERT_TRUE(WaitForWords("Known ions")) << term.Text();
+  term.Send("sulf");
+  ASSERT_TRUE(term.WaitForText("Sulfate      SO4     2-")) << term.Text();
+  ASSERT_TRUE(term.WaitForText("Sulfite      SO3     2-")) << term.Text();
+  // The rows of the fields, which the list beside them shares.
+  EXPECT_TRUE(term.Contains("Valence (1-4)     0 ")) << "nothing filled in yet: " << term.Text();
+  term.Send(VtKeys::Down);   // into the list, on Sulfate
+  term.Send(VtKeys::Enter);  // chooses it
+  ASSERT_TRUE(term.WaitForText("Symbol            SO4 ")) << term.Text();
+  EXPECT_TRUE(term.Contains("Valence (1-4)     2 ")) << term.Text();
+  EXPECT_TRUE(term.Contains("[ ] Positive ion")) << term.Text();
+  term.Send(VtKeys::Enter);  // Ok, from the name
+  ASSERT_TRUE(WaitForGone("Known ions")) << term.Text();
+  ASSERT_TRUE(term.WaitForText("Sulfate      SO4     2-")) << term.Text();
+  term.Send(VtKeys::Alt('o'));
+  ASSERT_TRUE(WaitForGone("Edit Ions")) << term.Text();
+  term.Send(VtKeys::Alt('x'));
+  ExpectEndedWell();
+  EXPECT_EQ(DataFile(),
+            IonList({kIons[0], kIons[1], kIons[2], {"Sulfate", "SO4", 2, 0}}) + kFirst + kSecond);
+}
+
+TEST_F(ListEditorE2eTest, SodiumOfValenceTwoIsQuestionedAndNoGoesBackToTheDialog) {
+  const std::string before = IonList({kIons[0], kIons[1]}) + kFirst + kSecond;
+  Start(before);
+  OpenList(1, "Edit Ions");
+  AddIon("Sodium", "Na", "2", true);
+  ASSERT_TRUE(WaitForWords("Sodium is usually Na, valence 1, positive.")) << term.Text();
+  term.Send(VtKeys::Alt('n'));
+  ASSERT_TRUE(WaitForGone("Store it as entered?")) << term.Text();
+  ASSERT_TRUE(WaitForWords("Symbol Na Valence (1-4) 2 [X] Positive ion"))
+      << "the dialog is back as typed: " << term.Text();
+  EXPECT_EQ(DataFile(), before);
+  term.Send("1\r");  // the valence is focused, its text selected
+  ASSERT_TRUE(WaitForGone("Known ions")) << term.Text();
+  ASSERT_TRUE(term.WaitForText("Sodium       Na      1+")) << term.Text();
+  term.Send(VtKeys::Alt('o'));
+  ASSERT_TRUE(WaitForGone("Edit Ions")) << term.Text();
+  term.Send(VtKeys::Alt('x'));
+  ExpectEndedWell();
+  EXPECT_EQ(DataFile(), IonList(kIons) + kFirst + kSecond);
 }
 
 }  // namespace

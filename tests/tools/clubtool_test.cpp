@@ -232,6 +232,34 @@ TEST_F(ClubtoolTest, TheSampleBuildsAFileTheEditorTakesAsItIs) {
   EXPECT_EQ(check.out.find("not in order"), std::string::npos) << check.out;
 }
 
+TEST_F(ClubtoolTest, CheckIonsNamesTheIonsThatDifferFromTheReference) {
+  const std::string comments = StringList({"Well done!"}) + StringList({"Try again."});
+  // Sorted as the editor keeps them; the teacher's own ion is never judged,
+  // nor is a name the reference knows in another case when it agrees.
+  const std::string mixed = IonList({{"Iron(III)", "Fe", 3, 1},
+                                     {"Sodium", "Na", 2, 1},
+                                     {"Sulfate", "SO4", 2, 0},
+                                     {"Unobtainium", "Uo", 4, 0},
+                                     {"sulphite", "SO3", 2, 1}}) +
+                            comments;
+  TRun run = Run("check --ions " + Put("CLUB.DTA", mixed));
+  EXPECT_EQ(run.code, 1) << run.err;
+  EXPECT_EQ(run.out,
+            "Sodium Na 2+: Sodium is usually Na 1+\n"
+            "sulphite SO3 2+: Sulphite is usually SO3 2-\n"
+            "CLUB.DTA: 4 ions of 5 known to the reference, 2 differing from it.\n");
+  EXPECT_TRUE(run.err.empty()) << run.err;
+
+  TRun clean = Run("check --ions " + Put("GOOD.DTA", WorkedExample()));
+  EXPECT_EQ(clean.code, 0) << clean.err;
+  EXPECT_EQ(clean.out, "GOOD.DTA: 1 ion of 1 known to the reference, 0 differing from it.\n");
+
+  TRun missing = Run("check --ions " + dir / "NONE.DTA");
+  EXPECT_EQ(missing.code, 1);
+  EXPECT_TRUE(missing.out.empty());
+  EXPECT_FALSE(missing.err.empty());
+}
+
 TEST_F(ClubtoolTest, HelpAndWrongUsage) {
   TRun help = Run("--help");
   EXPECT_EQ(help.code, 0);
@@ -241,7 +269,8 @@ TEST_F(ClubtoolTest, HelpAndWrongUsage) {
   EXPECT_TRUE(wrong.out.empty());
   EXPECT_EQ(wrong.err.rfind("clubtool: unknown command \"frobnicate\"\nUsage: clubtool", 0), 0u)
       << wrong.err;
-  for (const char* arguments : {"", "show", "build only-one"}) {
+  for (const char* arguments :
+       {"", "show", "build only-one", "check --ions", "check --names FILE"}) {
     TRun usage = Run(arguments);
     EXPECT_EQ(usage.code, 2) << arguments;
     EXPECT_EQ(usage.err.rfind("Usage: clubtool", 0), 0u) << arguments << ": " << usage.err;

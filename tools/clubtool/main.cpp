@@ -11,11 +11,12 @@
 #include <string>
 
 #include "data/club_file.h"
-#include "dos/fault_injection.h"
 #include "dos/file_io.h"
+#include "dos/io/file_handle.h"
 #include "edit/register_editor_types.h"
 #include "tools/clubtool/club_json.h"
 #include "tools/clubtool/club_table.h"
+#include "tools/clubtool/ion_check.h"
 
 namespace {
 
@@ -26,13 +27,17 @@ constexpr const char* kUsage =
     "  clubtool show FILE        the ion list and both comment lists as tables\n"
     "  clubtool json FILE        the same as one JSON object on standard output\n"
     "  clubtool check FILE       exit 0 when the editor can open FILE, else 1 with the reason\n"
+    "  clubtool check --ions FILE  the ions that differ from the common school ions; exit 1\n"
+    "                            when there is any\n"
     "  clubtool build JSON OUT   write a new data file OUT from a JSON object as `json` prints it\n"
+    "  clubtool recover FILE     complete an interrupted save of FILE, as the editor does\n"
     "  clubtool --help           this text\n"
     "\n"
     "Texts are CP437 in the file and UTF-8 on the command line. `build` keeps the\n"
     "lists in the order given, needs each count to match its items, never\n"
     "overwrites an existing file, and ignores trailing_bytes.\n"
-    "Exit codes: 0 done, 1 a file was refused or could not be written, 2 wrong usage.\n";
+    "Exit codes: 0 done, 1 a file was refused or could not be written, or check --ions\n"
+    "found ions that differ, 2 wrong usage.\n";
 
 // The whole of the file at `path` into `text`; else the reason, worded as
 // for the data file: every file that cannot be opened is told alike.
@@ -62,13 +67,32 @@ int Fail(const std::string& reason) {
   return 1;
 }
 
+// Reading never writes: a file with an interrupted save holds part of the
+// old lists and part of the new, and is shown only once the save is complete.
 int Read(const std::string& path, TClubReadResult& result) {
-  const TClubRecoveryResult recovery = CompleteInterruptedClubSave(path);
-  if (!recovery.Error.empty()) return Fail(recovery.Error);
-  if (!recovery.Notice.empty()) std::cerr << "clubtool: " << recovery.Notice << "\n";
   // The reasons name the file as it was given: a script may hand over many.
-  result = ReadClubFile(path, TIonOrder::AsStored, path);
+  TClubFile file;
+  if (std::string error = file.Open(path, path); !error.empty()) return Fail(error);
+  std::string ignored;
+  const bool interrupted = file.HasInterruptedSave(ignored);
+  if (!ignored.empty()) std::cerr << "clubtool: " << ignored << "\n";
+  if (interrupted) {
+    return Fail(path + " has an interrupted save; open it in clubed or run `clubtool recover " +
+                path + "` to complete it.");
+  }
+  result = file.Read(TIonOrder::AsStored);
   return result.Ok() ? 0 : Fail(result.Error);
+}
+
+int Recover(const std::string& path) {
+  TClubFile file;
+  if (std::string error = file.Open(path, path); !error.empty()) return Fail(error);
+  const TClubRecoveryResult recovery = file.CompleteInterruptedSave();
+  if (!recovery.Error.empty()) return Fail(recovery.Error);
+  std::cerr << "clubtool: "
+            << (recovery.Notice.empty() ? path + " has no interrupted save." : recovery.Notice)
+            << "\n";
+  return 0;
 }
 
 int Show(const std::string& path) {
@@ -99,6 +123,14 @@ int Check(const std::string& path) {
   return 0;
 }
 
+// The ions whose name the reference knows but whose symbol, valence or sign
+// differ, each with what the reference says; 1 when there is any.
+int CheckIons(const std::string& path) {
+  TClubReadResult result;
+  if (int code = Read(path, result)) return code;
+  return WriteIonDifferences(std::cout, BaseName(path), *result.Data->Ions) > 0 ? 1 : 0;
+}
+
 int Build(const std::string& jsonPath, const std::string& outPath) {
   std::string text;
   if (std::string error = ReadWholeFile(jsonPath, text); !error.empty()) return Fail(error);
@@ -113,19 +145,20 @@ int Build(const std::string& jsonPath, const std::string& outPath) {
   }
   // Created exclusively: an existing file, the game's own above all, is
   // never overwritten.
-  const int fd = SysOpen(outPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    if (errno == EEXIST)
+  TFileSystem& files = RealFileSystem();
+  TFileHandle out;
+  if (TIoStatus created = OpenAt(files, AT_FDCWD, outPath, O_WRONLY | O_CREAT | O_EXCL, 0644, out);
+      !created.Ok()) {
+    if (created.Errno() == EEXIST)
       return Fail(outPath + " already exists; clubtool build does not overwrite files.");
-    return Fail("Could not create " + outPath + ": " + std::strerror(errno) + ".");
+    return Fail("Could not create " + outPath + ": " + created.Reason() + ".");
   }
-  size_t written = 0;
-  int error = SysWriteAll(fd, bytes.data(), bytes.size(), written);
-  if (error == 0 && SysFsync(fd) != 0) error = errno;
-  if (SysClose(fd) != 0 && error == 0) error = errno;
-  if (error != 0) {
-    ::unlink(outPath.c_str());
-    return Fail("Could not write " + outPath + ": " + std::strerror(error) + ".");
+  TIoStatus written = WriteAll(files, out.Fd(), bytes.data(), bytes.size());
+  if (written.Ok() && files.Fsync(out.Fd()) != 0) written = TIoStatus::FromErrno(errno);
+  if (TIoStatus closed = out.Close(); written.Ok()) written = std::move(closed);
+  if (!written.Ok()) {
+    (void)::unlink(outPath.c_str());  // a part-written file is worth nothing
+    return Fail("Could not write " + outPath + ": " + written.Reason() + ".");
   }
   return 0;
 }
@@ -136,7 +169,8 @@ int Usage() {
 }
 
 bool IsCommand(const std::string& word) {
-  return word == "show" || word == "json" || word == "check" || word == "build";
+  return word == "show" || word == "json" || word == "check" || word == "build" ||
+         word == "recover";
 }
 
 }  // namespace
@@ -156,7 +190,10 @@ int Run(int argc, char** argv) {
   RegisterEditorTypes();
   if (argc == 3 && command == "show") return Show(argv[2]);
   if (argc == 3 && command == "json") return Json(argv[2]);
+  if (argc >= 3 && command == "check" && std::string(argv[2]) == "--ions")
+    return argc == 4 ? CheckIons(argv[3]) : Usage();
   if (argc == 3 && command == "check") return Check(argv[2]);
+  if (argc == 3 && command == "recover") return Recover(argv[2]);
   if (argc == 4 && command == "build") return Build(argv[2], argv[3]);
   return Usage();
 }

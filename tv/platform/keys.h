@@ -31,6 +31,7 @@ enum : uint16_t {
   kbCtrlBack,
   kbCtrlDel,
   kbCtrlEnter,
+  kbAltBack,  // Alt-Backspace, the classic undo key
 
   kbF1 = 0x140,
   kbF2,

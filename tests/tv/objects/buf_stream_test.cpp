@@ -7,8 +7,8 @@
 
 #include <cerrno>
 
-#include "dos/fault_injection.h"
 #include "dos/file_io.h"
+#include "dos/io/faulty_file_system.h"
 #include "tests/dos/temp_dir.h"
 #include "tv/objects/memory_stream.h"
 
@@ -126,14 +126,16 @@ TEST_F(BufStreamTest, ReadsFromTheBufferKeepPositionsWritesAndSeeksRight) {
 TEST_F(BufStreamTest, WriteFailuresReachTheStatus) {
   WriteFileBytes(file, "");
   {
-    TScopedDosFaults faults({.DiskFull = true});
+    TFaultyFileSystem files(TFileFaults{.DiskFull = true});
+    TScopedDosFileSystem faults(files);
     TBufStream stream(file, stOpen, 8);
     stream.Write("0123456789", 10);
     EXPECT_EQ(stream.Status, stWriteError) << "DOS wrote fewer bytes than it was given";
     EXPECT_EQ(stream.ErrorInfo, 0);
   }
   {
-    TScopedDosFaults faults({.FailWriteAfter = 0, .WriteErrno = EIO});
+    TFaultyFileSystem files(TFileFaults{.FailWriteAfter = 0, .WriteErrno = EIO});
+    TScopedDosFileSystem faults(files);
     TBufStream stream(file, stOpen, 8);
     stream.Write("0123", 4);
     stream.Flush();
@@ -141,7 +143,8 @@ TEST_F(BufStreamTest, WriteFailuresReachTheStatus) {
     EXPECT_EQ(stream.ErrorInfo, dosWriteFault);
   }
   {
-    TScopedDosFaults faults({.FailClose = EIO});
+    TFaultyFileSystem files(TFileFaults{.FailClose = EIO});
+    TScopedDosFileSystem faults(files);
     TBufStream stream(file, stOpen, 8);
     stream.Close();
     EXPECT_EQ(stream.Status, stError);

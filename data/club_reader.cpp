@@ -1,0 +1,140 @@
+// The data file's complete-or-nothing reader, with a reason for every
+// refusal, and the name list derived from the ion list.
+
+#include "data/club_file.h"
+#include "data/register_club_types.h"
+#include "dos/dos_error.h"
+#include "dos/file_io.h"
+
+namespace {
+
+// The comment lists, as the framework registers them.
+constexpr uint16_t kStringCollectionType = 51;
+
+const char* const kListNames[3] = {"the ion list", "the first comment list",
+                                   "the second comment list"};
+
+std::string AtByte(int64_t position) {
+  return "at byte " + std::to_string(position);
+}
+
+// "another kind of object (type 500)" or "the unknown type number 7": what
+// stands where something else belongs.
+std::string Foreign(uint16_t objType) {
+  if (FindStreamRec(objType) != nullptr)
+    return "another kind of object (type " + std::to_string(objType) + ")";
+  return "the unknown type number " + std::to_string(objType);
+}
+
+std::string FaultText(const std::string& file, int list, const TLoadFault& fault) {
+  if (fault.Kind == TLoadFault::TKind::WrongItem) {
+    const std::string what = fault.ObjType == 0 ? std::string("no object") : Foreign(fault.ObjType);
+    return file + " holds " + what + " " + AtByte(fault.Position) + ", where ion " +
+           std::to_string(fault.Index + 1) + " should be.";
+  }
+  const std::string head = file + " is damaged " + AtByte(fault.Position) + ": " + kListNames[list];
+  const std::string count = " has a Count of " + std::to_string(fault.Count);
+  if (fault.Count < 0) return head + count + ", below 0.";
+  if (fault.Count > MaxCollectionSize) {
+    return head + count + ", more than a list can hold (" + std::to_string(MaxCollectionSize) +
+           ").";
+  }
+  return head + count + ", above its Limit of " + std::to_string(fault.Limit) + ".";
+}
+
+// Reads one of the three objects into `out`; gives the reason when it cannot.
+// Only the kind that belongs at the place is built from the file's bytes.
+template <class List>
+std::string ReadList(TStream& stream, const std::string& file, int list, uint16_t objType,
+                     std::unique_ptr<List>& out) {
+  const int64_t start = stream.GetPos();
+  out = stream.GetOfType<List>(objType);
+  if (out != nullptr && out->LoadFault.Kind != TLoadFault::TKind::None) {
+    return FaultText(file, list, out->LoadFault);
+  }
+  switch (stream.Status) {
+    case stOk:
+      break;
+    case stReadError:
+      if (stream.GetSize() == 0) return file + " is empty.";
+      return file + " ends early, " + AtByte(stream.GetSize()) + ", inside " + kListNames[list] +
+             ".";
+    case stGetError:
+      return file + " holds " + Foreign(static_cast<uint16_t>(stream.ErrorInfo)) + " " +
+             AtByte(start) + ", where " + kListNames[list] + " should be.";
+    default:
+      return file + " could not be read: " + DosErrorText(stream.ErrorInfo) + ".";
+  }
+  if (out == nullptr) {
+    return file + " holds no object " + AtByte(start) + ", where " + kListNames[list] +
+           " should be.";
+  }
+  return {};
+}
+
+bool IsInOrder(const TIonCollection& ions) {
+  for (int i = 1; i < ions.Count(); ++i) {
+    if (ions.Compare(ions.KeyOf(ions.At(i - 1)), ions.KeyOf(ions.At(i))) > 0) return false;
+  }
+  return true;
+}
+
+// Sorts the lists for editing and says which were not in order, a line
+// each. A stable sort keeps equal entries in their stored order.
+std::string SortForEditing(TClubData& data, const std::string& file) {
+  std::string notice;
+  auto add = [&notice](const std::string& sentence) {
+    notice += (notice.empty() ? "" : "\n") + sentence;
+  };
+  if (data.Ions->SortStable()) {
+    data.IonsOutOfOrder = true;
+    add("The ion list in " + file + " was not in order; it will be saved sorted.");
+  }
+  if (data.FirstComments->SortStable())
+    add("The first list of comments in " + file + " was not in order; it will be saved sorted.");
+  if (data.SecondComments->SortStable())
+    add("The second list of comments in " + file + " was not in order; it will be saved sorted.");
+  return notice;
+}
+
+}  // namespace
+
+TClubReadResult ReadClubFile(const std::string& path, TIonOrder order,
+                             const std::string& shownName) {
+  TClubFile file;
+  if (std::string error = file.Open(path, shownName); !error.empty()) return {nullptr, error};
+  return file.Read(order);
+}
+
+std::string CannotOpenText(const std::string& path, const std::string& shownName, int16_t dosCode) {
+  // The opening refuses these without waiting on them; the user is told
+  // what the entry is rather than a bare "Access denied".
+  switch (DosPathKind(path)) {
+    case TPathKind::Directory:
+      return shownName + " is a folder, not a data file.";
+    case TPathKind::Other:
+      return shownName + " is not a regular file.";
+    case TPathKind::BrokenLink:
+      return shownName + " is a link that leads nowhere.";
+    case TPathKind::Missing:
+    case TPathKind::RegularFile:
+      break;
+  }
+  return "Could not open " + shownName + ": " + DosErrorText(dosCode) + ".";
+}
+
+TClubReadResult ReadClubStream(TStream& stream, const std::string& file, TIonOrder order) {
+  auto data = std::make_unique<TClubData>();
+  std::string error = ReadList(stream, file, 0, kIonCollectionType, data->Ions);
+  if (error.empty()) error = ReadList(stream, file, 1, kStringCollectionType, data->FirstComments);
+  if (error.empty()) error = ReadList(stream, file, 2, kStringCollectionType, data->SecondComments);
+  if (!error.empty()) return {nullptr, error};
+  data->TrailingBytes = stream.GetSize() - stream.GetPos();
+
+  if (order == TIonOrder::AsStored) {
+    data->IonsOutOfOrder = !IsInOrder(*data->Ions);
+    return {std::move(data), {}};
+  }
+  data->Notice = SortForEditing(*data, file);
+  return {std::move(data), {}};
+}

@@ -1,0 +1,122 @@
+// The held data file: resolved once, checked on its handles.
+#include "dos/held_file.h"
+
+#include <sys/file.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "dos/io/path_parts.h"
+
+namespace {
+
+bool SameTime(const struct timespec& a, const struct timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+}  // namespace
+
+TIoStatus IdentityOf(TFileSystem& files, int fd, TFileIdentity& identity) {
+  struct stat info;
+  if (files.Stat(fd, info) != 0) return TIoStatus::FromErrno(errno);
+  identity = {};
+  identity.Device = static_cast<uint64_t>(info.st_dev);
+  identity.Inode = static_cast<uint64_t>(info.st_ino);
+  if (files.BirthTime(fd, identity.BirthSeconds, identity.BirthNanoseconds, identity.HasBirth) != 0)
+    return TIoStatus::FromErrno(errno);
+  return TIoStatus::Done();
+}
+
+TIoStatus THeldFile::Open(TFileSystem& files, const std::string& path, THeldFile& held) {
+  held = THeldFile();
+  std::string real;
+  if (files.ResolvePath(path, real) != 0) return TIoStatus::FromErrno(errno);
+  // A folder we may enter but not read is held as a path: names in it can
+  // still be opened, made and renamed, but it cannot be listed or flushed.
+  TFileHandle folder;
+  const std::string folderPath = FolderOfPath(real);
+  TIoStatus opened = OpenAt(files, AT_FDCWD, folderPath, O_RDONLY | O_DIRECTORY, 0, folder);
+  if (!opened.Ok() && opened.Errno() == EACCES)
+    opened = OpenAt(files, AT_FDCWD, folderPath, O_PATH | O_DIRECTORY, 0, folder);
+  if (!opened.Ok()) return opened;
+  // The last step follows no link: one put in place since the resolving is
+  // refused, not followed.
+  TFileHandle file;
+  const std::string name = LastPartOfPath(real);
+  opened = OpenAt(files, folder.Fd(), name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0, file);
+  if (!opened.Ok()) return opened;
+  struct stat info;
+  if (TIoStatus status = StatOf(files, file.Fd(), info); !status.Ok()) return status;
+  if (S_ISDIR(info.st_mode)) return TIoStatus::FromErrno(EISDIR);
+  if (!S_ISREG(info.st_mode)) return TIoStatus::Failed("It is not a regular file");
+  TFileIdentity identity;
+  if (TIoStatus status = IdentityOf(files, file.Fd(), identity); !status.Ok()) return status;
+  held.folder_ = std::move(folder);
+  held.file_ = std::move(file);
+  held.name_ = name;
+  held.realPath_ = std::move(real);
+  held.identity_ = identity;
+  held.info_ = info;
+  return TIoStatus::Done();
+}
+
+TLockState THeldFile::Lock(TFileSystem& files) {
+  locked_ = files.Lock(file_.Fd(), LOCK_EX | LOCK_NB) == 0;
+  if (locked_) return TLockState::Locked;
+  return errno == EWOULDBLOCK ? TLockState::HeldByAnother : TLockState::NotSupported;
+}
+
+bool THeldFile::ChangedOnDisk(TFileSystem& files) const {
+  struct stat named, open;
+  if (files.StatAt(folder_.Fd(), name_.c_str(), named, false) != 0) return true;
+  if (files.Stat(file_.Fd(), open) != 0) return true;
+  return named.st_dev != info_.st_dev || named.st_ino != info_.st_ino ||
+         open.st_size != info_.st_size || !SameTime(open.st_ctim, info_.st_ctim) ||
+         !SameTime(open.st_mtim, info_.st_mtim);
+}
+
+TIoStatus THeldFile::TakeOver(TFileSystem& files, const TFileIdentity& expected) {
+  TFileHandle file;
+  if (TIoStatus opened = OpenNameOf(files, expected, O_RDONLY, file); !opened.Ok()) return opened;
+  file_ = std::move(file);
+  identity_ = expected;
+  if (locked_) (void)Lock(files);
+  return Refresh(files);
+}
+
+TIoStatus THeldFile::Refresh(TFileSystem& files) {
+  return StatOf(files, file_.Fd(), info_);
+}
+
+TIoStatus THeldFile::OpenForWriting(TFileSystem& files, TFileHandle& writer) const {
+  return OpenNameOf(files, identity_, O_WRONLY, writer);
+}
+
+TIoStatus THeldFile::OpenNameOf(TFileSystem& files, const TFileIdentity& expected, int access,
+                                TFileHandle& handle) const {
+  TFileHandle opened;
+  if (TIoStatus status = OpenAt(files, folder_.Fd(), name_,
+                                access | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0, opened);
+      !status.Ok())
+    return status;
+  TFileIdentity identity;
+  if (TIoStatus status = IdentityOf(files, opened.Fd(), identity); !status.Ok()) return status;
+  if (!(identity == expected))
+    return TIoStatus::Failed("The file was replaced by another one meanwhile");
+  handle = std::move(opened);
+  return TIoStatus::Done();
+}
+
+TIoStatus THeldFile::AllowWriting(TFileSystem& files, mode_t& mode) const {
+  struct stat info;
+  if (TIoStatus status = StatOf(files, file_.Fd(), info); !status.Ok()) return status;
+  mode = info.st_mode & 07777;
+  if ((mode & S_IWUSR) != 0) return TIoStatus::Done();
+  if (files.Fchmod(file_.Fd(), (mode & 0777) | S_IWUSR) != 0) return TIoStatus::FromErrno(errno);
+  return TIoStatus::Done();
+}
+
+TIoStatus THeldFile::MakeReadOnly(TFileSystem& files, mode_t mode) const {
+  if (files.Fchmod(file_.Fd(), mode & 0555) != 0) return TIoStatus::FromErrno(errno);
+  return TIoStatus::Done();
+}

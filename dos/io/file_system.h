@@ -1,0 +1,98 @@
+// The file system as the I/O layer sees it: the POSIX calls that loading,
+// saving, the journal and recovery make, behind one interface, so that tests
+// can put a file system in its place that fails or stops at any call. Each
+// call has the result and errno of the POSIX call it stands for; interrupted
+// calls are retried inside.
+#pragma once
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+class TFileSystem {
+ public:
+  virtual ~TFileSystem() = default;
+
+  /// openat(2); `folder` may be AT_FDCWD. O_CLOEXEC is always added.
+  virtual int OpenAt(int folder, const char* name, int flags, mode_t mode) = 0;
+  virtual ssize_t Read(int fd, void* buffer, size_t count) = 0;
+  virtual ssize_t PRead(int fd, void* buffer, size_t count, off_t offset) = 0;
+  virtual ssize_t Write(int fd, const void* buffer, size_t count) = 0;
+  virtual ssize_t PWrite(int fd, const void* buffer, size_t count, off_t offset) = 0;
+  virtual off_t Seek(int fd, off_t offset, int whence) = 0;
+  virtual int Fsync(int fd) = 0;
+  /// The descriptor is closed even when the call reports an error.
+  virtual int Close(int fd) = 0;
+  virtual int Stat(int fd, struct stat& info) = 0;
+  /// fstatat(2), with AT_SYMLINK_NOFOLLOW when `follow` is false.
+  virtual int StatAt(int folder, const char* name, struct stat& info, bool follow) = 0;
+  /// The birth time of the open file, where the file system records one:
+  /// 0 and `known` set, or 0 and `known` clear, or -1 with errno.
+  virtual int BirthTime(int fd, int64_t& seconds, uint32_t& nanoseconds, bool& known) = 0;
+  virtual int RenameAt(int fromFolder, const char* from, int toFolder, const char* to) = 0;
+  virtual int UnlinkAt(int folder, const char* name) = 0;
+  virtual int MkdirAt(int folder, const char* name, mode_t mode) = 0;
+  virtual int Fchmod(int fd, mode_t mode) = 0;
+  virtual int Fchown(int fd, uid_t owner, gid_t group) = 0;
+  virtual int Ftruncate(int fd, off_t length) = 0;
+  /// flock(2).
+  virtual int Lock(int fd, int operation) = 0;
+  virtual ssize_t ListAttributes(int fd, char* names, size_t size) = 0;
+  virtual ssize_t GetAttribute(int fd, const char* name, void* value, size_t size) = 0;
+  virtual int SetAttribute(int fd, const char* name, const void* value, size_t size) = 0;
+  /// The names in the open folder `folder` (without "." and ".."); 0 or -1
+  /// with errno. The descriptor stays open and its own.
+  virtual int ListFolder(int folder, std::vector<std::string>& names) = 0;
+  /// realpath(3): every link and "." or ".." resolved; 0 or -1 with errno.
+  virtual int ResolvePath(const std::string& path, std::string& resolved) = 0;
+};
+
+/// The file system of the machine.
+class TRealFileSystem : public TFileSystem {
+ public:
+  int OpenAt(int folder, const char* name, int flags, mode_t mode) override;
+  ssize_t Read(int fd, void* buffer, size_t count) override;
+  ssize_t PRead(int fd, void* buffer, size_t count, off_t offset) override;
+  ssize_t Write(int fd, const void* buffer, size_t count) override;
+  ssize_t PWrite(int fd, const void* buffer, size_t count, off_t offset) override;
+  off_t Seek(int fd, off_t offset, int whence) override;
+  int Fsync(int fd) override;
+  int Close(int fd) override;
+  int Stat(int fd, struct stat& info) override;
+  int StatAt(int folder, const char* name, struct stat& info, bool follow) override;
+  int BirthTime(int fd, int64_t& seconds, uint32_t& nanoseconds, bool& known) override;
+  int RenameAt(int fromFolder, const char* from, int toFolder, const char* to) override;
+  int UnlinkAt(int folder, const char* name) override;
+  int MkdirAt(int folder, const char* name, mode_t mode) override;
+  int Fchmod(int fd, mode_t mode) override;
+  int Fchown(int fd, uid_t owner, gid_t group) override;
+  int Ftruncate(int fd, off_t length) override;
+  int Lock(int fd, int operation) override;
+  ssize_t ListAttributes(int fd, char* names, size_t size) override;
+  ssize_t GetAttribute(int fd, const char* name, void* value, size_t size) override;
+  int SetAttribute(int fd, const char* name, const void* value, size_t size) override;
+  int ListFolder(int folder, std::vector<std::string>& names) override;
+  int ResolvePath(const std::string& path, std::string& resolved) override;
+};
+
+/// The machine's file system, shared by everything that is not given another.
+TFileSystem& RealFileSystem();
+
+/// The file system of the DOS services (dos/file_io.h), which the
+/// framework's streams call without one of their own: the machine's, unless
+/// a test puts another in place for a scope.
+TFileSystem& DosFileSystem();
+
+class TScopedDosFileSystem {
+ public:
+  explicit TScopedDosFileSystem(TFileSystem& files);
+  ~TScopedDosFileSystem();
+  TScopedDosFileSystem(const TScopedDosFileSystem&) = delete;
+  TScopedDosFileSystem& operator=(const TScopedDosFileSystem&) = delete;
+
+ private:
+  TFileSystem* previous_;
+};

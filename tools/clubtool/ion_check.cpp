@@ -1,0 +1,45 @@
+// clubtool check --ions: a line per ion that departs from the reference.
+#include "tools/clubtool/ion_check.h"
+
+#include <ostream>
+
+#include "data/ion_reference.h"
+#include "tv/platform/cp437.h"
+
+namespace {
+
+// An ion of a file as a chemist writes it: "Sodium Na 2+", as UTF-8. A flag
+// byte other than 0 reads as set, as the game takes it.
+std::string IonText(std::string_view name, std::string_view symbol, int valence, bool positive) {
+  return Cp437ToUtf8(name) + " " + Cp437ToUtf8(symbol) + " " + ChargeText(valence, positive);
+}
+
+std::string Plural(int count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+}  // namespace
+
+int WriteIonDifferences(std::ostream& out, const std::string& fileName,
+                        const TIonCollection& ions) {
+  int known = 0;
+  int differing = 0;
+  for (int index = 0; index < ions.Count(); ++index) {
+    const TIon* ion = ions.At(index);
+    if (ion == nullptr) continue;
+    const std::string_view name = StrOf(ion->Name.get());
+    const std::string_view symbol = StrOf(ion->Symbol.get());
+    const bool positive = ion->Flag != 0;
+    const TReferenceMatch match = FindReferenceName(name);
+    const TReferenceIon* reference = match.Ion;
+    if (reference == nullptr) continue;
+    ++known;
+    if (AgreesWithReference(*reference, symbol, ion->Valence, positive)) continue;
+    ++differing;
+    out << IonText(name, symbol, ion->Valence, positive) << ": " << match.Name << " is usually "
+        << reference->Symbol << " " << ChargeText(reference->Valence, reference->Positive) << "\n";
+  }
+  out << fileName << ": " << Plural(known, "ion", "ions") << " of " << ions.Count()
+      << " known to the reference, " << differing << " differing from it.\n";
+  return differing;
+}
