@@ -172,8 +172,13 @@ class TCollectionOf : public TObject {
       std::unique_ptr<Item> item = GetItem(stream);
       if (stream.Status != stOk) break;
       items_.push_back(std::move(item));
+      ItemLoaded(Count() - 1);
     }
   }
+
+  /// Called by LoadRecord after each item it placed, at `index`, while that
+  /// item is still in the cache; a sorted list checks its order here.
+  virtual void ItemLoaded(int index) { (void)index; }
 
   /// Reads one item of the stream record.
   virtual std::unique_ptr<Item> GetItem(TStream& stream) = 0;

@@ -293,4 +293,26 @@ TEST_F(CollectionStreamTest, SortStableOrdersEqualKeysAsTheyCame) {
   EXPECT_FALSE(list->SortStable()) << "nothing moves the second time";
 }
 
+// The order found while reading, or by a sort, is remembered until the list
+// changes; a change is looked at afresh.
+TEST_F(CollectionStreamTest, TheOrderIsKnownUntilTheListChanges) {
+  TMemoryStream inOrder(Bytes({0x33, 0, 3, 0, 10, 0, 1, 0, 1, 'a', 1, 'b', 1, 'b', 0}));
+  std::unique_ptr<TStringCollection> list = inOrder.GetAs<TStringCollection>();
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(list->IsSorted());
+  EXPECT_FALSE(list->SortStable());
+  ASSERT_TRUE(list->AtInsert(0, NewStr("z")).Added());
+  EXPECT_FALSE(list->IsSorted()) << "an item put out of order";
+  EXPECT_TRUE(list->SortStable());
+  EXPECT_EQ(Texts(*list), (std::vector<std::string>{"a", "b", "b", "z"}));
+  EXPECT_TRUE(list->IsSorted());
+
+  TMemoryStream outOfOrder(Bytes({0x33, 0, 2, 0, 10, 0, 1, 0, 1, 'b', 1, 'a', 0}));
+  list = outOfOrder.GetAs<TStringCollection>();
+  ASSERT_NE(list, nullptr);
+  EXPECT_FALSE(list->IsSorted());
+  (void)list->AtDelete(0);
+  EXPECT_TRUE(list->IsSorted()) << "looked at afresh after the change";
+}
+
 }  // namespace
