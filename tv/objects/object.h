@@ -60,7 +60,7 @@ class TPackedText {
 
   size_t size() const {
     Length length = 0;
-    std::memcpy(&length, this, sizeof length);
+    std::memcpy(&length, reinterpret_cast<const char*>(this), sizeof length);
     return length;
   }
   std::string_view View() const { return {Chars(), size()}; }

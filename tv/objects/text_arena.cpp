@@ -146,8 +146,8 @@ void* Allocate(size_t size) {
 }
 
 void Free(void* block) {
-  const auto address = reinterpret_cast<uintptr_t>(block);
-  Release(reinterpret_cast<TChunk*>(address & ~(uintptr_t{kChunkSize} - 1)), 1);
+  const size_t intoChunk = reinterpret_cast<uintptr_t>(block) & (kChunkSize - 1);
+  Release(reinterpret_cast<TChunk*>(static_cast<char*>(block) - intoChunk), 1);
 }
 
 #endif
