@@ -12,6 +12,7 @@
 
 #include "data/club_file.h"
 #include "data/ion_collection.h"
+#include "edit/list_status_hint.h"
 #include "tv/app/application.h"
 #include "tv/objects/string_collection.h"
 
@@ -46,6 +47,9 @@ class TEdApp : public TApplication {
   /// The framework's commands first; then cmChooseList, cmHelpPlay and
   /// cmHelpInst.
   void HandleEvent(TEvent& event) override;
+  /// The framework's next event; the help commands that come while a
+  /// dialog runs open their help box right there.
+  void GetEvent(TEvent& event) override;
   /// Leaving (cmQuit, however it was given) with lists that differ from
   /// what was last read or saved asks whether to save them first: Yes saves
   /// and leaves only when the save succeeded, No leaves without writing,
@@ -93,10 +97,17 @@ class TEdApp : public TApplication {
   /// Runs the list editor of ListData.List (the ion list with `ions`) and
   /// saves on its Ok.
   void RunListEditor(TIonCollection* ions);
+  /// The help box of ShowHelpBox, run once.
+  void RunHelpBox(int16_t n);
+  /// The status line's name of the list of a ListChoice.
+  static TListTitle ListTitleOf(uint16_t choice);
+  /// "CLUB.DTA saved: 28 ions, 9 and 8 comments." with the file's own name.
+  std::string SavedNote() const;
   /// The digest of the three lists as a save would write them.
   TClubDigest DigestOfLists() const;
 
   /// The lists as last read or saved, as the digest of the bytes a save
   /// writes.
   TClubDigest savedDigest_;
+  bool showingHelp_ = false;  // a help box is open
 };

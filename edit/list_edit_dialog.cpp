@@ -8,7 +8,10 @@
 #include "edit/ion_entry.h"
 #include "edit/ion_list_box.h"
 #include "edit/list_rec.h"
+#include "tv/app/program.h"
 #include "tv/controls/button.h"
+#include "tv/menus/status_line.h"
+#include "tv/platform/keys.h"
 #include "tv/views/command_set.h"
 #include "tv/views/commands.h"
 #include "tv/views/scroll_bar.h"
@@ -41,6 +44,36 @@ TListEditDialog::TListEditDialog(const TRect& bounds, std::string_view title, TI
   }
 }
 
+TListEditDialog::~TListEditDialog() {
+  if (StatusLine != nullptr) StatusLine->Hint.clear();
+}
+
+std::string TListEditDialog::FocusedEntryText() const {
+  TStringCollection* const list = ListBox->List();
+  const int focused = ListBox->Focused;
+  if (list == nullptr || focused < 0 || focused >= list->Count()) return "";
+  if (ions_ != nullptr && focused < ions_->Count() && ions_->At(focused) != nullptr)
+    return IonStatusText(*ions_->At(focused));
+  return std::string(StrOf(list->At(focused)));
+}
+
+void TListEditDialog::ShowFocusedOnStatusLine() {
+  if (StatusLine == nullptr) return;
+  const TListTitle title = ListTitle.Name.empty() ? TListTitle{Title, ""} : ListTitle;
+  // The room is that left beside a hint, which leaves out the dim items.
+  if (StatusLine->Hint.empty()) StatusLine->Hint.assign(1, ' ');
+  std::string hint = ListStatusHint(title, FocusedEntryText(), StatusLine->HintRoom());
+  if (hint != StatusLine->Hint) {
+    StatusLine->Hint = std::move(hint);
+    StatusLine->DrawView();
+  }
+}
+
+void TListEditDialog::GetEvent(TEvent& event) {
+  ShowFocusedOnStatusLine();
+  TDialog::GetEvent(event);
+}
+
 void TListEditDialog::InsertButtons() {
   const bool editsIons = ions_ != nullptr;
   const struct {
@@ -61,7 +94,34 @@ void TListEditDialog::InsertButtons() {
   }
 }
 
+bool TListEditDialog::IsListMovementKey(uint16_t keyCode) {
+  switch (keyCode) {
+    case kbUp:
+    case kbDown:
+    case kbLeft:
+    case kbRight:
+    case kbPgUp:
+    case kbPgDn:
+    case kbHome:
+    case kbEnd:
+    case kbCtrlPgUp:
+    case kbCtrlPgDn:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TListEditDialog::RouteMovementToList(TEvent& event) {
+  // The keys that move in the list move in it wherever the focus is, so an
+  // arrow pressed on a button steps one row, not a column of the scroll bar.
+  if (event.what != evKeyDown || Current == ListBox || !IsListMovementKey(event.keyDown.keyCode))
+    return;
+  ListBox->HandleEvent(event);
+}
+
 void TListEditDialog::HandleEvent(TEvent& event) {
+  RouteMovementToList(event);
   TDialog::HandleEvent(event);
   if (event.what == evBroadcast && event.message.command == cmListItemSelected &&
       event.message.infoPtr == ListBox) {

@@ -7,9 +7,11 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "data/ion_collection.h"
+#include "edit/list_status_hint.h"
 #include "tv/views/dialog.h"
 
 class TListBox;
@@ -23,6 +25,8 @@ class TListEditDialog : public TDialog {
   /// disables cmAddIon. Without, it edits a comment list. The buttons come
   /// from InsertButtons.
   TListEditDialog(const TRect& bounds, std::string_view title, TIonCollection* ions);
+  /// Takes the dialog's news off the status line.
+  ~TListEditDialog() override;
 
   /// The five buttons, 10 columns wide and 15 apart from (3,1): Add, Edit,
   /// Delete with the commands of the dialog's kind, Cancel, and Ok as the
@@ -35,11 +39,25 @@ class TListEditDialog : public TDialog {
   /// A double click on an item (or Space) edits it, as the Edit button does.
   void HandleEvent(TEvent& event) override;
 
+  /// Before each wait for input, the status line names the list (Title)
+  /// and shows the focused entry whole, as far as the line allows.
+  void GetEvent(TEvent& event) override;
+
   /// The dialog's list box, a subview it owns.
   TListBox* ListBox = nullptr;
+  /// The list's name and purpose for the status line; the dialog's title
+  /// until the caller names it.
+  TListTitle ListTitle;
 
  private:
   void DeleteFocused();
+  /// The keys that move the focus in the list go to the list box even while
+  /// another control has the focus.
+  void RouteMovementToList(TEvent& event);
+  static bool IsListMovementKey(uint16_t keyCode);
+  /// The focused entry as the status line shows it ("" for none).
+  std::string FocusedEntryText() const;
+  void ShowFocusedOnStatusLine();
 
   TIonCollection* ions_;  // the ion list of the ion editor; nullptr for comments
 };

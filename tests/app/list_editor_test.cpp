@@ -771,8 +771,8 @@ TEST_F(ListEditorTest, TheMouseFocusesEditsPressesAndScrolls) {
               Key(kbEsc);
             }});
   EditComments(app->FirstComments.get(), {[&] {
-                                            // Each notch moves the focus a column on.
-                                            for (int i = 0; i < 3; ++i)
+                                            // Each notch moves the list three rows on.
+                                            for (int i = 0; i < 5; ++i)
                                               screen->PushWheel(item(0), 1);
                                           },
                                           [&] {

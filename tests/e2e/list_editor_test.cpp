@@ -244,7 +244,8 @@ TEST_F(ListEditorE2eTest, TheMouseFocusesEditsPressesAndScrolls) {
   OpenList(-2, "Edit Comments");  // from the ions up to the first comments
   ASSERT_TRUE(term.WaitForText("Comment 100")) << term.Text();
   EXPECT_FALSE(term.Contains("Comment 169"));
-  for (int i = 0; i < 3; ++i) term.Send(VtKeys::Wheel(10, 10, false));
+  // Three rows a notch: the 70 comments fill the three columns after 13 rows.
+  for (int i = 0; i < 5; ++i) term.Send(VtKeys::Wheel(10, 10, false));
   ASSERT_TRUE(term.WaitForText("Comment 169")) << term.Text();
   SendEsc();
   ASSERT_TRUE(WaitForGone("Edit Comments"));
