@@ -202,7 +202,7 @@ TListTitle TEdApp::ListTitleOf(uint16_t choice) {
     case 1:
       return {"Second comments", "after a wrong answer"};
     default:
-      return {"Ions", "name, symbol, valence, sign"};
+      return {"Ions", "drawn by the game"};
   }
 }
 

@@ -11,6 +11,7 @@
 namespace {
 
 constexpr uint8_t kDivider = 0xB3;
+constexpr uint8_t kCutMark = 0x10;  // the right-pointing triangle: more text
 // While the button is held outside the list, only every so many repeats of
 // the mouse move the focus on, so that the list does not race away.
 constexpr int kAutosToSkip = 2;
@@ -185,14 +186,7 @@ void TListViewer::Draw() {
       }
       line.MoveChar(at, ' ', attr, colWidth);
       if (item < Range) {
-        const std::string text = GetText(item, colWidth + indent);
-        if (static_cast<int>(text.size()) > indent) {
-          line.MoveStr(
-              at + 1,
-              std::string_view(text).substr(static_cast<size_t>(indent),
-                                            static_cast<size_t>(std::max(0, colWidth - 2))),
-              0);
-        }
+        DrawItemText(line, at, item, colWidth, indent);
       } else if (item == 0 && Range == 0) {
         line.MoveStr(at + 1, "<empty>", 0);
       }
@@ -200,6 +194,19 @@ void TListViewer::Draw() {
     }
     WriteLine(0, row, width, 1, line);
   }
+}
+
+void TListViewer::DrawItemText(TDrawBuffer& line, int at, int item, int colWidth, int indent) {
+  const int shown = std::max(0, colWidth - 2);
+  const std::string text = GetText(item, colWidth + indent);
+  if (static_cast<int>(text.size()) <= indent) return;
+  line.MoveStr(
+      at + 1,
+      std::string_view(text).substr(static_cast<size_t>(indent), static_cast<size_t>(shown)), 0);
+  // A text longer than its column ends in a mark, so that nobody takes the
+  // cut text for the whole.
+  if (shown > 0 && static_cast<int>(text.size()) > indent + shown)
+    line.MoveChar(at + shown, kCutMark, 0, 1);
 }
 
 // ---- events ---------------------------------------------------------------

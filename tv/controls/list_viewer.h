@@ -13,6 +13,7 @@
 
 #include "tv/views/view.h"
 
+class TDrawBuffer;
 class TScrollBar;
 
 class TListViewer : public TView {
@@ -81,6 +82,8 @@ class TListViewer : public TView {
   void ScrollToFocus();
   void SetSteps();
   void TrackMouse(TEvent& event);
+  /// The text of `item` in its column at `at`, shifted by `indent`.
+  void DrawItemText(TDrawBuffer& line, int at, int item, int colWidth, int indent);
   /// Where the focus goes while the button is held outside the list.
   int AutoScrollTarget(TPoint local) const;
   bool HandleKey(const TEvent& event);

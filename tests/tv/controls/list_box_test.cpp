@@ -322,11 +322,12 @@ TEST_F(ListBoxTest, HorizontalBarShiftsTheTexts) {
   EXPECT_EQ(across->PgStep, 10);
   ScreenBuffer().Clear();
   viewer->Draw();
-  EXPECT_EQ(ScreenBuffer().RowText(6).substr(1, 10), " 012345678");
+  // The last column marks that the text goes on.
+  EXPECT_EQ(ScreenBuffer().RowText(6).substr(1, 10), " 01234567\x10");
   across->SetValue(4);  // the list hears of it and draws from the fifth character
   ScreenBuffer().Clear();
   viewer->Draw();
-  EXPECT_EQ(ScreenBuffer().RowText(6).substr(1, 10), " 456789abc");
+  EXPECT_EQ(ScreenBuffer().RowText(6).substr(1, 10), " 456789ab\x10");
   // Left and Right belong to the bar in a list of one column.
   TEvent right = TEvent::Key(kbRight);
   viewer->HandleEvent(right);
