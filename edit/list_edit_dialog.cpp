@@ -1,7 +1,9 @@
 // The list editor: its layout, its buttons and the dispatch of its commands.
 #include "edit/list_edit_dialog.h"
 
+#include <algorithm>
 #include <cassert>
+#include <vector>
 
 #include "edit/commands.h"
 #include "edit/comment_entry.h"
@@ -19,6 +21,30 @@
 namespace {
 
 constexpr uint16_t kListColumns = 3;
+constexpr int kButtonCount = 5;
+constexpr int kButtonWidth = 10;     // as designed, its shadow included
+constexpr int kButtonSpacing = 15;   // from one button's left edge to the next
+constexpr int kNarrowestButton = 7;  // "Delete" and its shadow
+constexpr int kButtonGap = 2;
+// Below this interior height the buttons lose their bottom shadow row.
+constexpr int kLowInterior = 12;
+
+struct TButtonRows {
+  int width, height, perRow, rows;
+};
+
+// The fewest rows of buttons that the interior's width takes, the widest
+// buttons among those.
+TButtonRows ButtonRowsFor(int interiorWidth, int interiorHeight) {
+  TButtonRows best{kButtonWidth, interiorHeight < kLowInterior ? 1 : 2, 1, kButtonCount};
+  for (int width = kButtonWidth; width >= kNarrowestButton; --width) {
+    const int perRow =
+        std::clamp((interiorWidth - 2 + kButtonGap) / (width + kButtonGap), 1, kButtonCount);
+    const int rows = (kButtonCount + perRow - 1) / perRow;
+    if (rows < best.rows) best = {width, best.height, perRow, rows};
+  }
+  return best;
+}
 
 }  // namespace
 
@@ -72,6 +98,41 @@ void TListEditDialog::ShowFocusedOnStatusLine() {
 void TListEditDialog::GetEvent(TEvent& event) {
   ShowFocusedOnStatusLine();
   TDialog::GetEvent(event);
+}
+
+TRect TListEditDialog::FittedBounds(TPoint) const {
+  if (Application == nullptr) return GetBounds();
+  TRect bounds = Application->GetExtent();
+  bounds.Grow(-1, -1);
+  return bounds;
+}
+
+void TListEditDialog::ArrangeControls() {
+  std::vector<TButton*> buttons;
+  for (const auto& view : SubViews()) {
+    if (auto* button = dynamic_cast<TButton*>(view.get())) buttons.push_back(button);
+  }
+  if (ListBox == nullptr || buttons.size() != kButtonCount) return;
+  const int interiorWidth = Size.x - 2;
+  const int interiorHeight = Size.y - 2;
+  int listTop = 3;
+  if (3 + kButtonSpacing * (kButtonCount - 1) + kButtonWidth <= interiorWidth &&
+      interiorHeight >= kLowInterior) {
+    for (int i = 0; i < kButtonCount; ++i) {
+      const int left = 3 + kButtonSpacing * i;
+      buttons[static_cast<size_t>(i)]->Locate(TRect(left, 1, left + kButtonWidth, 3));
+    }
+  } else {
+    const TButtonRows rows = ButtonRowsFor(interiorWidth, interiorHeight);
+    for (int i = 0; i < kButtonCount; ++i) {
+      const int left = 2 + (i % rows.perRow) * (rows.width + kButtonGap);
+      const int top = 1 + (i / rows.perRow) * rows.height;
+      buttons[static_cast<size_t>(i)]->Locate(
+          TRect(left, top, left + rows.width, top + rows.height));
+    }
+    listTop = 1 + rows.rows * rows.height;
+  }
+  ListBox->Locate(TRect(1, listTop, Size.x - 1, std::max(listTop + 1, Size.y - 1)));
 }
 
 void TListEditDialog::InsertButtons() {

@@ -39,6 +39,10 @@ class TListEditDialog : public TDialog {
   /// A double click on an item (or Space) edits it, as the Edit button does.
   void HandleEvent(TEvent& event) override;
 
+  /// One cell in from every side of the application, as the editor opens:
+  /// the bottom frame row lies under the status line.
+  TRect FittedBounds(TPoint room) const override;
+
   /// Before each wait for input, the status line names the list (Title)
   /// and shows the focused entry whole, as far as the line allows.
   void GetEvent(TEvent& event) override;
@@ -51,6 +55,10 @@ class TListEditDialog : public TDialog {
 
  private:
   void DeleteFocused();
+  /// The buttons in one row at the designed places while the size allows,
+  /// else spread over as few rows as the width needs (one row high on a low
+  /// screen), and the list box in the rest.
+  void ArrangeControls() override;
   /// The keys that move the focus in the list go to the list box even while
   /// another control has the focus.
   void RouteMovementToList(TEvent& event);
