@@ -33,7 +33,7 @@ constexpr int kMinWidth = 40;
 constexpr int kNarrowMargin = 2;  // on a screen narrower than kMinWidth
 constexpr int kNarrowestBox = 20;
 constexpr int kLowestBox = 7;
-constexpr int kNarrowestButton = 8;  // "Cancel" and its shadow
+constexpr int kNarrowestButton = 7;  // "Cancel" and its shadow
 // A text that wraps into more lines than this makes the box wider first.
 constexpr int kMaxLinesBeforeWidening = 6;
 
@@ -84,9 +84,12 @@ std::unique_ptr<TDialog> MakeMessageBox(std::string_view text, uint16_t options,
   const int maxWidth = std::max(kNarrowestBox, area.x - 2);
   const int minWidth = std::min(kMinWidth, maxWidth);
   const int margin = minWidth < kMinWidth ? kNarrowMargin : kMargin;
-  const TButtonRow row = ButtonRowWithin(count, maxWidth - 2 * margin);
-  int width = std::max(
-      {minWidth, row.Span(count) + 2 * margin, std::min(maxWidth, LongestWord(text) + 2 * margin)});
+  // The buttons may come closer to the frame than the text does.
+  const TButtonRow row = ButtonRowWithin(count, maxWidth - 4);
+  const int buttonsWidth =
+      std::min(row.Span(count) + 2 * margin, std::max(maxWidth, row.Span(count) + 4));
+  int width =
+      std::max({minWidth, buttonsWidth, std::min(maxWidth, LongestWord(text) + 2 * margin)});
   while (LineCount(text, width - 2 * margin) > kMaxLinesBeforeWidening && width + 4 <= maxWidth)
     width += 4;
   const int lines = LineCount(text, width - 2 * margin);
