@@ -104,10 +104,9 @@ std::unique_ptr<TView> HelpInstBoxResource() {
       "to 4; tick Positive ion for a positive ion. A comment has up to 35 characters. The "
       "ion list holds at most 60 ions.\n"
       "\n"
-      "Tab and Shift+Tab move between the controls, the arrow keys move in the list, Enter "
-      "presses the marked button and Esc cancels; Alt and a highlighted letter press that "
-      "button. F1 shows this help, Alt-X exits; when changes are not saved yet, it asks whether "
-      "to save them first.";
+      "Tab moves between the controls. In the list editor the arrows, PgUp, PgDn, Home and "
+      "End move the marked entry wherever the focus is; typing finds an entry by its first "
+      "letters. Enter presses the marked button, Esc cancels. F1 is this help; Alt-X exits.";
   return TextBox(76, 23, "Instructions", text);
 }
 
