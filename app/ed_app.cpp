@@ -52,7 +52,6 @@ TEdApp::TEdApp(const TDriverFactory& openDriver) {
   if (!driver) FailStartup(error);
   InitProgram(std::move(driver));  // the desktop, InitStatusLine, InitMenuBar
 
-  IonNames = NewIonNames();
   ShowGreeting();
   FileName = LocateDataFile();
   if (!FileName.empty()) LoadData();
@@ -60,7 +59,6 @@ TEdApp::TEdApp(const TDriverFactory& openDriver) {
 
 TEdApp::~TEdApp() {
   ResFile.reset();
-  IonNames.reset();
   Ions.reset();
   FirstComments.reset();
   SecondComments.reset();
@@ -156,7 +154,8 @@ void TEdApp::ChooseList() {
       ListData.List = SecondComments.get();
       break;
     default:
-      ListData.List = IonNames.get();
+      // The ion list box reads the names from the ions themselves.
+      ListData.List = nullptr;
       break;
   }
   if (ListChoice == 2) {
@@ -174,7 +173,7 @@ void TEdApp::EditComments() {
   RunListEditor(nullptr);
 }
 
-void TEdApp::RunListEditor(TIonCollection* ions) {
+void TEdApp::RunListEditor(TIonList* ions) {
   // The dialog is placed in the desktop by the application's extent, one
   // cell in from every side, so its bottom frame row lies under the status
   // line.
@@ -228,7 +227,7 @@ void TEdApp::GetEvent(TEvent& event) {
 
 bool TEdApp::SaveData() {
   const TClubSaveResult result =
-      WriteClubFile(FileName, Ions.get(), FirstComments.get(), SecondComments.get());
+      WriteClubFile(FileName, IonCollection(), FirstComments.get(), SecondComments.get());
   if (!result.Ok) {
     MessageBox(result.Error, mfError | mfOKButton);
     return false;
@@ -242,8 +241,12 @@ bool TEdApp::SaveData() {
   return true;
 }
 
+const TIonCollection* TEdApp::IonCollection() const {
+  return Ions != nullptr ? &Ions->Collection() : nullptr;
+}
+
 TClubDigest TEdApp::DigestOfLists() const {
-  return DigestClubFile(Ions.get(), FirstComments.get(), SecondComments.get());
+  return DigestClubFile(IonCollection(), FirstComments.get(), SecondComments.get());
 }
 
 bool TEdApp::HasUnsavedChanges() const {
@@ -277,8 +280,7 @@ void TEdApp::LoadData() {
     TClubReadResult result =
         recovery.Error.empty() ? ReadClubFile(FileName) : TClubReadResult{nullptr, recovery.Error};
     if (result.Ok()) {
-      Ions = std::move(result.Data->Ions);
-      IonNames = std::move(result.Data->IonNames);  // derived by the reading, not twice
+      Ions = std::make_unique<TIonList>(std::move(result.Data->Ions));
       FirstComments = std::move(result.Data->FirstComments);
       SecondComments = std::move(result.Data->SecondComments);
       ListChoice = 1;

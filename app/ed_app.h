@@ -1,5 +1,5 @@
 // TEdApp: the editor's application object. It owns the path of CLUB.DTA and
-// the four lists; its start-up registers the stream kinds, opens ED.REZ,
+// the three lists; its start-up registers the stream kinds, opens ED.REZ,
 // brings up the screen with the bars of ED.REZ, greets the user, locates
 // CLUB.DTA and reads it. Its commands show the help boxes and lead, through
 // the list chooser, into the list editor.
@@ -11,7 +11,7 @@
 #include <string>
 
 #include "data/club_file.h"
-#include "data/ion_collection.h"
+#include "data/ion_list.h"
 #include "edit/list_status_hint.h"
 #include "tv/app/application.h"
 #include "tv/objects/string_collection.h"
@@ -31,15 +31,14 @@ class TEdApp : public TApplication {
   /// Start-up, in this order: registers every stream kind; opens ED.REZ
   /// (in the current directory, in any letter case) into ResFile; opens the screen with
   /// `openDriver` and sets up the desktop, the status line and the menu
-  /// bar; creates the empty IonNames; shows the greeting; locates CLUB.DTA
-  /// and reads it. When ED.REZ cannot be opened for reading and writing,
-  /// holds neither bar, or the screen cannot be opened, the reason goes to
+  /// bar; shows the greeting; locates CLUB.DTA and reads it. When ED.REZ cannot be opened for
+  /// reading and writing, holds neither bar, or the screen cannot be opened, the reason goes to
   /// standard error and the program ends with exit code 1 before anything
   /// is drawn. The stream kinds can be registered once per process, so a
   /// second TEdApp needs an emptied registry (ResetStreamRegistry), as the
   /// tests do.
   explicit TEdApp(const TDriverFactory& openDriver);
-  /// Shut-down, in this order: closes ED.REZ, disposes IonNames, Ions,
+  /// Shut-down, in this order: closes ED.REZ, disposes Ions,
   /// FirstComments and SecondComments, then the framework puts the screen
   /// back. Nothing is written.
   ~TEdApp() override;
@@ -66,7 +65,7 @@ class TEdApp : public TApplication {
   /// to play, 2 the instructions, 3 the greeting. The box is read afresh
   /// each time; a box that ED.REZ lacks shows nothing.
   void ShowHelpBox(int16_t n);
-  /// The ion list editor on ListData.List (IonNames); its Ok saves.
+  /// The ion list editor on Ions; its Ok saves.
   void EditIons();
   /// The comment list editor on ListData.List (a comment list); its Ok
   /// saves.
@@ -83,12 +82,11 @@ class TEdApp : public TApplication {
   std::string FileName;
   std::unique_ptr<TStringCollection> FirstComments;
   std::unique_ptr<TStringCollection> SecondComments;
-  /// The ions' names, index-parallel with Ions; never written.
-  std::unique_ptr<TStringCollection> IonNames;
-  std::unique_ptr<TIonCollection> Ions;
+  /// The ion list; the list editor shows the names from the ions.
+  std::unique_ptr<TIonList> Ions;
 
  private:
-  /// Reads FileName into the four lists and sets ListChoice to 1. A file
+  /// Reads FileName into the three lists and sets ListChoice to 1. A file
   /// that cannot be read is shown with its reason and the user is asked for
   /// another one, until a file is read or the user gives up.
   void LoadData();
@@ -96,7 +94,9 @@ class TEdApp : public TApplication {
   void ChooseList();
   /// Runs the list editor of ListData.List (the ion list with `ions`) and
   /// saves on its Ok.
-  void RunListEditor(TIonCollection* ions);
+  void RunListEditor(TIonList* ions);
+  /// The ion list as it is saved, or none.
+  const TIonCollection* IonCollection() const;
   /// The help box of ShowHelpBox, run once.
   void RunHelpBox(int16_t n);
   /// The status line's name of the list of a ListChoice.

@@ -87,13 +87,6 @@ std::string ReadList(TStream& stream, const std::string& file, int list, uint16_
   return {};
 }
 
-bool HasEqualNeighbours(const TIonCollection& ions) {
-  for (int i = 1; i < ions.Count(); ++i) {
-    if (ions.Compare(ions.KeyOf(ions.At(i - 1)), ions.KeyOf(ions.At(i))) == 0) return true;
-  }
-  return false;
-}
-
 bool IsInOrder(const TIonCollection& ions) {
   for (int i = 1; i < ions.Count(); ++i) {
     if (ions.Compare(ions.KeyOf(ions.At(i - 1)), ions.KeyOf(ions.At(i))) > 0) return false;
@@ -101,23 +94,25 @@ bool IsInOrder(const TIonCollection& ions) {
   return true;
 }
 
-}  // namespace
-
-std::unique_ptr<TStringCollection> NewIonNames() {
-  return std::make_unique<TStringCollection>(60, 10);
-}
-
-void DeriveIonNames(const TIonCollection& ions, TStringCollection& names) {
-  // Equal names would be refused by a list without duplicates, and the two
-  // lists would no longer pair by position.
-  if (HasEqualNeighbours(ions)) names.Duplicates = 1;
-  for (int i = 0; i < ions.Count(); ++i) {
-    const TIon* ion = ions.At(i);
-    TInsertResult result = names.Insert(NewStr(StrOf(ion ? ion->Name.get() : nullptr)));
-    (void)result;
-    assert(result.Added());
+// Sorts the lists for editing and says which were not in order, a line
+// each. A stable sort keeps equal entries in their stored order.
+std::string SortForEditing(TClubData& data, const std::string& file) {
+  std::string notice;
+  auto add = [&notice](const std::string& sentence) {
+    notice += (notice.empty() ? "" : "\n") + sentence;
+  };
+  if (data.Ions->SortStable()) {
+    data.IonsOutOfOrder = true;
+    add("The ion list in " + file + " was not in order; it will be saved sorted.");
   }
+  if (data.FirstComments->SortStable())
+    add("The first list of comments in " + file + " was not in order; it will be saved sorted.");
+  if (data.SecondComments->SortStable())
+    add("The second list of comments in " + file + " was not in order; it will be saved sorted.");
+  return notice;
 }
+
+}  // namespace
 
 TClubReadResult ReadClubFile(const std::string& path, TIonOrder order,
                              const std::string& shownName) {
@@ -154,14 +149,7 @@ TClubReadResult ReadClubStream(TStream& stream, const std::string& file, TIonOrd
     data->IonsOutOfOrder = !IsInOrder(*data->Ions);
     return {std::move(data), {}};
   }
-  // Pairing by position needs the ion list in the order of its names. A
-  // stable sort keeps ions of equal name in their stored order.
-  if (data->Ions->SortStable()) {
-    data->IonsOutOfOrder = true;
-    data->Notice = "The ion list in " + file + " was not in order; it will be saved sorted.";
-  }
-  data->IonNames = NewIonNames();
-  DeriveIonNames(*data->Ions, *data->IonNames);
+  data->Notice = SortForEditing(*data, file);
   return {std::move(data), {}};
 }
 

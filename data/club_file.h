@@ -15,21 +15,20 @@ struct TClubData {
   std::unique_ptr<TIonCollection> Ions;
   std::unique_ptr<TStringCollection> FirstComments;
   std::unique_ptr<TStringCollection> SecondComments;
-  /// A copy of every ion's name, index-parallel with Ions (never written).
-  std::unique_ptr<TStringCollection> IonNames;
   /// Bytes after the third object, left by a save that wrote less than the
   /// file held; never read.
   int64_t TrailingBytes = 0;
   /// The ion names were stored out of order (a stable sort moves an ion).
   bool IonsOutOfOrder = false;
-  /// Empty, or a notice for the user: the ion list was brought into order.
+  /// Empty, or a notice for the user: which lists were brought into order,
+  /// a sentence for each, on lines of their own.
   std::string Notice;
 };
 
-/// How ReadClubFile hands over an ion list whose names are out of order.
+/// How ReadClubFile hands over lists that are out of order.
 enum class TIonOrder : uint8_t {
-  SortForEditing,  // sorted stably, with a Notice, and IonNames derived
-  AsStored,        // as the file holds it, and no IonNames (for tools that show the file)
+  SortForEditing,  // each list sorted stably, with a Notice
+  AsStored,        // as the file holds them (for tools that show the file)
 };
 
 struct [[nodiscard]] TClubReadResult {
@@ -46,11 +45,10 @@ struct [[nodiscard]] TClubReadResult {
 /// other than the one of the list or the ion that belongs there (or none), or
 /// a list whose Count does not fit, is refused with the reason; an object of
 /// another kind is never built from the file.
-/// The stored order is kept, unless the ion names are not in order: then the
-/// ion list is sorted stably (with a Notice), so that IonNames stays
-/// index-parallel; IonNames admits equal names exactly when the ion list holds
-/// some. The stream types must be registered (RegisterObjects,
-/// RegisterClubTypes).
+/// For editing, a list that is not in order (the ions by name, the comments
+/// by text) is sorted stably, with a Notice, since the editor finds entries
+/// by halving; otherwise the stored order is kept. The stream types must
+/// be registered (RegisterObjects, RegisterClubTypes).
 /// Only a regular file is read: a folder or a special file (a FIFO, a
 /// device) is refused at once, without waiting on it. The reasons name the
 /// file `shownName`, or by its last part when that is empty.
@@ -66,15 +64,6 @@ std::string CannotOpenText(const std::string& path, const std::string& shownName
 /// with `fileName` naming the file in the reasons.
 TClubReadResult ReadClubStream(TStream& stream, const std::string& fileName,
                                TIonOrder order = TIonOrder::SortForEditing);
-
-/// An empty name list as the editor starts with: Limit 60, Delta 10, no
-/// duplicates.
-std::unique_ptr<TStringCollection> NewIonNames();
-
-/// Inserts a copy of the name of every ion, in list order, into `names`. When
-/// the ion list holds equal names, `names` is set to admit them, so the two
-/// lists keep the same Count.
-void DeriveIonNames(const TIonCollection& ions, TStringCollection& names);
 
 /// A digest of the bytes that WriteClubFile puts at the start of the file:
 /// their count and two 64-bit hashes. It tells whether the lists still

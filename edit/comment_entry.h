@@ -1,6 +1,11 @@
 // Comment entry: adding a comment to the comment list being edited, or
-// changing the focused one, through the framework's one-line input box.
+// changing the focused one, through the framework's one-line input box,
+// which comes back with what was typed after a refused entry.
 #pragma once
+
+#include <string>
+
+#include "edit/list_change.h"
 
 class TListBox;
 
@@ -11,8 +16,11 @@ constexpr int MaxCommentLength = 35;
 /// ListData.Selection, then puts it at its sorted place in `listBox`'s list
 /// and focuses it. The box takes up to MaxCommentLength characters, or the
 /// whole of a longer stored comment, so editing never cuts one. Nothing
-/// changes when the box is cancelled or the text is empty; a text the list
-/// already holds (and does not admit twice) is not added again and the equal
-/// comment is focused; a list that cannot grow is told in a box. Editing
-/// does nothing on an empty list.
-void EditComment(TListBox& listBox, bool adding);
+/// changes when the box is cancelled or the text is empty, nor for an edit
+/// that keeps the text. A new comment that the list already holds (and
+/// does not admit twice) is refused with the reason and the box comes back
+/// with the text; an edited one that equals another comment merges into
+/// it, which is focused. A list that cannot grow is told before the box
+/// opens. Editing does nothing on an empty list. Gives what was changed,
+/// to undo.
+TListChange<std::string> EditComment(TListBox& listBox, bool adding);

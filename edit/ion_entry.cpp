@@ -1,9 +1,8 @@
-// Ion entry: the ion dialog's record, its checks, and the paired change of
-// the name list and the ion list.
+// Ion entry: the ion dialog's record, the loop that brings the dialog back
+// after a refused entry, the checks, and the change of the ion list.
 #include "edit/ion_entry.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -13,6 +12,7 @@
 #include "edit/list_rec.h"
 #include "edit/res_file.h"
 #include "tv/app/program.h"
+#include "tv/controls/input_line.h"
 #include "tv/controls/list_box.h"
 #include "tv/dialogs/message_box.h"
 #include "tv/views/command_set.h"
@@ -34,13 +34,14 @@ std::string_view TextOf(const uint8_t* field, size_t maxLength) {
   return {reinterpret_cast<const char*>(field + 1), std::min<size_t>(field[0], maxLength)};
 }
 
-// Runs the ion dialog on `record`; true when the user confirmed it with Ok,
-// and `record` then holds what was entered.
-bool RunIonDialog(TIonDataRec& record) {
+// The ion dialog of ED.REZ, filled with `record` and focused on its first
+// field as one Tab from its stored current control; nullptr, reported, when
+// ED.REZ lacks it.
+std::unique_ptr<TDialog> LoadIonDialog(const TIonDataRec& record) {
   std::unique_ptr<TDialog> dialog = LoadResource<TDialog>(kIonDataDialogKey);
   if (!dialog) {
     ReportMissingResource(kIonDataDialogKey);
-    return false;
+    return nullptr;
   }
   // A dialog that transfers more than the record still gets a buffer of its
   // size, so it never reads or writes beyond it.
@@ -48,15 +49,89 @@ bool RunIonDialog(TIonDataRec& record) {
   std::memcpy(buffer.data(), &record, sizeof record);
   dialog->SetData(buffer.data());
   dialog->SelectNext(false);
-  if (Desktop->ExecView(dialog.get()) != cmOK) return false;
-  dialog->GetData(buffer.data());
-  std::memcpy(&record, buffer.data(), sizeof record);
-  return true;
+  return dialog;
 }
 
-bool IsComplete(const TIonDataRec& record) {
-  const int16_t valence = record.ValenceValue();
-  return !record.NameText().empty() && !record.SymbolText().empty() && valence >= 1 && valence <= 4;
+TIonDataRec RecordOf(TDialog& dialog) {
+  TIonDataRec record;
+  std::vector<uint8_t> buffer(std::max(dialog.DataSize(), sizeof record), 0);
+  dialog.GetData(buffer.data());
+  std::memcpy(&record, buffer.data(), sizeof record);
+  return record;
+}
+
+// Focuses the control of `field` (the data controls come in the order of
+// the record) with its whole text selected, as Tab leaves it, so that
+// typing replaces what was refused.
+void FocusField(TDialog& dialog, TIonField field) {
+  int remaining = static_cast<int>(field);
+  for (const auto& view : dialog.SubViews()) {
+    if (view->DataSize() == 0) continue;
+    if (remaining-- == 0) {
+      view->Select();
+      if (auto* line = dynamic_cast<TInputLine*>(view.get())) line->SelectAll(true);
+      return;
+    }
+  }
+}
+
+std::optional<TIonField> Refuse(std::string_view text, TIonField field) {
+  MessageBox(text, mfInformation | mfOKButton);
+  return field;
+}
+
+std::optional<TIonField> CheckComplete(const TIonEntry& entry) {
+  const std::string_view text =
+      "The valence is invalid or your Ion is not complete and it will not be saved.";
+  if (entry.Record.NameText().empty()) return Refuse(text, TIonField::Name);
+  if (entry.Record.SymbolText().empty()) return Refuse(text, TIonField::Symbol);
+  const int16_t valence = entry.Record.ValenceValue();
+  if (valence < 1 || valence > 4) return Refuse(text, TIonField::Valence);
+  return std::nullopt;
+}
+
+std::optional<TIonField> CheckNameFree(const TIonEntry& entry) {
+  const std::string name(entry.Record.NameText());
+  const int present = entry.Ions.Find(name);
+  if (present < 0) return std::nullopt;
+  if (entry.Editing < 0) {
+    // The ion that is there gets the focus behind the box.
+    if (entry.Shown != nullptr) entry.Shown->FocusItem(present);
+    return Refuse("An ion named \"" + name + "\" is already in the list; edit it to change it.",
+                  TIonField::Name);
+  }
+  // An ion that keeps its name may have a twin of that name in a stored list.
+  if (entry.Ions.NameAt(entry.Editing) == name) return std::nullopt;
+  return Refuse("An ion named \"" + name + "\" is already in the list.", TIonField::Name);
+}
+
+std::optional<TIonField> CheckRoom(const TIonEntry& entry) {
+  if (entry.Editing >= 0 || entry.Ions.CanTakeOne()) return std::nullopt;
+  return Refuse("The list is full.", TIonField::Name);
+}
+
+// The checks before an entry is stored, in the order they run; a further
+// check goes here.
+using TIonCheck = std::optional<TIonField> (*)(const TIonEntry&);
+constexpr TIonCheck kIonChecks[] = {CheckComplete, CheckNameFree, CheckRoom};
+
+// Puts the entry into `ions`: what changed, or nothing when the list did not
+// take it (which the checks have ruled out).
+TListChange<TIon> Store(const TIonDataRec& record, TIonList& ions, int editing) {
+  auto ion = std::make_unique<TIon>(record.NameText(), record.SymbolText(), record.ValenceValue(),
+                                    record.FlagWord() == 1);
+  TListChange<TIon> change;
+  if (editing < 0) {
+    const TInsertResult place = ions.Add(std::move(ion));
+    if (place.Added()) change.Inserted = place.Index;
+    return change;
+  }
+  TIonReplaceResult result = ions.Replace(editing, std::move(ion));
+  if (!result.Place.Added()) return change;
+  change.Removed = editing;
+  change.Old = std::move(result.Replaced);
+  change.Inserted = result.Place.Index;
+  return change;
 }
 
 }  // namespace
@@ -89,59 +164,44 @@ uint16_t TIonDataRec::FlagWord() const {
   return static_cast<uint16_t>(Flag[0] | (Flag[1] << 8));
 }
 
-void EditIon(TListBox& listBox, TIonCollection& ions, bool adding) {
-  TStringCollection* names = listBox.List();
-  if (names == nullptr) return;
-  assert(names->Count() == ions.Count());
-  const int selection = ListData.Selection;
-  const TIon* current = nullptr;
-  if (!adding) {
-    if (selection < 0 || selection >= names->Count() || selection >= ions.Count()) return;
-    current = ions.At(selection);
+std::optional<TIonField> FirstFault(const TIonEntry& entry) {
+  for (const TIonCheck check : kIonChecks) {
+    if (std::optional<TIonField> field = check(entry)) return field;
   }
+  return std::nullopt;
+}
 
+TListChange<TIon> EditIon(TListBox& listBox, TIonList& ions, bool adding) {
+  const int editing = adding ? -1 : ListData.Selection;
   TIonDataRec record;
-  if (current != nullptr) {
-    record = TIonDataRec::From(StrOf(current->Name.get()), StrOf(current->Symbol.get()),
-                               current->Valence, current->Flag != 0);
-  }
-  if (!RunIonDialog(record)) return;
-  if (!IsComplete(record)) {
-    MessageBox("The valence is invalid or your Ion is not complete and it will not be saved.",
-               mfInformation | mfOKButton);
-    return;
-  }
-
-  const std::string name(record.NameText());
-  int present = 0;
-  const bool nameTaken = names->Search(&name, present);
-  if (adding && nameTaken) {
-    // The ion is already there: nothing is added, whatever the lists admit,
-    // so that the two lists keep the same items.
-    listBox.FocusItem(present);
-    return;
-  }
-  if (!adding && nameTaken && name != StrOf(names->At(selection))) {
-    // Renaming onto another ion would drop the one being edited.
-    MessageBox("An ion named \"" + name + "\" is already in the list.", mfInformation | mfOKButton);
-    return;
-  }
-  if (adding && (!names->CanTakeOne() || !ions.CanTakeOne())) {
-    MessageBox("The list is full.", mfInformation | mfOKButton);
-    return;
+  if (adding) {
+    // Said before any typing, which could not be stored.
+    if (!ions.CanTakeOne()) {
+      MessageBox("The list is full.", mfInformation | mfOKButton);
+      return {};
+    }
+  } else {
+    if (editing < 0 || editing >= ions.Count()) return {};
+    if (const TIon* current = ions.At(editing)) {
+      record = TIonDataRec::From(StrOf(current->Name.get()), StrOf(current->Symbol.get()),
+                                 current->Valence, current->Flag != 0);
+    }
   }
 
-  if (!adding) {
-    names->AtDelete(selection);
-    ions.AtDelete(selection);
+  std::unique_ptr<TDialog> dialog = LoadIonDialog(record);
+  if (!dialog) return {};
+  // The same dialog runs again after a refusal, so what was typed is there
+  // as it was left.
+  for (;;) {
+    if (Desktop->ExecView(dialog.get()) != cmOK) return {};
+    record = RecordOf(*dialog);
+    const std::optional<TIonField> fault = FirstFault({record, ions, editing, &listBox});
+    if (!fault) break;
+    FocusField(*dialog, *fault);
   }
-  // Both lists order by the same rule and hold the same names, so the name
-  // and the ion land at the same index.
-  const TInsertResult namePlace = names->Insert(NewStr(name));
-  const TInsertResult ionPlace = ions.Insert(std::make_unique<TIon>(
-      name, record.SymbolText(), record.ValenceValue(), record.FlagWord() == 1));
-  assert(namePlace.Added() && ionPlace.Added() && namePlace.Index == ionPlace.Index);
-  (void)ionPlace;
-  listBox.FocusItem(namePlace.Index);
-  if (adding && names->Count() == MaxIons) DisableCommand(cmAddIon);
+
+  TListChange<TIon> change = Store(record, ions, editing);
+  if (change.Inserted >= 0) listBox.FocusItem(change.Inserted);
+  if (adding && ions.Count() == MaxIons) DisableCommand(cmAddIon);
+  return change;
 }

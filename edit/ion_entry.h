@@ -1,13 +1,14 @@
 // Ion entry: adding an ion to the ion list, or changing the focused one,
-// through the ion dialog of ED.REZ. The name list that the list editor shows
-// and the ion list change together, so the same index names the same ion in
-// both.
+// through the ion dialog of ED.REZ, which comes back with what was typed
+// until the entry can be stored or is cancelled.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
-#include "data/ion_collection.h"
+#include "data/ion_list.h"
+#include "edit/list_change.h"
 
 class TListBox;
 
@@ -33,13 +34,33 @@ struct TIonDataRec {
 };
 static_assert(sizeof(TIonDataRec) == 25, "the record has no gaps");
 
+/// The fields of the ion dialog, in the order of its record.
+enum class TIonField : uint8_t { Name, Symbol, Valence, Flag };
+
+/// What the checks of an entry see: the record as typed, the ions, and the
+/// position of the ion being edited (-1 when adding).
+struct TIonEntry {
+  const TIonDataRec& Record;
+  const TIonList& Ions;
+  int Editing = -1;
+  /// The list box behind the dialog, for a check that points at an ion.
+  TListBox* Shown = nullptr;
+};
+
+/// The checks an entry passes before it is stored, in order. The first
+/// that fails has told the user why and names the field to correct: the
+/// ion dialog comes back with what was typed and that field focused.
+/// Nothing when every check passes.
+std::optional<TIonField> FirstFault(const TIonEntry& entry);
+
 /// Runs the ion dialog for a new ion (`adding`) or for the ion at
-/// ListData.Selection, then changes `listBox`'s list (the ion names) and
-/// `ions` together and focuses the ion entered. Nothing changes when the
-/// dialog is cancelled, when the entry lacks a name or a symbol or its
-/// valence is not 1 to 4 (an information box says so), when an added name is
-/// already in the list (that ion is focused), when an ion is renamed onto
-/// another ion's name, or when the lists cannot grow (each told in a box). An
-/// add that brings the list to MaxIons disables cmAddIon. Editing does
-/// nothing on an empty list; a missing ion dialog is reported.
-void EditIon(TListBox& listBox, TIonCollection& ions, bool adding);
+/// ListData.Selection, stores the entry in `ions` and focuses it in
+/// `listBox`. An entry without a name or a symbol, with a valence other
+/// than 1 to 4, with the name of another ion, or for a list that is full is
+/// refused with the reason, and the dialog comes back as it was typed,
+/// until the user enters an ion that can be stored or cancels; Cancel
+/// changes nothing. A full list is told before the dialog opens. An ion
+/// edited without a change of name stays where it was. An add that brings
+/// the list to MaxIons disables cmAddIon. Editing does nothing on an empty
+/// list; a missing ion dialog is reported. Gives what was changed, to undo.
+TListChange<TIon> EditIon(TListBox& listBox, TIonList& ions, bool adding);

@@ -1,30 +1,36 @@
-// TIonListBox: the list box of the ion list editor. It shows the ion names
-// as any list box does, and beside each name the ion's symbol, valence and
-// sign, so a teacher sees the whole ion without opening it.
+// TIonListBox: the list box of the ion list editor. It shows the ions of a
+// TIonList, each as its name and, beside it, its symbol, valence and sign,
+// so a teacher sees the whole ion without opening it. The names are read
+// from the ions themselves; the box holds no list of names.
 #pragma once
 
 #include <string>
 
-#include "data/ion_collection.h"
+#include "data/ion_list.h"
 #include "tv/controls/list_box.h"
 
 /// The text of one ion as the list shows it: the name in 12 columns, the
 /// symbol in 7, then the valence and "+" for a positive ion (its flag set)
 /// or "-": "Sodium       Na      1+". Longer names and symbols are shown
-/// whole and push the rest to the right.
-std::string IonItemText(const TIon& ion);
+/// whole and push the rest to the right. Within `width` columns the valence
+/// and its sign are always shown whole: what does not fit is cut from the
+/// name and symbol before them.
+std::string IonItemText(const TIon& ion, size_t width = std::string::npos);
 
 class TIonListBox : public TListBox {
  public:
-  /// A list box whose list (IonNames) is index-parallel with `ions`, which
-  /// it reads but never changes or owns.
-  TIonListBox(const TRect& bounds, uint16_t numCols, TScrollBar* vScrollBar,
-              const TIonCollection* ions);
+  /// A list box of `ions`, which it reads but never changes or owns.
+  TIonListBox(const TRect& bounds, uint16_t numCols, TScrollBar* vScrollBar, const TIonList* ions);
 
-  /// The ion at `item` as IonItemText gives it, cut to `maxLen`; the plain
-  /// name when the ion list does not hold that item.
+  /// The ion at `item` as IonItemText gives it, within what a column shows
+  /// and at most `maxLen`; "" for an item the list does not hold.
   std::string GetText(int item, int maxLen) override;
+  /// Shows the ions from the first one; the box has no string list, so
+  /// `list` is not used.
+  void NewList(TStringCollection* list) override;
+  /// The number of ions, the box's range after every change.
+  int ItemCount() const { return ions_ != nullptr ? ions_->Count() : 0; }
 
  private:
-  const TIonCollection* ions_;
+  const TIonList* ions_;
 };

@@ -2,7 +2,6 @@
 #include "edit/list_edit_dialog.h"
 
 #include <algorithm>
-#include <cassert>
 #include <vector>
 
 #include "edit/commands.h"
@@ -48,7 +47,7 @@ TButtonRows ButtonRowsFor(int interiorWidth, int interiorHeight) {
 
 }  // namespace
 
-TListEditDialog::TListEditDialog(const TRect& bounds, std::string_view title, TIonCollection* ions)
+TListEditDialog::TListEditDialog(const TRect& bounds, std::string_view title, TIonList* ions)
     : TDialog(bounds, title), ions_(ions) {
   // The interior below the two button rows.
   TRect listBounds = bounds;
@@ -65,9 +64,7 @@ TListEditDialog::TListEditDialog(const TRect& bounds, std::string_view title, TI
 
   ListData.Selection = 0;
   SetData(&ListData);
-  if (ions_ != nullptr && ListBox->List() != nullptr && ListBox->List()->Count() == MaxIons) {
-    DisableCommand(cmAddIon);
-  }
+  if (ions_ != nullptr && ions_->Count() == MaxIons) DisableCommand(cmAddIon);
 }
 
 TListEditDialog::~TListEditDialog() {
@@ -75,12 +72,13 @@ TListEditDialog::~TListEditDialog() {
 }
 
 std::string TListEditDialog::FocusedEntryText() const {
-  TStringCollection* const list = ListBox->List();
   const int focused = ListBox->Focused;
-  if (list == nullptr || focused < 0 || focused >= list->Count()) return "";
-  if (ions_ != nullptr && focused < ions_->Count() && ions_->At(focused) != nullptr)
-    return IonStatusText(*ions_->At(focused));
-  return std::string(StrOf(list->At(focused)));
+  if (focused < 0 || focused >= ItemCount()) return "";
+  if (ions_ != nullptr) {
+    const TIon* ion = ions_->At(focused);
+    return ion != nullptr ? IonStatusText(*ion) : "";
+  }
+  return std::string(StrOf(ListBox->List()->At(focused)));
 }
 
 void TListEditDialog::ShowFocusedOnStatusLine() {
@@ -182,6 +180,12 @@ void TListEditDialog::RouteMovementToList(TEvent& event) {
 }
 
 void TListEditDialog::HandleEvent(TEvent& event) {
+  if (event.what == evKeyDown && event.keyDown.keyCode == kbAltBack) {
+    // The dialog's own key, before the focused control could take it.
+    ClearEvent(event);
+    (void)Undo();
+    return;
+  }
   RouteMovementToList(event);
   TDialog::HandleEvent(event);
   if (event.what == evBroadcast && event.message.command == cmListItemSelected &&
@@ -194,56 +198,82 @@ void TListEditDialog::HandleEvent(TEvent& event) {
   if (event.what != evCommand) return;
 
   GetData(&ListData);
-  TStringCollection* const list = ListBox->List();
-  switch (event.message.command) {
-    case cmAddIon:
-    case cmEditIon:
-      if (ions_ != nullptr) {
-        ClearEvent(event);
-        EditIon(*ListBox, *ions_, event.message.command == cmAddIon);
-      }
-      break;
-    case cmAddComment:
-    case cmEditComment:
-      if (ions_ == nullptr) {
-        ClearEvent(event);
-        EditComment(*ListBox, event.message.command == cmAddComment);
-      }
-      break;
-    case cmDeleteIon:
-      if (ions_ != nullptr) {
-        ClearEvent(event);
-        DeleteFocused();
-      }
-      break;
-    case cmDeleteComment:
-      if (ions_ == nullptr) {
-        ClearEvent(event);
-        DeleteFocused();
-      }
-      break;
-    default:
-      break;
+  const uint16_t command = event.message.command;
+  const bool ours =
+      ions_ != nullptr
+          ? (command == cmAddIon || command == cmEditIon || command == cmDeleteIon)
+          : (command == cmAddComment || command == cmEditComment || command == cmDeleteComment);
+  if (ours) {
+    ClearEvent(event);
+    RunCommand(command);
   }
-  ListBox->SetRange(list != nullptr ? list->Count() : 0);
+  ListBox->SetRange(ItemCount());
   Redraw();
 }
 
-void TListEditDialog::DeleteFocused() {
-  TStringCollection* const list = ListBox->List();
-  const int selection = ListData.Selection;
-  if (list == nullptr || selection < 0 || selection >= list->Count()) return;
-  (void)list->AtDelete(selection);
-  if (ions_ != nullptr) {
-    // The ion goes with its name, so the same index names the same ion in
-    // both lists.
-    assert(selection < ions_->Count());
-    if (selection < ions_->Count()) (void)ions_->AtDelete(selection);
-    EnableCommand(cmAddIon);
+void TListEditDialog::RunCommand(uint16_t command) {
+  switch (command) {
+    case cmAddIon:
+    case cmEditIon:
+      if (TListChange<TIon> change = EditIon(*ListBox, *ions_, command == cmAddIon);
+          change.Changed())
+        ionChanges_.push_back(std::move(change));
+      break;
+    case cmAddComment:
+    case cmEditComment:
+      if (TListChange<std::string> change = EditComment(*ListBox, command == cmAddComment);
+          change.Changed())
+        commentChanges_.push_back(std::move(change));
+      break;
+    default:
+      DeleteFocused();
+      break;
   }
 }
 
-std::unique_ptr<TListEditDialog> NewListEditDialog(const TRect& bounds, TIonCollection* ions) {
+int TListEditDialog::ItemCount() const {
+  if (ions_ != nullptr) return ions_->Count();
+  const TStringCollection* list = ListBox->List();
+  return list != nullptr ? list->Count() : 0;
+}
+
+void TListEditDialog::DeleteFocused() {
+  const int selection = ListData.Selection;
+  if (selection < 0 || selection >= ItemCount()) return;
+  if (ions_ != nullptr) {
+    ionChanges_.push_back({selection, ions_->AtDelete(selection), -1});
+    EnableCommand(cmAddIon);
+  } else {
+    commentChanges_.push_back({selection, ListBox->List()->AtDelete(selection), -1});
+  }
+}
+
+bool TListEditDialog::Undo() {
+  int focus = 0;
+  if (ions_ != nullptr) {
+    if (ionChanges_.empty()) return false;
+    const int before = ions_->Count();
+    focus = Revert(*ions_, ionChanges_.back());
+    ionChanges_.pop_back();
+    UpdateAddIon(before);
+  } else {
+    TStringCollection* list = ListBox->List();
+    if (list == nullptr || commentChanges_.empty()) return false;
+    focus = Revert(*list, commentChanges_.back());
+    commentChanges_.pop_back();
+  }
+  ListBox->SetRange(ItemCount());
+  ListBox->FocusItemNum(focus);
+  Redraw();
+  return true;
+}
+
+void TListEditDialog::UpdateAddIon(int before) {
+  if (ions_->Count() < before) EnableCommand(cmAddIon);
+  if (ions_->Count() > before && ions_->Count() == MaxIons) DisableCommand(cmAddIon);
+}
+
+std::unique_ptr<TListEditDialog> NewListEditDialog(const TRect& bounds, TIonList* ions) {
   auto dialog = std::make_unique<TListEditDialog>(
       bounds, ions != nullptr ? "Edit Ions" : "Edit Comments", ions);
   dialog->InsertButtons();

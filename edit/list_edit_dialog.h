@@ -3,14 +3,17 @@
 // in a three-column list box below the buttons Add, Edit, Delete, Cancel and
 // Ok; Add and Edit hand over to ion or comment entry, Delete removes the
 // focused entry at once. Every change goes straight into the lists, which
-// belong to the application; the dialog never frees them.
+// belong to the application; the dialog never frees them. Alt-Backspace
+// takes back the dialog's changes one by one, the last first.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "data/ion_collection.h"
+#include "data/ion_list.h"
+#include "edit/list_change.h"
 #include "edit/list_status_hint.h"
 #include "tv/views/dialog.h"
 
@@ -19,12 +22,12 @@ class TListBox;
 class TListEditDialog : public TDialog {
  public:
   /// The frame, the window's vertical scroll bar and the list box, which
-  /// shows ListData.List from item 0 (ListData.Selection is set to 0). With
-  /// `ions`, the dialog edits the ion list: ListData.List is its name list,
-  /// index-parallel with `ions`, and a name list of exactly MaxIons names
-  /// disables cmAddIon. Without, it edits a comment list. The buttons come
-  /// from InsertButtons.
-  TListEditDialog(const TRect& bounds, std::string_view title, TIonCollection* ions);
+  /// shows its list from item 0 (ListData.Selection is set to 0). With
+  /// `ions`, the dialog edits the ion list, whose list box reads the names
+  /// from the ions (ListData.List is not used), and a list of exactly
+  /// MaxIons ions disables cmAddIon. Without, it edits the comment list
+  /// ListData.List. The buttons come from InsertButtons.
+  TListEditDialog(const TRect& bounds, std::string_view title, TIonList* ions);
   /// Takes the dialog's news off the status line.
   ~TListEditDialog() override;
 
@@ -37,7 +40,13 @@ class TListEditDialog : public TDialog {
   /// command, ListData is read from the dialog, the list editor's commands
   /// are carried out, and the list box is brought up to date with its list.
   /// A double click on an item (or Space) edits it, as the Edit button does.
+  /// Alt-Backspace, whatever has the focus, undoes the last change not yet
+  /// undone since the dialog opened and focuses the entry it restored.
   void HandleEvent(TEvent& event) override;
+
+  /// Takes back the last add, edit or delete of this dialog that is not yet
+  /// taken back; false when there is none.
+  bool Undo();
 
   /// One cell in from every side of the application, as the editor opens:
   /// the bottom frame row lies under the status line.
@@ -54,7 +63,14 @@ class TListEditDialog : public TDialog {
   TListTitle ListTitle;
 
  private:
+  void RunCommand(uint16_t command);
   void DeleteFocused();
+  /// The number of entries of the list being edited.
+  int ItemCount() const;
+  /// After an undo changed the ion list from `before` ions: one fewer
+  /// enables cmAddIon as a delete does, and one more that reaches MaxIons
+  /// disables it as an add does.
+  void UpdateAddIon(int before);
   /// The buttons in one row at the designed places while the size allows,
   /// else spread over as few rows as the width needs (one row high on a low
   /// screen), and the list box in the rest.
@@ -67,9 +83,12 @@ class TListEditDialog : public TDialog {
   std::string FocusedEntryText() const;
   void ShowFocusedOnStatusLine();
 
-  TIonCollection* ions_;  // the ion list of the ion editor; nullptr for comments
+  TIonList* ions_;  // the ion list of the ion editor; nullptr for comments
+  // The changes made since the dialog opened, the last one at the back.
+  std::vector<TListChange<TIon>> ionChanges_;
+  std::vector<TListChange<std::string>> commentChanges_;
 };
 
 /// The list editor of the given kind on `bounds`, buttons and all, titled
 /// "Edit Ions" with `ions` and "Edit Comments" without.
-std::unique_ptr<TListEditDialog> NewListEditDialog(const TRect& bounds, TIonCollection* ions);
+std::unique_ptr<TListEditDialog> NewListEditDialog(const TRect& bounds, TIonList* ions);

@@ -48,10 +48,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   TMemoryStream stream(input);
   TClubReadResult edited = ReadClubStream(stream, "CLUB.DTA");
   if (!edited.Ok()) std::abort();  // the same bytes cannot be refused the second time
+  // Read for editing, every list is in order, so the editor finds entries
+  // by halving.
   const TClubData& data = *edited.Data;
-  if (data.IonNames->Count() != data.Ions->Count()) std::abort();
-  for (int i = 0; i < data.Ions->Count(); ++i) {
-    if (StrOf(data.IonNames->At(i)) != StrOf(data.Ions->At(i)->Name.get())) std::abort();
-  }
+  auto inOrder = [](const auto& list) {
+    for (int i = 1; i < list.Count(); ++i) {
+      if (list.Compare(list.KeyOf(list.At(i - 1)), list.KeyOf(list.At(i))) > 0) return false;
+    }
+    return true;
+  };
+  if (!inOrder(*data.Ions) || !inOrder(*data.FirstComments) || !inOrder(*data.SecondComments))
+    std::abort();
   return 0;
 }

@@ -110,8 +110,6 @@ TEST_F(EdAppTest, GreetsBeforeTheFileDialogAndQuitsWhenItIsCancelled) {
   EXPECT_EQ(app->Ions, nullptr);
   EXPECT_EQ(app->FirstComments, nullptr);
   EXPECT_EQ(app->SecondComments, nullptr);
-  ASSERT_NE(app->IonNames, nullptr);
-  EXPECT_EQ(app->IonNames->Count(), 0);
   EXPECT_EQ(ListChoice, 0);
 
   // The pending cmQuit ends the event loop at once.
@@ -134,8 +132,7 @@ TEST_F(EdAppTest, ReadsTheDataFileAndOpensTheChooserOnTheSecondList) {
   EXPECT_EQ(app->FileName, folder / "CLUB.DTA");
   ASSERT_TRUE(app->Ions && app->FirstComments && app->SecondComments);
   ASSERT_EQ(app->Ions->Count(), 1);
-  ASSERT_EQ(app->IonNames->Count(), 1);
-  EXPECT_EQ(StrOf(app->IonNames->At(0)), "Sodium");
+  EXPECT_EQ(app->Ions->NameAt(0), "Sodium");
   EXPECT_EQ(StrOf(app->FirstComments->At(0)), "Well done!");
   EXPECT_EQ(StrOf(app->SecondComments->At(0)), "Try again.");
   EXPECT_EQ(ListChoice, 1);
@@ -209,8 +206,9 @@ TEST_F(EdAppTest, AConfirmedChoiceNamesTheListAndIsShownNextTime) {
     };
     app->Run();
     EXPECT_EQ(ListChoice, c.choice);
+    // The ion list box reads the names from the ions: no string list.
     TStringCollection* const lists[] = {app->FirstComments.get(), app->SecondComments.get(),
-                                        app->IonNames.get()};
+                                        nullptr};
     EXPECT_EQ(ListData.List, lists[c.choice]);
     EXPECT_TRUE(shownAgain);
   }
@@ -252,7 +250,7 @@ TEST_F(EdAppTest, CancellingKeepsTheLastConfirmedChoice) {
   };
   app->Run();
   EXPECT_EQ(ListChoice, 2);
-  EXPECT_EQ(ListData.List, app->IonNames.get());
+  EXPECT_EQ(ListData.List, nullptr);
   EXPECT_TRUE(showsIons);
 }
 
@@ -363,7 +361,7 @@ TEST_F(EdAppTest, ADataFileThatCannotBeReadIsShownAndAnotherOneAskedFor) {
   EXPECT_EQ(seen, (std::vector<std::string>{"error", "file dialog"}));
   EXPECT_EQ(app->FileName, folder / "data/club.dta");
   ASSERT_NE(app->Ions, nullptr);
-  EXPECT_EQ(app->IonNames->Count(), 1);
+  EXPECT_EQ(app->Ions->Count(), 1);
   EXPECT_EQ(ListChoice, 1);
   EXPECT_FALSE(app->EventAvail());
 }
@@ -385,24 +383,25 @@ TEST_F(EdAppTest, CancellingAfterARefusedFileEndsTheProgram) {
   EXPECT_EQ(seen, (std::vector<std::string>{"error", "file dialog"}));
   EXPECT_EQ(app->FileName, "");
   EXPECT_EQ(app->Ions, nullptr);
-  EXPECT_EQ(app->IonNames->Count(), 0);
   EXPECT_EQ(ListChoice, 0);
   EXPECT_TRUE(app->EventAvail()) << "cmQuit is pending";
 }
 
-TEST_F(EdAppTest, AnIonListOutOfOrderIsSortedWithANotice) {
+TEST_F(EdAppTest, ListsOutOfOrderAreSortedWithANotice) {
   using club_bytes::Ion;
   WriteDataFile(club_bytes::IonList({Ion{"Zinc", "Zn", 2, 1}, Ion{"Argon", "Ar", 1, 0}}) +
-                club_bytes::StringList({"Good"}) + club_bytes::StringList({"Bad"}));
+                club_bytes::StringList({"Good"}) + club_bytes::StringList({"Zed", "Bad"}));
   bool notice = false;
   Start([&] {
-    if (Shows("Information") && Shows("not in order")) notice = true;
+    if (Shows("Information") && Shows("The ion list in CLUB.DTA was not in order") &&
+        Shows("The second list of comments in CLUB.DTA was not in order; it will be saved sorted."))
+      notice = true;
     CloseBoxes();
   });
   EXPECT_TRUE(notice);
-  ASSERT_EQ(app->IonNames->Count(), 2);
-  EXPECT_EQ(StrOf(app->IonNames->At(0)), "Argon");
+  ASSERT_EQ(app->Ions->Count(), 2);
   EXPECT_EQ(StrOf(app->Ions->At(0)->Name.get()), "Argon");
+  EXPECT_EQ(StrOf(app->SecondComments->At(0)), "Bad");
 }
 
 TEST_F(EdAppTest, AnInterruptedSaveIsCompletedWithANotice) {

@@ -244,7 +244,7 @@ TEST_F(ListEditorKeysTest, F1OpensTheHelpInsideTheEditorAndItsBoxes) {
 TEST_F(ListEditorKeysTest, ASaveIsToldOnTheStatusLineUntilTheNextKey) {
   const std::string saved = "CLUB.DTA saved: 2 ions, 1 and 2 comments.";
   Run(IonList({{"Iron", "Fe", 3, 1}, {"Oxide", "O", 2, 0}}) + StringList({"Good"}) +
-          StringList({"Try again.", "No."}),
+          StringList({"No.", "Try again."}),
       {[&] { OpenList(2); }, [&] { Key(kbAltO); },
        [&] {
          EXPECT_NE(StatusRow().find(saved), std::string::npos) << StatusRow();

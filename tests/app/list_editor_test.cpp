@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "app/ed_app.h"
 #include "dos/fault_injection.h"
 #include "edit/commands.h"
+#include "edit/ion_entry.h"
 #include "edit/ion_list_box.h"
 #include "edit/list_edit_dialog.h"
 #include "edit/list_rec.h"
@@ -70,8 +72,8 @@ class ListEditorTest : public ::testing::Test {
   }
 
   // Runs `body` (a list editor, or the main loop) with one step of `script`
-  // at each wait for input. The ion names must pair with the ions at every
-  // wait.
+  // at each wait for input. The ions must be in name order, and shown one
+  // row each, at every wait.
   void Drive(std::vector<std::function<void()>> script, const std::function<void()>& body) {
     steps = std::move(script);
     next = 0;
@@ -84,7 +86,7 @@ class ListEditorTest : public ::testing::Test {
   // The ion list editor, opened as the chooser opens it.
   void EditIons(std::vector<std::function<void()>> script) {
     Drive(std::move(script), [this] {
-      ListData.List = app->IonNames.get();
+      ListData.List = nullptr;
       app->EditIons();
     });
   }
@@ -113,9 +115,12 @@ class ListEditorTest : public ::testing::Test {
   }
 
   void ExpectPaired() const {
-    ASSERT_EQ(app->IonNames->Count(), app->Ions->Count());
-    for (int k = 0; k < app->Ions->Count(); ++k) {
-      EXPECT_EQ(StrOf(app->IonNames->At(k)), StrOf(app->Ions->At(k)->Name.get())) << "at " << k;
+    for (int k = 1; k < app->Ions->Count(); ++k) {
+      EXPECT_LE(CompareStr(app->Ions->NameAt(k - 1), app->Ions->NameAt(k)), 0) << "at " << k;
+    }
+    TListEditDialog* editor = Editor();
+    if (editor != nullptr && dynamic_cast<TIonListBox*>(editor->ListBox) != nullptr) {
+      EXPECT_EQ(editor->ListBox->Range, app->Ions->Count());
     }
   }
 
@@ -159,10 +164,30 @@ class ListEditorTest : public ::testing::Test {
     return [this, key] { Key(key); };
   }
 
+  // The ion dialog on top: which of its fields (0 name, 1 symbol, 2
+  // valence, 3 flag) has the focus, and what its record holds.
+  static TDialog* IonDialog() { return dynamic_cast<TDialog*>(Desktop->Current); }
+  static int FocusedField() {
+    int field = 0;
+    for (const auto& view : IonDialog()->SubViews()) {
+      if (view->DataSize() == 0) continue;
+      if (view.get() == IonDialog()->Current) return field;
+      ++field;
+    }
+    return -1;
+  }
+  static std::string Typed() {
+    std::vector<uint8_t> buffer(std::max(IonDialog()->DataSize(), sizeof(TIonDataRec)));
+    IonDialog()->GetData(buffer.data());
+    TIonDataRec record;
+    std::memcpy(&record, buffer.data(), sizeof record);
+    return std::string(record.NameText()) + "/" + std::string(record.SymbolText()) + "/" +
+           std::to_string(record.ValenceValue());
+  }
+
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
-    for (int k = 0; k < app->IonNames->Count(); ++k)
-      names.emplace_back(StrOf(app->IonNames->At(k)));
+    for (int k = 0; k < app->Ions->Count(); ++k) names.emplace_back(app->Ions->NameAt(k));
     return names;
   }
   static std::vector<std::string> Items(const TStringCollection& list) {
@@ -311,12 +336,17 @@ TEST_F(ListEditorTest, IonEntryChangesBothListsAndFocusesTheIon) {
         [&] { EnterIon("Hydrogencarb", "HCO3", "1"); }},
        {"Calcium", "Chloride", "Hydrogencarb", "Sodium"},
        2},
-      {"an add of a name already there adds nothing and focuses it",
+      {"an add of a name already there is refused and focuses it",
        {[&] {
           IntoListAt(0);
           Key(kbAltA);
         },
-        [&] { EnterIon("Sodium", "Xx", "3"); }},
+        [&] { EnterIon("Sodium", "Xx", "3"); },
+        Told("An ion named \"Sodium\" is already in the list; edit it to change it."),
+        [&] {
+          EXPECT_TRUE(Shows("Sodium Symbol Xx")) << "the dialog is back as typed";
+          Key(kbEsc);
+        }},
        unchanged,
        2,
        [&] { EXPECT_EQ(StrOf(IonNamed("Sodium").Symbol.get()), "Na"); }},
@@ -356,7 +386,7 @@ TEST_F(ListEditorTest, IonEntryChangesBothListsAndFocusesTheIon) {
           Key(kbAltE);
         },
         [&] { EnterIon("Sodium", std::nullopt, std::nullopt); },
-        Told("An ion named \"Sodium\" is already in the list.")},
+        Told("An ion named \"Sodium\" is already in the list."), Press(kbEsc)},
        unchanged,
        0,
        [&] { EXPECT_EQ(StrOf(IonNamed("Calcium").Symbol.get()), "Ca"); }},
@@ -420,6 +450,7 @@ TEST_F(ListEditorTest, IonEntryChangesBothListsAndFocusesTheIon) {
                   Key(command);
                 },
                 [&] { EnterIon(entry.name, entry.symbol, entry.valence); }, Told(incomplete),
+                Press(kbEsc),  // the dialog is back; Cancel leaves the ion as it was
                 [&] {
                   EXPECT_EQ(Focused(), 1);
                   Key(kbEsc);
@@ -428,6 +459,269 @@ TEST_F(ListEditorTest, IonEntryChangesBothListsAndFocusesTheIon) {
       EXPECT_EQ(IonNamed("Chloride").Valence, 1);
     }
   }
+}
+
+TEST_F(ListEditorTest, ARefusedIonComesBackAsTypedWithTheFieldAtFaultFocused) {
+  const std::string incomplete =
+      "The valence is invalid or your Ion is not complete and it will not be saved.";
+  struct {
+    const char* what;
+    uint16_t command;  // on Calcium
+    TField name, symbol, valence;
+    std::string told;
+    std::string typed;  // what the dialog holds when it comes back
+    int field;          // the field focused then
+    const char* correction;
+    std::vector<std::string> names;
+  } const cases[] = {
+      {"a valence above 4",
+       kbAltA,
+       "Argon",
+       "Ar",
+       "5",
+       incomplete,
+       "Argon/Ar/5",
+       2,
+       "4",
+       {"Argon", "Calcium", "Chloride", "Sodium"}},
+      {"a valence of 0",
+       kbAltE,
+       std::nullopt,
+       std::nullopt,
+       "0",
+       incomplete,
+       "Calcium/Ca/0",
+       2,
+       "3",
+       {"Calcium", "Chloride", "Sodium"}},
+      {"no name",
+       kbAltA,
+       "",
+       "Ar",
+       "1",
+       incomplete,
+       "/Ar/1",
+       0,
+       "Argon",
+       {"Argon", "Calcium", "Chloride", "Sodium"}},
+      {"no symbol",
+       kbAltE,
+       "Calcite",
+       "",
+       "1",
+       incomplete,
+       "Calcite//1",
+       1,
+       "Cc",
+       {"Calcite", "Chloride", "Sodium"}},
+      {"the name of another ion",
+       kbAltE,
+       "Sodium",
+       std::nullopt,
+       std::nullopt,
+       "An ion named \"Sodium\" is already in the list.",
+       "Sodium/Ca/2",
+       0,
+       "Calcite",
+       {"Calcite", "Chloride", "Sodium"}},
+      {"an ion already there",
+       kbAltA,
+       "Sodium",
+       "Xx",
+       "3",
+       "An ion named \"Sodium\" is already in the list; edit it to change it.",
+       "Sodium/Xx/3",
+       0,
+       "Potassium",
+       {"Calcium", "Chloride", "Potassium", "Sodium"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    Start(ThreeIonFile());
+    EditIons({[&] {
+                IntoListAt(0);
+                Key(c.command);
+              },
+              [&] { EnterIon(c.name, c.symbol, c.valence); }, Told(c.told),
+              [&] {
+                EXPECT_EQ(Typed(), c.typed);
+                EXPECT_EQ(FocusedField(), c.field);
+                Key(kbDel);  // the focused field's text is selected
+                Type(c.correction);
+                Key(kbEnter);
+              },
+              [&] {
+                EXPECT_FALSE(Shows("Symbol")) << "stored: " << screen->Picture();
+                Key(kbAltO);
+              }});
+    EXPECT_EQ(Names(), c.names);
+  }
+
+  // Cancel on the dialog that came back leaves the lists and the file as
+  // they were.
+  TearDown();
+  SetUp();
+  Start(ThreeIonFile());
+  EditIons({[&] {
+              IntoListAt(1);
+              Key(kbAltE);
+            },
+            [&] { EnterIon("Sodium", "Xx", "9"); }, Told(incomplete),
+            [&] {
+              EXPECT_EQ(FocusedField(), 2);
+              Key(kbEsc);
+            },
+            [&] {
+              EXPECT_EQ(Focused(), 1);
+              Key(kbAltO);
+            }});
+  EXPECT_EQ(DataFile(), ThreeIonFile());
+}
+
+TEST_F(ListEditorTest, AltBackspaceUndoesEveryChangeBackToTheOpening) {
+  Start(ThreeIonFile());
+  EditIons(
+      {[&] {
+         IntoListAt(0);
+         Key(kbAltA);
+       },
+       [&] { EnterIon("Zinc", "Zn", "2"); },
+       [&] {
+         IntoListAt(1);
+         Key(kbAltE);
+       },
+       [&] { EnterIon("Argon", "Ar", "3"); },
+       [&] {
+         IntoListAt(2);
+         Key(kbAltD);
+       },
+       [&] {
+         EXPECT_EQ(Names(), (std::vector<std::string>{"Argon", "Calcium", "Zinc"}));
+         Key(kbAltBack);
+       },
+       [&] {
+         EXPECT_EQ(Names(), (std::vector<std::string>{"Argon", "Calcium", "Sodium", "Zinc"}));
+         EXPECT_EQ(Focused(), 2) << "the deleted ion";
+         Editor()->SelectNext(false);  // whatever has the focus
+         Key(kbAltBack);
+       },
+       [&] {
+         EXPECT_EQ(Names(), (std::vector<std::string>{"Calcium", "Chloride", "Sodium", "Zinc"}));
+         EXPECT_EQ(Focused(), 1) << "the edited ion as it was";
+         Key(kbAltBack);
+       },
+       [&] {
+         EXPECT_EQ(Names(), (std::vector<std::string>{"Calcium", "Chloride", "Sodium"}));
+         Key(kbAltBack);  // nothing more to undo
+         Key(kbCtrlZ);    // not the undo key
+       },
+       [&] {
+         EXPECT_EQ(Names(), (std::vector<std::string>{"Calcium", "Chloride", "Sodium"}));
+         Key(kbAltO);
+       }});
+  EXPECT_EQ(DataFile(), ThreeIonFile()) << "the ions as they were, byte for byte";
+
+  // Each opening starts afresh: what the last one did stays.
+  EditIons({[&] {
+              IntoListAt(0);
+              Key(kbAltD);
+            },
+            Press(kbEsc)});
+  EditIons({[&] { Key(kbAltBack); }, Press(kbEsc)});
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Chloride", "Sodium"}));
+}
+
+TEST_F(ListEditorTest, UndoPutsTwinsBackInTheirPlacesAndKeepsTheSixtyIonRule) {
+  const std::vector<Ion> twins = {{"Iron", "Fe", 2, 1}, {"Iron", "Fe", 3, 1}, {"Zinc", "Zn", 2, 1}};
+  Start(IonList(twins) + kComments);
+  EditIons({[&] {
+              IntoListAt(1);
+              Key(kbAltD);
+            },
+            [&] {
+              IntoListAt(0);
+              Key(kbAltE);
+            },
+            [&] { EnterIon(std::nullopt, std::nullopt, "1"); },
+            [&] {
+              Key(kbAltBack);
+              Key(kbAltBack);
+            },
+            [&] {
+              EXPECT_EQ(Focused(), 1);
+              Key(kbAltO);
+            }});
+  EXPECT_EQ(DataFile(), IonList(twins) + kComments);
+
+  std::vector<Ion> sixty;
+  for (int i = 0; i < 60; ++i) sixty.push_back({"Ion" + std::to_string(100 + i), "X", 1, 1});
+  TearDown();
+  SetUp();
+  Start(IonList(sixty, 70, 10) + kComments);
+  EditIons({[&] {
+              EXPECT_FALSE(CommandEnabled(cmAddIon));
+              Key(kbAltD);
+            },
+            [&] {
+              EXPECT_TRUE(CommandEnabled(cmAddIon));
+              Key(kbAltBack);
+            },
+            [&] {
+              EXPECT_FALSE(CommandEnabled(cmAddIon)) << "60 ions again";
+              Key(kbEsc);
+            }});
+  EXPECT_EQ(app->Ions->Count(), 60);
+}
+
+TEST_F(ListEditorTest, AltBackspaceUndoesCommentChanges) {
+  const std::vector<std::string> stored = {"Bad", "Good", "Good", "Zed"};
+  Start(IonList({}) + StringList(stored) + StringList({}));
+  EditComments(
+      app->FirstComments.get(),
+      {Press(kbAltA),
+       [&] {
+         Type("Fine");
+         Key(kbEnter);
+       },
+       [&] {
+         IntoListAt(3);  // the second Good
+         Key(kbAltE);
+       },
+       [&] {
+         Key(kbDel);
+         Type("Bad");  // merges into Bad
+         Key(kbEnter);
+       },
+       [&] {
+         IntoListAt(0);
+         Key(kbAltD);
+       },
+       [&] {
+         EXPECT_EQ(Items(*app->FirstComments), (std::vector<std::string>{"Fine", "Good", "Zed"}));
+         Key(kbAltBack);
+         Key(kbAltBack);
+       },
+       [&] {
+         EXPECT_EQ(Focused(), 3) << "the Good restored";
+         Key(kbAltBack);
+       },
+       [&] {
+         EXPECT_EQ(Items(*app->FirstComments), stored);
+         Key(kbAltO);
+       }});
+  EXPECT_EQ(DataFile(), IonList({}) + StringList(stored) + StringList({}));
+}
+
+TEST_F(ListEditorTest, TheValenceColumnShowsTheWholeStoredValue) {
+  Start(IonList({{"Big", "B", 32767, 1}, {"Low", "L", -32768, 0}, {"Mid", "M", 300, 1}}) +
+        kComments);
+  EditIons({[&] {
+    for (const char* shown : {"Big B 32767+", "Low L -32768-", "Mid M 300+"})
+      EXPECT_TRUE(Shows(shown)) << shown << "\n" << screen->Picture();
+    Key(kbEsc);
+  }});
 }
 
 TEST_F(ListEditorTest, AMissingIonDialogIsReportedAndChangesNothing) {
@@ -451,35 +745,78 @@ TEST_F(ListEditorTest, AStoredNameLongerThanTwelveIsCutWhenTheIonIsEdited) {
   EXPECT_EQ(StrOf(app->Ions->At(0)->Symbol.get()), "HCO3lon");
 }
 
-TEST_F(ListEditorTest, EqualNamesStayPairedWhenTheIonListAdmitsThem) {
-  // A list that admits equal names, holding two: the name list follows it.
-  Start(IonList({{"Iron", "Fe", 2, 1}, {"Iron", "Fe", 3, 1}, {"Zinc", "Zn", 2, 1}}, 10, 5, 1) +
-        kComments);
-  ASSERT_NE(app->IonNames->Duplicates, 0);
-  EditIons({// A third Iron is not added.
-            [&] {
-              IntoListAt(2);
-              Key(kbAltA);
-            },
-            [&] { EnterIon("Iron", "Fe", "1"); },
-            // Iron(3) keeps its name: it goes back beside its equal.
-            [&] {
-              EXPECT_EQ(Focused(), 0);
-              IntoListAt(1);
-              Key(kbAltE);
-            },
-            [&] { EnterIon(std::nullopt, std::nullopt, "4"); },
-            // Zinc cannot become a third Iron either.
-            [&] {
-              IntoListAt(2);
-              Key(kbAltE);
-            },
-            [&] { EnterIon("Iron", std::nullopt, std::nullopt); },
-            Told("An ion named \"Iron\" is already in the list."), Press(kbEsc)});
-  EXPECT_EQ(Names(), (std::vector<std::string>{"Iron", "Iron", "Zinc"}));
-  std::vector<int> valences;
-  for (int k = 0; k < app->Ions->Count(); ++k) valences.push_back(app->Ions->At(k)->Valence);
-  EXPECT_EQ(valences, (std::vector<int>{4, 2, 2}));
+TEST_F(ListEditorTest, TwinIonsOfAStoredListStayInTheirPlacesAndAreSaved) {
+  // A stored list with two equal names, whether or not it admits them.
+  for (const int duplicates : {0, 1}) {
+    SCOPED_TRACE(duplicates);
+    TearDown();
+    SetUp();
+    const std::vector<Ion> twins = {
+        {"Iron", "Fe", 2, 1}, {"Iron", "Fe", 3, 1}, {"Zinc", "Zn", 2, 1}};
+    Start(IonList(twins, 10, 5, duplicates) + kComments);
+    EditIons({// The second Iron confirmed unchanged, then with a new valence:
+              // it stays where it was.
+              [&] {
+                IntoListAt(1);
+                Key(kbAltE);
+              },
+              [&] { EnterIon(std::nullopt, std::nullopt, std::nullopt); },
+              [&] {
+                EXPECT_EQ(Focused(), 1);
+                EXPECT_TRUE(Shows("Iron Fe 3+"));
+                Key(kbAltE);
+              },
+              [&] { EnterIon(std::nullopt, std::nullopt, "4"); },
+              // A third Iron is not added.
+              [&] {
+                EXPECT_EQ(Focused(), 1);
+                IntoListAt(2);
+                Key(kbAltA);
+              },
+              [&] { EnterIon("Iron", "Fe", "1"); },
+              Told("An ion named \"Iron\" is already in the list; edit it to change it."),
+              Press(kbEsc),
+              // Zinc cannot become a third Iron either.
+              [&] {
+                IntoListAt(2);
+                Key(kbAltE);
+              },
+              [&] { EnterIon("Iron", std::nullopt, std::nullopt); },
+              Told("An ion named \"Iron\" is already in the list."), Press(kbEsc), Press(kbAltO)});
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Iron", "Iron", "Zinc"}));
+    EXPECT_EQ(DataFile(),
+              IonList({twins[0], {"Iron", "Fe", 4, 1}, twins[2]}, 10, 5, duplicates) + kComments);
+  }
+}
+
+TEST_F(ListEditorTest, TwinCommentsOfAStoredListStayInTheirPlaces) {
+  const std::vector<std::string> stored = {"Bad", "Good", "Good", "Good", "Zed"};
+  Start(IonList({}) + StringList(stored) + StringList({}));
+  EditComments(app->FirstComments.get(), {[&] {
+                                            IntoListAt(2);
+                                            Key(kbAltE);
+                                          },
+                                          Press(kbEnter),  // unchanged
+                                          [&] {
+                                            EXPECT_EQ(Focused(), 2);
+                                            Key(kbAltA);
+                                          },
+                                          [&] {
+                                            Type("Good");
+                                            Key(kbEnter);
+                                          },
+                                          Told("This comment is already in the list."),
+                                          [&] {
+                                            EXPECT_TRUE(Shows("New Comment Good"))
+                                                << "the box is back with the text";
+                                            Key(kbEsc);
+                                          },
+                                          [&] {
+                                            EXPECT_EQ(Focused(), 1) << "the equal comment";
+                                            Key(kbAltO);
+                                          }});
+  EXPECT_EQ(Items(*app->FirstComments), stored);
+  EXPECT_EQ(DataFile(), IonList({}) + StringList(stored) + StringList({}));
 }
 
 TEST_F(ListEditorTest, AddIsDisabledAtSixtyIonsAndEnabledByADelete) {
@@ -582,7 +919,7 @@ TEST_F(ListEditorTest, CommentEntryKeepsTheListSortedAndFocusesTheComment) {
        "Charlie",
        {"Bravo", "Charlie", "Delta", "Echo"},
        1},
-      {"a comment already there is not added", 0, 0, kbAltA, "Echo", {"Bravo", "Delta", "Echo"}, 2},
+
       {"with duplicates an equal comment goes beside it",
        1,
        0,
@@ -675,19 +1012,23 @@ TEST_F(ListEditorTest, AFullListThatCannotGrowTakesNothing) {
   // Lists whose Delta is 0 and whose Count is their Limit.
   Start(IonList({{"Calcium", "Ca", 2, 1}}, 1, 0) + StringList({"Good"}, 1, 0) + StringList({}));
   const std::string before = DataFile();
-  EditIons({[&] { Key(kbAltA); }, [&] { EnterIon("Zinc", "Zn", "2"); }, Told("The list is full."),
-            [&] { Key(kbAltE); }, [&] { EnterIon("Copper", "Cu", "2"); },  // an edit still works
+  // Said when Add is chosen, before any typing.
+  EditIons({Press(kbAltA), Told("The list is full."), [&] { Key(kbAltE); },
+            [&] { EnterIon("Copper", "Cu", "2"); },  // an edit still works
             Press(kbEsc)});
   EXPECT_EQ(Names(), (std::vector<std::string>{"Copper"}));
-  EXPECT_EQ(app->Ions->Limit, 1);
-  EditComments(app->FirstComments.get(), {[&] { Key(kbAltA); },
-                                          [&] {
-                                            Type("Bad");
-                                            Key(kbEnter);
-                                          },
-                                          Told("The list is full."), Press(kbEsc)});
+  EXPECT_EQ(app->Ions->Collection().Limit, 1);
+  EditComments(app->FirstComments.get(), {Press(kbAltA), Told("The list is full."), Press(kbEsc)});
   EXPECT_EQ(Items(*app->FirstComments), (std::vector<std::string>{"Good"}));
   EXPECT_EQ(DataFile(), before);
+
+  // An empty list that cannot grow is full as well.
+  TearDown();
+  SetUp();
+  Start(IonList({}, 0, 0) + StringList({}, 0, 0) + StringList({}));
+  EditIons({Press(kbAltA), Told("The list is full."), Press(kbEsc)});
+  EditComments(app->FirstComments.get(), {Press(kbAltA), Told("The list is full."), Press(kbEsc)});
+  EXPECT_EQ(app->Ions->Count(), 0);
 }
 
 TEST_F(ListEditorTest, CancelKeepsTheChangesInMemoryAndTheNextOkWritesThem) {

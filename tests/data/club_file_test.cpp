@@ -64,9 +64,6 @@ TEST_F(ClubFileTest, WorkedExampleIsReadAndWrittenBackByteForByte) {
   EXPECT_EQ(sodium.Flag, 1);
   EXPECT_EQ(Texts(*data.FirstComments), std::vector<std::string>{"Well done!"});
   EXPECT_EQ(Texts(*data.SecondComments), std::vector<std::string>{"Try again."});
-  EXPECT_EQ(Texts(*data.IonNames), std::vector<std::string>{"Sodium"});
-  EXPECT_EQ(data.IonNames->Limit, 60);
-  EXPECT_EQ(data.IonNames->Delta, 10);
   for (const TCollectionOf<std::string>* list :
        {static_cast<const TCollectionOf<std::string>*>(data.FirstComments.get()),
         static_cast<const TCollectionOf<std::string>*>(data.SecondComments.get())}) {
@@ -106,7 +103,7 @@ TEST_F(ClubFileTest, ValidFilesKeepWhatTheyHold) {
       {"bytes after the third object", WorkedExample() + "\x01\x02\x03\x04\x05", 1, 5},
       {"odd values",
        IonList({{std::string(255, 'N'), "", -300, 7}}, 1, 0, 2) +
-           StringList({"z", "", "a"}, 3, -1, 2) + StringList({}, 0, 0, 0),
+           StringList({"", "a", "z"}, 3, -1, 2) + StringList({}, 0, 0, 0),
        1, 0},
       {"equal names in order",
        IonList({{"Iron", "Fe", 2}, {"Iron", "Fe", 3}}, 10, 5, 1) + StringList({}) + StringList({}),
@@ -117,8 +114,6 @@ TEST_F(ClubFileTest, ValidFilesKeepWhatTheyHold) {
     ASSERT_TRUE(result.Ok()) << c.name << ": " << result.Error;
     const TClubData& data = *result.Data;
     EXPECT_EQ(data.Ions->Count(), c.ions) << c.name;
-    EXPECT_EQ(data.IonNames->Count(), c.ions)
-        << c.name << ": the name list pairs with the ion list";
     EXPECT_EQ(data.TrailingBytes, c.trailing) << c.name;
     EXPECT_TRUE(data.Notice.empty()) << c.name;
     std::string encoded;
@@ -127,15 +122,6 @@ TEST_F(ClubFileTest, ValidFilesKeepWhatTheyHold) {
     EXPECT_EQ(encoded, c.bytes.substr(0, c.bytes.size() - static_cast<size_t>(c.trailing)))
         << c.name;
   }
-}
-
-TEST_F(ClubFileTest, EqualNamesAreAdmittedByTheNameList) {
-  TClubReadResult result = ReadBytes(IonList({{"Iron", "Fe", 2}, {"Iron", "Fe", 3}}, 10, 5, 0) +
-                                     StringList({}) + StringList({}));
-  ASSERT_TRUE(result.Ok()) << result.Error;
-  EXPECT_EQ(result.Data->IonNames->Duplicates, 1);
-  EXPECT_EQ(Texts(*result.Data->IonNames), (std::vector<std::string>{"Iron", "Iron"}));
-  EXPECT_EQ(result.Data->Ions->Duplicates, 0) << "the ion list keeps its stored flag";
 }
 
 TEST_F(ClubFileTest, AnUnsortedIonListIsSortedStablyWithANotice) {
@@ -150,7 +136,6 @@ TEST_F(ClubFileTest, AnUnsortedIonListIsSortedStablyWithANotice) {
   EXPECT_EQ(Names(*data.Ions), (std::vector<std::string>{"", "Copper", "Iron", "Iron", "Zinc"}));
   EXPECT_EQ(data.Ions->At(2)->Valence, 2) << "ions of equal name keep their stored order";
   EXPECT_EQ(data.Ions->At(3)->Valence, 3);
-  EXPECT_EQ(Texts(*data.IonNames), Names(*data.Ions));
   EXPECT_EQ(data.Ions->At(0)->Name, nullptr);
   EXPECT_EQ(data.Notice, "The ion list in CLUB.DTA was not in order; it will be saved sorted.");
 
@@ -159,7 +144,51 @@ TEST_F(ClubFileTest, AnUnsortedIonListIsSortedStablyWithANotice) {
   EXPECT_EQ(Names(*stored.Data->Ions),
             (std::vector<std::string>{"Zinc", "Iron", "Copper", "Iron", ""}));
   EXPECT_TRUE(stored.Data->IonsOutOfOrder);
-  EXPECT_EQ(stored.Data->IonNames, nullptr);
+}
+
+TEST_F(ClubFileTest, CommentListsOutOfOrderAreSortedStablyWithANoticeEach) {
+  struct {
+    const char* name;
+    std::string first, second;
+    std::vector<std::string> firstSorted, secondSorted;
+    std::string notice;
+  } const cases[] = {
+      {"the first list",
+       StringList({"Zed", "Good", "Bad", "Good"}),
+       StringList({"Fine"}),
+       {"Bad", "Good", "Good", "Zed"},
+       {"Fine"},
+       "The first list of comments in CLUB.DTA was not in order; it will be saved sorted."},
+      {"the second list, twins kept",
+       StringList({"Bad", "Good"}),
+       StringList({"b", "a", "b"}, 10, 5, 1),
+       {"Bad", "Good"},
+       {"a", "b", "b"},
+       "The second list of comments in CLUB.DTA was not in order; it will be saved sorted."},
+      {"both, and the ions",
+       StringList({"b", "a"}),
+       StringList({"d", "c"}),
+       {"a", "b"},
+       {"c", "d"},
+       "The ion list in CLUB.DTA was not in order; it will be saved sorted.\n"
+       "The first list of comments in CLUB.DTA was not in order; it will be saved sorted.\n"
+       "The second list of comments in CLUB.DTA was not in order; it will be saved sorted."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string ions = c.notice.find("ion list") != std::string::npos
+                                 ? IonList({{"Zinc", "Zn", 2}, {"Argon", "Ar", 1}})
+                                 : IonList({});
+    TClubReadResult result = ReadBytes(ions + c.first + c.second);
+    ASSERT_TRUE(result.Ok()) << result.Error;
+    EXPECT_EQ(Texts(*result.Data->FirstComments), c.firstSorted);
+    EXPECT_EQ(Texts(*result.Data->SecondComments), c.secondSorted);
+    EXPECT_EQ(result.Data->Notice, c.notice);
+
+    TClubReadResult stored = ReadClubFile(file, TIonOrder::AsStored);
+    ASSERT_TRUE(stored.Ok()) << stored.Error;
+    EXPECT_TRUE(stored.Data->Notice.empty()) << "shown as stored";
+  }
 }
 
 TEST_F(ClubFileTest, ALimitAboveTheMaximumIsTakenAsTheMaximum) {

@@ -2,8 +2,8 @@
 // libvterm, each scenario in a folder of its own with a copy of build/ED.REZ
 // and a small CLUB.DTA written byte by byte. The typical event and the file
 // it leaves, a comment at its sorted place, Cancel then Ok, a valence that is
-// no integer, the 60-ion rule, the mouse, the question on leaving, and a
-// save on a full disk.
+// no integer, the 60-ion rule, the mouse, the question on leaving, twin
+// entries, a refused ion, undo, and a save on a full disk.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -93,6 +93,13 @@ class ListEditorE2eTest : public ::testing::Test {
   void ExpectEndedWell() {
     ASSERT_TRUE(term.WaitForExit(10000)) << term.Text();
     EXPECT_EQ(term.ExitCode(), 0) << term.Stderr();
+  }
+  // Ok in the list editor titled `title`, then Alt-X on the desktop.
+  void OkAndLeave(std::string_view title) {
+    term.Send(VtKeys::Alt('o'));
+    ASSERT_TRUE(WaitForGone(title)) << term.Text();
+    term.Send(VtKeys::Alt('x'));
+    ExpectEndedWell();
   }
   std::string DataFile() const { return ReadFileBytes(dir / "CLUB.DTA"); }
   bool ReadOnly() const {
@@ -280,6 +287,85 @@ TEST_F(ListEditorE2eTest, LeavingAfterCancelAsksAndYesSaves) {
   EXPECT_EQ(DataFile(),
             IonList({kIons[0], kIons[1], kIons[2], {"Zinc", "Zn", 2, 0}}) + kFirst + kSecond);
   EXPECT_TRUE(ReadOnly());
+}
+
+TEST_F(ListEditorE2eTest, TwinEntriesEditedUnchangedStayAndAreSavedAsTheyWere) {
+  // Lists that do not admit equal entries, stored with some.
+  const std::string before =
+      IonList({{"Iron", "Fe", 2, 1}, {"Iron", "Fe", 3, 1}, {"Zinc", "Zn", 2, 1}}) +
+      StringList({"Bad", "Good", "Good", "Good", "Zed"}) + kSecond;
+  Start(before);
+  OpenList(1, "Edit Ions");
+  term.Send(VtKeys::Tab);  // from Ok into the list
+  term.Send(VtKeys::Down);
+  term.Send(VtKeys::Alt('e'));
+  ASSERT_TRUE(WaitForWords("Symbol")) << term.Text();
+  EXPECT_TRUE(term.WaitFor([&] { return NameField().find("Iron") != std::string::npos; }));
+  term.Send(VtKeys::Enter);
+  ASSERT_TRUE(WaitForGone("Symbol")) << term.Text();
+  EXPECT_TRUE(WaitForWords("Iron Fe 2+")) << term.Text();
+  EXPECT_TRUE(WaitForWords("Iron Fe 3+")) << term.Text();
+  EXPECT_TRUE(WaitForWords("Zinc Zn 2+")) << term.Text();
+  term.Send(VtKeys::Alt('o'));
+  ASSERT_TRUE(WaitForGone("Edit Ions")) << term.Text();
+
+  OpenList(-2, "Edit Comments");  // from the ions up to the first comments
+  term.Send(VtKeys::Tab);
+  term.Send(VtKeys::Down);
+  term.Send(VtKeys::Down);
+  term.Send(VtKeys::Alt('e'));
+  ASSERT_TRUE(WaitForWords("New Comment Good")) << term.Text();
+  term.Send(VtKeys::Enter);
+  ASSERT_TRUE(WaitForGone("New Comment")) << term.Text();
+  EXPECT_TRUE(WaitForWords("Bad Good Good Good Zed")) << term.Text();
+  OkAndLeave("Edit Comments");
+  EXPECT_EQ(DataFile(), before);
+}
+
+TEST_F(ListEditorE2eTest, ARefusedIonComesBackAsTypedAndCancelThereChangesNothing) {
+  Start(IonList(kIons) + kFirst + kSecond);
+  OpenList(1, "Edit Ions");
+  AddIon("Argon", "Ar", "5");
+  ASSERT_TRUE(WaitForWords("The valence is invalid")) << term.Text();
+  term.Send(VtKeys::Enter);
+  ASSERT_TRUE(WaitForGone("The valence is invalid")) << term.Text();
+  ASSERT_TRUE(WaitForWords("Symbol Ar")) << "the dialog is back: " << term.Text();
+  EXPECT_NE(NameField().find("Argon"), std::string::npos) << term.Text();
+  // The valence has the focus, its text selected: typing replaces it.
+  term.Send("4\r");
+  ASSERT_TRUE(WaitForGone("Symbol")) << term.Text();
+  ASSERT_TRUE(WaitForWords("Argon Ar 4-")) << term.Text();
+
+  AddIon("Sodium", "Xx", "3");
+  ASSERT_TRUE(WaitForWords("An ion named \"Sodium\" is already in the list; edit it to change it."))
+      << term.Text();
+  term.Send(VtKeys::Enter);
+  ASSERT_TRUE(WaitForGone("already in the list")) << term.Text();
+  ASSERT_TRUE(WaitForWords("Symbol Xx")) << term.Text();
+  SendEsc();
+  ASSERT_TRUE(WaitForGone("Symbol")) << term.Text();
+  EXPECT_TRUE(WaitForWords("Sodium Na 1+")) << term.Text();
+  OkAndLeave("Edit Ions");
+  EXPECT_EQ(DataFile(),
+            IonList({{"Argon", "Ar", 4, 0}, kIons[0], kIons[1], kIons[2]}) + kFirst + kSecond);
+}
+
+TEST_F(ListEditorE2eTest, AltBackspaceUndoesTheChangesOneByOne) {
+  const std::string before = IonList(kIons) + kFirst + kSecond;
+  Start(before);
+  OpenList(1, "Edit Ions");
+  term.Send(VtKeys::Alt('d'));  // the first ion
+  ASSERT_TRUE(WaitForGone("Calcium")) << term.Text();
+  AddIon("Zinc", "Zn", "2");
+  ASSERT_TRUE(WaitForWords("Zinc Zn 2-")) << term.Text();
+  const std::string altBackspace = "\x1b\x7f";
+  term.Send(altBackspace);
+  ASSERT_TRUE(WaitForGone("Zinc")) << term.Text();
+  EXPECT_FALSE(term.Contains("Calcium"));
+  term.Send(altBackspace);
+  ASSERT_TRUE(WaitForWords("Calcium Ca 2+")) << term.Text();
+  OkAndLeave("Edit Ions");
+  EXPECT_EQ(DataFile(), before) << "saved as it was read";
 }
 
 }  // namespace

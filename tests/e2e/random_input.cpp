@@ -106,7 +106,7 @@ TRandomAction TRandomInput::Next(int columns, int rows) {
 }
 
 std::string TRandomInput::Key() {
-  static const std::array<std::string_view, 27> named = {
+  static const std::array<std::string_view, 28> named = {
       VtKeys::Enter, VtKeys::Enter,     VtKeys::Esc,      VtKeys::Esc,
       VtKeys::Tab,   VtKeys::Tab,       VtKeys::ShiftTab, VtKeys::Up,
       VtKeys::Down,  VtKeys::Right,     VtKeys::Left,     VtKeys::Home,
@@ -114,6 +114,7 @@ std::string TRandomInput::Key() {
       VtKeys::Del,   VtKeys::Backspace, "\x1bOA",         "\x1bOB",
       "\x1bOC",      "\x1bOD",          "\x1bOH",         "\x1bOF",  // application cursor keys
       "\x1b[1~",     "\x1b[4~",         "\x08",
+      "\x1b\x7f",  // Alt-Backspace, the list editor's undo
   };
   static const std::array<std::string_view, 8> finals = {"A", "B", "C", "D", "H", "F", "P", "Q"};
   static const std::array<std::string_view, 6> tildes = {"2", "3", "5", "6", "15", "24"};

@@ -432,21 +432,10 @@ class RandomUseTest : public ::testing::Test {
     }
     TClubReadResult edited = ReadClubFile(path);
     if (!edited.Ok()) return Fail("the saved CLUB.DTA cannot be read for editing: " + edited.Error);
-    const TClubData& data = *edited.Data;
-    if (data.IonNames->Count() != data.Ions->Count()) {
-      return Fail("the saved CLUB.DTA gives " + std::to_string(data.IonNames->Count()) +
-                  " names for " + std::to_string(data.Ions->Count()) + " ions");
-    }
-    for (int i = 0; i < data.Ions->Count(); ++i) {
-      const std::string* name = data.IonNames->At(i);
-      const TIon* ion = data.Ions->At(i);
-      const std::string nameText = name != nullptr ? *name : "";
-      const std::string ionText = ion != nullptr && ion->Name ? *ion->Name : "";
-      if (nameText != ionText) {
-        return Fail("the saved CLUB.DTA pairs name " + std::to_string(i) + " \"" + nameText +
-                    "\" with ion \"" + ionText + "\"");
-      }
-    }
+    // Every list the editor saves is in order: read for editing, nothing
+    // needs sorting.
+    if (!edited.Data->Notice.empty())
+      return Fail("the saved CLUB.DTA holds a list out of order: " + edited.Data->Notice);
   }
 
   TTempDir work_;     // the program's folder: ED.REZ and CLUB.DTA

@@ -22,17 +22,30 @@ TEST(IonItemTextTest, ShowsNameSymbolValenceAndSignInColumns) {
   for (const auto& c : cases) EXPECT_EQ(IonItemText(c.ion), c.text);
 }
 
-TEST(IonItemTextTest, TheListBoxCutsToItsColumnAndFallsBackToTheName) {
-  TIonCollection ions(10, 5);
-  (void)ions.Insert(std::make_unique<TIon>("Sodium", "Na", 1, true));
-  TStringCollection names(10, 5);
-  (void)names.Insert(NewStr("Sodium"));
-  (void)names.Insert(NewStr("Zinc"));  // no ion of its own
-  TIonListBox box(TRect(0, 0, 76, 19), 3, nullptr, &ions);
-  box.NewList(&names);
-  EXPECT_EQ(box.GetText(0, 23), "Sodium       Na      1+");
-  EXPECT_EQ(box.GetText(0, 10), "Sodium    ");
-  EXPECT_EQ(box.GetText(1, 23), "Zinc");
+TEST(IonItemTextTest, AStoredValenceIsShownWholeWithinTheColumn) {
+  struct {
+    TIon ion;
+    const char* text;
+  } const cases[] = {
+      {TIon("Sodium", "Na", 32767, true), "Sodium       Na   32767+"},
+      {TIon("Sodium", "Na", -32768, false), "Sodium       Na  -32768-"},
+      {TIon("Sodium", "Na", 300, true), "Sodium       Na     300+"},
+      {TIon("Hydrogencarb", "Cr2O7ab", -32768, true), "Hydrogencarb Cr2O-32768+"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IonItemText(c.ion, 24), c.text);
+}
+
+TEST(IonItemTextTest, TheListBoxShowsTheIonsOfItsListWithinAColumn) {
+  auto ions = std::make_unique<TIonCollection>(10, 5);
+  (void)ions->Insert(std::make_unique<TIon>("Sodium", "Na", 1, true));
+  (void)ions->Insert(std::make_unique<TIon>("Zinc", "Zn", 300, true));
+  const TIonList list(std::move(ions));
+  TIonListBox box(TRect(0, 0, 76, 19), 3, nullptr, &list);
+  EXPECT_EQ(box.Range, 2) << "the range is the number of ions";
+  EXPECT_EQ(box.GetText(0, 26), "Sodium       Na      1+");
+  EXPECT_EQ(box.GetText(1, 26), "Zinc         Zn     300+") << "a column shows 24 characters";
+  EXPECT_EQ(box.GetText(0, 10), "Sodium  1+") << "the valence is never cut";
+  EXPECT_EQ(box.GetText(2, 26), "");
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ constexpr int kMaxStoredRange = 1 << 24;
 constexpr int kWheelRows = 3;
 // The letters typed to find an item are forgotten after such a pause.
 constexpr std::chrono::milliseconds kSearchPause{1000};
+constexpr int kLongestSearchedText = 255;
 
 }  // namespace
 
@@ -341,7 +342,8 @@ bool TListViewer::HandleSearchKey(const TEvent& event) {
 int TListViewer::FindPrefix(std::string_view prefix) {
   auto same = [](char a, char b) { return UpCase(a) == UpCase(b); };
   for (int item = 0; item < Range; ++item) {
-    const std::string text = GetText(item, static_cast<int>(prefix.size()));
+    // The whole text: a list may shorten what it shows to fit a column.
+    const std::string text = GetText(item, kLongestSearchedText);
     if (text.size() >= prefix.size() &&
         std::equal(prefix.begin(), prefix.end(), text.begin(), same))
       return item;

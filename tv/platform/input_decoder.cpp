@@ -548,6 +548,8 @@ void TInputDecoder::AddAlt(size_t from) {
       key.keyCode = static_cast<uint16_t>(kbAltF1 + key.keyCode - kbF1);
     } else if (key.keyCode >= kbShiftF1 && key.keyCode <= kbShiftF12) {
       key.keyCode = static_cast<uint16_t>(kbAltF1 + key.keyCode - kbShiftF1);
+    } else if (key.keyCode == kbBack) {
+      key.keyCode = kbAltBack;
     }
     key.controlKeyState |= kbAltState;
   }

@@ -31,6 +31,7 @@ enum : uint16_t {
   kbCtrlBack,
   kbCtrlDel,
   kbCtrlEnter,
+  kbAltBack,  // Alt-Backspace, the classic undo key
   // A character typed or pasted that CP437 cannot hold: it carries no
   // character, only the news that one was refused.
   kbRefusedChar = 0x1F0,

@@ -1,0 +1,35 @@
+// TListChange: one change that the list editor made to a list, as much as
+// is needed to take it back: an add, an edit or a delete is an entry taken
+// out at one place and an entry put in at another.
+#pragma once
+
+#include <memory>
+
+#include "tv/objects/collection.h"
+
+template <class Item>
+struct TListChange {
+  /// Where the entry that the change took out stood, or -1 (an add).
+  int Removed = -1;
+  /// That entry, kept to be put back.
+  std::unique_ptr<Item> Old;
+  /// Where the entry that the change put in stands, or -1 (a delete, or an
+  /// edit that merged into an equal entry).
+  int Inserted = -1;
+
+  bool Changed() const { return Removed >= 0 || Inserted >= 0; }
+};
+
+/// Takes `change` back on `list`, which must stand as the change left it:
+/// the entry it put in goes, the entry it took out returns to its very
+/// place. Gives the position to focus: the entry restored, or where the
+/// added one stood.
+template <class List, class Item>
+int Revert(List& list, TListChange<Item>& change) {
+  if (change.Inserted >= 0 && change.Inserted < list.Count()) (void)list.AtDelete(change.Inserted);
+  if (change.Removed >= 0 && change.Removed <= list.Count()) {
+    const TInsertResult result = list.AtInsert(change.Removed, std::move(change.Old));
+    if (result.Added()) return result.Index;
+  }
+  return change.Inserted >= 0 ? change.Inserted : 0;
+}
