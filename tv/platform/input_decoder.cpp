@@ -433,9 +433,14 @@ size_t TInputDecoder::DecodeCharacter(std::string_view s, bool timedOut) {
     EmitCharacter(lead);
     return 1;
   }
-  // A character that CP437 cannot hold is dropped: no byte would show it.
-  // So is the symbol of byte 0, whose key code would be no key at all.
-  if (auto byte = UnicodeToCp437(ch); byte && *byte != 0) EmitCharacter(*byte);
+  // A character that CP437 cannot hold has no byte to show it: it comes as
+  // kbRefusedChar, so that the refusal can be told. So does the symbol of
+  // byte 0, whose key code would be no key at all.
+  if (auto byte = UnicodeToCp437(ch); byte && *byte != 0) {
+    EmitCharacter(*byte);
+  } else {
+    EmitKey(kbRefusedChar, 0, 0);
+  }
   return static_cast<size_t>(length);
 }
 
