@@ -42,7 +42,16 @@ class TMenuSession {
   };
 
   void HandleKey(const TEvent& event);
+  /// The keys that move in the menu, close it or choose; false for others.
+  bool HandleMoveKey(uint16_t key);
+  bool HandleAltKey(uint16_t key);
+  bool HandleLetter(char letter);
+  void CloseOneLevel();
+  void MoveRight();
   void HandleMouse(const TEvent& event);
+  void PressAt(THit hit);
+  void DragTo(THit hit);
+  void ReleaseAt(THit hit);
   THit HitTest(TPoint where) const;
   void TrackBox(THit hit);
 
