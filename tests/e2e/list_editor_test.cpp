@@ -69,10 +69,6 @@ class ListEditorE2eTest : public ::testing::Test {
     ASSERT_TRUE(WaitForWords("Symbol")) << term.Text();
     term.Send(std::string(name) + "\t" + symbol + "\t" + valence + "\r");
   }
-  void SendEsc() {
-    term.Send(VtKeys::Esc);
-    term.Settle(150);
-  }
 
   bool WaitForWords(std::string_view text) { return term.WaitForWords(text, 10000); }
   bool WaitForGone(std::string_view text) { return term.WaitForWordsGone(text, 10000); }
@@ -144,7 +140,7 @@ TEST_F(ListEditorE2eTest, CancelWritesNothingButTheNextOkWritesEverything) {
   OpenList(1, "Edit Ions");
   term.Send(VtKeys::Alt('d'));  // the first ion
   ASSERT_TRUE(WaitForGone("Calcium")) << term.Text();
-  SendEsc();
+  term.SendEsc();
   ASSERT_TRUE(WaitForGone("Edit Ions"));
   EXPECT_EQ(DataFile(), before);
 
@@ -167,9 +163,9 @@ TEST_F(ListEditorE2eTest, AValenceThatIsNoIntegerKeepsTheIonDialogOpen) {
   term.Send(VtKeys::Enter);
   ASSERT_TRUE(WaitForGone("Only an integer")) << term.Text();
   EXPECT_TRUE(WaitForWords("Symbol")) << "the ion dialog is still open";
-  SendEsc();
+  term.SendEsc();
   ASSERT_TRUE(WaitForGone("Symbol"));
-  SendEsc();
+  term.SendEsc();
   ASSERT_TRUE(WaitForGone("Edit Ions"));
   EXPECT_FALSE(term.Contains("Zinc"));
   term.Send(VtKeys::Alt('x'));
@@ -198,7 +194,7 @@ TEST_F(ListEditorE2eTest, AddIsDisabledAtSixtyIonsAndEnabledAfterADelete) {
   AddIon("Zinc", "Zn", "2");
   ASSERT_TRUE(WaitForWords("Zinc")) << term.Text();
   EXPECT_TRUE(term.WaitFor([&] { return !addLooksLikeEdit(); })) << "the 60th ion disables Add";
-  SendEsc();
+  term.SendEsc();
   ASSERT_TRUE(WaitForGone("Edit Ions"));
   term.Send(VtKeys::Alt('x'));
   ASSERT_TRUE(WaitForWords("Save them before leaving?")) << term.Text();
@@ -219,7 +215,7 @@ TEST_F(ListEditorE2eTest, TheMouseFocusesEditsPressesAndScrolls) {
   ASSERT_TRUE(WaitForWords("Symbol")) << term.Text();
   EXPECT_TRUE(term.WaitFor([&] { return NameField().find("Chloride") != std::string::npos; }))
       << "the clicked ion is edited: " << term.Text();
-  SendEsc();
+  term.SendEsc();
   ASSERT_TRUE(WaitForGone("Symbol"));
 
   // A double click on Sodium edits it.
@@ -229,7 +225,7 @@ TEST_F(ListEditorE2eTest, TheMouseFocusesEditsPressesAndScrolls) {
   ASSERT_TRUE(WaitForWords("Symbol")) << term.Text();
   EXPECT_TRUE(term.WaitFor([&] { return NameField().find("Sodium") != std::string::npos; }))
       << term.Text();
-  SendEsc();
+  term.SendEsc();
   ASSERT_TRUE(WaitForGone("Symbol"));
 
   // A click on Delete deletes the focused Sodium.
@@ -237,7 +233,7 @@ TEST_F(ListEditorE2eTest, TheMouseFocusesEditsPressesAndScrolls) {
   term.Click(static_cast<int>(term.Row(buttons).find("Delete")), buttons);
   ASSERT_TRUE(WaitForGone("Sodium")) << term.Text();
   EXPECT_TRUE(term.Contains("Chloride"));
-  SendEsc();
+  term.SendEsc();
   ASSERT_TRUE(WaitForGone("Edit Ions"));
 
   // The wheel scrolls the first comments to the last ones.
@@ -246,7 +242,7 @@ TEST_F(ListEditorE2eTest, TheMouseFocusesEditsPressesAndScrolls) {
   EXPECT_FALSE(term.Contains("Comment 169"));
   for (int i = 0; i < 3; ++i) term.Send(VtKeys::Wheel(10, 10, false));
   ASSERT_TRUE(term.WaitForText("Comment 169")) << term.Text();
-  SendEsc();
+  term.SendEsc();
   ASSERT_TRUE(WaitForGone("Edit Comments"));
   term.Send(VtKeys::Alt('x'));
   ASSERT_TRUE(WaitForWords("Save them before leaving?")) << term.Text();
@@ -260,13 +256,13 @@ TEST_F(ListEditorE2eTest, LeavingAfterCancelAsksAndYesSaves) {
   OpenList(1, "Edit Ions");
   AddIon("Zinc", "Zn", "2");
   ASSERT_TRUE(term.WaitForText("Zinc         Zn")) << term.Text();
-  SendEsc();
+  term.SendEsc();
   ASSERT_TRUE(WaitForGone("Edit Ions"));
   term.Send(VtKeys::Alt('x'));
   ASSERT_TRUE(WaitForWords(
       "The lists have changes that are not saved in CLUB.DTA. Save them before leaving?"))
       << term.Text();
-  SendEsc();  // Cancel stays
+  term.SendEsc();  // Cancel stays
   ASSERT_TRUE(WaitForGone("Save them"));
   EXPECT_EQ(DataFile(), before);
   term.Send(VtKeys::F(10));  // the menu's Exit asks as well
