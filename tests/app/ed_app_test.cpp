@@ -537,3 +537,53 @@ TEST_F(EdAppStartupDeathTest, WithoutAScreen) {
 }
 
 }  // namespace
+
+// The cursor follows the focus, hidden where nothing is typed: screen
+// readers and braille displays follow it.
+class EdAppCursorTest : public EdAppTest {
+ protected:
+  /// The screen's text from the cursor on, `length` cells of it.
+  std::string UnderCursor(size_t length) const {
+    const TPoint at = screen->CursorPos();
+    const std::string row = screen->RowText(at.y);
+    if (at.x < 0 || static_cast<size_t>(at.x) >= row.size()) return "";
+    return row.substr(static_cast<size_t>(at.x), length);
+  }
+  /// A step that expects `text` under a hidden cursor, then sends `keys`.
+  std::function<void()> Expect(std::string text, std::vector<uint16_t> keys) {
+    return [this, text = std::move(text), keys = std::move(keys)] {
+      EXPECT_EQ(UnderCursor(text.size()), text) << screen->Picture();
+      EXPECT_EQ(screen->CursorShape(), TCursorShape::Hidden);
+      for (uint16_t key : keys) Key(key);
+    };
+  }
+};
+
+TEST_F(EdAppCursorTest, TheCursorIsOnTheHighlightedMenuItem) {
+  WriteDataFile(club_bytes::WorkedExample());
+  Start([&] { CloseBoxes(); });
+  Drive({[&] { Key(kbF10); },  // the bar, no box open
+         Expect("File", {kbRight}), Expect("Help", {kbDown}), Expect("How to play", {kbDown}),
+         Expect("Instructions", {kbLeft}), Expect("Edit a list", {kbEsc}), Expect("File", {kbEsc}),
+         [&] {
+           EXPECT_EQ(screen->CursorPos(), (TPoint{-1, -1})) << "nothing has the focus";
+           Command(cmQuit);
+         }},
+        [&] { app->Run(); });
+}
+
+TEST_F(EdAppCursorTest, TheCursorIsOnTheFocusedControlOfTheChooserAndTheListEditor) {
+  WriteDataFile(club_bytes::WorkedExample());
+  Start([&] { CloseBoxes(); });
+  Drive({[&] { Key(kbF2); },
+         [&] {
+           // On the chosen list's button, the mark of "(•) Second comments".
+           EXPECT_NE(UnderCursor(40).find("Second comments"), std::string::npos)
+               << screen->Picture();
+           Key(kbTab);
+         },
+         Expect("OK", {kbTab}), Expect("Cancel", {kbShiftTab, kbShiftTab, kbEnter}),
+         Expect("Ok", {kbTab}),  // the list editor opens on Ok
+         Expect("Try again.", {kbEsc}), [&] { Command(cmQuit); }},
+        [&] { app->Run(); });
+}

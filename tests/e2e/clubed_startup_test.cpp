@@ -203,6 +203,36 @@ TEST_F(ClubedTest, WithTheDataFileItGreetsOffersMenusAndHelpAndExitsCleanly) {
   EXPECT_EQ(ReadFileBytes(dir / "CLUB.DTA"), data);
 }
 
+TEST_F(ClubedTest, TheHiddenCursorFollowsTheHighlightAndTheFocus) {
+  // Screen readers follow the terminal's cursor, shown or not.
+  MakeDataFile(dir / "CLUB.DTA");
+  Start();
+  ASSERT_TRUE(WaitForWords("Welcome CLUB.DTA Editor")) << term.Text();
+  term.Send(VtKeys::Enter);
+  ASSERT_TRUE(WaitForGone("Welcome"));
+  auto cursorOn = [&](std::string_view text) {
+    return term.WaitFor([&] {
+      const auto [x, y] = term.Cursor();
+      std::string under;
+      for (int k = 0; k < static_cast<int>(text.size()); ++k) under += term.Cell(x + k, y).text;
+      return under == text;
+    });
+  };
+  term.Send(VtKeys::F(10));
+  EXPECT_TRUE(cursorOn("File")) << term.Cursor().first << "," << term.Cursor().second;
+  term.Send(VtKeys::Down);
+  EXPECT_TRUE(cursorOn("Edit a list")) << term.Text();
+  term.Send(VtKeys::Enter);
+  ASSERT_TRUE(WaitForWords("List to edit")) << term.Text();
+  term.Send(VtKeys::Tab);
+  EXPECT_TRUE(cursorOn("OK")) << term.Text();
+  EXPECT_FALSE(term.CursorVisible());
+  term.SendEsc();
+  ASSERT_TRUE(WaitForGone("List to edit"));
+  term.Send(VtKeys::Alt('x'));
+  ExpectEndedWell();
+}
+
 TEST_F(ClubedTest, WithoutTheDataFileTheDialogRefusesOtherNamesAndCancelEnds) {
   MakeDataFile(dir / "OTHER.DTA");
   Start();

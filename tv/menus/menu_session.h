@@ -33,6 +33,9 @@ class TMenuSession {
   /// Runs the menu from bar item `index`; returns the chosen command or 0.
   uint16_t Run(int index, bool dropDown, bool mouseHeld);
 
+  /// The deepest open level: the last open box, else the bar.
+  TMenuView& Deepest() const;
+
  private:
   // Where a point lies: level 0 the bar, level n the n-th open box, -1
   // outside all of them; item -1 for no item.
@@ -69,7 +72,6 @@ class TMenuSession {
   /// Enter on the highlighted item of the deepest level.
   void Activate();
   void Choose(const TMenuItem& item);
-  TMenuView& Deepest() const;
 
   TMenuBar& bar_;
   std::vector<TMenuBox*> boxes_;  // owned by the bar's owner while open

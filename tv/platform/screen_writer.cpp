@@ -88,10 +88,12 @@ void TScreenWriter::AfterReset() {
   cursorState_ = 0;
 }
 
+bool TScreenWriter::OnScreen(TPoint cursor) const {
+  return cursor.x >= 0 && cursor.y >= 0 && cursor.x < columns_ && cursor.y < rows_;
+}
+
 int TScreenWriter::CursorState(TPoint cursor, TCursorShape shape) const {
-  bool visible = shape != TCursorShape::Hidden && cursor.x >= 0 && cursor.y >= 0 &&
-                 cursor.x < columns_ && cursor.y < rows_;
-  if (!visible) return 0;
+  if (shape == TCursorShape::Hidden || !OnScreen(cursor)) return 0;
   return shape == TCursorShape::Block && !caps_.cvvis.empty() ? 2 : 1;
 }
 
@@ -104,10 +106,10 @@ std::string TScreenWriter::Update(const std::vector<TCell>& wanted, TPoint curso
   // The cursor hides before the drawing, so that it does not flicker along.
   if (state == 0 && cursorState_ != 0) out_ += caps_.civis;
   for (int y = 0; y < rows_; ++y) DrawRow(y);
-  if (state != 0) {
-    MoveTo(cursor.x, cursor.y);
-    if (state != cursorState_) out_ += state == 2 ? caps_.cvvis : caps_.cnorm;
-  }
+  // A hidden cursor still goes to its place: screen readers and braille
+  // displays follow it to the focused control.
+  if (OnScreen(cursor)) MoveTo(cursor.x, cursor.y);
+  if (state != 0 && state != cursorState_) out_ += state == 2 ? caps_.cvvis : caps_.cnorm;
   cursorState_ = state;
   wanted_ = nullptr;
   return std::exchange(out_, std::string());

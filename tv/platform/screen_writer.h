@@ -30,7 +30,8 @@ class TScreenWriter {
   void AfterReset();
 
   /// The bytes for an update to `wanted` (columns × rows cells, row by row)
-  /// with the cursor at `cursor` in `shape`. Afterwards the writer takes the
+  /// with the cursor at `cursor` in `shape`; a hidden cursor goes to its
+  /// place as well, unless that is off the screen. Afterwards the writer takes the
   /// terminal to show `wanted`. Returns nothing for cells of another size.
   [[nodiscard]] std::string Update(const std::vector<TCell>& wanted, TPoint cursor,
                                    TCursorShape shape);
@@ -58,6 +59,7 @@ class TScreenWriter {
   [[nodiscard]] std::optional<std::string> VerticalMotion(int y) const;
   void SetPen(const TPen& want);
   [[nodiscard]] bool NeedsReset(const TPen& want) const;
+  [[nodiscard]] bool OnScreen(TPoint cursor) const;
   [[nodiscard]] int CursorState(TPoint cursor, TCursorShape shape) const;
   void Put(const TCell& cell) { out_ += look_.glyph[cell.ch].Text(); }
 

@@ -73,7 +73,7 @@ TScreenWriter WriterFor(const TScreen& screen, const TTerminalCaps& caps,
   return writer;
 }
 
-std::string Update(TScreenWriter& writer, const TScreen& screen, TPoint cursor = {0, 0},
+std::string Update(TScreenWriter& writer, const TScreen& screen, TPoint cursor = {-1, -1},
                    TCursorShape shape = TCursorShape::Hidden) {
   return writer.Update(screen.cells, cursor, shape);
 }
@@ -182,9 +182,12 @@ TEST(ScreenWriterTest, TheCursorHidesBeforeTheDrawingAndShowsAfterIt) {
   EXPECT_EQ(Update(writer, screen), "\x1b[1;1H\x1b[37;40mab");
   EXPECT_EQ(Update(writer, screen, {1, 0}, TCursorShape::Underline), "\x1b[1;2H\x1b[?12l\x1b[?25h");
   EXPECT_EQ(Update(writer, screen, {1, 0}, TCursorShape::Block), "\x1b[?12;25h");
+  // Hidden, the cursor still goes to its place after the drawing.
   screen.At(0, 0).ch = 'A';
   EXPECT_EQ(Update(writer, screen, {1, 0}, TCursorShape::Hidden), "\x1b[?25l\bA");
-  // Outside the screen the cursor stays hidden.
+  screen.At(1, 0).ch = 'B';
+  EXPECT_EQ(Update(writer, screen, {0, 0}, TCursorShape::Hidden), "B\x1b[1;1H");
+  // Outside the screen the cursor stays hidden where it is.
   EXPECT_EQ(Update(writer, screen, {2, 0}, TCursorShape::Underline), "");
 }
 
