@@ -282,6 +282,24 @@ class RandomUseTest : public ::testing::Test {
     } while (std::chrono::steady_clock::now() < give_up);
   }
 
+  /// What the kernel says of the program: its state (R running, S
+  /// sleeping, D in the disk, T stopped, Z ended) and where it waits, for
+  /// a report on a program that does not answer.
+  std::string ProcessState() const {
+    if (program_ <= 0) return "not known";
+    const std::string base = "/proc/" + std::to_string(program_);
+    std::ifstream stat(base + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return "gone";
+    const size_t name = line.rfind(')');
+    const std::string state =
+        name != std::string::npos && name + 2 < line.size() ? line.substr(name + 2, 1) : "?";
+    std::ifstream wchan(base + "/wchan");
+    std::string waits;
+    std::getline(wchan, waits);
+    return "in state " + state + (waits.empty() || waits == "0" ? "" : ", waiting in " + waits);
+  }
+
   /// Ends the program and its shell at once.
   void KillProgram() {
     if (program_ > 0) ::kill(program_, SIGKILL);
@@ -328,14 +346,16 @@ class RandomUseTest : public ::testing::Test {
              std::to_string(size.Rows));
     term_->Resize(12, 4);
     term_->Resize(size.Columns, size.Rows);
-    if (!term_->WaitFor([&] { return Ended() || ShowsBars(); }, kResponseMs)) {
-      Fail(
-          "clubed no longer answers: after a resize it did not draw its menu bar and status line "
-          "within " +
-          std::to_string(kResponseMs / 1000) + " s");
-      return false;
-    }
-    return !Ended();
+    if (term_->WaitFor([&] { return Ended() || ShowsBars(); }, kResponseMs)) return !Ended();
+    // A program that has given the terminal back is ending (an Alt-X among
+    // the last keys), which may take a while on a loaded machine: it is
+    // given the time of a start before it counts as stuck.
+    if (!term_->AltScreen() && term_->WaitFor([&] { return Ended(); }, kStartMs)) return false;
+    Fail(
+        "clubed no longer answers: after a resize it did not draw its menu bar and status line "
+        "within " +
+        std::to_string(kResponseMs / 1000) + " s; the program is " + ProcessState());
+    return false;
   }
 
   /// Ends the program by keys when it still runs, and checks how it ended
@@ -344,6 +364,8 @@ class RandomUseTest : public ::testing::Test {
   /// unsaved changes, from any state: a program that does not end so no
   /// longer takes keys, or has a dead end.
   void FinishRun() {
+    // A program that has given the terminal back is on its way out.
+    if (!Ended() && !term_->AltScreen()) (void)term_->WaitFor([&] { return Ended(); }, kStartMs);
     if (!Ended()) {
       Remember("finish: buttons released, Esc six times, then Alt-X");
       for (int button = 0; button < 3; ++button) {
@@ -479,8 +501,9 @@ class RandomUseTest : public ::testing::Test {
       const std::string nameText = name != nullptr ? *name : "";
       const std::string ionText = ion != nullptr && ion->Name ? *ion->Name : "";
       if (nameText != ionText) {
-        return Fail("the saved CLUB.DTA pairs name " + std::to_string(i) + " \"" + nameText +
-                    "\" with ion \"" + ionText + "\"");
+        std::string what = "the saved CLUB.DTA pairs name " + std::to_string(i);
+        what.append(" \"").append(nameText).append("\" with ion \"").append(ionText).append("\"");
+        return Fail(what);
       }
     }
   }

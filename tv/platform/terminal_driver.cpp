@@ -38,17 +38,7 @@ constexpr char kReportsOff[] = "\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 constexpr int kDefaultEscDelayMs = 50;
 
 void WriteOut(const std::string& bytes) {
-  const char* data = bytes.data();
-  size_t length = bytes.size();
-  while (length > 0) {
-    ssize_t written = write(STDOUT_FILENO, data, length);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    data += written;
-    length -= static_cast<size_t>(written);
-  }
+  WriteToTerminal(bytes.data(), bytes.size());
 }
 
 int64_t NowMs() {
@@ -404,6 +394,7 @@ std::unique_ptr<TDriver> OpenTerminal(std::string& error) {
   }
   const char* codeset = nl_langinfo(CODESET);
   bool utf8 = codeset && std::strcmp(codeset, "UTF-8") == 0;
-  bool reports = !TerminfoString("kmous").empty() || std::strstr(term, "xterm") != nullptr;
+  const std::string termName = termSet ? term : "";
+  bool reports = !TerminfoString("kmous").empty() || termName.find("xterm") != std::string::npos;
   return std::make_unique<TTerminalDriver>(ProgramModes(modes), utf8, reports);
 }

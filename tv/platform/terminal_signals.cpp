@@ -25,18 +25,6 @@ constexpr int kNoticeSignals[] = {SIGWINCH, SIGTSTP, SIGCONT};
 struct sigaction gPreviousActions[NSIG];
 alignas(16) char gSignalStack[64 * 1024];
 
-void WriteAll(int fd, const char* data, size_t length) {
-  while (length > 0) {
-    ssize_t written = write(fd, data, length);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    data += written;
-    length -= static_cast<size_t>(written);
-  }
-}
-
 // The handler is installed with SA_RESETHAND | SA_NODEFER, so raising the
 // signal again ends the program the way the signal would have.
 void OnDeadlySignal(int signal) {
@@ -72,6 +60,18 @@ void InstallNoticeHandler(int signal) {
 
 }  // namespace
 
+void WriteToTerminal(const char* data, size_t length) {
+  while (length > 0) {
+    ssize_t written = write(STDOUT_FILENO, data, length);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    data += written;
+    length -= static_cast<size_t>(written);
+  }
+}
+
 bool SaveTerminalModes(termios& modes) {
   if (tcgetattr(STDOUT_FILENO, &gOriginalModes) != 0) return false;
   modes = gOriginalModes;
@@ -91,7 +91,7 @@ void RestoreNow() {
   if (!gActive) return;
   gActive = 0;
   int savedErrno = errno;
-  WriteAll(STDOUT_FILENO, gRestoreBytes, gRestoreLength);
+  WriteToTerminal(gRestoreBytes, gRestoreLength);
   tcsetattr(STDOUT_FILENO, TCSANOW, &gOriginalModes);
   errno = savedErrno;
 }

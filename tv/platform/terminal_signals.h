@@ -9,6 +9,7 @@
 
 #include <termios.h>
 
+#include <cstddef>
 #include <string>
 
 /// What the notice pipe said since it was last read.
@@ -18,6 +19,9 @@ struct TSignalNotices {
   bool continued = false;
 };
 
+/// Writes all of `data` to standard output, retrying short writes and
+/// interruptions; safe in a signal handler. Gives up on an error.
+void WriteToTerminal(const char* data, size_t length);
 /// Remembers the terminal's modes to restore; false (errno set) when they
 /// cannot be read.
 [[nodiscard]] bool SaveTerminalModes(termios& modes);

@@ -61,7 +61,9 @@ struct TScreen {
       for (char c : row) cells.push_back({static_cast<uint8_t>(c), attr});
     }
   }
-  TCell& At(int x, int y) { return cells[static_cast<size_t>(y * columns + x)]; }
+  TCell& At(int x, int y) {
+    return cells[static_cast<size_t>(y) * static_cast<size_t>(columns) + static_cast<size_t>(x)];
+  }
 };
 
 /// A writer for a terminal that was just reset, as after it is taken over.
