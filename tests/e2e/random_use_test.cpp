@@ -56,11 +56,14 @@ constexpr char kBuiltRez[] = CLUBED_BUILD_DIR "/ED.REZ";
 constexpr char kSample[] = CLUBED_SOURCE_DIR "/tests/e2e/club_twins.json";
 
 constexpr uint64_t kDefaultSeed = 20261224;
-constexpr long kDefaultActions = 300;
+constexpr long kDefaultActions = 1000;
 /// An answer is complete when the program has written nothing for this
-/// long: longer than the program waits to tell a lone Esc from a sequence,
-/// so that no key is joined with the next action's by chance.
-constexpr int kQuietMs = 80;
+/// long...
+constexpr int kQuietMs = 15;
+/// ...or, after bytes that end in a lone Esc or an unfinished sequence,
+/// for longer than the program waits to tell them from the start of a key,
+/// so that they are not joined with the next action's bytes by chance.
+constexpr int kUnfinishedQuietMs = 80;
 /// How long the program may take to answer, on a loaded machine and under
 /// the sanitizers.
 constexpr int kResponseMs = 10000;
@@ -70,6 +73,21 @@ constexpr int kMaxIons = 60;
 constexpr long kRunActions = 150;
 /// The last actions shown with a failure.
 constexpr size_t kActionsShown = 40;
+
+/// Whether the program waits to see how `bytes` go on: they end in Esc,
+/// in a control sequence without its final byte, or in a byte of a longer
+/// character.
+bool EndsUnfinished(std::string_view bytes) {
+  if (bytes.empty()) return false;
+  if (static_cast<unsigned char>(bytes.back()) >= 0x80) return true;
+  const size_t esc = bytes.rfind('\x1b');
+  if (esc == std::string_view::npos) return false;
+  const std::string_view tail = bytes.substr(esc);
+  if (tail.size() == 1) return true;
+  if (tail[1] == 'O') return tail.size() < 3;
+  if (tail[1] != '[') return false;
+  return std::none_of(tail.begin() + 2, tail.end(), [](char c) { return c >= 0x40 && c <= 0x7e; });
+}
 
 /// The program runs under a shell that compares the terminal's settings
 /// before and after it and then writes how it ended. Keys that reach the
@@ -272,11 +290,11 @@ class RandomUseTest : public ::testing::Test {
 
   /// Lets the program answer: reads its output until it has been quiet for
   /// a while (or has gone on for longer than any answer takes).
-  void WaitForQuiet() {
+  void WaitForQuiet(int quietMs = kQuietMs) {
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(kResponseMs);
     size_t seen = term_->Output().size();
     do {
-      term_->Settle(kQuietMs);
+      term_->Settle(quietMs);
       if (term_->Output().size() == seen) return;
       seen = term_->Output().size();
     } while (std::chrono::steady_clock::now() < give_up);
@@ -332,7 +350,9 @@ class RandomUseTest : public ::testing::Test {
         term_->Settle(action.Ms);
         break;
     }
-    WaitForQuiet();
+    const bool unfinished =
+        action.Kind == TRandomAction::TKind::Bytes && EndsUnfinished(action.Bytes);
+    WaitForQuiet(unfinished ? kUnfinishedQuietMs : kQuietMs);
     return !Ended();
   }
 
