@@ -85,10 +85,6 @@ class ListEditorE2eTest : public ::testing::Test {
     ASSERT_TRUE(WaitForWords("Symbol")) << term.Text();
     term.Send(std::string(name) + "\t" + symbol + "\t" + valence + (positive ? "\t " : "") + "\r");
   }
-  void SendEsc() {
-    term.Send(VtKeys::Esc);
-    term.Settle(150);
-  }
 
   bool WaitForWords(std::string_view text) { return term.WaitForWords(text, 10000); }
   bool WaitForGone(std::string_view text) { return term.WaitForWordsGone(text, 10000); }
@@ -203,7 +199,7 @@ TEST_F(ListEditorE2eTest, CancelWritesNothingButTheNextOkWritesEverything) {
   OpenList(1, "Edit Ions");
   term.Send(VtKeys::Alt('d'));  // the first ion
   ASSERT_TRUE(WaitForGone("Calcium")) << term.Text();
-  SendEsc();
+  term.SendEsc();
   ASSERT_TRUE(WaitForGone("Edit Ions"));
   EXPECT_EQ(DataFile(), before);
 
@@ -227,9 +223,9 @@ TEST_F(ListEditorE2eTest, AValenceThatIsNoIntegerKeepsTheIonDialogOpen) {
   term.Send(VtKeys::Enter);
   ASSERT_TRUE(WaitForGone("Only an integer")) << term.Text();
   EXPECT_TRUE(WaitForWords("Symbol")) << "the ion dialog is still open";
-  SendEsc();
+  term.SendEsc();
   ASSERT_TRUE(WaitForGone("Symbol"));
-  SendEsc();
+  term.SendEsc();
   ASSERT_TRUE(WaitForGone("Edit Ions"));
   EXPECT_FALSE(term.Contains("Zinc"));
   term.Send(VtKeys::Alt('x'));
@@ -258,7 +254,7 @@ TEST_F(ListEditorE2eTest, AddIsDisabledAtSixtyIonsAndEnabledAfterADelete) {
   AddIon("Zinc", "Zn", "2", true);
   ASSERT_TRUE(WaitForWords("Zinc")) << term.Text();
   EXPECT_TRUE(term.WaitFor([&] { return !addLooksLikeEdit(); })) << "the 60th ion disables Add";
-  SendEsc();
+  term.SendEsc();
   ASSERT_TRUE(WaitForGone("Edit Ions"));
   term.Send(VtKeys::Alt('x'));
   ASSERT_TRUE(WaitForWords("Save them before leaving?")) << term.Text();
@@ -279,7 +275,7 @@ TEST_F(ListEditorE2eTest, TheMouseFocusesEditsPressesAndScrolls) {
   ASSERT_TRUE(WaitForWords("Symbol")) << term.Text();
   EXPECT_TRUE(term.WaitFor([&] { return NameField().find("Chloride") != std::string::npos; }))
       << "the clicked ion is edited: " << term.Text();
-  SendEsc();
+  term.SendEsc();
   ASSERT_TRUE(WaitForGone("Symbol"));
 
   // A double click on Sodium edits it.
@@ -289,7 +285,7 @@ TEST_F(ListEditorE2eTest, TheMouseFocusesEditsPressesAndScrolls) {
   ASSERT_TRUE(WaitForWords("Symbol")) << term.Text();
   EXPECT_TRUE(term.WaitFor([&] { return NameField().find("Sodium") != std::string::npos; }))
       << term.Text();
-  SendEsc();
+  term.SendEsc();
   ASSERT_TRUE(WaitForGone("Symbol"));
 
   // A click on Delete deletes the focused Sodium.
@@ -297,7 +293,7 @@ TEST_F(ListEditorE2eTest, TheMouseFocusesEditsPressesAndScrolls) {
   term.Click(static_cast<int>(term.Row(buttons).find("Delete")), buttons);
   ASSERT_TRUE(WaitForGone("Sodium")) << term.Text();
   EXPECT_TRUE(term.Contains("Chloride"));
-  SendEsc();
+  term.SendEsc();
   ASSERT_TRUE(WaitForGone("Edit Ions"));
 
   // The wheel scrolls the first comments to the last ones.
@@ -307,7 +303,7 @@ TEST_F(ListEditorE2eTest, TheMouseFocusesEditsPressesAndScrolls) {
   // Three rows a notch: the 70 comments fill the three columns after 13 rows.
   for (int i = 0; i < 5; ++i) term.Send(VtKeys::Wheel(10, 10, false));
   ASSERT_TRUE(term.WaitForText("Comment 169")) << term.Text();
-  SendEsc();
+  term.SendEsc();
   ASSERT_TRUE(WaitForGone("Edit Comments"));
   term.Send(VtKeys::Alt('x'));
   ASSERT_TRUE(WaitForWords("Save them before leaving?")) << term.Text();
@@ -321,13 +317,13 @@ TEST_F(ListEditorE2eTest, LeavingAfterCancelAsksAndYesSaves) {
   OpenList(1, "Edit Ions");
   AddIon("Zinc", "Zn", "2", true);
   ASSERT_TRUE(term.WaitForText("Zinc         Zn")) << term.Text();
-  SendEsc();
+  term.SendEsc();
   ASSERT_TRUE(WaitForGone("Edit Ions"));
   term.Send(VtKeys::Alt('x'));
   ASSERT_TRUE(WaitForWords(
       "The lists have changes that are not saved in CLUB.DTA. Save them before leaving?"))
       << term.Text();
-  SendEsc();  // Cancel stays
+  term.SendEsc();  // Cancel stays
   ASSERT_TRUE(WaitForGone("Save them"));
   EXPECT_EQ(DataFile(), before);
   term.Send(VtKeys::F(10));  // the menu's Exit asks as well
@@ -395,7 +391,7 @@ TEST_F(ListEditorE2eTest, ARefusedIonComesBackAsTypedAndCancelThereChangesNothin
   term.Send(VtKeys::Enter);
   ASSERT_TRUE(WaitForGone("already in the list")) << term.Text();
   ASSERT_TRUE(WaitForWords("Symbol Xx")) << term.Text();
-  SendEsc();
+  term.SendEsc();
   ASSERT_TRUE(WaitForGone("Symbol")) << term.Text();
   EXPECT_TRUE(WaitForWords("Sodium Na 1+")) << term.Text();
   OkAndLeave("Edit Ions");
@@ -573,7 +569,7 @@ TEST_F(ListEditorE2eTest, EveryDialogFitsSmallScreensAndComesBackToItsDesign) {
       << "the designed size and place again\n"
       << term.Text();
   EXPECT_TRUE(WaitForWords("Positive ion OK Cancel")) << term.Text();
-  SendEsc();
+  term.SendEsc();
   ASSERT_TRUE(term.WaitForWordsGone("Symbol", 10000)) << term.Text();
 
   // The list editor: its frame one cell in from the sides, its buttons all
@@ -595,7 +591,7 @@ TEST_F(ListEditorE2eTest, EveryDialogFitsSmallScreensAndComesBackToItsDesign) {
 
   // The question on leaving, on the smallest screen.
   term.Send(VtKeys::Alt('d'));
-  SendEsc();
+  term.SendEsc();
   ASSERT_TRUE(term.WaitForWordsGone("Edit Ions", 10000)) << term.Text();
   term.Resize(30, 10);
   term.Send(VtKeys::Alt('x'));
@@ -622,7 +618,7 @@ TEST_F(ListEditorE2eTest, TypingHomeEndTheWheelAndTheArrowsFindEntries) {
   ASSERT_TRUE(WaitForStatus("Copper(II), Cu")) << StatusRow();
   term.Send(VtKeys::End);
   ASSERT_TRUE(WaitForStatus("Zinc")) << StatusRow();
-  SendEsc();
+  term.SendEsc();
   ASSERT_TRUE(term.WaitForWordsGone("Edit Ions", 10000)) << term.Text();
 
   OpenList(-2, "Edit Comments");  // from the ions up to the first comments
@@ -632,7 +628,7 @@ TEST_F(ListEditorE2eTest, TypingHomeEndTheWheelAndTheArrowsFindEntries) {
   ASSERT_TRUE(WaitForStatus("Comment 103")) << StatusRow();
   EXPECT_NE(term.Row(5).find("Comment 103"), std::string::npos) << term.Text();
   EXPECT_EQ(term.Text().find("Comment 102"), std::string::npos) << term.Text();
-  SendEsc();
+  term.SendEsc();
   term.Send(VtKeys::Alt('x'));
   ASSERT_TRUE(term.WaitForExit(10000)) << term.Text();
 }

@@ -167,17 +167,33 @@ void TProgram::Paint() {
 }
 
 void TProgram::PlaceCursor() {
-  // The cursor belongs to the innermost focused view, if it shows one.
+  // The cursor follows the focus, shown or not, since screen readers and
+  // braille displays follow it: while a menu runs, its highlighted item;
+  // else the innermost focused view, shown only where that view shows it
+  // (where text is typed).
+  if (TView* menu = MenuBar != nullptr ? MenuBar->CursorView() : nullptr) {
+    PutCursorOn(*menu, false);
+    return;
+  }
   TView* view = this;
   while (auto* group = dynamic_cast<TGroup*>(view)) {
     if (group->Current == nullptr) break;
     view = group->Current;
   }
-  if (view != this && view->GetState(sfCursorVis) && view->IsFocusedChain() &&
-      view->GetClipRect().Contains(view->Cursor)) {
-    driver_->SetCursor(view->MakeGlobal(view->Cursor),
-                       view->GetState(sfCursorIns) ? TCursorShape::Block : TCursorShape::Underline);
+  // A group at the end of the chain has nothing focused inside it.
+  if (view != this && dynamic_cast<TGroup*>(view) == nullptr && view->IsFocusedChain()) {
+    PutCursorOn(*view, view->GetState(sfCursorVis));
   } else {
-    driver_->SetCursor({0, 0}, TCursorShape::Hidden);
+    driver_->SetCursor({-1, -1}, TCursorShape::Hidden);
   }
+}
+
+void TProgram::PutCursorOn(const TView& view, bool shown) {
+  if (!view.GetClipRect().Contains(view.Cursor)) {
+    driver_->SetCursor({-1, -1}, TCursorShape::Hidden);
+    return;
+  }
+  TCursorShape shape = TCursorShape::Hidden;
+  if (shown) shape = view.GetState(sfCursorIns) ? TCursorShape::Block : TCursorShape::Underline;
+  driver_->SetCursor(view.MakeGlobal(view.Cursor), shape);
 }

@@ -195,6 +195,9 @@ void TListViewer::Draw() {
     }
     WriteLine(0, row, width, 1, line);
   }
+  // The cursor rests, hidden, on the focused entry: screen readers follow it.
+  const int shown = Focused - TopItem;
+  if (Size.y > 0 && shown >= 0) SetCursor(shown / Size.y * colWidth + 1, shown % Size.y);
 }
 
 void TListViewer::DrawItemText(TDrawBuffer& line, int at, int item, int colWidth, int indent) {
