@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "app/locate_data_file.h"
@@ -19,6 +21,7 @@
 #include "tv/dialogs/message_box.h"
 #include "tv/menus/menu_bar.h"
 #include "tv/menus/status_line.h"
+#include "tv/views/command_set.h"
 #include "tv/views/dialog.h"
 
 uint16_t ListChoice = 0;
@@ -86,6 +89,13 @@ void TEdApp::ShowGreeting() {
 }
 
 void TEdApp::ShowHelpBox(int16_t n) {
+  const bool wasShowing = showingHelp_;
+  showingHelp_ = true;
+  RunHelpBox(n);
+  showingHelp_ = wasShowing;
+}
+
+void TEdApp::RunHelpBox(int16_t n) {
   std::string_view key = kGreetBoxKey;
   if (n == 1) key = kHelpPlayBoxKey;
   if (n == 2) key = kHelpInstBoxKey;
@@ -174,13 +184,55 @@ void TEdApp::RunListEditor(TIonList* ions) {
   TRect bounds = GetExtent();
   bounds.Grow(-1, -1);
   std::unique_ptr<TListEditDialog> dialog = NewListEditDialog(bounds, ions);
+  dialog->ListTitle = ListTitleOf(ListChoice);
+  // Choosing another list or leaving does nothing while a list is open: the
+  // status line leaves those keys out instead of offering them.
+  const bool couldChoose = CommandEnabled(cmChooseList);
+  const bool couldQuit = CommandEnabled(cmQuit);
+  DisableCommand(cmChooseList);
+  DisableCommand(cmQuit);
   // Edits change the lists in place, even those of an editor that is
   // cancelled: what they were is remembered before the first of them.
   if (!savedDigestKnown_ && !ListsChangedSinceMark()) {
     savedDigest_ = DigestOfLists();
     savedDigestKnown_ = true;
   }
-  if (Desktop->ExecView(dialog.get()) == cmOK) (void)SaveData();
+  const uint16_t ended = Desktop->ExecView(dialog.get());
+  dialog.reset();
+  if (couldChoose) EnableCommand(cmChooseList);
+  if (couldQuit) EnableCommand(cmQuit);
+  if (ended == cmOK) (void)SaveData();
+}
+
+TListTitle TEdApp::ListTitleOf(uint16_t choice) {
+  switch (choice) {
+    case 0:
+      return {"First comments", "after a right answer"};
+    case 1:
+      return {"Second comments", "after a wrong answer"};
+    default:
+      return {"Ions", "drawn by the game"};
+  }
+}
+
+std::string TEdApp::SavedNote() const {
+  const auto count = [](const auto* list) { return list != nullptr ? list->Count() : 0; };
+  const int ions = count(Ions.get());
+  return std::filesystem::path(FileName).filename().string() + " saved: " + std::to_string(ions) +
+         (ions == 1 ? " ion, " : " ions, ") + std::to_string(count(FirstComments.get())) + " and " +
+         std::to_string(count(SecondComments.get())) + " comments.";
+}
+
+void TEdApp::GetEvent(TEvent& event) {
+  TApplication::GetEvent(event);
+  // The help keys work inside every dialog too: the modal run that gets
+  // them would only drop them. A help box does not open another.
+  if (event.what != evCommand || TopViewSlot() == this || showingHelp_) return;
+  if (event.message.command == cmHelpInst || event.message.command == cmHelpPlay) {
+    const int16_t box = event.message.command == cmHelpPlay ? 1 : 2;
+    event = TEvent();
+    ShowHelpBox(box);
+  }
 }
 
 void TEdApp::UseFileSystem(TFileSystem& files) {
@@ -232,6 +284,8 @@ bool TEdApp::SaveData() {
   // The new lists are on disk; what could not be finished around them (the
   // folder's flush, the read-only bit) is told, not called a failure.
   if (!result.Warning.empty()) MessageBox(result.Warning, mfInformation | mfOKButton);
+  // Told where it needs no key, until the next one.
+  if (StatusLine != nullptr) StatusLine->ShowNote(SavedNote());
   return true;
 }
 

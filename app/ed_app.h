@@ -13,6 +13,7 @@
 
 #include "data/club_file.h"
 #include "data/ion_list.h"
+#include "edit/list_status_hint.h"
 #include "tv/app/application.h"
 #include "tv/objects/string_collection.h"
 
@@ -64,6 +65,9 @@ class TEdApp : public TApplication {
   /// The framework's commands first; then cmChooseList, cmHelpPlay and
   /// cmHelpInst.
   void HandleEvent(TEvent& event) override;
+  /// The framework's next event; the help commands that come while a
+  /// dialog runs open their help box right there.
+  void GetEvent(TEvent& event) override;
   /// Leaving (cmQuit, however it was given) with lists that differ from
   /// what was last read or saved asks whether to save them first: Yes saves
   /// and leaves only when the save succeeded, No leaves without writing,
@@ -117,6 +121,12 @@ class TEdApp : public TApplication {
   void RunListEditor(TIonList* ions);
   /// The ion list as it is saved, or none.
   const TIonCollection* IonCollection() const;
+  /// The help box of ShowHelpBox, run once.
+  void RunHelpBox(int16_t n);
+  /// The status line's name of the list of a ListChoice.
+  static TListTitle ListTitleOf(uint16_t choice);
+  /// "CLUB.DTA saved: 28 ions, 9 and 8 comments." with the file's own name.
+  std::string SavedNote() const;
   /// The digest of the three lists as a save would write them.
   TClubDigest DigestOfLists() const;
   /// Takes the marks of the three lists as they are now.
@@ -140,4 +150,5 @@ class TEdApp : public TApplication {
   /// CLUB.DTA, held from its reading to the last save.
   TFileSystem* files_ = &RealFileSystem();
   TClubFile dataFile_;
+  bool showingHelp_ = false;  // a help box is open
 };

@@ -1,12 +1,17 @@
 // The list editor: its layout, its buttons and the dispatch of its commands.
 #include "edit/list_edit_dialog.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "edit/commands.h"
 #include "edit/comment_entry.h"
 #include "edit/ion_entry.h"
 #include "edit/ion_list_box.h"
 #include "edit/list_rec.h"
+#include "tv/app/program.h"
 #include "tv/controls/button.h"
+#include "tv/menus/status_line.h"
 #include "tv/platform/keys.h"
 #include "tv/views/command_set.h"
 #include "tv/views/commands.h"
@@ -15,6 +20,30 @@
 namespace {
 
 constexpr uint16_t kListColumns = 3;
+constexpr int kButtonCount = 5;
+constexpr int kButtonWidth = 10;     // as designed, its shadow included
+constexpr int kButtonSpacing = 15;   // from one button's left edge to the next
+constexpr int kNarrowestButton = 7;  // "Delete" and its shadow
+constexpr int kButtonGap = 2;
+// Below this interior height the buttons lose their bottom shadow row.
+constexpr int kLowInterior = 12;
+
+struct TButtonRows {
+  int width, height, perRow, rows;
+};
+
+// The fewest rows of buttons that the interior's width takes, the widest
+// buttons among those.
+TButtonRows ButtonRowsFor(int interiorWidth, int interiorHeight) {
+  TButtonRows best{kButtonWidth, interiorHeight < kLowInterior ? 1 : 2, 1, kButtonCount};
+  for (int width = kButtonWidth; width >= kNarrowestButton; --width) {
+    const int perRow =
+        std::clamp((interiorWidth - 2 + kButtonGap) / (width + kButtonGap), 1, kButtonCount);
+    const int rows = (kButtonCount + perRow - 1) / perRow;
+    if (rows < best.rows) best = {width, best.height, perRow, rows};
+  }
+  return best;
+}
 
 }  // namespace
 
@@ -38,6 +67,72 @@ TListEditDialog::TListEditDialog(const TRect& bounds, std::string_view title, TI
   if (ions_ != nullptr && ions_->Count() == MaxIons) DisableCommand(cmAddIon);
 }
 
+TListEditDialog::~TListEditDialog() {
+  if (StatusLine != nullptr) StatusLine->Hint.clear();
+}
+
+std::string TListEditDialog::FocusedEntryText() const {
+  const int focused = ListBox->Focused;
+  if (focused < 0 || focused >= ItemCount()) return "";
+  if (ions_ != nullptr) {
+    const TIon* ion = ions_->At(focused);
+    return ion != nullptr ? IonStatusText(*ion) : "";
+  }
+  return std::string(StrOf(ListBox->List()->At(focused)));
+}
+
+void TListEditDialog::ShowFocusedOnStatusLine() {
+  if (StatusLine == nullptr) return;
+  const TListTitle title = ListTitle.Name.empty() ? TListTitle{Title, ""} : ListTitle;
+  // The room is that left beside a hint, which leaves out the dim items.
+  if (StatusLine->Hint.empty()) StatusLine->Hint.assign(1, ' ');
+  std::string hint = ListStatusHint(title, FocusedEntryText(), StatusLine->HintRoom());
+  if (hint != StatusLine->Hint) {
+    StatusLine->Hint = std::move(hint);
+    StatusLine->DrawView();
+  }
+}
+
+void TListEditDialog::GetEvent(TEvent& event) {
+  ShowFocusedOnStatusLine();
+  TDialog::GetEvent(event);
+}
+
+TRect TListEditDialog::FittedBounds(TPoint) const {
+  if (Application == nullptr) return GetBounds();
+  TRect bounds = Application->GetExtent();
+  bounds.Grow(-1, -1);
+  return bounds;
+}
+
+void TListEditDialog::ArrangeControls() {
+  std::vector<TButton*> buttons;
+  for (const auto& view : SubViews()) {
+    if (auto* button = dynamic_cast<TButton*>(view.get())) buttons.push_back(button);
+  }
+  if (ListBox == nullptr || buttons.size() != kButtonCount) return;
+  const int interiorWidth = Size.x - 2;
+  const int interiorHeight = Size.y - 2;
+  int listTop = 3;
+  if (3 + kButtonSpacing * (kButtonCount - 1) + kButtonWidth <= interiorWidth &&
+      interiorHeight >= kLowInterior) {
+    for (int i = 0; i < kButtonCount; ++i) {
+      const int left = 3 + kButtonSpacing * i;
+      buttons[static_cast<size_t>(i)]->Locate(TRect(left, 1, left + kButtonWidth, 3));
+    }
+  } else {
+    const TButtonRows rows = ButtonRowsFor(interiorWidth, interiorHeight);
+    for (int i = 0; i < kButtonCount; ++i) {
+      const int left = 2 + (i % rows.perRow) * (rows.width + kButtonGap);
+      const int top = 1 + (i / rows.perRow) * rows.height;
+      buttons[static_cast<size_t>(i)]->Locate(
+          TRect(left, top, left + rows.width, top + rows.height));
+    }
+    listTop = 1 + rows.rows * rows.height;
+  }
+  ListBox->Locate(TRect(1, listTop, Size.x - 1, std::max(listTop + 1, Size.y - 1)));
+}
+
 void TListEditDialog::InsertButtons() {
   const bool editsIons = ions_ != nullptr;
   const struct {
@@ -58,6 +153,32 @@ void TListEditDialog::InsertButtons() {
   }
 }
 
+bool TListEditDialog::IsListMovementKey(uint16_t keyCode) {
+  switch (keyCode) {
+    case kbUp:
+    case kbDown:
+    case kbLeft:
+    case kbRight:
+    case kbPgUp:
+    case kbPgDn:
+    case kbHome:
+    case kbEnd:
+    case kbCtrlPgUp:
+    case kbCtrlPgDn:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TListEditDialog::RouteMovementToList(TEvent& event) {
+  // The keys that move in the list move in it wherever the focus is, so an
+  // arrow pressed on a button steps one row, not a column of the scroll bar.
+  if (event.what != evKeyDown || Current == ListBox || !IsListMovementKey(event.keyDown.keyCode))
+    return;
+  ListBox->HandleEvent(event);
+}
+
 void TListEditDialog::HandleEvent(TEvent& event) {
   if (event.what == evKeyDown && event.keyDown.keyCode == kbAltBack) {
     // The dialog's own key, before the focused control could take it.
@@ -65,6 +186,7 @@ void TListEditDialog::HandleEvent(TEvent& event) {
     (void)Undo();
     return;
   }
+  RouteMovementToList(event);
   TDialog::HandleEvent(event);
   if (event.what == evBroadcast && event.message.command == cmListItemSelected &&
       event.message.infoPtr == ListBox) {

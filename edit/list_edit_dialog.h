@@ -14,6 +14,7 @@
 
 #include "data/ion_list.h"
 #include "edit/list_change.h"
+#include "edit/list_status_hint.h"
 #include "tv/views/dialog.h"
 
 class TListBox;
@@ -27,6 +28,8 @@ class TListEditDialog : public TDialog {
   /// MaxIons ions disables cmAddIon. Without, it edits the comment list
   /// ListData.List. The buttons come from InsertButtons.
   TListEditDialog(const TRect& bounds, std::string_view title, TIonList* ions);
+  /// Takes the dialog's news off the status line.
+  ~TListEditDialog() override;
 
   /// The five buttons, 10 columns wide and 15 apart from (3,1): Add, Edit,
   /// Delete with the commands of the dialog's kind, Cancel, and Ok as the
@@ -45,8 +48,19 @@ class TListEditDialog : public TDialog {
   /// taken back; false when there is none.
   bool Undo();
 
+  /// One cell in from every side of the application, as the editor opens:
+  /// the bottom frame row lies under the status line.
+  TRect FittedBounds(TPoint room) const override;
+
+  /// Before each wait for input, the status line names the list (Title)
+  /// and shows the focused entry whole, as far as the line allows.
+  void GetEvent(TEvent& event) override;
+
   /// The dialog's list box, a subview it owns.
   TListBox* ListBox = nullptr;
+  /// The list's name and purpose for the status line; the dialog's title
+  /// until the caller names it.
+  TListTitle ListTitle;
 
  private:
   void RunCommand(uint16_t command);
@@ -57,6 +71,17 @@ class TListEditDialog : public TDialog {
   /// enables cmAddIon as a delete does, and one more that reaches MaxIons
   /// disables it as an add does.
   void UpdateAddIon(int before);
+  /// The buttons in one row at the designed places while the size allows,
+  /// else spread over as few rows as the width needs (one row high on a low
+  /// screen), and the list box in the rest.
+  void ArrangeControls() override;
+  /// The keys that move the focus in the list go to the list box even while
+  /// another control has the focus.
+  void RouteMovementToList(TEvent& event);
+  static bool IsListMovementKey(uint16_t keyCode);
+  /// The focused entry as the status line shows it ("" for none).
+  std::string FocusedEntryText() const;
+  void ShowFocusedOnStatusLine();
 
   TIonList* ions_;  // the ion list of the ion editor; nullptr for comments
   // The changes made since the dialog opened, the last one at the back.

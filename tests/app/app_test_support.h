@@ -1,6 +1,7 @@
 // What the application's tests share: a folder to start the editor in, with
 // a copy of build/ED.REZ (whole or without some resources), the stream
-// registrations the editor makes, and reading words off the screen.
+// registrations the editor makes, and reading words off the screen (from
+// tests/support/screen_words.h).
 #pragma once
 
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include "edit/list_rec.h"
 #include "edit/register_editor_types.h"
 #include "tests/dos/temp_dir.h"
+#include "tests/support/screen_words.h"
 #include "tv/objects/buf_stream.h"
 #include "tv/objects/resource_file.h"
 #include "tv/platform/headless_driver.h"
@@ -69,22 +71,10 @@ inline bool WriteResourcesWithout(const std::string& path,
   return ok;
 }
 
-/// The words on the screen that hold a letter or digit, in reading order,
-/// joined by single blanks: texts that a box wrapped read as one line, and
-/// frames and shades drop out.
-inline std::string ScreenWords(const THeadlessDriver& screen) {
-  std::istringstream picture(screen.Picture());
-  std::string word, words;
-  while (picture >> word) {
-    if (std::any_of(word.begin(), word.end(),
-                    [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
-      words += (words.empty() ? "" : " ") + word;
-  }
-  return words;
-}
+using ::ScreenWords;
 
 inline bool Shows(const THeadlessDriver& screen, std::string_view text) {
-  return ScreenWords(screen).find(text) != std::string::npos;
+  return ScreenShows(screen, text);
 }
 
 /// Runs a test in its own folder as the current directory, and back.

@@ -20,6 +20,7 @@
 #include "tests/data/club_bytes.h"
 #include "tests/dos/overwrite_file.h"
 #include "tests/dos/temp_dir.h"
+#include "tests/support/screen_script.h"
 #include "tv/controls/button.h"
 #include "tv/controls/static_text.h"
 #include "tv/menus/menu_bar.h"
@@ -64,16 +65,31 @@ class EdAppTest : public ::testing::Test {
       return std::unique_ptr<TDriver>(std::move(driver));
     });
   }
+  // Runs `body` (the main loop) with one step of `script` at each wait for
+  // input. The script must end what it started: a wait after its last step
+  // fails the test.
+  void Drive(std::vector<std::function<void()>> script, const std::function<void()>& body) {
+    script_.Load(std::move(script));
+    driving_ = true;
+    body();
+    driving_ = false;
+    EXPECT_TRUE(script_.UsedUp()) << "the script was not used up (" << script_.StepsRun() << " of "
+                                  << script_.Steps() << " steps); the screen:\n"
+                                  << screen->Picture();
+    script_.Clear();
+  }
   void Idle() {
     // A safety net: a script that does not end the program fails the test
     // instead of hanging it.
-    if (++idles > 200) {
-      if (idles == 201)
-        ADD_FAILURE() << "the script did not end; the screen:\n" << screen->Picture();
+    if (++idles > 200 || (driving_ && script_.UsedUp())) {
+      if (!failedToEnd_)
+        ADD_FAILURE() << "the script did not end the program; the screen:\n" << screen->Picture();
+      failedToEnd_ = true;
       screen->PushKey(kbEsc);
       screen->PushCommand(cmQuit);
       return;
     }
+    if (driving_ && script_.RunNext()) return;
     respond();
   }
   bool Shows(std::string_view text) const { return app_test::Shows(*screen, text); }
@@ -91,6 +107,9 @@ class EdAppTest : public ::testing::Test {
   THeadlessDriver* screen = nullptr;
   std::function<void()> respond;
   int idles = 0;
+  TScreenScript script_;
+  bool driving_ = false;
+  bool failedToEnd_ = false;
 };
 
 TEST_F(EdAppTest, GreetsBeforeTheFileDialogAndQuitsWhenItIsCancelled) {
@@ -140,24 +159,16 @@ TEST_F(EdAppTest, ReadsTheDataFileAndOpensTheChooserOnTheSecondList) {
   EXPECT_EQ(ListChoice, 1);
 
   bool chooserShown = false;
-  int step = 0;
-  respond = [&] {
-    switch (step++) {
-      case 0:
-        Key(kbF2);
-        break;
-      case 1:
-        chooserShown = Shows("List to edit") &&
-                       screen->Picture().find("(•) Second comments (after a wrong answer)") !=
-                           std::string::npos;
-        Key(kbDown);  // another choice, then Cancel
-        Key(kbEsc);
-        break;
-      default:
-        Command(cmQuit);
-    }
-  };
-  app->Run();
+  Drive({[&] { Key(kbF2); },
+         [&] {
+           chooserShown = Shows("List to edit") &&
+                          screen->Picture().find("(•) Second comments (after a wrong answer)") !=
+                              std::string::npos;
+           Key(kbDown);  // another choice, then Cancel
+           Key(kbEsc);
+         },
+         [&] { Command(cmQuit); }},
+        [&] { app->Run(); });
   EXPECT_TRUE(chooserShown) << "the first chooser shows choice 1";
   EXPECT_EQ(ListChoice, 1) << "a cancelled chooser keeps the choice";
   EXPECT_EQ(ListData.List, nullptr);
@@ -184,29 +195,19 @@ TEST_F(EdAppTest, AConfirmedChoiceNamesTheListAndIsShownNextTime) {
     Reset();
     Start([&] { CloseBoxes(); });
     bool shownAgain = false;
-    int step = 0;
-    respond = [&] {
-      switch (step++) {
-        case 0:
-          Command(cmChooseList);
-          break;
-        case 1:
-          for (uint16_t key : c.keys) Key(key);
-          Key(kbEnter);
-          Key(kbEsc);  // closes the list editor the choice opened
-          break;
-        case 2:
-          Key(kbF2);
-          break;
-        case 3:
-          shownAgain = screen->Picture().find(c.item) != std::string::npos;
-          Key(kbEsc);
-          break;
-        default:
-          Command(cmQuit);
-      }
-    };
-    app->Run();
+    Drive({[&] { Command(cmChooseList); },
+           [&] {
+             for (uint16_t key : c.keys) Key(key);
+             Key(kbEnter);
+             Key(kbEsc);  // closes the list editor the choice opened
+           },
+           [&] { Key(kbF2); },
+           [&] {
+             shownAgain = screen->Picture().find(c.item) != std::string::npos;
+             Key(kbEsc);
+           },
+           [&] { Command(cmQuit); }},
+          [&] { app->Run(); });
     EXPECT_EQ(ListChoice, c.choice);
     // The ion list box reads the names from the ions: no string list.
     TStringCollection* const lists[] = {app->FirstComments.get(), app->SecondComments.get(),
@@ -219,38 +220,26 @@ TEST_F(EdAppTest, AConfirmedChoiceNamesTheListAndIsShownNextTime) {
 TEST_F(EdAppTest, CancellingKeepsTheLastConfirmedChoice) {
   WriteDataFile(club_bytes::WorkedExample());
   Start([&] { CloseBoxes(); });
-  int step = 0;
   bool showsIons = false;
-  respond = [&] {
-    switch (step++) {
-      case 0:
-        Key(kbF2);
-        break;
-      case 1:
-        Key(kbDown);
-        Key(kbEnter);
-        Key(kbEsc);
-        break;  // the ions, confirmed; the editor closed
-      case 2:
-        Key(kbF2);
-        break;
-      case 3:
-        Key(kbUp);
-        Key(kbUp);
-        Key(kbEsc);
-        break;  // the first comments, cancelled
-      case 4:
-        Key(kbF2);
-        break;
-      case 5:
-        showsIons = screen->Picture().find("(•) Ions") != std::string::npos;
-        Key(kbEsc);
-        break;
-      default:
-        Command(cmQuit);
-    }
-  };
-  app->Run();
+  Drive({[&] { Key(kbF2); },
+         [&] {
+           Key(kbDown);  // the ions, confirmed; the editor closed
+           Key(kbEnter);
+           Key(kbEsc);
+         },
+         [&] { Key(kbF2); },
+         [&] {
+           Key(kbUp);  // the first comments, cancelled
+           Key(kbUp);
+           Key(kbEsc);
+         },
+         [&] { Key(kbF2); },
+         [&] {
+           showsIons = screen->Picture().find("(•) Ions") != std::string::npos;
+           Key(kbEsc);
+         },
+         [&] { Command(cmQuit); }},
+        [&] { app->Run(); });
   EXPECT_EQ(ListChoice, 2);
   EXPECT_EQ(ListData.List, nullptr);
   EXPECT_TRUE(showsIons);
@@ -261,65 +250,56 @@ TEST_F(EdAppTest, HelpBoxesComeFromTheKeysAndTheMenuAndAreReadAfreshEachTime) {
   Start([&] { CloseBoxes(); });
   std::vector<std::string> boxes;
   std::string firstPicture, secondPicture;
-  int step = 0;
   const size_t desktopViews = Desktop->SubViews().size();
-  respond = [&] {
-    switch (step++) {
-      case 0:
-        Key(kbF1);
-        break;
-      case 1: {
-        if (Shows("Instructions") && Shows("saves all three lists"))
-          boxes.push_back("instructions");
-        firstPicture = screen->Picture();
-        // Drag the box ten columns to the right by its top frame line.
-        const TView* box = Desktop->Current;
-        const TPoint grip = box->MakeGlobal({10, 0});
-        screen->Push(TEvent::Mouse(evMouseDown, grip));
-        screen->Push(TEvent::Mouse(evMouseMove, {grip.x + 10, grip.y}));
-        screen->Push(TEvent::Mouse(evMouseUp, {grip.x + 10, grip.y}));
-        break;
-      }
-      case 2:
-        EXPECT_NE(screen->Picture(), firstPicture) << "the box was moved";
-        Key(kbEnter);
-        break;
-      case 3:
-        EXPECT_EQ(Desktop->SubViews().size(), desktopViews) << "no box is kept";
-        Key(kbF1);
-        break;
-      case 4:
-        secondPicture = screen->Picture();
-        Key(kbEsc);
-        break;
-      case 5:
-        Key(kbAltH);
-        Key('p');
-        break;  // Help, How to play
-      case 6:
-        if (Shows("How to play") && Shows("after a wrong answer")) boxes.push_back("how to play");
-        Key(kbEnter);
-        break;
-      case 7: {
-        // A box is read from ResFile each time it is shown: another help
-        // box under the same key is the one shown next.
-        auto other = std::make_unique<TDialog>(TRect(0, 0, 30, 8), "Other help");
-        ResFile = std::make_unique<TResourceFile>(
-            std::make_unique<TBufStream>(folder / "OTHER.REZ", stCreate, 1024));
-        EXPECT_TRUE(ResFile->Put(other.get(), kHelpInstBoxKey));
-        ResFile->Flush();
-        Command(cmHelpInst);
-        break;
-      }
-      case 8:
-        if (Shows("Other help")) boxes.push_back("other");
-        Key(kbEsc);
-        break;
-      default:
-        Command(cmQuit);
-    }
-  };
-  app->Run();
+  Drive({[&] { Key(kbF1); },
+         [&] {
+           if (Shows("Instructions") && Shows("saves all three lists"))
+             boxes.push_back("instructions");
+           firstPicture = screen->Picture();
+           // Drag the box ten columns to the right by its top frame line.
+           const TView* box = Desktop->Current;
+           const TPoint grip = box->MakeGlobal({10, 0});
+           screen->Push(TEvent::Mouse(evMouseDown, grip));
+           screen->Push(TEvent::Mouse(evMouseMove, {grip.x + 10, grip.y}));
+           screen->Push(TEvent::Mouse(evMouseUp, {grip.x + 10, grip.y}));
+         },
+         [&] {
+           EXPECT_NE(screen->Picture(), firstPicture) << "the box was moved";
+           Key(kbEnter);
+         },
+         [&] {
+           EXPECT_EQ(Desktop->SubViews().size(), desktopViews) << "no box is kept";
+           Key(kbF1);
+         },
+         [&] {
+           secondPicture = screen->Picture();
+           Key(kbEsc);
+         },
+         [&] {
+           Key(kbAltH);  // Help, How to play
+           Key('p');
+         },
+         [&] {
+           if (Shows("How to play") && Shows("after a wrong answer"))
+             boxes.push_back("how to play");
+           Key(kbEnter);
+         },
+         [&] {
+           // A box is read from ResFile each time it is shown: another help
+           // box under the same key is the one shown next.
+           auto other = std::make_unique<TDialog>(TRect(0, 0, 30, 8), "Other help");
+           ResFile = std::make_unique<TResourceFile>(
+               std::make_unique<TBufStream>(folder / "OTHER.REZ", stCreate, 1024));
+           EXPECT_TRUE(ResFile->Put(other.get(), kHelpInstBoxKey));
+           ResFile->Flush();
+           Command(cmHelpInst);
+         },
+         [&] {
+           if (Shows("Other help")) boxes.push_back("other");
+           Key(kbEsc);
+         },
+         [&] { Command(cmQuit); }},
+        [&] { app->Run(); });
   EXPECT_EQ(boxes, (std::vector<std::string>{"instructions", "how to play", "other"}));
   EXPECT_EQ(secondPicture, firstPicture) << "the second showing is as stored, not as moved";
 }
@@ -483,27 +463,19 @@ TEST_F(EdAppTest, MissingBoxesShowNothing) {
   Start([&] { CloseBoxes(); });
   EXPECT_EQ(idles, 0) << "no greeting was shown";
   std::string plain;
-  int step = 0;
-  respond = [&] {
-    switch (step++) {
-      case 0:
-        plain = screen->Picture();
-        Key(kbF1);
-        break;
-      case 1:
-        EXPECT_EQ(screen->Picture(), plain);
-        Command(cmHelpPlay);
-        break;
-      case 2:
-        EXPECT_EQ(screen->Picture(), plain);
-        Command(cmQuit);
-        break;
-      default:
-        Command(cmQuit);
-    }
-  };
-  app->Run();
-  EXPECT_EQ(step, 3);
+  Drive({[&] {
+           plain = screen->Picture();
+           Key(kbF1);
+         },
+         [&] {
+           EXPECT_EQ(screen->Picture(), plain);
+           Command(cmHelpPlay);
+         },
+         [&] {
+           EXPECT_EQ(screen->Picture(), plain);
+           Command(cmQuit);
+         }},
+        [&] { app->Run(); });
 }
 
 TEST_F(EdAppTest, AMissingChooserIsReported) {
@@ -512,21 +484,13 @@ TEST_F(EdAppTest, AMissingChooserIsReported) {
   WriteDataFile(club_bytes::WorkedExample());
   Start([&] { CloseBoxes(); });
   bool reported = false;
-  int step = 0;
-  respond = [&] {
-    switch (step++) {
-      case 0:
-        Key(kbF2);
-        break;
-      case 1:
-        reported = Shows("Error") && Shows("ED.REZ lacks the resource \"EditWhichBox\".");
-        Key(kbEnter);
-        break;
-      default:
-        Command(cmQuit);
-    }
-  };
-  app->Run();
+  Drive({[&] { Key(kbF2); },
+         [&] {
+           reported = Shows("Error") && Shows("ED.REZ lacks the resource \"EditWhichBox\".");
+           Key(kbEnter);
+         },
+         [&] { Command(cmQuit); }},
+        [&] { app->Run(); });
   EXPECT_TRUE(reported);
   EXPECT_EQ(ListChoice, 1);
   EXPECT_EQ(ListData.List, nullptr);
@@ -543,27 +507,16 @@ TEST_F(EdAppTest, OneBarIsEnough) {
     EXPECT_EQ(MenuBar == nullptr, missing == kMenuBarKey);
     EXPECT_EQ(StatusLine == nullptr, missing == kStatusLineKey);
     // F2 works through whichever bar there is.
+    // Alt-X quits: the script ends with it.
     bool chooser = false;
-    int step = 0;
-    respond = [&] {
-      switch (step++) {
-        case 0:
-          Key(kbF2);
-          break;
-        case 1:
-          chooser = Shows("List to edit");
-          Key(kbEsc);
-          break;
-        case 2:
-          Key(kbAltX);
-          break;
-        default:
-          Command(cmQuit);
-      }
-    };
-    app->Run();
+    Drive({[&] { Key(kbF2); },
+           [&] {
+             chooser = Shows("List to edit");
+             Key(kbEsc);
+           },
+           [&] { Key(kbAltX); }},
+          [&] { app->Run(); });
     EXPECT_TRUE(chooser);
-    EXPECT_EQ(step, 3) << "Alt-X quits";
   }
 }
 
@@ -612,3 +565,53 @@ TEST_F(EdAppStartupDeathTest, WithoutAScreen) {
 }
 
 }  // namespace
+
+// The cursor follows the focus, hidden where nothing is typed: screen
+// readers and braille displays follow it.
+class EdAppCursorTest : public EdAppTest {
+ protected:
+  /// The screen's text from the cursor on, `length` cells of it.
+  std::string UnderCursor(size_t length) const {
+    const TPoint at = screen->CursorPos();
+    const std::string row = screen->RowText(at.y);
+    if (at.x < 0 || static_cast<size_t>(at.x) >= row.size()) return "";
+    return row.substr(static_cast<size_t>(at.x), length);
+  }
+  /// A step that expects `text` under a hidden cursor, then sends `keys`.
+  std::function<void()> Expect(std::string text, std::vector<uint16_t> keys) {
+    return [this, text = std::move(text), keys = std::move(keys)] {
+      EXPECT_EQ(UnderCursor(text.size()), text) << screen->Picture();
+      EXPECT_EQ(screen->CursorShape(), TCursorShape::Hidden);
+      for (uint16_t key : keys) Key(key);
+    };
+  }
+};
+
+TEST_F(EdAppCursorTest, TheCursorIsOnTheHighlightedMenuItem) {
+  WriteDataFile(club_bytes::WorkedExample());
+  Start([&] { CloseBoxes(); });
+  Drive({[&] { Key(kbF10); },  // the bar, no box open
+         Expect("File", {kbRight}), Expect("Help", {kbDown}), Expect("How to play", {kbDown}),
+         Expect("Instructions", {kbLeft}), Expect("Edit a list", {kbEsc}), Expect("File", {kbEsc}),
+         [&] {
+           EXPECT_EQ(screen->CursorPos(), (TPoint{-1, -1})) << "nothing has the focus";
+           Command(cmQuit);
+         }},
+        [&] { app->Run(); });
+}
+
+TEST_F(EdAppCursorTest, TheCursorIsOnTheFocusedControlOfTheChooserAndTheListEditor) {
+  WriteDataFile(club_bytes::WorkedExample());
+  Start([&] { CloseBoxes(); });
+  Drive({[&] { Key(kbF2); },
+         [&] {
+           // On the chosen list's button, the mark of "(•) Second comments".
+           EXPECT_NE(UnderCursor(40).find("Second comments"), std::string::npos)
+               << screen->Picture();
+           Key(kbTab);
+         },
+         Expect("OK", {kbTab}), Expect("Cancel", {kbShiftTab, kbShiftTab, kbEnter}),
+         Expect("Ok", {kbTab}),  // the list editor opens on Ok
+         Expect("Try again.", {kbEsc}), [&] { Command(cmQuit); }},
+        [&] { app->Run(); });
+}

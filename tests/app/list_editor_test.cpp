@@ -1,11 +1,14 @@
 // The list editor in the real application on a headless screen, with ED.REZ
 // from the build: the typical event from F2 to the saved file, ion and
 // comment entry with the focus, the counts and the pairing of the ion names
-// with the ions, the 60-ion rule, full lists, failed saves, the mouse, and
-// the question when the user leaves with changes that are not saved.
+// with the ions, the 60-ion rule, full lists, failed saves, the mouse, the
+// question when the user leaves with changes that are not saved; the keys
+// that move and find entries, the status line's news, and the editor on
+// each screen size.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +30,8 @@
 #include "tests/app/app_test_support.h"
 #include "tests/data/club_bytes.h"
 #include "tv/controls/button.h"
+#include "tv/controls/list_box.h"
+#include "tv/menus/status_line.h"
 #include "tv/platform/keys.h"
 #include "tv/views/command_set.h"
 
@@ -42,6 +47,14 @@ const std::string kComments = StringList({"Good", "Well done!"}) + StringList({"
 
 std::string ThreeIonFile() {
   return IonList(kThreeIons) + kComments;
+}
+
+// 30 comments "Comment 100" to "Comment 128" and one longer than a column.
+std::string ThirtyComments() {
+  std::vector<std::string> comments;
+  for (int i = 0; i < 29; ++i) comments.push_back("Comment " + std::to_string(100 + i));
+  comments.emplace_back("Zz a comment of exactly 35 letters.");
+  return StringList(comments, 80, 10) + StringList({"Try again."});
 }
 
 // An ion dialog field: left as it is (nullopt), cleared (""), or typed.
@@ -134,6 +147,30 @@ class ListEditorTest : public ::testing::Test {
     return dynamic_cast<TListEditDialog*>(Desktop->Current);
   }
   int Focused() const { return Editor()->ListBox->Focused; }
+  // Starts the editor on `dataFile` and runs the main loop with `script`;
+  // its last step must end the program.
+  void Run(const std::string& dataFile, std::vector<std::function<void()>> script) {
+    Start(dataFile);
+    Drive(std::move(script), [this] { app->Run(); });
+  }
+  // F2, then list `choice` of the chooser (0 the first comments, 1 the
+  // second, 2 the ions), which opens on the last choice.
+  void OpenList(int choice) {
+    const int rows = choice - ListChoice;
+    Key(kbF2);
+    for (int i = 0; i < rows; ++i) Key(kbDown);
+    for (int i = 0; i < -rows; ++i) Key(kbUp);
+    Key(kbEnter);
+  }
+  std::string StatusRow() const { return screen->RowText(24); }
+  // Whether some row holds `bytes`, CP437 as they are.
+  bool ShowsBytes(std::string_view bytes) const {
+    for (int y = 0; y < 25; ++y) {
+      if (screen->RowText(y).find(bytes) != std::string::npos) return true;
+    }
+    return false;
+  }
+  TView* EditorFocus() const { return Editor()->Current; }
   // Into the list, onto item `n`.
   void IntoListAt(int n) {
     Editor()->ListBox->Select();
@@ -1181,8 +1218,8 @@ TEST_F(ListEditorTest, TheMouseFocusesEditsPressesAndScrolls) {
               Key(kbEsc);
             }});
   EditComments(app->FirstComments.get(), {[&] {
-                                            // Each notch moves the focus a column on.
-                                            for (int i = 0; i < 3; ++i)
+                                            // Each notch moves the list three rows on.
+                                            for (int i = 0; i < 5; ++i)
                                               screen->PushWheel(item(0), 1);
                                           },
                                           [&] {
@@ -1333,6 +1370,252 @@ TEST_F(ListEditorTest, AKnownIonEnteredUnlikeTheReferenceIsQuestioned) {
   EXPECT_EQ(StrOf(IonNamed("Sodium").Symbol.get()), "Na");
   EXPECT_EQ(IonNamed("CHLORATE").Flag, 0);
   EXPECT_EQ(IonNamed("Pyrite").Valence, 2);
+}
+
+TEST_F(ListEditorTest, ArrowsMoveTheEntryOneRowWhateverHasTheFocus) {
+  struct {
+    uint16_t key;
+    int focused;
+  } const moves[] = {
+      {kbDown, 1},   {kbDown, 2}, {kbUp, 1},  // one row, not a column
+      {kbRight, 20}, {kbLeft, 1},             // a column is 19 rows
+      {kbPgDn, 29},  {kbPgUp, 0},             // a page
+      {kbEnd, 29},   {kbHome, 0},             // the whole list's ends
+  };
+  TView* ok = nullptr;
+  Run(IonList({}) + ThirtyComments(), {[&] { OpenList(0); },
+                                       [&] {
+                                         ok = EditorFocus();
+                                         auto* button = dynamic_cast<TButton*>(ok);
+                                         ASSERT_NE(button, nullptr);
+                                         EXPECT_EQ(button->Command, cmOK)
+                                             << "Ok has the focus when the editor opens";
+                                         for (const auto& move : moves) {
+                                           TEvent key = TEvent::Key(move.key);
+                                           Editor()->HandleEvent(key);
+                                           EXPECT_EQ(Focused(), move.focused) << "key " << move.key;
+                                           EXPECT_EQ(EditorFocus(), ok) << "the focus stays on Ok";
+                                         }
+                                         Key(kbShiftTab);  // onto Cancel, then the arrows again
+                                         Key(kbDown);
+                                       },
+                                       [&] {
+                                         EXPECT_EQ(Focused(), 1);
+                                         EXPECT_NE(EditorFocus(), Editor()->ListBox);
+                                         Key(kbEsc);
+                                       },
+                                       [&] { screen->PushCommand(cmQuit); }});
+}
+
+TEST_F(ListEditorTest, TypedLettersInTheListFindTheFirstEntryThatStartsWithThem) {
+  Run(IonList({{"Calcium", "Ca", 2, 1},
+               {"Chloride", "Cl", 1, 0},
+               {"Copper(II)", "Cu", 2, 1},
+               {"Sodium", "Na", 1, 1}}) +
+          StringList({"Good"}) + StringList({"Try again."}),
+      {[&] { OpenList(2); },
+       [&] {
+         Editor()->ListBox->Select();
+         Type("co");
+       },
+       [&] {
+         EXPECT_EQ(Focused(), 2) << "Copper(II)";
+         Key(kbBack);
+         Type("h");
+       },
+       [&] {
+         EXPECT_EQ(Focused(), 1) << "Chloride";
+         Key(kbEnd);
+       },
+       [&] {
+         EXPECT_EQ(Focused(), 3);
+         Key(kbHome);
+       },
+       [&] {
+         EXPECT_EQ(Focused(), 0);
+         Key(kbEsc);
+       },
+       [&] { screen->PushCommand(cmQuit); }});
+}
+
+TEST_F(ListEditorTest, TheStatusLineNamesTheListAndShowsTheFocusedEntryWhole) {
+  const std::string mainKeys = " F1 Help  F2 Edit a list  Alt-X Exit";
+  Run(IonList({{"Iron", "Fe", 3, 1}, {"Oxide", "O", 2, 0}}) + ThirtyComments(),
+      {[&] {
+         EXPECT_EQ(StatusRow().substr(0, mainKeys.size()), mainKeys);
+         OpenList(0);
+       },
+       [&] {
+         EXPECT_EQ(StatusRow().substr(0, 61),
+                   " F1 Help  First comments (after a right answer): Comment 100 ")
+             << "F2 and Alt-X do nothing here and are left out";
+         Key(kbEnd);
+       },
+       [&] {
+         const std::string whole = "Zz a comment of exactly 35 letters.";
+         EXPECT_NE(StatusRow().find("First comments: " + whole), std::string::npos) << StatusRow();
+         EXPECT_TRUE(ShowsBytes("Zz a comment of exactly\x10")) << "the list marks the cut\n"
+                                                                << screen->Picture();
+         Key(kbAltF2);  // nothing; F2 does nothing either
+         Key(kbF2);
+       },
+       [&] {
+         EXPECT_FALSE(Shows("List to edit"));
+         Key(kbEsc);
+       },
+       [&] {
+         EXPECT_EQ(StatusRow().substr(0, mainKeys.size()), mainKeys) << "back after the editor";
+         OpenList(2);
+       },
+       [&] {
+         EXPECT_NE(StatusRow().find("Ions (drawn by the game): Iron, Fe, valence 3, positive"),
+                   std::string::npos)
+             << StatusRow();
+         Key(kbDown);
+       },
+       [&] {
+         EXPECT_NE(StatusRow().find("Ions (drawn by the game): Oxide, O, valence 2, negative"),
+                   std::string::npos)
+             << StatusRow();
+         Key(kbEsc);
+       },
+       [&] { screen->PushCommand(cmQuit); }});
+}
+
+TEST_F(ListEditorTest, F1OpensTheHelpInsideTheEditorAndItsBoxes) {
+  Run(IonList({{"Iron", "Fe", 3, 1}}) + StringList({"Good"}) + StringList({"Try again."}),
+      {[&] { OpenList(2); }, [&] { Key(kbF1); },
+       [&] {
+         EXPECT_TRUE(Shows("Instructions")) << screen->Picture();
+         Key(kbF1);  // no second box over the first
+         Key(kbEsc);
+       },
+       [&] {
+         EXPECT_FALSE(Shows("Instructions"));
+         EXPECT_TRUE(Shows("Edit Ions"));
+         Key(kbAltE);
+       },
+       [&] { Key(kbF1); },
+       [&] {
+         EXPECT_TRUE(Shows("Instructions")) << "from the ion dialog too";
+         Key(kbEsc);
+       },
+       [&] {
+         EXPECT_TRUE(Shows("Symbol"));
+         Key(kbEsc);
+       },
+       [&] { Key(kbEsc); }, [&] { screen->PushCommand(cmQuit); }});
+}
+
+TEST_F(ListEditorTest, ASaveIsToldOnTheStatusLineUntilTheNextKey) {
+  const std::string saved = "CLUB.DTA saved: 2 ions, 1 and 2 comments.";
+  Run(IonList({{"Iron", "Fe", 3, 1}, {"Oxide", "O", 2, 0}}) + StringList({"Good"}) +
+          StringList({"No.", "Try again."}),
+      {[&] { OpenList(2); }, [&] { Key(kbAltO); },
+       [&] {
+         EXPECT_NE(StatusRow().find(saved), std::string::npos) << StatusRow();
+         Key(kbRight);
+       },
+       [&] {
+         EXPECT_EQ(StatusRow().find("saved"), std::string::npos) << StatusRow();
+         screen->PushCommand(cmQuit);
+       }});
+}
+
+TEST_F(ListEditorTest, AFullFieldAndARefusedCharacterAreToldWhereTheyAreTyped) {
+  TStatusLine* status = nullptr;
+  Run(IonList({}) + StringList({"Good"}) + StringList({"Try again."}),
+      {[&] {
+         status = StatusLine;
+         OpenList(2);
+       },
+       [&] { Key(kbAltA); }, [&] { Type("Hydrogensulfate"); },
+       [&] {
+         EXPECT_TRUE(Shows("Hydrogensulf"));
+         EXPECT_EQ(status->Note(), "The field is full: 12 characters at most.");
+         EXPECT_NE(StatusRow().find("The field is full"), std::string::npos) << StatusRow();
+         Key(kbEsc);
+       },
+       [&] {
+         EXPECT_EQ(status->Note(), "") << "gone with the next key of another kind";
+         Key(kbEsc);
+       },
+       [&] { OpenList(0); }, [&] { Key(kbAltA); },
+       [&] {
+         // "Äpfel€中x": the decoder refuses the euro sign and the Chinese
+         // character, each in its place.
+         Type(
+             "\x8E"
+             "pfel");
+         Key(kbRefusedChar);
+         Key(kbRefusedChar);
+         Type("x");
+       },
+       [&] {
+         EXPECT_TRUE(
+             ShowsBytes("\x8E"
+                        "pfelx"))
+             << screen->Picture();
+         EXPECT_EQ(status->Note(), "Refused: a character outside the CP437 set.")
+             << "the note stays while the typing goes on";
+         Key(kbEsc);
+       },
+       [&] { Key(kbEsc); }, [&] { screen->PushCommand(cmQuit); }});
+}
+
+TEST_F(ListEditorTest, TheEditorFitsEachScreenSizeAndComesBackToItsDesign) {
+  auto buttonsOf = [&] {
+    std::vector<TButton*> buttons;
+    for (const auto& view : Editor()->SubViews()) {
+      if (auto* button = dynamic_cast<TButton*>(view.get())) buttons.push_back(button);
+    }
+    return buttons;
+  };
+  auto expectFits = [&](TPoint size) {
+    SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+    TListEditDialog* editor = Editor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->GetBounds(), TRect(1, 1, size.x - 1, size.y - 1))
+        << "one cell in from the sides, the bottom row under the status line";
+    // The interior rows above the hidden bottom frame row.
+    const TRect shown(1, 1, editor->Size.x - 1, editor->Size.y - 1);
+    int below = 0;
+    std::vector<TRect> taken;
+    for (TButton* button : buttonsOf()) {
+      TRect within = button->GetBounds();
+      within.Intersect(shown);
+      EXPECT_EQ(within, button->GetBounds()) << button->Title << " inside the frame";
+      for (const TRect& other : taken) {
+        TRect both = other;
+        both.Intersect(button->GetBounds());
+        EXPECT_TRUE(both.Empty()) << button->Title << " lies over another button";
+      }
+      taken.push_back(button->GetBounds());
+      below = std::max(below, button->GetBounds().b.y);
+    }
+    const TRect list = editor->ListBox->GetBounds();
+    EXPECT_EQ(list, TRect(1, below, editor->Size.x - 1, editor->Size.y - 1));
+    EXPECT_GE(list.b.y - list.a.y, 2) << "rows of the list to see";
+  };
+  std::vector<std::function<void()>> script = {[&] { OpenList(0); }};
+  for (TPoint size : {TPoint{60, 20}, TPoint{40, 12}, TPoint{30, 10}, TPoint{80, 25}}) {
+    script.emplace_back([&, size] {
+      screen->Resize(size);
+      screen->PushKey(kbDown);  // a turn of the loop after the resize
+    });
+    script.emplace_back([&, size] { expectFits(size); });
+  }
+  script.emplace_back([&] {
+    const std::vector<TButton*> buttons = buttonsOf();
+    for (size_t i = 0; i < buttons.size(); ++i) {
+      const int left = 3 + 15 * static_cast<int>(i);
+      EXPECT_EQ(buttons[i]->GetBounds(), TRect(left, 1, left + 10, 3)) << "the designed row";
+    }
+    EXPECT_EQ(Editor()->ListBox->GetBounds(), TRect(1, 3, 77, 22));
+    Key(kbEsc);
+  });
+  script.emplace_back([&] { screen->PushCommand(cmQuit); });
+  Run(IonList({}) + ThirtyComments(), std::move(script));
 }
 
 }  // namespace

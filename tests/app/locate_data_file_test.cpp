@@ -7,15 +7,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "tests/dos/temp_dir.h"
 #include "tests/support/headless_app.h"
+#include "tests/support/screen_words.h"
 #include "tv/app/application.h"
 #include "tv/platform/headless_driver.h"
 #include "tv/views/commands.h"
@@ -41,16 +39,7 @@ struct LocateDataFileTest : ::testing::Test {
 
   // Whether the screen shows `text`, which a box may have wrapped: the
   // words of the screen are joined row by row, skipping frames and shades.
-  bool Shows(const std::string& text) const {
-    std::istringstream picture(app.screen->Picture());
-    std::string word, words;
-    while (picture >> word) {
-      if (std::any_of(word.begin(), word.end(),
-                      [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
-        words += (words.empty() ? "" : " ") + word;
-    }
-    return words.find(text) != std::string::npos;
-  }
+  bool Shows(const std::string& text) const { return ScreenShows(*app.screen, text); }
   // Whether cmQuit waits in the program's queue.
   bool QuitPosted() {
     if (!app.EventAvail()) return false;

@@ -43,11 +43,6 @@ class ClubedTest : public ::testing::Test {
 
   bool WaitForWords(std::string_view text) { return term.WaitForWords(text); }
   bool WaitForGone(std::string_view text) { return term.WaitForWordsGone(text); }
-  /// A lone Esc, given time so it is not read as Alt with the next key.
-  void SendEsc() {
-    term.Send(VtKeys::Esc);
-    term.Settle(150);
-  }
   void ExpectEndedWell() {
     ASSERT_TRUE(term.WaitForExit()) << term.Text();
     EXPECT_EQ(term.ExitCode(), 0) << term.Stderr();
@@ -180,7 +175,7 @@ TEST_F(ClubedTest, WithTheDataFileItGreetsOffersMenusAndHelpAndExitsCleanly) {
   term.Send(VtKeys::F(2));
   ASSERT_TRUE(WaitForWords("List to edit")) << term.Text();
   EXPECT_FALSE(term.Contains("Find your Molvane Game")) << "CLUB.DTA was found without asking";
-  SendEsc();
+  term.SendEsc();
   ASSERT_TRUE(WaitForGone("List to edit"));
 
   // The File menu by F10 and Down; Enter on its first item asks which list.
@@ -191,7 +186,7 @@ TEST_F(ClubedTest, WithTheDataFileItGreetsOffersMenusAndHelpAndExitsCleanly) {
   term.Send(VtKeys::Enter);
   ASSERT_TRUE(WaitForWords("List to edit")) << term.Text();
   EXPECT_FALSE(term.Contains("Edit a list... F2")) << "the menu closed";
-  SendEsc();
+  term.SendEsc();
   ASSERT_TRUE(WaitForGone("List to edit"));
 
   // F1 shows the instructions.
@@ -213,7 +208,7 @@ TEST_F(ClubedTest, WithTheDataFileItGreetsOffersMenusAndHelpAndExitsCleanly) {
   ASSERT_TRUE(WaitForWords("How to play Instructions F1"));
   term.Send("i");
   ASSERT_TRUE(WaitForWords("at most 60 ions")) << term.Text();
-  SendEsc();
+  term.SendEsc();
   ASSERT_TRUE(WaitForGone("at most 60 ions"));
 
   // F2 asks which list, on the second comments after start-up.
@@ -221,13 +216,43 @@ TEST_F(ClubedTest, WithTheDataFileItGreetsOffersMenusAndHelpAndExitsCleanly) {
   ASSERT_TRUE(WaitForWords("Edit a list List to edit")) << term.Text();
   // The title row may reach the terminal before the rest of the dialog.
   EXPECT_TRUE(term.WaitForText("(•) Second comments (after a wrong answer)")) << term.Text();
-  SendEsc();
+  term.SendEsc();
   ASSERT_TRUE(WaitForGone("List to edit"));
 
   term.Send(VtKeys::Alt('x'));
   ExpectEndedWell();
   EXPECT_EQ(ReadFileBytes(dir / "ED.REZ"), rez);
   EXPECT_EQ(ReadFileBytes(dir / "CLUB.DTA"), data);
+}
+
+TEST_F(ClubedTest, TheHiddenCursorFollowsTheHighlightAndTheFocus) {
+  // Screen readers follow the terminal's cursor, shown or not.
+  MakeDataFile(dir / "CLUB.DTA");
+  Start();
+  ASSERT_TRUE(WaitForWords("Welcome CLUB.DTA Editor")) << term.Text();
+  term.Send(VtKeys::Enter);
+  ASSERT_TRUE(WaitForGone("Welcome"));
+  auto cursorOn = [&](std::string_view text) {
+    return term.WaitFor([&] {
+      const auto [x, y] = term.Cursor();
+      std::string under;
+      for (int k = 0; k < static_cast<int>(text.size()); ++k) under += term.Cell(x + k, y).text;
+      return under == text;
+    });
+  };
+  term.Send(VtKeys::F(10));
+  EXPECT_TRUE(cursorOn("File")) << term.Cursor().first << "," << term.Cursor().second;
+  term.Send(VtKeys::Down);
+  EXPECT_TRUE(cursorOn("Edit a list")) << term.Text();
+  term.Send(VtKeys::Enter);
+  ASSERT_TRUE(WaitForWords("List to edit")) << term.Text();
+  term.Send(VtKeys::Tab);
+  EXPECT_TRUE(cursorOn("OK")) << term.Text();
+  EXPECT_FALSE(term.CursorVisible());
+  term.SendEsc();
+  ASSERT_TRUE(WaitForGone("List to edit"));
+  term.Send(VtKeys::Alt('x'));
+  ExpectEndedWell();
 }
 
 TEST_F(ClubedTest, WithoutTheDataFileTheDialogRefusesOtherNamesAndCancelEnds) {
@@ -251,7 +276,7 @@ TEST_F(ClubedTest, WithoutTheDataFileTheDialogRefusesOtherNamesAndCancelEnds) {
   ASSERT_TRUE(WaitForGone("Requires the file"));
   EXPECT_TRUE(term.Contains("Find your Molvane Game"));
 
-  SendEsc();
+  term.SendEsc();
   ExpectEndedWell();
 }
 
@@ -277,7 +302,7 @@ TEST_P(DataFileRefusalTest, IsRefusedWithItsReason) {
   ASSERT_TRUE(WaitForWords(GetParam().reason)) << term.Text();
   term.Send(VtKeys::Enter);
   ASSERT_TRUE(WaitForWords("Find your Molvane Game")) << term.Text();
-  SendEsc();
+  term.SendEsc();
   ExpectEndedWell();
 }
 
@@ -316,7 +341,7 @@ TEST_F(ClubedTest, AnUnreadableDataFileIsShownWithItsReason) {
   EXPECT_TRUE(WaitForWords("CLUB.DTA ends early")) << term.Text();
   term.Send(VtKeys::Enter);
   ASSERT_TRUE(WaitForWords("Find your Molvane Game")) << term.Text();
-  SendEsc();
+  term.SendEsc();
   ExpectEndedWell();
   EXPECT_EQ(ReadFileBytes(dir / "CLUB.DTA"), data.substr(0, 40));
 }

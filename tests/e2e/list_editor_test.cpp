@@ -3,8 +3,10 @@
 // and a small CLUB.DTA written byte by byte. The typical event and the file
 // it leaves, a comment at its sorted place, Cancel then Ok, a valence that is
 // no integer, the 60-ion rule, the mouse, the question on leaving, twin
-// entries, a refused ion, undo, a save on a full disk, and the known ions
-// offered while typing and questioned when entered otherwise.
+// entries, a refused ion, undo, a save on a full disk, the known ions
+// offered while typing and questioned when entered otherwise; every dialog
+// whole at 60x20, 40x12 and 30x10 and back at its design at 80x25; finding
+// entries by typing, Home, End, the wheel and the arrows with Ok focused.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -31,6 +33,18 @@ const std::vector<Ion> kIons = {
     {"Calcium", "Ca", 2, 1}, {"Chloride", "Cl", 1, 0}, {"Sodium", "Na", 1, 1}};
 const std::string kFirst = StringList({"Good", "Well done!"});
 const std::string kSecond = StringList({"Oh no.", "Try again."});
+
+const std::vector<Ion> kFiveIons = {{"Calcium", "Ca", 2, 1},
+                                    {"Chloride", "Cl", 1, 0},
+                                    {"Copper(II)", "Cu", 2, 1},
+                                    {"Sodium", "Na", 1, 1},
+                                    {"Zinc", "Zn", 2, 1}};
+
+std::string SeventyComments() {
+  std::vector<std::string> comments;
+  for (int i = 0; i < 70; ++i) comments.push_back("Comment " + std::to_string(100 + i));
+  return StringList(comments, 80, 10);
+}
 
 class ListEditorE2eTest : public ::testing::Test {
  protected:
@@ -71,10 +85,6 @@ class ListEditorE2eTest : public ::testing::Test {
     ASSERT_TRUE(WaitForWords("Symbol")) << term.Text();
     term.Send(std::string(name) + "\t" + symbol + "\t" + valence + (positive ? "\t " : "") + "\r");
   }
-  void SendEsc() {
-    term.Send(VtKeys::Esc);
-    term.Settle(150);
-  }
 
   bool WaitForWords(std::string_view text) { return term.WaitForWords(text, 10000); }
   bool WaitForGone(std::string_view text) { return term.WaitForWordsGone(text, 10000); }
@@ -92,6 +102,42 @@ class ListEditorE2eTest : public ::testing::Test {
     }
     return -1;
   }
+  std::string StatusRow() const { return term.Row(term.Rows() - 1); }
+  bool WaitForStatus(const std::string& text) {
+    return term.WaitFor([&] { return StatusRow().find(text) != std::string::npos; }, 10000);
+  }
+
+  // The column of `glyph` in row y (counted in characters), or -1.
+  int ColumnOf(int y, std::string_view glyph) const {
+    const std::string row = term.Row(y);
+    const size_t at = row.find(glyph);
+    if (at == std::string::npos) return -1;
+    int column = 0;
+    for (size_t i = 0; i < at; ++i) column += (static_cast<unsigned char>(row[i]) & 0xC0) != 0x80;
+    return column;
+  }
+  // The box titled `title` on the screen: its top frame row with both
+  // corners, and its bottom frame row below it straight under them, all
+  // between the bars. Gives the top row's corners, or {-1, -1}.
+  struct TBox {
+    int left = -1, top = -1, right = -1, bottom = -1;
+  };
+  TBox BoxTitled(const std::string& title) const {
+    TBox box;
+    for (int y = 1; y < term.Rows() - 1 && box.top < 0; ++y) {
+      if (term.Row(y).find(" " + title + " ") == std::string::npos) continue;
+      box = {ColumnOf(y, "╔"), y, ColumnOf(y, "╗"), -1};
+    }
+    for (int y = box.top + 1; box.top >= 0 && y < term.Rows() - 1; ++y) {
+      if (ColumnOf(y, "╚") == box.left && ColumnOf(y, "╝") == box.right) box.bottom = y;
+    }
+    return box;
+  }
+  bool BoxIsWhole(const std::string& title) const {
+    const TBox box = BoxTitled(title);
+    return box.left >= 0 && box.right > box.left && box.bottom > box.top;
+  }
+
   void ExpectEndedWell() {
     ASSERT_TRUE(term.WaitForExit(10000)) << term.Text();
     EXPECT_EQ(term.ExitCode(), 0) << term.Stderr();
@@ -153,7 +199,7 @@ TEST_F(ListEditorE2eTest, CancelWritesNothingButTheNextOkWritesEverything) {
   OpenList(1, "Edit Ions");
   term.Send(VtKeys::Alt('d'));  // the first ion
   ASSERT_TRUE(WaitForGone("Calcium")) << term.Text();
-  SendEsc();
+  term.SendEsc();
   ASSERT_TRUE(WaitForGone("Edit Ions"));
   EXPECT_EQ(DataFile(), before);
 
@@ -177,9 +223,9 @@ TEST_F(ListEditorE2eTest, AValenceThatIsNoIntegerKeepsTheIonDialogOpen) {
   term.Send(VtKeys::Enter);
   ASSERT_TRUE(WaitForGone("Only an integer")) << term.Text();
   EXPECT_TRUE(WaitForWords("Symbol")) << "the ion dialog is still open";
-  SendEsc();
+  term.SendEsc();
   ASSERT_TRUE(WaitForGone("Symbol"));
-  SendEsc();
+  term.SendEsc();
   ASSERT_TRUE(WaitForGone("Edit Ions"));
   EXPECT_FALSE(term.Contains("Zinc"));
   term.Send(VtKeys::Alt('x'));
@@ -208,7 +254,7 @@ TEST_F(ListEditorE2eTest, AddIsDisabledAtSixtyIonsAndEnabledAfterADelete) {
   AddIon("Zinc", "Zn", "2", true);
   ASSERT_TRUE(WaitForWords("Zinc")) << term.Text();
   EXPECT_TRUE(term.WaitFor([&] { return !addLooksLikeEdit(); })) << "the 60th ion disables Add";
-  SendEsc();
+  term.SendEsc();
   ASSERT_TRUE(WaitForGone("Edit Ions"));
   term.Send(VtKeys::Alt('x'));
   ASSERT_TRUE(WaitForWords("Save them before leaving?")) << term.Text();
@@ -229,7 +275,7 @@ TEST_F(ListEditorE2eTest, TheMouseFocusesEditsPressesAndScrolls) {
   ASSERT_TRUE(WaitForWords("Symbol")) << term.Text();
   EXPECT_TRUE(term.WaitFor([&] { return NameField().find("Chloride") != std::string::npos; }))
       << "the clicked ion is edited: " << term.Text();
-  SendEsc();
+  term.SendEsc();
   ASSERT_TRUE(WaitForGone("Symbol"));
 
   // A double click on Sodium edits it.
@@ -239,7 +285,7 @@ TEST_F(ListEditorE2eTest, TheMouseFocusesEditsPressesAndScrolls) {
   ASSERT_TRUE(WaitForWords("Symbol")) << term.Text();
   EXPECT_TRUE(term.WaitFor([&] { return NameField().find("Sodium") != std::string::npos; }))
       << term.Text();
-  SendEsc();
+  term.SendEsc();
   ASSERT_TRUE(WaitForGone("Symbol"));
 
   // A click on Delete deletes the focused Sodium.
@@ -247,16 +293,17 @@ TEST_F(ListEditorE2eTest, TheMouseFocusesEditsPressesAndScrolls) {
   term.Click(static_cast<int>(term.Row(buttons).find("Delete")), buttons);
   ASSERT_TRUE(WaitForGone("Sodium")) << term.Text();
   EXPECT_TRUE(term.Contains("Chloride"));
-  SendEsc();
+  term.SendEsc();
   ASSERT_TRUE(WaitForGone("Edit Ions"));
 
   // The wheel scrolls the first comments to the last ones.
   OpenList(-2, "Edit Comments");  // from the ions up to the first comments
   ASSERT_TRUE(term.WaitForText("Comment 100")) << term.Text();
   EXPECT_FALSE(term.Contains("Comment 169"));
-  for (int i = 0; i < 3; ++i) term.Send(VtKeys::Wheel(10, 10, false));
+  // Three rows a notch: the 70 comments fill the three columns after 13 rows.
+  for (int i = 0; i < 5; ++i) term.Send(VtKeys::Wheel(10, 10, false));
   ASSERT_TRUE(term.WaitForText("Comment 169")) << term.Text();
-  SendEsc();
+  term.SendEsc();
   ASSERT_TRUE(WaitForGone("Edit Comments"));
   term.Send(VtKeys::Alt('x'));
   ASSERT_TRUE(WaitForWords("Save them before leaving?")) << term.Text();
@@ -270,13 +317,13 @@ TEST_F(ListEditorE2eTest, LeavingAfterCancelAsksAndYesSaves) {
   OpenList(1, "Edit Ions");
   AddIon("Zinc", "Zn", "2", true);
   ASSERT_TRUE(term.WaitForText("Zinc         Zn")) << term.Text();
-  SendEsc();
+  term.SendEsc();
   ASSERT_TRUE(WaitForGone("Edit Ions"));
   term.Send(VtKeys::Alt('x'));
   ASSERT_TRUE(WaitForWords(
       "The lists have changes that are not saved in CLUB.DTA. Save them before leaving?"))
       << term.Text();
-  SendEsc();  // Cancel stays
+  term.SendEsc();  // Cancel stays
   ASSERT_TRUE(WaitForGone("Save them"));
   EXPECT_EQ(DataFile(), before);
   term.Send(VtKeys::F(10));  // the menu's Exit asks as well
@@ -344,7 +391,7 @@ TEST_F(ListEditorE2eTest, ARefusedIonComesBackAsTypedAndCancelThereChangesNothin
   term.Send(VtKeys::Enter);
   ASSERT_TRUE(WaitForGone("already in the list")) << term.Text();
   ASSERT_TRUE(WaitForWords("Symbol Xx")) << term.Text();
-  SendEsc();
+  term.SendEsc();
   ASSERT_TRUE(WaitForGone("Symbol")) << term.Text();
   EXPECT_TRUE(WaitForWords("Sodium Na 1+")) << term.Text();
   OkAndLeave("Edit Ions");
@@ -480,6 +527,110 @@ TEST_F(ListEditorE2eTest, SodiumOfValenceTwoIsQuestionedAndNoGoesBackToTheDialog
   term.Send(VtKeys::Alt('x'));
   ExpectEndedWell();
   EXPECT_EQ(DataFile(), IonList(kIons) + kFirst + kSecond);
+}
+
+TEST_F(ListEditorE2eTest, EveryDialogFitsSmallScreensAndComesBackToItsDesign) {
+  Start(IonList(kFiveIons) + StringList({"Good"}) + StringList({"Try again."}));
+  OpenList(1, "Edit Ions");
+  term.Send(VtKeys::Alt('e'));
+  ASSERT_TRUE(term.WaitFor([&] { return BoxIsWhole("Ion"); }, 10000)) << term.Text();
+  const TBox designed = BoxTitled("Ion");
+  EXPECT_EQ(designed.right - designed.left + 1, 66) << term.Text();
+
+  struct TSize {
+    int columns, rows;
+  } const sizes[] = {{60, 20}, {40, 12}, {30, 10}};
+  for (const TSize& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.columns) + "x" + std::to_string(size.rows));
+    term.Resize(size.columns, size.rows);
+    ASSERT_TRUE(term.WaitFor(
+        [&] {
+          const TBox box = BoxTitled("Ion");
+          return BoxIsWhole("Ion") && box.right < size.columns && box.bottom < size.rows - 1;
+        },
+        10000))
+        << term.Text();
+    // Tab to OK: the box scrolls what it cannot show, inside its frame.
+    for (int i = 0; i < 4; ++i) term.Send(VtKeys::Tab);
+    ASSERT_TRUE(term.WaitFor([&] { return term.Words().find("OK") != std::string::npos; }, 10000))
+        << term.Text();
+    EXPECT_TRUE(BoxIsWhole("Ion")) << "nothing drawn over the frame\n" << term.Text();
+    term.Send(VtKeys::Tab);  // Cancel, then round to the name
+    term.Send(VtKeys::Tab);
+  }
+  term.Resize(80, 25);
+  ASSERT_TRUE(term.WaitFor(
+      [&] {
+        const TBox box = BoxTitled("Ion");
+        return box.left == designed.left && box.top == designed.top &&
+               box.right == designed.right && box.bottom == designed.bottom;
+      },
+      10000))
+      << "the designed size and place again\n"
+      << term.Text();
+  EXPECT_TRUE(WaitForWords("Positive ion OK Cancel")) << term.Text();
+  term.SendEsc();
+  ASSERT_TRUE(term.WaitForWordsGone("Symbol", 10000)) << term.Text();
+
+  // The list editor: its frame one cell in from the sides, its buttons all
+  // on screen, at every size and back.
+  for (const TSize& size : {TSize{60, 20}, TSize{40, 12}, TSize{30, 10}, TSize{80, 25}}) {
+    SCOPED_TRACE(std::to_string(size.columns) + "x" + std::to_string(size.rows));
+    term.Resize(size.columns, size.rows);
+    ASSERT_TRUE(term.WaitFor(
+        [&] {
+          return ColumnOf(2, "╔") == 1 && ColumnOf(2, "╗") == size.columns - 2 &&
+                 term.Words().find("Add Edit") != std::string::npos &&
+                 term.Words().find("Ok") != std::string::npos;
+        },
+        10000))
+        << term.Text();
+  }
+  EXPECT_EQ(ColumnOf(3, "Add"), 7) << "the designed row of buttons\n" << term.Text();
+  EXPECT_EQ(ColumnOf(3, "Ok"), 67) << term.Text();
+
+  // The question on leaving, on the smallest screen.
+  term.Send(VtKeys::Alt('d'));
+  term.SendEsc();
+  ASSERT_TRUE(term.WaitForWordsGone("Edit Ions", 10000)) << term.Text();
+  term.Resize(30, 10);
+  term.Send(VtKeys::Alt('x'));
+  ASSERT_TRUE(WaitForWords("Save them before leaving? Yes No Cancel")) << term.Text();
+  EXPECT_TRUE(BoxIsWhole("Confirm")) << term.Text();
+  term.Send(VtKeys::Alt('n'));
+  ASSERT_TRUE(term.WaitForExit(10000)) << term.Text();
+  EXPECT_EQ(term.ExitCode(), 0);
+}
+
+TEST_F(ListEditorE2eTest, TypingHomeEndTheWheelAndTheArrowsFindEntries) {
+  Start(IonList(kFiveIons) + SeventyComments() + StringList({"Try again."}));
+  OpenList(1, "Edit Ions");
+  ASSERT_TRUE(WaitForStatus("Calcium, Ca, valence 2, positive")) << StatusRow();
+  term.Send(VtKeys::Down);  // Ok keeps the focus; the entry moves one row
+  ASSERT_TRUE(WaitForStatus("Chloride, Cl, valence 1, negative")) << StatusRow();
+  term.Send(VtKeys::Tab);  // into the list
+  term.Send("zi");
+  ASSERT_TRUE(WaitForStatus("Zinc, Zn, valence 2, positive")) << StatusRow();
+  term.Send(VtKeys::Home);
+  ASSERT_TRUE(WaitForStatus("Calcium")) << StatusRow();
+  term.Settle(1200);  // a pause: a new search
+  term.Send("cO");
+  ASSERT_TRUE(WaitForStatus("Copper(II), Cu")) << StatusRow();
+  term.Send(VtKeys::End);
+  ASSERT_TRUE(WaitForStatus("Zinc")) << StatusRow();
+  term.SendEsc();
+  ASSERT_TRUE(term.WaitForWordsGone("Edit Ions", 10000)) << term.Text();
+
+  OpenList(-2, "Edit Comments");  // from the ions up to the first comments
+  ASSERT_TRUE(WaitForStatus("First comments (after a right answer): Comment 100")) << StatusRow();
+  // A notch scrolls three rows; the focus goes to the first entry in view.
+  term.Send(VtKeys::Wheel(10, 10, false));
+  ASSERT_TRUE(WaitForStatus("Comment 103")) << StatusRow();
+  EXPECT_NE(term.Row(5).find("Comment 103"), std::string::npos) << term.Text();
+  EXPECT_EQ(term.Text().find("Comment 102"), std::string::npos) << term.Text();
+  term.SendEsc();
+  term.Send(VtKeys::Alt('x'));
+  ASSERT_TRUE(term.WaitForExit(10000)) << term.Text();
 }
 
 }  // namespace

@@ -82,7 +82,8 @@ TRandomAction TRandomInput::Next(int columns, int rows) {
     for (int more = Chance(30) ? Between(1, 4) : 0; more > 0; --more) pending_.push_back(Resize());
     return action;
   }
-  if (roll <= 12) {
+  if (roll <= 9) return DialogThenResize();
+  if (roll <= 14) {
     action.Kind = TRandomAction::TKind::Pause;
     action.Ms = Chance(70) ? Between(0, 60) : Between(60, 300);
     return action;
@@ -291,6 +292,25 @@ std::string TRandomInput::Paste() {
     }
   }
   return std::string(kPasteStart) + content + (closePastes_ ? std::string(kPasteEnd) : "");
+}
+
+TRandomAction TRandomInput::DialogThenResize() {
+  // F2 opens the chooser of lists, Enter the list editor on the list
+  // chosen, and Enter or Ins an entry's box on top of it; the size changes
+  // with one, two or three of them open (or whatever the keys reach from
+  // where the program is).
+  static const std::array<std::string_view, 3> keys = {VtKeys::Enter, VtKeys::Ins, VtKeys::Down};
+  TRandomAction open;
+  open.Bytes = VtKeys::F(2);
+  for (int deeper = Between(0, 2); deeper > 0; --deeper) {
+    pending_.push_back(open);
+    open.Bytes = std::string(Pick(random_, keys));
+  }
+  pending_.push_back(open);
+  for (int sizes = Between(1, 3); sizes > 0; --sizes) pending_.push_back(Resize());
+  TRandomAction first = pending_.front();
+  pending_.pop_front();
+  return first;
 }
 
 TRandomAction TRandomInput::Resize() {

@@ -1,7 +1,8 @@
 // TRandomInput: a seeded source of what a careless user and a noisy terminal
 // send a full-screen program: keys, text, mouse reports, broken escape
-// sequences, pastes, resizes and pauses. The same seed gives the same
-// actions, so a failing run can be replayed.
+// sequences, pastes, resizes (with dialogs open, too) and pauses. The same
+// seed and the same sizes given to Next give the same actions, so a failing
+// run can be replayed.
 #pragma once
 
 #include <cstdint>
@@ -57,6 +58,8 @@ class TRandomInput {
   std::string Mouse(int columns, int rows);
   std::string Paste();
   TRandomAction Resize();
+  /// Keys that open dialogs, then resizes, queued as actions of their own.
+  TRandomAction DialogThenResize();
   /// Closes a paste that the bytes sent so far leave open, or, when pastes
   /// are to stay open, takes every closing out.
   void SettlePastes(std::string& bytes);

@@ -1,15 +1,18 @@
 // clubed under random use: seeded random keys, text, mouse reports, broken
-// escape sequences, pastes and resizes (down to 1×1) sent to the real
-// program in a pseudo-terminal read by libvterm, for a bounded time, starting
-// it again whenever it ends. The run fails on a crash or a sanitizer report,
-// on a program that stops answering, on a terminal left in a wrong mode, and
-// on a CLUB.DTA that the editor leaves unreadable, writable or with its ion
-// list out of order.
+// escape sequences, pastes and resizes (down to 1×1, and while dialogs are
+// open) sent to the real program in a pseudo-terminal read by libvterm,
+// starting it again whenever it ends. Its CLUB.DTA holds twin entries (two
+// equal ion names, two equal comments in each list). The run fails on a
+// crash or a sanitizer report, on a program that stops answering, on a
+// terminal left in a wrong mode, and on a CLUB.DTA that the editor leaves
+// unreadable, writable or with its ion list out of order.
 //
-// The seed and the time are printed first and with every failure. Replay or
-// run longer (ctest stops a test after its TIMEOUT, so long runs go to the
-// test program itself):
-//   CLUBED_RANDOM_SEED=123 CLUBED_RANDOM_SECONDS=600 build-asan/tests/e2e_tests
+// The actions are a function of the seed alone: a fixed number of them,
+// drawn for the terminal size the actions themselves gave, each sent once
+// the program has answered the one before (its output has gone quiet). The
+// suite runs one fixed seed; replay another, or run longer (ctest stops a
+// test after its TIMEOUT, so long runs go to the test program itself):
+//   CLUBED_RANDOM_SEED=123 CLUBED_RANDOM_ACTIONS=5000 build-asan/tests/e2e_tests
 //   --gtest_filter='RandomUse*'
 // CLUBED_RANDOM_OPEN_PASTES=1 leaves every paste unfinished instead, for a
 // program that must end such a paste by itself.
@@ -49,18 +52,42 @@ namespace {
 constexpr char kClubed[] = CLUBED_BUILD_DIR "/clubed";
 constexpr char kClubtool[] = CLUBED_BUILD_DIR "/clubtool";
 constexpr char kBuiltRez[] = CLUBED_BUILD_DIR "/ED.REZ";
-constexpr char kSample[] = CLUBED_SOURCE_DIR "/samples/club.json";
+// The sample lists with a twin of their first entry each.
+constexpr char kSample[] = CLUBED_SOURCE_DIR "/tests/e2e/club_twins.json";
 
-constexpr int kDefaultSeconds = 25;
+constexpr uint64_t kDefaultSeed = 20261224;
+constexpr long kDefaultActions = 1000;
+/// An answer is complete when the program has written nothing for this
+/// long...
+constexpr int kQuietMs = 15;
+/// ...or, after bytes that end in a lone Esc or an unfinished sequence,
+/// for longer than the program waits to tell them from the start of a key,
+/// so that they are not joined with the next action's bytes by chance.
+constexpr int kUnfinishedQuietMs = 80;
 /// How long the program may take to answer, on a loaded machine and under
 /// the sanitizers.
 constexpr int kResponseMs = 10000;
 constexpr int kStartMs = 20000;
 constexpr int kMaxIons = 60;
 /// The actions after which a run of the program is ended by keys.
-constexpr long kRunActions = 400;
+constexpr long kRunActions = 150;
 /// The last actions shown with a failure.
 constexpr size_t kActionsShown = 40;
+
+/// Whether the program waits to see how `bytes` go on: they end in Esc,
+/// in a control sequence without its final byte, or in a byte of a longer
+/// character.
+bool EndsUnfinished(std::string_view bytes) {
+  if (bytes.empty()) return false;
+  if (static_cast<unsigned char>(bytes.back()) >= 0x80) return true;
+  const size_t esc = bytes.rfind('\x1b');
+  if (esc == std::string_view::npos) return false;
+  const std::string_view tail = bytes.substr(esc);
+  if (tail.size() == 1) return true;
+  if (tail[1] == 'O') return tail.size() < 3;
+  if (tail[1] != '[') return false;
+  return std::none_of(tail.begin() + 2, tail.end(), [](char c) { return c >= 0x40 && c <= 0x7e; });
+}
 
 /// The program runs under a shell that compares the terminal's settings
 /// before and after it and then writes how it ended. Keys that reach the
@@ -88,14 +115,14 @@ uint64_t SeedFromEnvironment() {
   if (const char* text = std::getenv("CLUBED_RANDOM_SEED"); text != nullptr && *text != '\0') {
     return std::strtoull(text, nullptr, 10);
   }
-  return std::random_device()() | (static_cast<uint64_t>(std::random_device()()) << 32);
+  return kDefaultSeed;
 }
 
-int SecondsFromEnvironment() {
-  if (const char* text = std::getenv("CLUBED_RANDOM_SECONDS"); text != nullptr && *text != '\0') {
-    return std::max(1, std::atoi(text));
+long ActionsFromEnvironment() {
+  if (const char* text = std::getenv("CLUBED_RANDOM_ACTIONS"); text != nullptr && *text != '\0') {
+    return std::max(1L, std::atol(text));
   }
-  return kDefaultSeconds;
+  return kDefaultActions;
 }
 
 bool OpenPastesAsked() {
@@ -145,12 +172,15 @@ class RandomUseTest : public ::testing::Test {
       RegisterClubTypes();
     });
     seed_ = SeedFromEnvironment();
-    seconds_ = SecondsFromEnvironment();
+    actionCount_ = ActionsFromEnvironment();
     openPastes_ = OpenPastesAsked();
-    std::cout << "random use of clubed for " << seconds_ << " s, seed " << seed_
+    std::cout << "random use of clubed: " << actionCount_ << " actions, seed " << seed_
               << (openPastes_ ? ", pastes left open" : "") << "\n"
               << std::flush;
     input_ = std::make_unique<TRandomInput>(seed_, !openPastes_);
+    // The answers at the end of a run depend on what the program asks, so
+    // they come from a stream of their own, which leaves the actions alone.
+    finishRandom_.seed(seed_ ^ 0x9E3779B97F4A7C15ULL);
 
     std::filesystem::copy_file(kBuiltRez, work_ / "ED.REZ");
     const std::string command =
@@ -172,7 +202,7 @@ class RandomUseTest : public ::testing::Test {
   std::string Replay() const {
     return "seed " + std::to_string(seed_) +
            " (replay: CLUBED_RANDOM_SEED=" + std::to_string(seed_) +
-           " CLUBED_RANDOM_SECONDS=" + std::to_string(seconds_) +
+           " CLUBED_RANDOM_ACTIONS=" + std::to_string(actionCount_) +
            (openPastes_ ? " CLUBED_RANDOM_OPEN_PASTES=1" : "") + ")";
   }
 
@@ -249,7 +279,43 @@ class RandomUseTest : public ::testing::Test {
       return false;
     }
     program_ = ChildNamed(term_->Pid(), "clubed");
+    runStart_ = actions_;
+    // The actions go on in the size they gave the terminal last.
+    if (size_.Columns != options.columns || size_.Rows != options.rows) {
+      term_->Resize(size_.Columns, size_.Rows);
+      WaitForQuiet();
+    }
     return true;
+  }
+
+  /// Lets the program answer: reads its output until it has been quiet for
+  /// a while (or has gone on for longer than any answer takes).
+  void WaitForQuiet(int quietMs = kQuietMs) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(kResponseMs);
+    size_t seen = term_->Output().size();
+    do {
+      term_->Settle(quietMs);
+      if (term_->Output().size() == seen) return;
+      seen = term_->Output().size();
+    } while (std::chrono::steady_clock::now() < give_up);
+  }
+
+  /// What the kernel says of the program: its state (R running, S
+  /// sleeping, D in the disk, T stopped, Z ended) and where it waits, for
+  /// a report on a program that does not answer.
+  std::string ProcessState() const {
+    if (program_ <= 0) return "not known";
+    const std::string base = "/proc/" + std::to_string(program_);
+    std::ifstream stat(base + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return "gone";
+    const size_t name = line.rfind(')');
+    const std::string state =
+        name != std::string::npos && name + 2 < line.size() ? line.substr(name + 2, 1) : "?";
+    std::ifstream wchan(base + "/wchan");
+    std::string waits;
+    std::getline(wchan, waits);
+    return "in state " + state + (waits.empty() || waits == "0" ? "" : ", waiting in " + waits);
   }
 
   /// Ends the program and its shell at once.
@@ -262,9 +328,13 @@ class RandomUseTest : public ::testing::Test {
   /// Carries out the next random action; false when the program has ended
   /// or failed.
   bool Act() {
-    const TRandomAction action = input_->Next(term_->Columns(), term_->Rows());
+    const TRandomAction action = input_->Next(size_.Columns, size_.Rows);
     ++actions_;
-    Remember(action.Describe());
+    const std::string described = action.Describe();
+    // A digest of every action, printed at the end: two runs of a seed
+    // show the same one.
+    for (unsigned char c : described + "\n") actionDigest_ = (actionDigest_ ^ c) * 0x100000001B3ULL;
+    Remember(described);
     switch (action.Kind) {
       case TRandomAction::TKind::Bytes:
         if (!term_->SendWithin(action.Bytes, kResponseMs)) {
@@ -273,13 +343,16 @@ class RandomUseTest : public ::testing::Test {
         }
         break;
       case TRandomAction::TKind::Resize:
+        size_ = {action.Columns, action.Rows};
         term_->Resize(action.Columns, action.Rows);
         break;
       case TRandomAction::TKind::Pause:
         term_->Settle(action.Ms);
         break;
     }
-    term_->Settle(1);
+    const bool unfinished =
+        action.Kind == TRandomAction::TKind::Bytes && EndsUnfinished(action.Bytes);
+    WaitForQuiet(unfinished ? kUnfinishedQuietMs : kQuietMs);
     return !Ended();
   }
 
@@ -288,18 +361,21 @@ class RandomUseTest : public ::testing::Test {
   bool CheckAnswers() {
     checkSize_ = 1 - checkSize_;
     const TSize size = kCheckSizes[checkSize_];
+    size_ = size;
     Remember("check: resize 12x4, then " + std::to_string(size.Columns) + "x" +
              std::to_string(size.Rows));
     term_->Resize(12, 4);
     term_->Resize(size.Columns, size.Rows);
-    if (!term_->WaitFor([&] { return Ended() || ShowsBars(); }, kResponseMs)) {
-      Fail(
-          "clubed no longer answers: after a resize it did not draw its menu bar and status line "
-          "within " +
-          std::to_string(kResponseMs / 1000) + " s");
-      return false;
-    }
-    return !Ended();
+    if (term_->WaitFor([&] { return Ended() || ShowsBars(); }, kResponseMs)) return !Ended();
+    // A program that has given the terminal back is ending (an Alt-X among
+    // the last keys), which may take a while on a loaded machine: it is
+    // given the time of a start before it counts as stuck.
+    if (!term_->AltScreen() && term_->WaitFor([&] { return Ended(); }, kStartMs)) return false;
+    Fail(
+        "clubed no longer answers: after a resize it did not draw its menu bar and status line "
+        "within " +
+        std::to_string(kResponseMs / 1000) + " s; the program is " + ProcessState());
+    return false;
   }
 
   /// Ends the program by keys when it still runs, and checks how it ended
@@ -308,6 +384,8 @@ class RandomUseTest : public ::testing::Test {
   /// unsaved changes, from any state: a program that does not end so no
   /// longer takes keys, or has a dead end.
   void FinishRun() {
+    // A program that has given the terminal back is on its way out.
+    if (!Ended() && !term_->AltScreen()) (void)term_->WaitFor([&] { return Ended(); }, kStartMs);
     if (!Ended()) {
       Remember("finish: buttons released, Esc six times, then Alt-X");
       for (int button = 0; button < 3; ++button) {
@@ -326,7 +404,7 @@ class RandomUseTest : public ::testing::Test {
         (void)term_->WaitFor([&] { return Ended() || term_->Contains(kSaveQuestion); },
                              kResponseMs / 2);
         if (!Ended() && term_->Contains(kSaveQuestion)) {
-          const bool save = round == 1 && input_->Chance(50);
+          const bool save = round == 1 && std::bernoulli_distribution(0.5)(finishRandom_);
           Remember(save ? "finish: Alt-Y, the changes saved"
                         : "finish: Alt-N, the changes dropped");
           (void)term_->SendWithin(VtKeys::Alt(save ? 'y' : 'n'), kResponseMs);
@@ -442,7 +520,11 @@ class RandomUseTest : public ::testing::Test {
   TTempDir logs_;     // sanitizer reports
   TTempDir scratch_;  // what clubtool says
   uint64_t seed_ = 0;
-  int seconds_ = 0;
+  long actionCount_ = 0;
+  std::mt19937_64 finishRandom_;
+  TSize size_ = kCheckSizes[0];  // the terminal's size as the actions left it
+  long runStart_ = 0;            // the actions before this run of the program
+  uint64_t actionDigest_ = 0xCBF29CE484222325ULL;
   bool openPastes_ = false;
   std::unique_ptr<TRandomInput> input_;
   std::unique_ptr<TVtermHarness> term_;
@@ -460,23 +542,34 @@ class RandomUseTest : public ::testing::Test {
 };
 
 TEST_F(RandomUseTest, KeysMouseAndResizesNeverBreakTheEditor) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds_);
-  auto timeLeft = [&] { return std::chrono::steady_clock::now() < end; };
-  while (!failed_ && timeLeft()) {
-    if (!StartProgram()) break;
-    bool running = true;
-    // A run that goes on for long is ended by keys, which shows that they
-    // still work.
-    for (long first = actions_;
-         running && !failed_ && timeLeft() && actions_ - first < kRunActions;) {
-      for (int group = input_->Between(3, 15); group > 0 && running; --group) running = Act();
-      if (running && !failed_) running = CheckAnswers();
-      if (running && !failed_) CheckDataFile();
+  // Groups of actions, each followed by the liveness check. A program that
+  // ends (Alt-X among the keys) is checked and started again, and the
+  // actions go on where they were; a run that goes on for long is ended by
+  // keys, which shows that they still work.
+  bool running = StartProgram();
+  while (running && !failed_ && actions_ < actionCount_) {
+    const int group = input_->Between(3, 15);
+    for (int k = 0; k < group && running && actions_ < actionCount_; ++k) {
+      if (Act()) continue;
+      if (!failed_) FinishRun();
+      running = !failed_ && StartProgram();
     }
-    if (!failed_) FinishRun();
+    if (!running || failed_) break;
+    if (!CheckAnswers()) {
+      if (!failed_) FinishRun();
+      running = !failed_ && StartProgram();
+      continue;
+    }
+    CheckDataFile();
+    if (!failed_ && actions_ - runStart_ >= kRunActions) {
+      FinishRun();
+      running = !failed_ && StartProgram();
+    }
   }
+  if (running && !failed_) FinishRun();
   std::cout << "random use: " << session_ << " runs of clubed, " << actions_ << " actions, "
-            << dataChanges_ << " changes of CLUB.DTA checked, " << Replay() << "\n";
+            << dataChanges_ << " changes of CLUB.DTA checked, actions digest " << std::hex
+            << actionDigest_ << std::dec << ", " << Replay() << "\n";
 }
 
 }  // namespace

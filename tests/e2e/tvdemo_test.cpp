@@ -63,13 +63,6 @@ class TvdemoTest : public ::testing::Test {
     return -1;
   }
 
-  /// Sends a lone Esc and waits long enough that it is not read as Alt
-  /// together with whatever is sent next.
-  void SendEsc() {
-    term.Send(VtKeys::Esc);
-    term.Settle(150);
-  }
-
   void ExpectRestored() {
     EXPECT_FALSE(term.AltScreen());
     EXPECT_TRUE(term.CursorVisible());
@@ -121,7 +114,7 @@ TEST_F(TvdemoTest, F10OpensTheBarAndTheKeysRunTheMenu) {
   ASSERT_TRUE(WaitForDialog()) << term.Text();
   EXPECT_FALSE(term.Contains("Dialog...")) << "the menu closed";
 
-  SendEsc();
+  term.SendEsc();
   ASSERT_TRUE(term.WaitForText("Dialog cancelled")) << term.Text();
   EXPECT_FALSE(term.Contains("Demo dialog"));
 }
@@ -175,7 +168,7 @@ TEST_F(TvdemoTest, MouseReachesTheMenuAndTheStatusLine) {
 
   term.Click(3, 24);  // "F2 Dialog" on the status line
   ASSERT_TRUE(WaitForDialog()) << term.Text();
-  SendEsc();
+  term.SendEsc();
   ASSERT_TRUE(term.WaitForText("Dialog cancelled")) << term.Text();
 
   term.Click(3, 0);
@@ -192,7 +185,7 @@ TEST_F(TvdemoTest, F2OpensTheDialogAndItIsModal) {
   // The menu bar waits while the dialog runs: the Esc after Alt+F reaches
   // the dialog (a menu opened by Alt+F would take it instead).
   term.Send(VtKeys::Alt('f'));
-  SendEsc();
+  term.SendEsc();
   ASSERT_TRUE(term.WaitForText("Dialog cancelled")) << term.Text();
   EXPECT_FALSE(term.Contains("Dialog...")) << term.Text();
   term.Send(VtKeys::Alt('f'));
@@ -270,7 +263,7 @@ TEST_F(TvdemoTest, ResizeKeepsTheMenuAndTheDialogUsable) {
   term.Resize(80, 43);
   ASSERT_TRUE(WaitForRow(42, " F2 Dialog  Alt-X Exit ")) << term.Text();
   EXPECT_TRUE(term.Contains("Demo dialog"));
-  SendEsc();
+  term.SendEsc();
   ASSERT_TRUE(term.WaitForText("Dialog cancelled")) << term.Text();
   EXPECT_EQ(term.Row(41).rfind(" Dialog cancelled", 0), 0u) << term.Text();
 }

@@ -255,6 +255,11 @@ void TVtermHarness::Click(int x, int y, int button) {
   Send(VtKeys::MousePress(x, y, button) + VtKeys::MouseRelease(x, y, button));
 }
 
+void TVtermHarness::SendEsc() {
+  Send(VtKeys::Esc);
+  Settle(150);
+}
+
 void TVtermHarness::Settle(int ms) {
   int64_t end = NowMs() + ms;
   for (int64_t now = NowMs(); now < end; now = NowMs()) Pump(static_cast<int>(end - now));

@@ -105,6 +105,9 @@ class TVtermHarness {
   // ---- Input ----
   /// Writes bytes to the program as typed keys.
   void Send(std::string_view bytes);
+  /// Sends a lone Esc and waits long enough that it is not read as Alt
+  /// with the next key.
+  void SendEsc();
   /// Writes bytes as Send does, but keeps reading the program's output while
   /// the terminal's input is full. False when not everything went within
   /// timeoutMs, as with a program that no longer reads its input.

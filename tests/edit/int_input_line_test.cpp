@@ -4,15 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "tests/support/headless_app.h"
+#include "tests/support/screen_words.h"
 #include "tv/app/application.h"
 #include "tv/controls/register_dialogs.h"
 #include "tv/objects/memory_stream.h"
@@ -194,13 +192,7 @@ struct IntInputLineValidTest : ::testing::Test {
   // may wrap: the words of the screen are read row by row, skipping frames
   // and shades.
   bool MessageShown() {
-    std::istringstream picture(app.screen->Picture());
-    std::string word, words;
-    while (picture >> word) {
-      if (std::any_of(word.begin(), word.end(),
-                      [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
-        words += (words.empty() ? "" : " ") + word;
-    }
+    const std::string words = ScreenWords(*app.screen);
     return words.find("Error") != std::string::npos &&
            words.find("Only an integer may be entered here.") != std::string::npos;
   }

@@ -3,6 +3,8 @@
 
 #include "tv/menus/menu_bar.h"
 #include "tv/menus/status_line.h"
+#include "tv/platform/keys.h"
+#include "tv/views/notice.h"
 #include "tv/views/screen_buffer.h"
 
 TProgram* Application = nullptr;
@@ -17,6 +19,7 @@ TProgram::TProgram() : TGroup(TRect(0, 0, 0, 0)) {
 }
 
 TProgram::~TProgram() {
+  SetNoticeHandler(nullptr);
   // The views go before the driver, which puts the terminal back.
   while (!SubViews().empty()) Delete(SubViews().back().get());
   Desktop = nullptr;
@@ -48,6 +51,9 @@ void TProgram::InitProgram(std::unique_ptr<TDriver> driver) {
   if (statusLine) Insert(std::unique_ptr<TView>(std::move(statusLine)));
   if (menuBar) Insert(std::unique_ptr<TView>(std::move(menuBar)));
   Relayout();
+  SetNoticeHandler([](std::string_view text) {
+    if (StatusLine != nullptr) StatusLine->ShowNote(text, true);
+  });
 }
 
 std::unique_ptr<TDeskTop> TProgram::InitDeskTop(const TRect& bounds) {
@@ -97,6 +103,7 @@ void TProgram::GetEvent(TEvent& event) {
       Relayout();
       event = TEvent();
     }
+    RefuseCharacter(event);
   }
   // The status line sees every key first, and the clicks on it, so its keys
   // work inside dialogs too.
@@ -106,6 +113,15 @@ void TProgram::GetEvent(TEvent& event) {
       statusView->HandleEvent(event);
     }
   }
+}
+
+void TProgram::RefuseCharacter(TEvent& event) {
+  if (event.what != evKeyDown || event.keyDown.keyCode != kbRefusedChar) return;
+  // The status line says so now, and its note stays while the typing or the
+  // paste goes on.
+  if (StatusLine != nullptr) StatusLine->HandleEvent(event);
+  ShowNotice("Refused: a character outside the CP437 set.");
+  event = TEvent();
 }
 
 TView* TProgram::TopmostAt(const TEvent& event) const {
@@ -151,17 +167,33 @@ void TProgram::Paint() {
 }
 
 void TProgram::PlaceCursor() {
-  // The cursor belongs to the innermost focused view, if it shows one.
+  // The cursor follows the focus, shown or not, since screen readers and
+  // braille displays follow it: while a menu runs, its highlighted item;
+  // else the innermost focused view, shown only where that view shows it
+  // (where text is typed).
+  if (TView* menu = MenuBar != nullptr ? MenuBar->CursorView() : nullptr) {
+    PutCursorOn(*menu, false);
+    return;
+  }
   TView* view = this;
   while (auto* group = dynamic_cast<TGroup*>(view)) {
     if (group->Current == nullptr) break;
     view = group->Current;
   }
-  if (view != this && view->GetState(sfCursorVis) && view->IsFocusedChain() &&
-      view->GetClipRect().Contains(view->Cursor)) {
-    driver_->SetCursor(view->MakeGlobal(view->Cursor),
-                       view->GetState(sfCursorIns) ? TCursorShape::Block : TCursorShape::Underline);
+  // A group at the end of the chain has nothing focused inside it.
+  if (view != this && dynamic_cast<TGroup*>(view) == nullptr && view->IsFocusedChain()) {
+    PutCursorOn(*view, view->GetState(sfCursorVis));
   } else {
-    driver_->SetCursor({0, 0}, TCursorShape::Hidden);
+    driver_->SetCursor({-1, -1}, TCursorShape::Hidden);
   }
+}
+
+void TProgram::PutCursorOn(const TView& view, bool shown) {
+  if (!view.GetClipRect().Contains(view.Cursor)) {
+    driver_->SetCursor({-1, -1}, TCursorShape::Hidden);
+    return;
+  }
+  TCursorShape shape = TCursorShape::Hidden;
+  if (shown) shape = view.GetState(sfCursorIns) ? TCursorShape::Block : TCursorShape::Underline;
+  driver_->SetCursor(view.MakeGlobal(view.Cursor), shape);
 }

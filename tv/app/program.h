@@ -60,8 +60,12 @@ class TProgram : public TGroup {
 
  private:
   void PlaceCursor();
+  void PutCursorOn(const TView& view, bool shown);
   /// The topmost of the program's own views under the mouse.
   TView* TopmostAt(const TEvent& event) const;
+  /// A character that CP437 cannot hold is told on the status line and
+  /// goes no further.
+  static void RefuseCharacter(TEvent& event);
 
   std::unique_ptr<TDriver> driver_;
   std::deque<TEvent> pending_;

@@ -55,57 +55,76 @@ bool TButton::Pressable() const {
   return !GetState(sfDisabled) && CommandEnabled(Command);
 }
 
+TColor TButton::BodyRole() const {
+  if (!Pressable()) return TColor::ButtonDisabled;
+  if (GetState(sfFocused)) return TColor::ButtonSelected;
+  if (AmDefault()) return TColor::ButtonDefault;
+  return TColor::ButtonNormal;
+}
+
 void TButton::Draw() {
   const int width = std::clamp(static_cast<int>(Size.x), 0, TDrawBuffer::kMaxWidth);
   const int height = Size.y;
   if (width <= 0 || height <= 0) return;
-  const bool enabled = Pressable();
-  const bool focused = GetState(sfFocused);
-  TColor role = TColor::ButtonNormal;
-  if (!enabled) {
-    role = TColor::ButtonDisabled;
-  } else if (focused) {
-    role = TColor::ButtonSelected;
-  } else if (AmDefault()) {
-    role = TColor::ButtonDefault;
-  }
-  const uint8_t attr = GetColor(role);
-  const uint8_t hotAttr = enabled ? GetColor(TColor::ButtonHotKey) : attr;
-  const uint8_t shadowAttr = GetColor(TColor::ButtonShadow);
-
-  // The body covers all but the last column and row; held down, it moves
-  // one column right onto its shadow, which then disappears.
-  const int bodyWidth = std::max(width - 1, 1);
-  const int bodyRows = std::max(height - 1, 1);
-  const int shift = down_ ? 1 : 0;
-  const int titleRow = (bodyRows - 1) / 2;
   // Only the rows that can be seen are drawn.
   const TRect clip = GetClipRect();
   for (int y = std::max(clip.a.y, 0); y < std::min(clip.b.y, height); ++y) {
     TDrawBuffer line;
-    line.MoveChar(0, ' ', shadowAttr, width);
-    if (y < bodyRows) {
-      line.MoveChar(shift, ' ', attr, bodyWidth);
-      if (y == titleRow) {
-        const int length = CStrLen(Title);
-        const int at = (Flags & bfLeftJust) ? 1 : std::max((bodyWidth - length) / 2, 0);
-        line.MoveCStr(shift + at, Title, attr, hotAttr);
-        line.MoveChar(shift + bodyWidth, ' ', shadowAttr, width);  // a long title stops at the body
-        if (!UsingColorPalette() && bodyWidth >= 2) {
-          if (focused) {
-            line.MoveChar(shift, kFocusLeft, 0, 1);
-            line.MoveChar(shift + bodyWidth - 1, kFocusRight, 0, 1);
-          } else if (enabled && AmDefault()) {
-            line.MoveChar(shift, kDefaultLeft, 0, 1);
-            line.MoveChar(shift + bodyWidth - 1, kDefaultRight, 0, 1);
-          }
-        }
-      }
-      if (!down_ && width >= 2) line.MoveChar(width - 1, y == 0 ? kShadowTop : kShadowSide, 0, 1);
-    } else if (!down_) {
-      line.MoveChar(1, kShadowBottom, 0, width - 1);
-    }
+    DrawLine(line, y, width);
     WriteLine(0, y, width, 1, line);
+  }
+  // The cursor rests on the title's first character, hidden: screen
+  // readers follow it to the focused button.
+  const int shift = down_ ? 1 : 0;
+  SetCursor(shift + TitleColumn(BodyWidth()), TitleRow());
+}
+
+int TButton::BodyWidth() const {
+  return std::max(std::clamp(static_cast<int>(Size.x), 0, TDrawBuffer::kMaxWidth) - 1, 1);
+}
+
+int TButton::TitleRow() const {
+  return (std::max(static_cast<int>(Size.y) - 1, 1) - 1) / 2;
+}
+
+int TButton::TitleColumn(int bodyWidth) const {
+  return (Flags & bfLeftJust) ? 1 : std::max((bodyWidth - CStrLen(Title)) / 2, 0);
+}
+
+// The body covers all but the last column and row; held down, it moves one
+// column right onto its shadow, which then disappears.
+void TButton::DrawLine(TDrawBuffer& line, int y, int width) {
+  const uint8_t shadowAttr = GetColor(TColor::ButtonShadow);
+  const int bodyWidth = BodyWidth();
+  const int bodyRows = std::max(static_cast<int>(Size.y) - 1, 1);
+  const int shift = down_ ? 1 : 0;
+  line.MoveChar(0, ' ', shadowAttr, width);
+  if (y >= bodyRows) {
+    if (!down_) line.MoveChar(1, kShadowBottom, 0, width - 1);
+    return;
+  }
+  line.MoveChar(shift, ' ', GetColor(BodyRole()), bodyWidth);
+  if (y == TitleRow()) {
+    DrawTitle(line, shift, bodyWidth);
+    line.MoveChar(shift + bodyWidth, ' ', shadowAttr, width);  // a long title stops at the body
+  }
+  if (!down_ && width >= 2) line.MoveChar(width - 1, y == 0 ? kShadowTop : kShadowSide, 0, 1);
+}
+
+void TButton::DrawTitle(TDrawBuffer& line, int shift, int bodyWidth) {
+  const bool enabled = Pressable();
+  const uint8_t attr = GetColor(BodyRole());
+  const uint8_t hotAttr = enabled ? GetColor(TColor::ButtonHotKey) : attr;
+  line.MoveCStr(shift + TitleColumn(bodyWidth), Title, attr, hotAttr);
+  // Without colours the focused and the default button are marked at their
+  // ends.
+  if (UsingColorPalette() || bodyWidth < 2) return;
+  if (GetState(sfFocused)) {
+    line.MoveChar(shift, kFocusLeft, 0, 1);
+    line.MoveChar(shift + bodyWidth - 1, kFocusRight, 0, 1);
+  } else if (enabled && AmDefault()) {
+    line.MoveChar(shift, kDefaultLeft, 0, 1);
+    line.MoveChar(shift + bodyWidth - 1, kDefaultRight, 0, 1);
   }
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "tv/views/draw_buffer.h"
+#include "tv/views/palette.h"
 #include "tv/views/view.h"
 
 /// Button flags (`Flags`).
@@ -49,6 +51,12 @@ class TButton : public TView {
  private:
   void TrackMouse(TEvent& event);
   void FollowCommandSet();
+  TColor BodyRole() const;
+  int BodyWidth() const;
+  int TitleRow() const;
+  int TitleColumn(int bodyWidth) const;
+  void DrawLine(TDrawBuffer& line, int y, int width);
+  void DrawTitle(TDrawBuffer& line, int shift, int bodyWidth);
 
   bool down_ = false;  // held down by the mouse
 };

@@ -137,69 +137,87 @@ void TCluster::MoveSel(int item) {
 void TCluster::HandleEvent(TEvent& event) {
   TView::HandleEvent(event);
   if (event.what == evMouseDown) {
-    // The item pressed acts when the button is let go over it.
-    const int item = FindItem(MakeLocal(event.mouse.where));
-    if (item >= 0) {
-      MoveSel(item);
-      TEvent follow = event;
-      while (MouseEvent(follow, evMouseMove | evMouseAuto)) {
-      }
-      if (FindItem(MakeLocal(follow.mouse.where)) == item) Press(item);
-    }
-    ClearEvent(event);
-    return;
+    HandleMouseDown(event);
+  } else if (event.what == evKeyDown && ItemCount() > 0) {
+    if (GetState(sfFocused) && HandleMoveKey(event)) return;
+    HandleHotKey(event);
   }
-  if (event.what != evKeyDown || ItemCount() == 0) return;
-  const uint16_t key = event.keyDown.keyCode;
+}
+
+void TCluster::HandleMouseDown(TEvent& event) {
+  // The item pressed acts when the button is let go over it.
+  const int item = FindItem(MakeLocal(event.mouse.where));
+  if (item >= 0) {
+    MoveSel(item);
+    TEvent follow = event;
+    while (MouseEvent(follow, evMouseMove | evMouseAuto)) {
+    }
+    if (FindItem(MakeLocal(follow.mouse.where)) == item) Press(item);
+  }
+  ClearEvent(event);
+}
+
+int TCluster::ItemRightOf(int item) const {
+  // The same row of the next column; from the last column, the next row
+  // of the first.
   const int count = ItemCount();
   const int rows = std::max(static_cast<int>(Size.y), 1);
-  if (GetState(sfFocused)) {
-    const int row = Sel % rows;
-    int target = -1;
-    switch (key) {
-      case kbUp:
-        target = (Sel + count - 1) % count;
-        break;
-      case kbDown:
-        target = (Sel + 1) % count;
-        break;
-      case kbRight:
-        // The same row of the next column; from the last column, the
-        // next row of the first.
-        target = Sel + rows;
-        if (target >= count) target = (row + 1) % rows < count ? (row + 1) % rows : 0;
-        break;
-      case kbLeft:
-        target = Sel - rows;
-        if (target < 0) {
-          target = ((count - 1) / rows) * rows + (row + rows - 1) % rows;
-          while (target >= count) target -= rows;
-          if (target < 0) target = count - 1;
-        }
-        break;
-      case ' ':
-        Press(Sel);
-        ClearEvent(event);
-        return;
-      default:
-        break;
-    }
-    if (target >= 0) {
-      MoveSel(target);
+  const int target = item + rows;
+  if (target < count) return target;
+  const int nextRow = (item % rows + 1) % rows;
+  return nextRow < count ? nextRow : 0;
+}
+
+int TCluster::ItemLeftOf(int item) const {
+  // The same row of the column before; from the first column, the row
+  // before in the last column that has it.
+  const int count = ItemCount();
+  const int rows = std::max(static_cast<int>(Size.y), 1);
+  int target = item - rows;
+  if (target >= 0) return target;
+  target = ((count - 1) / rows) * rows + (item % rows + rows - 1) % rows;
+  while (target >= count) target -= rows;
+  return target < 0 ? count - 1 : target;
+}
+
+bool TCluster::HandleMoveKey(TEvent& event) {
+  const int count = ItemCount();
+  int target = -1;
+  switch (event.keyDown.keyCode) {
+    case kbUp:
+      target = (Sel + count - 1) % count;
+      break;
+    case kbDown:
+      target = (Sel + 1) % count;
+      break;
+    case kbRight:
+      target = ItemRightOf(Sel);
+      break;
+    case kbLeft:
+      target = ItemLeftOf(Sel);
+      break;
+    case ' ':
+      Press(Sel);
       ClearEvent(event);
-      return;
-    }
+      return true;
+    default:
+      return false;
   }
+  MoveSel(target);
+  ClearEvent(event);
+  return true;
+}
+
+void TCluster::HandleHotKey(TEvent& event) {
   // Hot keys: Alt+letter from anywhere in the dialog; the plain letter
   // while the cluster or a button has the focus.
+  const uint16_t key = event.keyDown.keyCode;
   const bool plain =
       key < 0x100 && event.keyDown.charCode != 0 && (GetState(sfFocused) || ButtonHasFocus(Owner));
-  for (int item = 0; item < count; ++item) {
+  const char typed = plain ? UpCase(static_cast<char>(event.keyDown.charCode)) : 0;
+  for (int item = 0; item < ItemCount(); ++item) {
     const char hot = HotKey(Strings[static_cast<size_t>(item)]);
-    if (hot == 0) continue;
-    const bool match = key == GetAltCode(hot) ||
-                       (plain && UpCase(static_cast<char>(event.keyDown.charCode)) == hot);
-    if (!match) continue;
+    if (hot == 0 || (key != GetAltCode(hot) && typed != hot)) continue;
     if (Focus()) {
       MoveSel(item);
       Press(item);

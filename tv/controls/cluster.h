@@ -57,6 +57,13 @@ class TCluster : public TView {
   int Column(int item) const;  // the item's first column
   int Row(int item) const;
   void MoveSel(int item);
+  void HandleMouseDown(TEvent& event);
+  /// Moves the focus by an arrow key, or presses by Space; false for
+  /// another key.
+  bool HandleMoveKey(TEvent& event);
+  void HandleHotKey(TEvent& event);
+  int ItemRightOf(int item) const;
+  int ItemLeftOf(int item) const;
 };
 
 class TCheckBoxes : public TCluster {

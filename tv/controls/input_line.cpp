@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+
+#include "tv/views/notice.h"
 
 namespace {
 constexpr uint8_t kLeftArrow = 0x11;   // more text to the left
@@ -174,6 +177,8 @@ void TInputLine::InsertChar(char ch) {
   } else if (static_cast<int>(Data.size()) < MaxLen) {
     Data.insert(at, 1, ch);
     ++CurPos;
+  } else {
+    ShowNotice("The field is full: " + std::to_string(MaxLen) + " characters at most.");
   }
   anchor_ = CurPos;
 }

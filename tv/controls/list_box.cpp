@@ -6,10 +6,12 @@
 
 TListBox::TListBox(const TRect& bounds, uint16_t numCols, TScrollBar* vScrollBar)
     : TListViewer(bounds, numCols, nullptr, vScrollBar) {
+  FindsByTyping = true;
   SetRange(0);
 }
 
 TListBox::TListBox(TStream& stream) : TListViewer(stream) {
+  FindsByTyping = true;
   // Whatever range was stored, there is no list to show yet.
   SetRange(0);
 }

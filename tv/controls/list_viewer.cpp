@@ -4,18 +4,25 @@
 
 #include <algorithm>
 
+#include "tv/views/draw_buffer.h"
 #include "tv/views/group.h"
 #include "tv/views/scroll_bar.h"
 
 namespace {
 
 constexpr uint8_t kDivider = 0xB3;
+constexpr uint8_t kCutMark = 0x10;  // the right-pointing triangle: more text
 // While the button is held outside the list, only every so many repeats of
 // the mouse move the focus on, so that the list does not race away.
 constexpr int kAutosToSkip = 2;
 // The most items a stored list viewer may claim; more means the stream is
 // not one we wrote (and item arithmetic must stay far from overflowing).
 constexpr int kMaxStoredRange = 1 << 24;
+// A notch of the mouse wheel moves the list by this many rows.
+constexpr int kWheelRows = 3;
+// The letters typed to find an item are forgotten after such a pause.
+constexpr std::chrono::milliseconds kSearchPause{1000};
+constexpr int kLongestSearchedText = 255;
 
 }  // namespace
 
@@ -180,14 +187,7 @@ void TListViewer::Draw() {
       }
       line.MoveChar(at, ' ', attr, colWidth);
       if (item < Range) {
-        const std::string text = GetText(item, colWidth + indent);
-        if (static_cast<int>(text.size()) > indent) {
-          line.MoveStr(
-              at + 1,
-              std::string_view(text).substr(static_cast<size_t>(indent),
-                                            static_cast<size_t>(std::max(0, colWidth - 2))),
-              0);
-        }
+        DrawItemText(line, at, item, colWidth, indent);
       } else if (item == 0 && Range == 0) {
         line.MoveStr(at + 1, "<empty>", 0);
       }
@@ -195,6 +195,22 @@ void TListViewer::Draw() {
     }
     WriteLine(0, row, width, 1, line);
   }
+  // The cursor rests, hidden, on the focused entry: screen readers follow it.
+  const int shown = Focused - TopItem;
+  if (Size.y > 0 && shown >= 0) SetCursor(shown / Size.y * colWidth + 1, shown % Size.y);
+}
+
+void TListViewer::DrawItemText(TDrawBuffer& line, int at, int item, int colWidth, int indent) {
+  const int shown = std::max(0, colWidth - 2);
+  const std::string text = GetText(item, colWidth + indent);
+  if (static_cast<int>(text.size()) <= indent) return;
+  line.MoveStr(
+      at + 1,
+      std::string_view(text).substr(static_cast<size_t>(indent), static_cast<size_t>(shown)), 0);
+  // A text longer than its column ends in a mark, so that nobody takes the
+  // cut text for the whole.
+  if (shown > 0 && static_cast<int>(text.size()) > indent + shown)
+    line.MoveChar(at + shown, kCutMark, 0, 1);
 }
 
 // ---- events ---------------------------------------------------------------
@@ -208,10 +224,7 @@ void TListViewer::HandleEvent(TEvent& event) {
       break;
     case evMouseWheel:
       if (event.mouse.wheel != mwNone) {
-        // A notch moves as far as the scroll bar's arrow: an item, or a
-        // column of a list of several columns.
-        const int step = NumCols == 1 ? 1 : std::max(1, Size.y);
-        FocusItemNum(Focused + (event.mouse.wheel < 0 ? -step : step));
+        ScrollByWheel(event.mouse.wheel < 0 ? -1 : 1);
         ClearEvent(event);
       }
       break;
@@ -219,99 +232,155 @@ void TListViewer::HandleEvent(TEvent& event) {
       if (HandleKey(event)) ClearEvent(event);
       break;
     case evBroadcast:
-      if (!(Options & ofSelectable)) break;
-      if (event.message.command == cmScrollBarClicked && event.message.infoPtr != nullptr &&
-          (event.message.infoPtr == HScrollBar || event.message.infoPtr == VScrollBar)) {
-        Focus();
-      } else if (event.message.command == cmScrollBarChanged) {
-        if (VScrollBar != nullptr && event.message.infoPtr == VScrollBar) {
-          if (!movingBar_ && VScrollBar->Value != Focused) FocusItemNum(VScrollBar->Value);
-        } else if (HScrollBar != nullptr && event.message.infoPtr == HScrollBar) {
-          DrawView();
-        }
-      }
+      if (Options & ofSelectable) HandleBroadcast(event);
       break;
     default:
       break;
   }
 }
 
+void TListViewer::HandleBroadcast(const TEvent& event) {
+  const void* from = event.message.infoPtr;
+  if (from == nullptr) return;
+  if (event.message.command == cmScrollBarClicked && (from == HScrollBar || from == VScrollBar)) {
+    Focus();
+  } else if (event.message.command == cmScrollBarChanged) {
+    if (from == VScrollBar) {
+      if (!movingBar_ && VScrollBar->Value != Focused) FocusItemNum(VScrollBar->Value);
+    } else if (from == HScrollBar) {
+      DrawView();
+    }
+  }
+}
+
+int TListViewer::LastTopItem() const {
+  return std::max(0, Range - PageSize());
+}
+
+void TListViewer::ScrollByWheel(int direction) {
+  // A notch moves the rows shown by a few; the focus stays on an item in
+  // view. Where the list cannot move further, the focus moves instead.
+  const int top = std::clamp(TopItem + direction * kWheelRows, 0, std::max(TopItem, LastTopItem()));
+  if (top == TopItem || Size.y <= 0) {
+    FocusItemNum(Focused + direction * kWheelRows);
+    return;
+  }
+  TopItem = top;
+  const int lastShown = std::min(Range, TopItem + PageSize()) - 1;
+  FocusItemNum(std::clamp(Focused, TopItem, std::max(TopItem, lastShown)));
+  DrawView();
+}
+
+int TListViewer::KeyTarget(uint16_t keyCode) const {
+  switch (keyCode) {
+    case kbUp:
+      return Focused - 1;
+    case kbDown:
+      return Focused + 1;
+    case kbRight:  // a single column leaves it to a horizontal scroll bar
+      return NumCols == 1 ? kNoTarget : Focused + Size.y;
+    case kbLeft:
+      return NumCols == 1 ? kNoTarget : Focused - Size.y;
+    case kbPgDn:
+      return Focused + PageSize();
+    case kbPgUp:
+      return Focused - PageSize();
+    case kbHome:
+    case kbCtrlPgUp:
+      return 0;
+    case kbEnd:
+    case kbCtrlPgDn:
+      return Range - 1;
+    default:
+      return kNoTarget;
+  }
+}
+
 bool TListViewer::HandleKey(const TEvent& event) {
-  if (event.keyDown.charCode == ' ' && event.keyDown.keyCode == ' ') {
+  const uint16_t key = event.keyDown.keyCode;
+  if (FindsByTyping && HandleSearchKey(event)) return true;
+  if (event.keyDown.charCode == ' ' && key == ' ') {
     if (Focused < Range) SelectItem(Focused);
     return true;
   }
-  int target;
-  switch (event.keyDown.keyCode) {
-    case kbUp:
-      target = Focused - 1;
-      break;
-    case kbDown:
-      target = Focused + 1;
-      break;
-    case kbRight:
-      if (NumCols == 1) return false;  // left to a horizontal scroll bar
-      target = Focused + Size.y;
-      break;
-    case kbLeft:
-      if (NumCols == 1) return false;
-      target = Focused - Size.y;
-      break;
-    case kbPgDn:
-      target = Focused + PageSize();
-      break;
-    case kbPgUp:
-      target = Focused - PageSize();
-      break;
-    case kbHome:
-      target = TopItem;
-      break;  // the first item shown
-    case kbEnd:
-      target = TopItem + PageSize() - 1;
-      break;  // the last item shown
-    case kbCtrlPgDn:
-      target = Range - 1;
-      break;
-    case kbCtrlPgUp:
-      target = 0;
-      break;
-    default:
-      return false;
-  }
+  const int target = KeyTarget(key);
+  if (target == kNoTarget) return false;
+  search_.clear();
   FocusItemNum(target);
   return true;
+}
+
+// ---- finding an item by typing ---------------------------------------------
+
+TListViewer::TClock TListViewer::Clock = [] { return std::chrono::steady_clock::now(); };
+
+bool TListViewer::HandleSearchKey(const TEvent& event) {
+  const uint16_t key = event.keyDown.keyCode;
+  const auto now = Clock();
+  if (!search_.empty() && now - lastSearchKey_ > kSearchPause) search_.clear();
+  std::string wanted = search_;
+  if (key == kbBack) {
+    if (wanted.empty()) return false;
+    wanted.pop_back();
+  } else if (key >= 0x20 && key < 0x100 && event.keyDown.charCode != 0 &&
+             (key != ' ' || !wanted.empty())) {
+    // A space opens no search: it chooses the focused item.
+    wanted += static_cast<char>(event.keyDown.charCode);
+  } else {
+    return false;
+  }
+  lastSearchKey_ = now;
+  search_ = wanted;
+  if (wanted.empty()) return true;
+  const int found = FindPrefix(wanted);
+  if (found >= 0) {
+    FocusItemNum(found);
+  } else {
+    // Nothing starts so: the letter is not kept, and the focus stays.
+    search_.pop_back();
+  }
+  return true;
+}
+
+int TListViewer::FindPrefix(std::string_view prefix) {
+  auto same = [](char a, char b) { return UpCase(a) == UpCase(b); };
+  for (int item = 0; item < Range; ++item) {
+    // The whole text: a list may shorten what it shows to fit a column.
+    const std::string text = GetText(item, kLongestSearchedText);
+    if (text.size() >= prefix.size() &&
+        std::equal(prefix.begin(), prefix.end(), text.begin(), same))
+      return item;
+  }
+  return -1;
+}
+
+// ---- the mouse --------------------------------------------------------------
+
+int TListViewer::AutoScrollTarget(TPoint local) const {
+  // Held outside the list: it scrolls towards the pointer.
+  if (NumCols == 1) return Focused + (local.y < 0 ? -1 : (local.y >= Size.y ? 1 : 0));
+  if (local.x < 0) return Focused - Size.y;
+  if (local.x >= Size.x) return Focused + Size.y;
+  if (local.y < 0) return Focused - Focused % Size.y;
+  if (local.y >= Size.y) return Focused + Size.y - 1 - Focused % Size.y;
+  return Focused;
 }
 
 void TListViewer::TrackMouse(TEvent& event) {
   const bool doubleClick = event.mouse.doubleClick;
   const TPoint pressAt = MakeLocal(event.mouse.where);
   const int pressed = GetExtent().Contains(pressAt) ? ItemAt(pressAt) : -1;
+  search_.clear();
   int autos = 0;
-  bool held = true;
-  while (held) {
+  do {
     const TPoint local = MakeLocal(event.mouse.where);
     if (GetExtent().Contains(local)) {
-      const int item = ItemAt(local);
-      if (item != Focused) FocusItemNum(item);
+      if (ItemAt(local) != Focused) FocusItemNum(ItemAt(local));
     } else if (event.what == evMouseAuto && ++autos >= kAutosToSkip && Size.y > 0) {
-      // Held outside the list: it scrolls towards the pointer.
       autos = 0;
-      int item = Focused;
-      if (NumCols == 1) {
-        item += local.y < 0 ? -1 : (local.y >= Size.y ? 1 : 0);
-      } else if (local.x < 0) {
-        item -= Size.y;
-      } else if (local.x >= Size.x) {
-        item += Size.y;
-      } else if (local.y < 0) {
-        item -= Focused % Size.y;
-      } else if (local.y >= Size.y) {
-        item += Size.y - 1 - Focused % Size.y;
-      }
-      FocusItemNum(item);
+      FocusItemNum(AutoScrollTarget(local));
     }
-    held = MouseEvent(event, evMouseMove | evMouseAuto);
-  }
+  } while (MouseEvent(event, evMouseMove | evMouseAuto));
   // A double click chooses the item under the pointer, never the empty
   // space after the last item.
   if (doubleClick && pressed >= 0 && pressed < Range && pressed == Focused) SelectItem(Focused);

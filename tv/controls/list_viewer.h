@@ -5,11 +5,15 @@
 // ways. What an item says comes from GetText, which derived lists give.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "tv/views/view.h"
 
+class TDrawBuffer;
 class TScrollBar;
 
 class TListViewer : public TView {
@@ -54,12 +58,20 @@ class TListViewer : public TView {
   /// How many items the view shows at once.
   int PageSize() const;
 
+  /// Whether typed letters find an item (see HandleSearchKey); list boxes
+  /// do, other lists keep the letters for themselves.
+  bool FindsByTyping = false;
+
   TScrollBar* HScrollBar = nullptr;
   TScrollBar* VScrollBar = nullptr;
   uint16_t NumCols = 1;
   int TopItem = 0;
   int Focused = 0;
   int Range = 0;
+
+  /// The clock that tells a pause between typed letters; tests set their own.
+  using TClock = std::function<std::chrono::steady_clock::time_point()>;
+  static TClock Clock;
 
   /// A stored column count above this is not one we wrote.
   static constexpr uint16_t kMaxColumns = 64;
@@ -70,7 +82,27 @@ class TListViewer : public TView {
   void ScrollToFocus();
   void SetSteps();
   void TrackMouse(TEvent& event);
+  /// The text of `item` in its column at `at`, shifted by `indent`.
+  void DrawItemText(TDrawBuffer& line, int at, int item, int colWidth, int indent);
+  /// Where the focus goes while the button is held outside the list.
+  int AutoScrollTarget(TPoint local) const;
   bool HandleKey(const TEvent& event);
+  void HandleBroadcast(const TEvent& event);
+  /// The item a movement key focuses, or kNoTarget for another key.
+  int KeyTarget(uint16_t keyCode) const;
+  static constexpr int kNoTarget = -0x7FFFFFFF;
+  /// Letters typed one after the other focus the first item whose text
+  /// starts with them, in any letter case; Backspace takes the last one
+  /// back, a pause starts a new search.
+  bool HandleSearchKey(const TEvent& event);
+  /// The first item whose text starts with `prefix` (any letter case), or -1.
+  int FindPrefix(std::string_view prefix);
+  /// One notch of the wheel: up (-1) or down (1).
+  void ScrollByWheel(int direction);
+  /// The highest first item shown that still fills the view.
+  int LastTopItem() const;
 
   bool movingBar_ = false;  // FocusItem is setting the bar's value
+  std::string search_;      // the letters typed so far to find an item
+  std::chrono::steady_clock::time_point lastSearchKey_;
 };

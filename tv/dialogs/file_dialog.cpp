@@ -28,6 +28,9 @@ TFileDialog::TFileDialog(std::string_view wildCard, std::string_view title,
   Insert(std::make_unique<THistory>(TRect(31, 3, 34, 4), FileName, histId));
 
   TScrollBar* bar = Insert(std::make_unique<TScrollBar>(TRect(3, 14, 34, 15)));
+  // The bar stands under the list, not on the frame: it keeps with the list
+  // when a small screen shrinks the dialog.
+  bar->GrowMode = 0;
   FileList = Insert(std::make_unique<TFileList>(TRect(3, 6, 34, 14), bar));
   Insert(std::make_unique<TLabel>(TRect(2, 5, 8, 6), "~F~iles", FileList));
 

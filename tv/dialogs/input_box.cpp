@@ -26,10 +26,14 @@ std::unique_ptr<TDialog> MakeInputBox(std::string_view title, std::string_view l
   box->Options |= ofCentered;
   input = box->Insert(std::make_unique<TInputLine>(TRect(fieldX, 2, width - 4, 3), limit));
   box->Insert(std::make_unique<TLabel>(TRect(2, 2, 3 + labelWidth, 3), label, input));
-  box->Insert(
+  // On a narrower screen the field gives up columns (its text scrolls) and
+  // the buttons keep to the right edge.
+  input->GrowMode = gfGrowHiX;
+  TButton* ok = box->Insert(
       std::make_unique<TButton>(TRect(width - 28, 5, width - 18, 7), "O~K~", cmOK, bfDefault));
-  box->Insert(
+  TButton* cancel = box->Insert(
       std::make_unique<TButton>(TRect(width - 16, 5, width - 6, 7), "Cancel", cmCancel, bfNormal));
+  ok->GrowMode = cancel->GrowMode = gfGrowLoX | gfGrowHiX;
   // The focus starts in the input line, the first control.
   box->SelectNext(false);
   return box;

@@ -30,6 +30,10 @@ constexpr int kButtonWidth = 10;  // its shadow included
 constexpr int kButtonGap = 2;
 constexpr int kMargin = 3;  // between the frame and the text, either side
 constexpr int kMinWidth = 40;
+constexpr int kNarrowMargin = 2;  // on a screen narrower than kMinWidth
+constexpr int kNarrowestBox = 20;
+constexpr int kLowestBox = 7;
+constexpr int kNarrowestButton = 7;  // "Cancel" and its shadow
 // A text that wraps into more lines than this makes the box wider first.
 constexpr int kMaxLinesBeforeWidening = 6;
 
@@ -48,6 +52,22 @@ int LineCount(std::string_view text, int width) {
   return std::max<int>(1, static_cast<int>(TStaticText::WrapText(text, width).size()));
 }
 
+// The buttons' width and gap: as designed, or narrower on a narrow screen
+// so that all of them stand in one row.
+struct TButtonRow {
+  int width = kButtonWidth;
+  int gap = kButtonGap;
+  int Span(int count) const { return count == 0 ? 0 : count * (width + gap) - gap; }
+};
+
+TButtonRow ButtonRowWithin(int count, int room) {
+  TButtonRow row;
+  if (row.Span(count) <= room) return row;
+  row.gap = 1;
+  while (row.width > kNarrowestButton && row.Span(count) > room) --row.width;
+  return row;
+}
+
 }  // namespace
 
 std::unique_ptr<TDialog> MakeMessageBox(std::string_view text, uint16_t options, TPoint area) {
@@ -56,34 +76,49 @@ std::unique_ptr<TDialog> MakeMessageBox(std::string_view text, uint16_t options,
     if (options & kind.flag) buttons.push_back(&kind);
   }
   const int count = static_cast<int>(buttons.size());
-  const int buttonsWidth = count == 0 ? 0 : count * (kButtonWidth + kButtonGap) - kButtonGap;
 
   // As narrow as the classic box unless the buttons or a long text need
   // more; never wider than the desktop leaves room for (with the shadow).
-  const int maxWidth = std::max(kMinWidth, area.x - 2);
-  int width = std::max(
-      {kMinWidth, buttonsWidth + 2 * kMargin, std::min(maxWidth, LongestWord(text) + 2 * kMargin)});
-  while (LineCount(text, width - 2 * kMargin) > kMaxLinesBeforeWidening && width + 4 <= maxWidth)
+  // A screen narrower than the classic box gets a box of its width, with
+  // narrower margins and buttons.
+  const int maxWidth = std::max(kNarrowestBox, area.x - 2);
+  const int minWidth = std::min(kMinWidth, maxWidth);
+  const int margin = minWidth < kMinWidth ? kNarrowMargin : kMargin;
+  // The buttons may come closer to the frame than the text does.
+  const TButtonRow row = ButtonRowWithin(count, maxWidth - 4);
+  const int buttonsWidth =
+      std::min(row.Span(count) + 2 * margin, std::max(maxWidth, row.Span(count) + 4));
+  int width =
+      std::max({minWidth, buttonsWidth, std::min(maxWidth, LongestWord(text) + 2 * margin)});
+  while (LineCount(text, width - 2 * margin) > kMaxLinesBeforeWidening && width + 4 <= maxWidth)
     width += 4;
-  const int lines = LineCount(text, width - 2 * kMargin);
+  const int lines = LineCount(text, width - 2 * margin);
   // Frame, a blank row, the text, a blank row, the buttons and their
-  // shadow, frame.
+  // shadow, frame; on a low screen without the blank rows.
   const int buttonRows = count == 0 ? 0 : 3;
-  const int height = std::min(std::max(7, lines + 3 + buttonRows), std::max(7, area.y));
+  const int room = std::max(kLowestBox, area.y);
+  const bool compact = lines + 3 + buttonRows > room;
+  const int height = std::min(std::max(kLowestBox, lines + (compact ? 2 : 3) + buttonRows), room);
 
   auto box = std::make_unique<TDialog>(TRect(0, 0, width, height), kTitles[options & 0x3]);
   box->Options |= ofCentered;
-  const int textBottom = std::max(3, height - 1 - buttonRows);
-  box->Insert(std::make_unique<TStaticText>(TRect(kMargin, 2, width - kMargin, textBottom), text));
+  const int textTop = compact ? 1 : 2;
+  const int textBottom =
+      std::max(textTop + 1, height - 1 - (compact ? buttonRows - 1 : buttonRows));
+  auto* body = box->Insert(
+      std::make_unique<TStaticText>(TRect(margin, textTop, width - margin, textBottom), text));
+  // A later, smaller screen wraps the text to the new width and scrolls it.
+  body->GrowMode = gfGrowHiX | gfGrowHiY;
 
-  int x = (width - buttonsWidth) / 2;
+  int x = (width - row.Span(count)) / 2;
   bool first = true;
   for (const TButtonKind* kind : buttons) {
-    box->Insert(std::make_unique<TButton>(TRect(x, height - 3, x + kButtonWidth, height - 1),
-                                          kind->title, kind->command,
-                                          first ? bfDefault : bfNormal));
+    auto* button = box->Insert(
+        std::make_unique<TButton>(TRect(x, height - 3, x + row.width, height - 1), kind->title,
+                                  kind->command, first ? bfDefault : bfNormal));
+    button->GrowMode = gfGrowLoY | gfGrowHiY;
     first = false;
-    x += kButtonWidth + kButtonGap;
+    x += row.width + row.gap;
   }
   // The last button inserted is current; the focus goes round to the first.
   box->SelectNext(false);

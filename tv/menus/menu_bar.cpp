@@ -39,6 +39,7 @@ void TMenuBar::Draw() {
     if (x + width > Size.x) break;
     const TMenuItem& item = Menu->Items[static_cast<size_t>(i)];
     const TItemColors colors = ItemColors(item, i == Current);
+    if (i == Current) SetCursor(x + 1, 0);
     buffer.MoveChar(x, ' ', colors.text, width);
     buffer.MoveCStr(x + 1, item.Name, colors.text, colors.hotKey);
     x += width;
@@ -58,11 +59,17 @@ int TMenuBar::ItemAt(TPoint local) const {
   return -1;
 }
 
+TMenuView* TMenuBar::CursorView() const {
+  return session_ != nullptr ? &session_->Deepest() : nullptr;
+}
+
 uint16_t TMenuBar::RunMenu(int index, bool dropDown, bool mouseHeld) {
   uint16_t command = 0;
   {
     TMenuSession session(*this);
+    session_ = &session;
     command = session.Run(index, dropDown, mouseHeld);
+    session_ = nullptr;
   }
   if (command != 0) PutEvent(TEvent::Command(command));
   return command;

@@ -11,6 +11,8 @@
 
 #include "tv/menus/menu_view.h"
 
+class TMenuSession;
+
 class TMenuBar : public TMenuView {
  public:
   TMenuBar(const TRect& bounds, std::unique_ptr<TMenu> menu);
@@ -32,4 +34,12 @@ class TMenuBar : public TMenuView {
   /// Returns the chosen command, which has been put into the event queue,
   /// or 0.
   uint16_t RunMenu(int index, bool dropDown, bool mouseHeld = false);
+
+  /// While the menu runs, the bar or the open box whose highlighted item
+  /// holds the cursor (which follows the highlight, for screen readers);
+  /// null otherwise.
+  TMenuView* CursorView() const;
+
+ private:
+  TMenuSession* session_ = nullptr;
 };

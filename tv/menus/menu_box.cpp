@@ -79,6 +79,7 @@ void TMenuBox::Draw() {
       buffer.PutChar(w - 1, kTeeRight);
     } else {
       const TItemColors colors = ItemColors(item, row == Current);
+      if (row == Current) SetCursor(2, row + 1);
       buffer.MoveChar(0, ' ', colors.text, w);
       buffer.MoveCStr(2, item.Name, colors.text, colors.hotKey);
       const std::string right = RightText(item);

@@ -58,36 +58,34 @@ uint16_t TMenuSession::Run(int index, bool dropDown, bool mouseHeld) {
 
 void TMenuSession::HandleKey(const TEvent& event) {
   const uint16_t key = event.keyDown.keyCode;
+  if (HandleMoveKey(key) || HandleAltKey(key)) return;
+  if (key < 0x100 && event.keyDown.charCode != 0 &&
+      HandleLetter(static_cast<char>(event.keyDown.charCode))) {
+    return;
+  }
+  if (const TMenuItem* item = FindShortcut(*bar_.Menu, key)) Choose(*item);
+}
+
+bool TMenuSession::HandleMoveKey(uint16_t key) {
   TMenuView& deepest = Deepest();
   const size_t level = boxes_.size();
   switch (key) {
     case kbEsc:
-      if (level == 0) {
-        done_ = true;
-      } else {
-        CloseBoxes(level - 1);
-        if (boxes_.empty()) dropped_ = false;
-      }
-      return;
+      CloseOneLevel();
+      return true;
     case kbF10:
       done_ = true;
-      return;
+      return true;
     case kbLeft:
       if (level >= 2) {
         CloseBoxes(level - 1);
       } else {
         MoveOnBar(-1);
       }
-      return;
-    case kbRight: {
-      const TMenuItem* item = deepest.CurrentItem();
-      if (level >= 1 && item != nullptr && item->SubMenu) {
-        OpenSubMenu();
-      } else {
-        MoveOnBar(+1);
-      }
-      return;
-    }
+      return true;
+    case kbRight:
+      MoveRight();
+      return true;
     case kbUp:
     case kbDown:
       if (level == 0) {
@@ -96,43 +94,62 @@ void TMenuSession::HandleKey(const TEvent& event) {
       } else {
         deepest.MoveCurrent(key == kbDown ? 1 : -1);
       }
-      return;
+      return true;
     case kbHome:
     case kbEnd:
       if (level > 0) deepest.SelectEnd(key == kbEnd);
-      return;
+      return true;
     case kbEnter:
       Activate();
-      return;
+      return true;
     default:
-      break;
+      return false;
   }
+}
 
-  // Alt+letter jumps to that menu of the bar, from any level.
-  if (const char alt = GetAltChar(key)) {
-    const int index = FindHotKey(*bar_.Menu, alt);
-    if (index >= 0) {
-      SelectBarItem(index, true);
-      if (!bar_.Menu->Items[static_cast<size_t>(index)].SubMenu) Activate();
-      return;
-    }
+void TMenuSession::CloseOneLevel() {
+  if (boxes_.empty()) {
+    done_ = true;
+    return;
   }
-  // A letter is a hot key of the deepest level.
-  if (key < 0x100 && event.keyDown.charCode != 0) {
-    const int index = FindHotKey(*deepest.Menu, static_cast<char>(event.keyDown.charCode));
-    if (index >= 0) {
-      const TMenuItem& item = deepest.Menu->Items[static_cast<size_t>(index)];
-      if (level == 0) {
-        SelectBarItem(index, true);  // drops its box down, if it has one
-      } else {
-        deepest.Current = index;
-        if (item.SubMenu) OpenSubMenu();
-      }
-      if (!item.SubMenu) Choose(item);
-      return;
-    }
+  CloseBoxes(boxes_.size() - 1);
+  if (boxes_.empty()) dropped_ = false;
+}
+
+void TMenuSession::MoveRight() {
+  const TMenuItem* item = Deepest().CurrentItem();
+  if (!boxes_.empty() && item != nullptr && item->SubMenu) {
+    OpenSubMenu();
+  } else {
+    MoveOnBar(+1);
   }
-  if (const TMenuItem* item = FindShortcut(*bar_.Menu, key)) Choose(*item);
+}
+
+// Alt+letter jumps to that menu of the bar, from any level.
+bool TMenuSession::HandleAltKey(uint16_t key) {
+  const char alt = GetAltChar(key);
+  if (alt == 0) return false;
+  const int index = FindHotKey(*bar_.Menu, alt);
+  if (index < 0) return false;
+  SelectBarItem(index, true);
+  if (!bar_.Menu->Items[static_cast<size_t>(index)].SubMenu) Activate();
+  return true;
+}
+
+// A letter is a hot key of the deepest level.
+bool TMenuSession::HandleLetter(char letter) {
+  TMenuView& deepest = Deepest();
+  const int index = FindHotKey(*deepest.Menu, letter);
+  if (index < 0) return false;
+  const TMenuItem& item = deepest.Menu->Items[static_cast<size_t>(index)];
+  if (boxes_.empty()) {
+    SelectBarItem(index, true);  // drops its box down, if it has one
+  } else {
+    deepest.Current = index;
+    if (item.SubMenu) OpenSubMenu();
+  }
+  if (!item.SubMenu) Choose(item);
+  return true;
 }
 
 void TMenuSession::Activate() {
@@ -160,47 +177,56 @@ void TMenuSession::HandleMouse(const TEvent& event) {
   switch (event.what) {
     case evMouseDown:
       tracking_ = true;
-      if (hit.level < 0) {
-        done_ = true;  // a click outside the menu closes it
-      } else if (hit.level == 0) {
-        if (hit.item < 0) return;
-        if (hit.item == bar_.Current && !boxes_.empty()) {
-          done_ = true;  // the open menu's title again: closes it
-        } else {
-          SelectBarItem(hit.item, true);
-        }
-      } else {
-        TrackBox(hit);
-      }
+      PressAt(hit);
       return;
     case evMouseMove:
     case evMouseAuto:
-      if (!tracking_) return;
-      if (hit.level == 0 && hit.item >= 0 && hit.item != bar_.Current) {
-        SelectBarItem(hit.item, true);
-      } else if (hit.level > 0) {
-        TrackBox(hit);
-      }
+      if (tracking_) DragTo(hit);
       return;
-    case evMouseUp: {
-      // The release chooses the command item under it; on a title or a
-      // sub-menu item it leaves that menu open.
+    case evMouseUp:
       tracking_ = false;
-      if (hit.level < 0 || hit.item < 0) return;
-      if (hit.level == 0) {
-        if (hit.item != bar_.Current) SelectBarItem(hit.item, true);
-      } else {
-        TrackBox(hit);
-      }
-      const TMenuView& view = hit.level == 0 ? static_cast<const TMenuView&>(bar_)
-                                             : *boxes_[static_cast<size_t>(hit.level - 1)];
-      const TMenuItem* item = view.CurrentItem();
-      if (item != nullptr && !item->SubMenu) Choose(*item);
+      ReleaseAt(hit);
       return;
-    }
     default:
       return;
   }
+}
+
+void TMenuSession::PressAt(THit hit) {
+  if (hit.level < 0) {
+    done_ = true;  // a click outside the menu closes it
+  } else if (hit.level > 0) {
+    TrackBox(hit);
+  } else if (hit.item >= 0) {
+    if (hit.item == bar_.Current && !boxes_.empty()) {
+      done_ = true;  // the open menu's title again: closes it
+    } else {
+      SelectBarItem(hit.item, true);
+    }
+  }
+}
+
+void TMenuSession::DragTo(THit hit) {
+  if (hit.level == 0 && hit.item >= 0 && hit.item != bar_.Current) {
+    SelectBarItem(hit.item, true);
+  } else if (hit.level > 0) {
+    TrackBox(hit);
+  }
+}
+
+// The release chooses the command item under it; on a title or a sub-menu
+// item it leaves that menu open.
+void TMenuSession::ReleaseAt(THit hit) {
+  if (hit.level < 0 || hit.item < 0) return;
+  if (hit.level > 0) {
+    TrackBox(hit);
+  } else if (hit.item != bar_.Current) {
+    SelectBarItem(hit.item, true);
+  }
+  const TMenuView& view = hit.level == 0 ? static_cast<const TMenuView&>(bar_)
+                                         : *boxes_[static_cast<size_t>(hit.level - 1)];
+  const TMenuItem* item = view.CurrentItem();
+  if (item != nullptr && !item->SubMenu) Choose(*item);
 }
 
 void TMenuSession::TrackBox(THit hit) {

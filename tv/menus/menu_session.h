@@ -33,6 +33,9 @@ class TMenuSession {
   /// Runs the menu from bar item `index`; returns the chosen command or 0.
   uint16_t Run(int index, bool dropDown, bool mouseHeld);
 
+  /// The deepest open level: the last open box, else the bar.
+  TMenuView& Deepest() const;
+
  private:
   // Where a point lies: level 0 the bar, level n the n-th open box, -1
   // outside all of them; item -1 for no item.
@@ -42,7 +45,16 @@ class TMenuSession {
   };
 
   void HandleKey(const TEvent& event);
+  /// The keys that move in the menu, close it or choose; false for others.
+  bool HandleMoveKey(uint16_t key);
+  bool HandleAltKey(uint16_t key);
+  bool HandleLetter(char letter);
+  void CloseOneLevel();
+  void MoveRight();
   void HandleMouse(const TEvent& event);
+  void PressAt(THit hit);
+  void DragTo(THit hit);
+  void ReleaseAt(THit hit);
   THit HitTest(TPoint where) const;
   void TrackBox(THit hit);
 
@@ -60,7 +72,6 @@ class TMenuSession {
   /// Enter on the highlighted item of the deepest level.
   void Activate();
   void Choose(const TMenuItem& item);
-  TMenuView& Deepest() const;
 
   TMenuBar& bar_;
   std::vector<TMenuBox*> boxes_;  // owned by the bar's owner while open

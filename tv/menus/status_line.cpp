@@ -1,6 +1,9 @@
 // The status line: its items, their keys and clicks, and its stream record.
 #include "tv/menus/status_line.h"
 
+#include <algorithm>
+
+#include "tv/platform/keys.h"
 #include "tv/views/group.h"
 
 TStatusLine::TStatusLine(const TRect& bounds, std::vector<TStatusDef> defs)
@@ -71,29 +74,56 @@ const TStatusDef* TStatusLine::CurrentDef() const {
   return nullptr;
 }
 
+bool TStatusLine::Shows(const TStatusItem& item) const {
+  if (item.Text.empty()) return false;
+  return CommandEnabled(item.Command) || (Hint.empty() && note_.empty());
+}
+
+int TStatusLine::ItemsWidth() const {
+  const TStatusDef* def = CurrentDef();
+  if (def == nullptr) return 0;
+  int x = 0;
+  for (const TStatusItem& item : def->Items) {
+    if (!Shows(item)) continue;
+    const int width = CStrLen(item.Text) + 2;
+    if (x + width > Size.x) break;
+    x += width;
+  }
+  return x;
+}
+
+int TStatusLine::HintRoom() const {
+  // A hint needs a blank either side of it.
+  return std::max(0, Size.x - ItemsWidth() - 2);
+}
+
 void TStatusLine::Draw() {
   TDrawBuffer buffer;
-  buffer.MoveChar(0, ' ', GetColor(TColor::StatusNormal), Size.x);
-  if (const TStatusDef* def = CurrentDef()) {
-    int x = 0;
-    for (size_t i = 0; i < def->Items.size(); ++i) {
-      const TStatusItem& item = def->Items[i];
-      if (item.Text.empty()) continue;
-      const int width = CStrLen(item.Text) + 2;
-      // Items that do not fit whole are left out (on a narrow screen).
-      if (x + width > Size.x) break;
-      uint8_t text = GetColor(TColor::StatusNormal);
-      uint8_t hot = GetColor(TColor::StatusHotKey);
-      if (!CommandEnabled(item.Command)) {
-        text = hot = GetColor(TColor::StatusDisabled);
-      } else if (static_cast<int>(i) == pressed_) {
-        text = GetColor(TColor::StatusSelected);
-        hot = GetColor(TColor::StatusSelectedHotKey);
-      }
-      buffer.MoveChar(x, ' ', text, width);
-      buffer.MoveCStr(x + 1, item.Text, text, hot);
-      x += width;
+  const uint8_t normal = GetColor(TColor::StatusNormal);
+  buffer.MoveChar(0, ' ', normal, Size.x);
+  const TStatusDef* def = CurrentDef();
+  const int itemsWidth = ItemsWidth();
+  int x = 0;
+  for (size_t i = 0; def != nullptr && i < def->Items.size() && x < itemsWidth; ++i) {
+    const TStatusItem& item = def->Items[i];
+    if (!Shows(item)) continue;
+    const int width = CStrLen(item.Text) + 2;
+    uint8_t text = normal;
+    uint8_t hot = GetColor(TColor::StatusHotKey);
+    if (!CommandEnabled(item.Command)) {
+      text = hot = GetColor(TColor::StatusDisabled);
+    } else if (static_cast<int>(i) == pressed_) {
+      text = GetColor(TColor::StatusSelected);
+      hot = GetColor(TColor::StatusSelectedHotKey);
     }
+    buffer.MoveChar(x, ' ', text, width);
+    buffer.MoveCStr(x + 1, item.Text, text, hot);
+    x += width;
+  }
+  const std::string& news = note_.empty() ? Hint : note_;
+  if (!news.empty() && HintRoom() > 0) {
+    buffer.MoveStr(x + 1, std::string_view(news).substr(0, static_cast<size_t>(HintRoom())),
+                   normal);
   }
   WriteLine(0, 0, Size.x, 1, buffer);
 }
@@ -104,7 +134,7 @@ int TStatusLine::ItemAt(int x) const {
   int left = 0;
   for (size_t i = 0; i < def->Items.size(); ++i) {
     const TStatusItem& item = def->Items[i];
-    if (item.Text.empty()) continue;
+    if (!Shows(item)) continue;
     const int width = CStrLen(item.Text) + 2;
     if (left + width > Size.x) break;
     if (x >= left && x < left + width) return static_cast<int>(i);
@@ -113,8 +143,25 @@ int TStatusLine::ItemAt(int x) const {
   return -1;
 }
 
+void TStatusLine::ShowNote(std::string_view text, bool keepWhileTyping) {
+  note_ = std::string(text);
+  noteKeptWhileTyping_ = keepWhileTyping;
+  DrawView();
+}
+
+void TStatusLine::EndNoteBy(const TEvent& event) {
+  if (note_.empty() || (event.what != evKeyDown && event.what != evMouseDown)) return;
+  const uint16_t key = event.keyDown.keyCode;
+  const bool typing = event.what == evKeyDown &&
+                      ((key < 0x100 && event.keyDown.charCode != 0) || key == kbRefusedChar);
+  if (typing && noteKeptWhileTyping_) return;
+  note_.clear();
+  DrawView();
+}
+
 void TStatusLine::HandleEvent(TEvent& event) {
   TView::HandleEvent(event);
+  EndNoteBy(event);
   const TStatusDef* def = CurrentDef();
   if (def == nullptr) return;
   auto becomeCommand = [&event](uint16_t command) {

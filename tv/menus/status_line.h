@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tv/views/view.h"
@@ -50,6 +51,22 @@ class TStatusLine : public TView {
   /// The shown item at column x (own coordinates), or -1.
   int ItemAt(int x) const;
 
+  /// Shows `text` after the items in place of Hint until the next key or
+  /// click arrives; with `keepWhileTyping`, the keys of characters (and of
+  /// refused ones) leave it, so that it stays in view while the user types
+  /// or pastes on.
+  void ShowNote(std::string_view text, bool keepWhileTyping = false);
+  /// The note shown now, or "".
+  const std::string& Note() const { return note_; }
+
+  /// A text for the owner's news (what is being edited), shown after the
+  /// items while it is not empty. While there is a hint or a note, items
+  /// whose command is disabled are left out to make room for it.
+  std::string Hint;
+  /// How many characters of a hint the line shows now, after the items that
+  /// a hint leaves.
+  int HintRoom() const;
+
   /// Stored definitions and items beyond these counts mean a damaged stream.
   static constexpr int kMaxDefs = 64;
   static constexpr int kMaxItems = 64;
@@ -57,5 +74,14 @@ class TStatusLine : public TView {
   std::vector<TStatusDef> Defs;
 
  private:
+  /// Whether `item` takes room on the line now.
+  bool Shows(const TStatusItem& item) const;
+  /// The columns the shown items take.
+  int ItemsWidth() const;
+  /// Drops a note that the key or click in `event` ends.
+  void EndNoteBy(const TEvent& event);
+
   int pressed_ = -1;  // the item held down by the mouse
+  std::string note_;
+  bool noteKeptWhileTyping_ = false;
 };

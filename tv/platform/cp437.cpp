@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -163,36 +164,51 @@ std::string Cp437ToUtf8(std::string_view bytes) {
   return out;
 }
 
+namespace {
+
+/// The length of the UTF-8 sequence that `lead` starts, 0 for a byte that
+/// starts none.
+int SequenceLength(uint8_t lead) {
+  if (lead < 0x80) return 1;
+  if ((lead >> 5) == 0x6) return 2;
+  if ((lead >> 4) == 0xE) return 3;
+  if ((lead >> 3) == 0x1E) return 4;
+  return 0;
+}
+
+/// The character of the well-formed sequence of `length` bytes at the start
+/// of `utf8`, or nothing.
+std::optional<char32_t> DecodeSequence(std::string_view utf8, int length) {
+  if (length == 0 || utf8.size() < static_cast<size_t>(length)) return std::nullopt;
+  static constexpr uint8_t kLeadBits[5] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+  char32_t ch = static_cast<uint8_t>(utf8[0]) & kLeadBits[length];
+  for (size_t k = 1; k < static_cast<size_t>(length); ++k) {
+    auto next = static_cast<uint8_t>(utf8[k]);
+    if ((next & 0xC0) != 0x80) return std::nullopt;
+    ch = (ch << 6) | (next & 0x3F);
+  }
+  return ch;
+}
+
+}  // namespace
+
 std::string Utf8ToCp437(std::string_view utf8, char replacement) {
   std::string out;
   size_t i = 0;
   while (i < utf8.size()) {
-    auto lead = static_cast<uint8_t>(utf8[i]);
-    int length = lead < 0x80           ? 1
-                 : (lead >> 5) == 0x6  ? 2
-                 : (lead >> 4) == 0xE  ? 3
-                 : (lead >> 3) == 0x1E ? 4
-                                       : 0;
-    char32_t ch = length == 1   ? lead
-                  : length == 2 ? (lead & 0x1F)
-                  : length == 3 ? (lead & 0x0F)
-                                : (lead & 0x07);
-    bool ok = length > 0 && i + length <= utf8.size();
-    for (int k = 1; ok && k < length; ++k) {
-      auto next = static_cast<uint8_t>(utf8[i + k]);
-      ok = (next & 0xC0) == 0x80;
-      ch = (ch << 6) | (next & 0x3F);
-    }
-    if (!ok) {
+    int length = SequenceLength(static_cast<uint8_t>(utf8[i]));
+    std::optional<char32_t> ch = DecodeSequence(utf8.substr(i), length);
+    if (!ch) {
       out += replacement;
       ++i;
       continue;
     }
     // Plain ASCII controls pass through as the same byte: callers that
     // convert text want tabs and newlines kept.
-    auto byte = ch < 0x80 ? std::optional<uint8_t>(static_cast<uint8_t>(ch)) : UnicodeToCp437(ch);
+    auto byte =
+        *ch < 0x80 ? std::optional<uint8_t>(static_cast<uint8_t>(*ch)) : UnicodeToCp437(*ch);
     out += byte ? static_cast<char>(*byte) : replacement;
-    i += length;
+    i += static_cast<size_t>(length);
   }
   return out;
 }

@@ -33,6 +33,9 @@ class TDriver {
   /// Puts `count` cells on row y from column x. Cells outside the screen are
   /// dropped. Nothing reaches the terminal before Flush.
   virtual void WriteRow(int x, int y, const TCell* cells, int count) = 0;
+  /// Where the cursor is, and how it shows. A hidden cursor still goes to
+  /// `where` (screen readers and braille displays follow it); a place off
+  /// the screen leaves it where it is.
   virtual void SetCursor(TPoint where, TCursorShape shape) = 0;
   /// Sends what changed since the last Flush.
   virtual void Flush() = 0;

@@ -256,46 +256,65 @@ size_t TInputDecoder::DecodeEscape(std::string_view s, bool timedOut) {
   return used + 1;
 }
 
-size_t TInputDecoder::DecodeCsi(std::string_view s, bool timedOut) {
-  // The old X10 mouse report carries three raw bytes after ESC [ M.
-  if (s.size() > 2 && s[2] == 'M') {
-    if (s.size() < 6) return timedOut ? s.size() : 0;
-    int code = static_cast<uint8_t>(s[3]) - 32;
-    int x = static_cast<uint8_t>(s[4]) - 33;
-    int y = static_cast<uint8_t>(s[5]) - 33;
-    bool release = (code & 3) == 3 && !(code & (32 | 64));
-    Mouse(code, x, y, release);
-    return 6;
-  }
-  // The Linux console's F1-F5: ESC [ [ A to E.
-  if (s.size() > 2 && s[2] == '[') {
-    if (s.size() < 4) return timedOut ? s.size() : 0;
-    if (s[3] >= 'A' && s[3] <= 'E') EmitNamedKey(static_cast<uint16_t>(kbF1 + s[3] - 'A'), 0);
-    return 4;
-  }
+size_t TInputDecoder::DecodeX10Mouse(std::string_view s, bool timedOut) {
+  if (s.size() < 6) return timedOut ? s.size() : 0;
+  int code = static_cast<uint8_t>(s[3]) - 32;
+  int x = static_cast<uint8_t>(s[4]) - 33;
+  int y = static_cast<uint8_t>(s[5]) - 33;
+  bool release = (code & 3) == 3 && !(code & (32 | 64));
+  Mouse(code, x, y, release);
+  return 6;
+}
 
+size_t TInputDecoder::DecodeConsoleFunctionKey(std::string_view s, bool timedOut) {
+  if (s.size() < 4) return timedOut ? s.size() : 0;
+  if (s[3] >= 'A' && s[3] <= 'E') EmitNamedKey(static_cast<uint16_t>(kbF1 + s[3] - 'A'), 0);
+  return 4;
+}
+
+TInputDecoder::TCsi TInputDecoder::ParseCsi(std::string_view s) {
+  TCsi csi;
   size_t i = 2;
-  char marker = 0;
-  if (i < s.size() && std::strchr("<=>?", s[i]) && s[i] != 0) marker = s[i++];
-  std::vector<int> params;
+  if (i < s.size() && std::strchr("<=>?", s[i]) && s[i] != 0) csi.marker = s[i++];
   int current = -1;  // -1: the parameter was left out
   for (; i < s.size(); ++i) {
     auto c = static_cast<uint8_t>(s[i]);
+    if (c >= 0x40 && c <= 0x7E) break;
     if (c >= '0' && c <= '9') {
       current = std::min((current < 0 ? 0 : current) * 10 + (c - '0'), 1 << 20);
     } else if (c == ';' || c == ':') {
-      params.push_back(current);
+      csi.params.push_back(current);
       current = -1;
-    } else if (c >= 0x20 && c <= 0x2F) {
-      // Intermediate bytes: none of the keys use them.
-    } else if (c >= 0x40 && c <= 0x7E) {
-      break;
-    } else {
-      return i;  // not a sequence after all: drop what came so far
+    } else if (c < 0x20 || c > 0x2F) {  // intermediate bytes: none of the keys use them
+      csi.end = i;                      // not a sequence after all: drop what came so far
+      csi.state = TCsi::TState::Broken;
+      return csi;
     }
-    if (i >= kLongestSequence) return i + 1;
+    if (i >= kLongestSequence) {
+      csi.end = i + 1;
+      csi.state = TCsi::TState::Broken;
+      return csi;
+    }
   }
   if (i >= s.size()) {
+    csi.state = TCsi::TState::Unfinished;
+    return csi;
+  }
+  csi.params.push_back(current);
+  csi.final = s[i];
+  csi.end = i + 1;
+  return csi;
+}
+
+size_t TInputDecoder::DecodeCsi(std::string_view s, bool timedOut) {
+  // The old X10 mouse report carries three raw bytes after ESC [ M.
+  if (s.size() > 2 && s[2] == 'M') return DecodeX10Mouse(s, timedOut);
+  // The Linux console's F1-F5: ESC [ [ A to E.
+  if (s.size() > 2 && s[2] == '[') return DecodeConsoleFunctionKey(s, timedOut);
+
+  TCsi csi = ParseCsi(s);
+  if (csi.state == TCsi::TState::Broken) return csi.end;
+  if (csi.state == TCsi::TState::Unfinished) {
     if (!timedOut) return 0;
     if (s.size() == 2) {  // Esc [ alone: Alt+[
       size_t from = events_.size();
@@ -305,40 +324,25 @@ size_t TInputDecoder::DecodeCsi(std::string_view s, bool timedOut) {
     }
     return s.size();
   }
-  params.push_back(current);
-  char final = s[i];
-  auto param = [&](size_t k, int fallback) {
-    return k < params.size() && params[k] >= 0 ? params[k] : fallback;
-  };
-
-  if (marker == '<') {
-    if (final == 'M' || final == 'm')
-      Mouse(param(0, 0), param(1, 1) - 1, param(2, 1) - 1, final == 'm');
-    return i + 1;
+  if (csi.marker == '<') {
+    if (csi.final == 'M' || csi.final == 'm') {
+      Mouse(csi.Param(0, 0), csi.Param(1, 1) - 1, csi.Param(2, 1) - 1, csi.final == 'm');
+    }
+  } else if (!csi.marker) {  // replies to queries carry a marker: nothing asked for them
+    DecodeCsiKey(csi);
   }
-  if (marker) return i + 1;  // replies to queries: nothing asked for them
+  return csi.end;
+}
 
-  uint8_t state = ModifierState(param(1, 1));
-  switch (final) {
+void TInputDecoder::DecodeCsiKey(const TCsi& csi) {
+  uint8_t state = ModifierState(csi.Param(1, 1));
+  switch (csi.final) {
     case '~':
     case '^':
     case '$':
-    case '@': {
-      int code = param(0, 0);
-      if (code == 200) {
-        inPaste_ = true;
-        pasteAfterCr_ = false;
-        pasteBytes_ = 0;
-        pasteQuietSince_ = now_;
-        break;
-      }
-      // rxvt marks Ctrl and Shift by the final byte.
-      if (final == '^') state |= kbCtrlState;
-      if (final == '$') state |= kbShiftState;
-      if (final == '@') state |= kbCtrlState | kbShiftState;
-      if (uint16_t key = TildeKey(code)) EmitNamedKey(key, state);
+    case '@':
+      DecodeTildeKey(csi.Param(0, 0), csi.final, state);
       break;
-    }
     case 'Z':
       EmitKey(kbShiftTab, 0, kbShiftState);
       break;
@@ -347,14 +351,28 @@ size_t TInputDecoder::DecodeCsi(std::string_view s, bool timedOut) {
     case 'c':
     case 'd': {  // rxvt's Shift+arrows
       static constexpr uint16_t arrows[] = {kbUp, kbDown, kbRight, kbLeft};
-      EmitNamedKey(arrows[final - 'a'], kbShiftState);
+      EmitNamedKey(arrows[csi.final - 'a'], kbShiftState);
       break;
     }
     default:
-      if (uint16_t key = FinalKey(final)) EmitNamedKey(key, state);
+      if (uint16_t key = FinalKey(csi.final)) EmitNamedKey(key, state);
       break;  // focus reports, cursor reports and the like are not keys
   }
-  return i + 1;
+}
+
+void TInputDecoder::DecodeTildeKey(int code, char final, uint8_t state) {
+  if (code == 200) {
+    inPaste_ = true;
+    pasteAfterCr_ = false;
+    pasteBytes_ = 0;
+    pasteQuietSince_ = now_;
+    return;
+  }
+  // rxvt marks Ctrl and Shift by the final byte.
+  if (final == '^') state |= kbCtrlState;
+  if (final == '$') state |= kbShiftState;
+  if (final == '@') state |= kbCtrlState | kbShiftState;
+  if (uint16_t key = TildeKey(code)) EmitNamedKey(key, state);
 }
 
 size_t TInputDecoder::DecodeSs3(std::string_view s, bool timedOut) {
@@ -433,9 +451,14 @@ size_t TInputDecoder::DecodeCharacter(std::string_view s, bool timedOut) {
     EmitCharacter(lead);
     return 1;
   }
-  // A character that CP437 cannot hold is dropped: no byte would show it.
-  // So is the symbol of byte 0, whose key code would be no key at all.
-  if (auto byte = UnicodeToCp437(ch); byte && *byte != 0) EmitCharacter(*byte);
+  // A character that CP437 cannot hold has no byte to show it: it comes as
+  // kbRefusedChar, so that the refusal can be told. So does the symbol of
+  // byte 0, whose key code would be no key at all.
+  if (auto byte = UnicodeToCp437(ch); byte && *byte != 0) {
+    EmitCharacter(*byte);
+  } else {
+    EmitKey(kbRefusedChar, 0, 0);
+  }
   return static_cast<size_t>(length);
 }
 

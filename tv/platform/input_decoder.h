@@ -94,12 +94,30 @@ class TInputDecoder {
     uint8_t shiftState;
   };
 
+  /// A control sequence, ESC [ marker parameters final, as far as it came.
+  struct TCsi {
+    enum class TState : uint8_t { Complete, Unfinished, Broken };
+    TState state = TState::Complete;
+    size_t end = 0;  // the bytes it takes (Complete and Broken)
+    char marker = 0;
+    char final = 0;
+    std::vector<int> params;  // -1 where a parameter was left out
+    int Param(size_t k, int fallback) const {
+      return k < params.size() && params[k] >= 0 ? params[k] : fallback;
+    }
+  };
+
   void Decode(bool timedOut);
   size_t DecodeOne(std::string_view s, bool timedOut);
   size_t DecodePaste(std::string_view s, bool timedOut);
   void EndPaste();
   size_t DecodeEscape(std::string_view s, bool timedOut);
   size_t DecodeCsi(std::string_view s, bool timedOut);
+  size_t DecodeX10Mouse(std::string_view s, bool timedOut);
+  size_t DecodeConsoleFunctionKey(std::string_view s, bool timedOut);
+  static TCsi ParseCsi(std::string_view s);
+  void DecodeCsiKey(const TCsi& csi);
+  void DecodeTildeKey(int code, char final, uint8_t state);
   size_t DecodeSs3(std::string_view s, bool timedOut);
   size_t DecodeCharacter(std::string_view s, bool timedOut);
   size_t MatchKnown(std::string_view s, bool timedOut, bool& matched);

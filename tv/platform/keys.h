@@ -32,6 +32,9 @@ enum : uint16_t {
   kbCtrlDel,
   kbCtrlEnter,
   kbAltBack,  // Alt-Backspace, the classic undo key
+  // A character typed or pasted that CP437 cannot hold: it carries no
+  // character, only the news that one was refused.
+  kbRefusedChar = 0x1F0,
 
   kbF1 = 0x140,
   kbF2,

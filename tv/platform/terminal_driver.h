@@ -1,6 +1,6 @@
 // The terminal driver: the real screen, keyboard and mouse, with the
 // terminal's capabilities from terminfo (ncursesw). Its curses parts stay
-// inside terminal_driver.cpp.
+// inside terminfo.cpp; the bytes of an update come from TScreenWriter.
 //
 // Output: CP437 cells become Unicode in UTF-8 locales and the alternate
 // character set or plain ASCII elsewhere; bytes 0-31 and 127 show as their

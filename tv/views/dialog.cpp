@@ -17,6 +17,7 @@ void TDialog::Store(TStream& stream) const {
 
 void TDialog::HandleEvent(TEvent& event) {
   TWindow::HandleEvent(event);
+  if (!design_.empty() && Current != scrolledFor_) ScrollToFocus();
   if (event.what == evKeyDown) {
     if (event.keyDown.keyCode == kbEsc) {
       ClearEvent(event);
@@ -50,27 +51,118 @@ bool TDialog::Valid(uint16_t command) {
 }
 
 void TDialog::ChangeBounds(const TRect& bounds) {
-  TWindow::ChangeBounds(bounds);
+  if (design_.empty()) {
+    TWindow::ChangeBounds(bounds);
+  } else {
+    SetBounds(bounds);
+    LayOutFromDesign();
+  }
   for (const auto& view : SubViews()) {
     TPoint origin = view->Origin;
     if (view->Options & ofCenterX) origin.x = (Size.x - view->Size.x) / 2;
     if (view->Options & ofCenterY) origin.y = (Size.y - view->Size.y) / 2;
     view->Origin = origin;
   }
+  if (!design_.empty()) {
+    ArrangeControls();
+    scroll_ = {};
+    scrolledFor_ = nullptr;
+    ScrollToFocus();
+  }
+}
+
+void TDialog::RememberDesign() {
+  fullSize_ = Size;
+  const TRect interior = Interior();
+  for (const auto& view : SubViews()) {
+    const TRect bounds = view->GetBounds();
+    TRect within = bounds;
+    within.Intersect(interior);
+    const bool inside = view.get() != Frame && within == bounds && !bounds.Empty();
+    design_.push_back({view.get(), bounds, inside});
+  }
+}
+
+void TDialog::LayOutFromDesign() {
+  const TPoint delta = Size - fullSize_;
+  for (const TDesigned& designed : design_) {
+    if (IndexOf(designed.view) < 0) continue;
+    designed.view->SetBounds(designed.bounds);
+    TRect bounds;
+    designed.view->CalcBounds(bounds, delta);
+    designed.view->ChangeBounds(bounds);
+  }
+}
+
+TRect TDialog::Interior() const {
+  return TRect(1, 1, std::max(1, Size.x - 1), std::max(1, Size.y - 1));
+}
+
+const TDialog::TDesigned* TDialog::DesignOf(const TView& view) const {
+  for (const TDesigned& designed : design_) {
+    if (designed.view == &view) return &designed;
+  }
+  return nullptr;
+}
+
+TRect TDialog::ClipFor(const TView& child) const {
+  const TDesigned* designed = DesignOf(child);
+  if (designed == nullptr || !designed->inside) return GetExtent();
+  return Interior();
+}
+
+TPoint TDialog::ScrollFor(const TView* focus) const {
+  // How far the controls reach, as laid out before any scroll.
+  const TRect interior = Interior();
+  TPoint reach = interior.b;
+  for (const TDesigned& designed : design_) {
+    if (!designed.inside || IndexOf(designed.view) < 0) continue;
+    const TRect bounds = designed.view->GetBounds();
+    reach.x = std::max(reach.x, bounds.b.x + scroll_.x);
+    reach.y = std::max(reach.y, bounds.b.y + scroll_.y);
+  }
+  const TPoint most = reach - interior.b;
+  TPoint scroll = scroll_;
+  const TDesigned* designed = focus != nullptr ? DesignOf(*focus) : nullptr;
+  if (designed != nullptr && designed->inside) {
+    TRect bounds = focus->GetBounds();
+    bounds.Move(scroll_.x, scroll_.y);
+    // Its far edge in view, and its near edge too where both do not fit.
+    scroll.x = std::min(std::max(scroll.x, bounds.b.x - interior.b.x), bounds.a.x - interior.a.x);
+    scroll.y = std::min(std::max(scroll.y, bounds.b.y - interior.b.y), bounds.a.y - interior.a.y);
+  }
+  return {std::clamp(scroll.x, 0, most.x), std::clamp(scroll.y, 0, most.y)};
+}
+
+void TDialog::ScrollToFocus() {
+  scrolledFor_ = Current;
+  const TPoint scroll = ScrollFor(Current);
+  if (scroll == scroll_) return;
+  const TPoint by = scroll_ - scroll;
+  for (const TDesigned& designed : design_) {
+    if (!designed.inside || IndexOf(designed.view) < 0) continue;
+    designed.view->Origin = designed.view->Origin + by;
+  }
+  scroll_ = scroll;
+  DrawView();
 }
 
 void TDialog::FitIntoOwner() {
   if (Owner == nullptr) return;
-  const TPoint room = Owner->Size;
-  if (fullSize_ == TPoint{}) fullSize_ = Size;
-  fittedTo_ = room;
-  const TPoint size{std::min(fullSize_.x, room.x), std::min(fullSize_.y, room.y)};
+  if (design_.empty()) RememberDesign();
+  fittedTo_ = Owner->Size;
+  Locate(FittedBounds(Owner->Size));
+}
+
+TRect TDialog::FittedBounds(TPoint room) const {
+  const TPoint full = fullSize_ == TPoint{} ? Size : fullSize_;
+  const TPoint size{std::min(full.x, room.x), std::min(full.y, room.y)};
   TPoint origin = Origin;
   if (Options & ofCenterX) origin.x = (room.x - size.x) / 2;
   if (Options & ofCenterY) origin.y = (room.y - size.y) / 2;
   origin.x = std::clamp(origin.x, 0, std::max(0, room.x - size.x));
   origin.y = std::clamp(origin.y, 0, std::max(0, room.y - size.y));
-  Locate(TRect(origin.x, origin.y, origin.x + size.x, origin.y + size.y));
+  return TRect(origin.x, origin.y, origin.x + size.x, origin.y + size.y);
 }
 
 uint16_t TDialog::Execute() {
@@ -82,9 +174,11 @@ uint16_t TDialog::Execute() {
 void TDialog::GetEvent(TEvent& event) {
   TWindow::GetEvent(event);
   // The owner follows a resize of the screen before the event comes back.
-  // A dialog borrowed for a modal run is not among the subviews that the
-  // owner places again, so it places itself.
-  if (Owner == nullptr || Owner->Size == fittedTo_) return;
+  if (Owner != nullptr && Owner->Size != fittedTo_) OwnerResized();
+}
+
+void TDialog::OwnerResized() {
+  if (Owner == nullptr) return;
   if (FitsOwner) {
     FitIntoOwner();
     return;

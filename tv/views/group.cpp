@@ -248,8 +248,12 @@ void TGroup::DrawSubView(TView& view) {
   if (view.GetState(sfShadow)) {
     // The shadow falls two columns to the right and one row down.
     const TRect bounds = view.GetBounds();
-    Shade(TRect(bounds.b.x, bounds.a.y + 1, bounds.b.x + 2, bounds.b.y + 1));
-    Shade(TRect(bounds.a.x + 2, bounds.b.y, bounds.b.x, bounds.b.y + 1));
+    const TRect allowed = ClipFor(view);
+    for (TRect shadow : {TRect(bounds.b.x, bounds.a.y + 1, bounds.b.x + 2, bounds.b.y + 1),
+                         TRect(bounds.a.x + 2, bounds.b.y, bounds.b.x, bounds.b.y + 1)}) {
+      shadow.Intersect(allowed);
+      if (!shadow.Empty()) Shade(shadow);
+    }
   }
 }
 
@@ -266,6 +270,15 @@ void TGroup::ChangeBounds(const TRect& bounds) {
     view->CalcBounds(r, delta);
     view->ChangeBounds(r);
   }
+  // Outer runs first, so an inner dialog fits around what is there now.
+  const std::vector<TModalRun*> runs = modalRuns_;
+  for (TModalRun* run : runs) {
+    if (run->borrowed && !run->ended && run->view->Owner == this) run->view->OwnerResized();
+  }
+}
+
+TRect TGroup::ClipFor(const TView&) const {
+  return GetExtent();
 }
 
 // ---- events ---------------------------------------------------------------

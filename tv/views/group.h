@@ -56,7 +56,13 @@ class TGroup : public TView {
   void Draw() override;
   /// Redraws the group and all its subviews.
   void Redraw();
+  /// Also tells the views that run modally in the group without belonging
+  /// to it (OwnerResized), as they are not among the subviews it places.
   void ChangeBounds(const TRect& bounds) override;
+  /// The part of the group (own coordinates) in which `child` is drawn and
+  /// takes the mouse: all of it, unless a derived group keeps some for
+  /// itself.
+  virtual TRect ClipFor(const TView& child) const;
   void SetState(uint16_t state, bool enable) override;
   void HandleEvent(TEvent& event) override;
 

@@ -75,9 +75,12 @@ TRect TView::GetClipRect() const {
   TRect clip(global, global + Size);
   const TScreenBuffer& screen = ScreenBuffer();
   clip.Intersect(TRect(0, 0, screen.Size().x, screen.Size().y));
-  for (const TView* owner = Owner; owner != nullptr; owner = owner->Owner) {
-    TPoint ownerGlobal = owner->MakeGlobal({0, 0});
-    clip.Intersect(TRect(ownerGlobal, ownerGlobal + owner->Size));
+  const TView* child = this;
+  for (const TGroup* owner = Owner; owner != nullptr; child = owner, owner = owner->Owner) {
+    const TPoint ownerGlobal = owner->MakeGlobal({0, 0});
+    TRect allowed = owner->ClipFor(*child);
+    allowed.Move(ownerGlobal.x, ownerGlobal.y);
+    clip.Intersect(allowed);
   }
   clip.Move(-global.x, -global.y);
   if (clip.Empty()) return TRect(0, 0, 0, 0);
@@ -160,7 +163,13 @@ bool TView::MouseInView(TPoint globalWhere) const {
 }
 
 bool TView::ContainsMouse(const TEvent& event) const {
-  return GetState(sfVisible) && MouseInView(event.mouse.where);
+  if (!GetState(sfVisible) || !MouseInView(event.mouse.where)) return false;
+  // A part that an owner keeps for itself (a dialog's frame) takes no clicks.
+  const TView* child = this;
+  for (const TGroup* owner = Owner; owner != nullptr; child = owner, owner = owner->Owner) {
+    if (!owner->ClipFor(*child).Contains(owner->MakeLocal(event.mouse.where))) return false;
+  }
+  return true;
 }
 
 // ---- drawing --------------------------------------------------------------

@@ -88,6 +88,9 @@ class TView : public TObject {
   /// How the view follows its owner's change from `delta`.
   void CalcBounds(TRect& bounds, TPoint delta) const;
   virtual void SizeLimits(TPoint& min, TPoint& max) const;
+  /// The owner changed size while this view, which it does not own, runs
+  /// modally in it; nothing by default.
+  virtual void OwnerResized() {}
   void MoveTo(int x, int y);
   void GrowTo(int x, int y);
 

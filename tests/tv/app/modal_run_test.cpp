@@ -158,7 +158,22 @@ TEST_F(ModalRunTest, ADialogRunModallyIsPlacedAgainAfterAResize) {
     app.screen->PushKey(kbEsc);
   };
   EXPECT_EQ(Desktop->ExecView(&placed), cmCancel);
-  EXPECT_EQ(placedAt, (TPoint{36, 9})) << "back where it can be grabbed";
+  EXPECT_EQ(placedAt, (TPoint{20, 4})) << "moved inside, whole";
+
+  // A dialog that is not to fit is only kept where it can be grabbed.
+  TDialog free(TRect(60, 10, 80, 16), "Free");
+  free.FitsOwner = false;
+  TPoint freeAt;
+  app.screen->PushResize({132, 50});
+  app.screen->PushCommand(999);
+  app.screen->PushResize({40, 12});
+  app.screen->PushCommand(999);
+  app.screen->OnIdle = [&] {
+    freeAt = free.Origin;
+    app.screen->PushKey(kbEsc);
+  };
+  EXPECT_EQ(Desktop->ExecView(&free), cmCancel);
+  EXPECT_EQ(freeAt, (TPoint{36, 9})) << "back where it can be grabbed";
 }
 
 using ModalRunDeathTest = ModalRunTest;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <deque>
 #include <memory>
@@ -91,12 +92,13 @@ TEST_F(ListBoxTest, KeysMoveTheFocusAcrossColumnsAndPages) {
     int focused;
     int top;
   } steps[] = {
-      {kbDown, 1, 0},    {kbRight, 6, 0},  {kbRight, 11, 0},  // third column
-      {kbRight, 16, 5},                                       // scrolls one column
-      {kbLeft, 11, 5},   {kbHome, 5, 5},   {kbEnd, 19, 5},
-      {kbPgDn, 34, 20},  {kbPgDn, 39, 25}, {kbDown, 39, 25},  // stops at the last
-      {kbRight, 39, 25}, {kbPgUp, 24, 20}, {kbCtrlPgUp, 0, 0},
-      {kbUp, 0, 0},      {kbLeft, 0, 0},   {kbCtrlPgDn, 39, 25},
+      {kbDown, 1, 0},    {kbRight, 6, 0},      {kbRight, 11, 0},  // third column
+      {kbRight, 16, 5},                                           // scrolls one column
+      {kbLeft, 11, 5},   {kbHome, 0, 0},       {kbEnd, 39, 25},   // the whole list's ends
+      {kbPgUp, 24, 20},  {kbPgUp, 9, 5},       {kbPgDn, 24, 10},
+      {kbPgDn, 39, 25},  {kbDown, 39, 25},  // stops at the last
+      {kbRight, 39, 25}, {kbCtrlPgUp, 0, 0},   {kbUp, 0, 0},
+      {kbLeft, 0, 0},    {kbCtrlPgDn, 39, 25},
   };
   for (const Step& s : steps) {
     Key(s.key);
@@ -197,12 +199,62 @@ TEST_F(ListBoxTest, DraggingAndTheWheelMoveTheFocus) {
     wheel.mouse.wheel = direction;
     dialog.HandleEvent(wheel);
   };
-  turn(mwDown);
-  EXPECT_EQ(box->Focused, 19);
-  EXPECT_EQ(box->TopItem, 5);
-  turn(mwUp);
-  turn(mwUp);
-  EXPECT_EQ(box->Focused, 9);
+  // A notch moves the list by three rows, not a column; the focus stays
+  // where it is while it is in view, else on the nearest item in view.
+  struct Notch {
+    int8_t direction;
+    int top;
+    int focused;
+  } const notches[] = {
+      {mwDown, 3, 14}, {mwDown, 6, 14}, {mwUp, 3, 14},   {mwUp, 0, 14},    {mwUp, 0, 11},
+      {mwDown, 3, 11}, {mwDown, 6, 11}, {mwDown, 9, 11}, {mwDown, 12, 12},
+  };
+  for (const Notch& notch : notches) {
+    turn(notch.direction);
+    EXPECT_EQ(box->TopItem, notch.top);
+    EXPECT_EQ(box->Focused, notch.focused);
+    EXPECT_EQ(bar->Value, notch.focused) << "the bar follows";
+  }
+  for (int i = 0; i < 10; ++i) turn(mwDown);
+  EXPECT_EQ(box->TopItem, 25) << "the last page stays full";
+  EXPECT_EQ(box->Focused, 39) << "at the end of the list the focus moves on";
+}
+
+TEST_F(ListBoxTest, TypedLettersFindTheFirstItemThatStartsWithThem) {
+  auto list = std::make_unique<TStringCollection>(10, 10);
+  for (const char* text : {"Aluminium", "Calcium", "Chloride", "Copper(II)", "copper(I)", "Zinc"})
+    (void)list->Insert(NewStr(text));
+  TListBoxRec rec{list.get(), 0};
+  box->SetData(&rec);
+  auto now = std::chrono::steady_clock::now();
+  const TListViewer::TClock saved = TListViewer::Clock;
+  TListViewer::Clock = [&now] { return now; };
+  struct Typed {
+    uint16_t key;
+    int focused;
+  } const typed[] = {
+      {'c', 1},    {'h', 2},  // "ch"
+      {'x', 2},               // nothing starts with "chx": the letter is not kept
+      {kbBack, 1},            // "c"
+      {'O', 3},    {'P', 3},    {'P', 3},    {'E', 3},
+      {'R', 3},    {'(', 3},    {'I', 3},    {')', 5},  // sorted by bytes: after Zinc
+      {kbBack, 3}, {kbBack, 3}, {kbBack, 3},
+  };
+  for (const Typed& t : typed) {
+    Key(t.key);
+    EXPECT_EQ(box->Focused, t.focused) << "key " << t.key;
+  }
+  now += std::chrono::seconds(2);  // a pause starts a new search
+  Key('a');
+  EXPECT_EQ(box->Focused, 0);
+  Key('z');
+  EXPECT_EQ(box->Focused, 0) << "\"az\" is nobody's start";
+  Key(kbDown);  // a movement ends the search
+  Key('z');
+  EXPECT_EQ(box->Focused, 4);
+  TListViewer::Clock = saved;
+  TListBoxRec back{names.get(), 0};
+  box->SetData(&back);
 }
 
 TEST_F(ListBoxTest, PictureShowsColumnsDividersAndTheFocusBar) {
@@ -270,11 +322,12 @@ TEST_F(ListBoxTest, HorizontalBarShiftsTheTexts) {
   EXPECT_EQ(across->PgStep, 10);
   ScreenBuffer().Clear();
   viewer->Draw();
-  EXPECT_EQ(ScreenBuffer().RowText(6).substr(1, 10), " 012345678");
+  // The last column marks that the text goes on.
+  EXPECT_EQ(ScreenBuffer().RowText(6).substr(1, 10), " 01234567\x10");
   across->SetValue(4);  // the list hears of it and draws from the fifth character
   ScreenBuffer().Clear();
   viewer->Draw();
-  EXPECT_EQ(ScreenBuffer().RowText(6).substr(1, 10), " 456789abc");
+  EXPECT_EQ(ScreenBuffer().RowText(6).substr(1, 10), " 456789ab\x10");
   // Left and Right belong to the bar in a list of one column.
   TEvent right = TEvent::Key(kbRight);
   viewer->HandleEvent(right);

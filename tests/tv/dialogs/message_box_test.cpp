@@ -124,6 +124,35 @@ TEST_F(MessageBoxTest, TextIsWrappedAndTheBoxSizedToItAndCentred) {
   EXPECT_EQ(wide->Size.y, rows + 6);
 }
 
+TEST_F(MessageBoxTest, OnANarrowLowScreenTheTextAndEveryButtonFitTheBox) {
+  const std::string question =
+      "The lists have changes that are not saved in CLUB.DTA. Save them before leaving?";
+  struct {
+    TPoint area;
+  } const areas[] = {{{38, 10}}, {{28, 8}}, {{30, 8}}};
+  for (const auto& [area] : areas) {
+    SCOPED_TRACE(std::to_string(area.x) + "x" + std::to_string(area.y));
+    std::unique_ptr<TDialog> box = MakeMessageBox(question, mfConfirmation | mfYesNoCancel, area);
+    EXPECT_LE(box->Size.x, area.x);
+    EXPECT_LE(box->Size.y, area.y);
+    const TRect interior(1, 1, box->Size.x - 1, box->Size.y - 1);
+    int buttons = 0;
+    for (const auto& view : box->SubViews()) {
+      if (auto* text = dynamic_cast<TStaticText*>(view.get())) {
+        EXPECT_LE(static_cast<int>(TStaticText::WrapText(question, text->Size.x).size()),
+                  text->Size.y)
+            << "the whole question shows";
+      }
+      if (dynamic_cast<TButton*>(view.get()) == nullptr) continue;
+      ++buttons;
+      TRect within = view->GetBounds();
+      within.Intersect(interior);
+      EXPECT_EQ(within, view->GetBounds()) << "a button inside the frame";
+    }
+    EXPECT_EQ(buttons, 3);
+  }
+}
+
 TEST_F(MessageBoxTest, WithoutADesktopNothingIsShown) {
   app.reset();
   EXPECT_EQ(Desktop, nullptr);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -47,6 +48,60 @@ TEST_F(FitTest, ADialogThatFitsIsOnlyMovedInside) {
   dialog->FitIntoOwner();
   EXPECT_EQ(dialog->GetBounds(), TRect(10, 1, 50, 17));
   EXPECT_EQ(body->GetBounds(), TRect(3, 2, 37, 12));
+}
+
+TEST_F(FitTest, ShrinkingAgainAndAgainNeverLosesTheDesign) {
+  for (const TRect& room : {TRect(0, 0, 24, 10), TRect(0, 0, 17, 7), TRect(0, 0, 30, 12),
+                            TRect(0, 0, 16, 6), TRect(0, 0, 60, 30)}) {
+    owner.ChangeBounds(room);
+    dialog->FitIntoOwner();
+  }
+  EXPECT_EQ(dialog->GetBounds(), TRect(10, 7, 50, 23));
+  EXPECT_EQ(body->GetBounds(), TRect(3, 2, 37, 12));
+  EXPECT_EQ(ok->GetBounds(), TRect(15, 13, 25, 15));
+}
+
+// A form whose fields keep their size: on a small screen what does not fit
+// scrolls inside the frame, so that the focused field is in view.
+struct ScrollTest : ::testing::Test {
+  ScrollTest() : owner(TRect(0, 0, 60, 30)) {
+    auto made = std::make_unique<TDialog>(TRect(0, 0, 40, 16), "Form");
+    for (int y : {2, 7, 12}) {
+      auto field = std::make_unique<TView>(TRect(3, y, 37, y + 1));
+      field->Options |= ofSelectable;
+      fields.push_back(made->Insert(std::move(field)));
+    }
+    dialog = owner.Insert(std::move(made));
+    dialog->SetCurrent(fields[0]);
+    dialog->FitIntoOwner();
+  }
+  void FocusAndLook(TView* field) {
+    dialog->SetCurrent(field);
+    TEvent nothing;
+    dialog->HandleEvent(nothing);  // the dialog sees the focus move
+  }
+  TGroup owner;
+  TDialog* dialog;
+  std::vector<TView*> fields;
+};
+
+TEST_F(ScrollTest, TheFocusedFieldIsScrolledIntoViewAndClippedToTheInterior) {
+  owner.ChangeBounds(TRect(0, 0, 30, 8));
+  dialog->FitIntoOwner();
+  EXPECT_EQ(dialog->Size, (TPoint{30, 8}));
+  EXPECT_EQ(fields[0]->Origin, (TPoint{1, 2})) << "as far right as the field needs, no more";
+  FocusAndLook(fields[2]);
+  EXPECT_EQ(fields[2]->Origin, (TPoint{1, 6})) << "its row on the interior's last one";
+  EXPECT_EQ(fields[0]->Origin, (TPoint{1, -4})) << "the others move with it";
+  FocusAndLook(fields[1]);
+  EXPECT_EQ(fields[1]->Origin, (TPoint{1, 1})) << "in view with the least move";
+  for (TView* field : fields) EXPECT_EQ(dialog->ClipFor(*field), TRect(1, 1, 29, 7));
+  EXPECT_EQ(dialog->ClipFor(*dialog->Frame), dialog->GetExtent());
+
+  owner.ChangeBounds(TRect(0, 0, 60, 30));
+  dialog->FitIntoOwner();
+  for (size_t i = 0; i < fields.size(); ++i)
+    EXPECT_EQ(fields[i]->Origin, (TPoint{3, 2 + 5 * static_cast<int>(i)})) << "designed again";
 }
 
 }  // namespace

@@ -1,0 +1,23 @@
+// What the status line says while the list editor is open: which list it
+// edits and the focused entry, as whole as the line allows.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "data/ion.h"
+
+/// The name of an edited list and what it is for ("First comments",
+/// "after a right answer").
+struct TListTitle {
+  std::string Name;
+  std::string Purpose;
+};
+
+/// The list's name with its purpose where all fits in `room` characters,
+/// else the name alone, then the entry: "First comments (after a right
+/// answer): Well done!". An empty entry stands for an empty list.
+std::string ListStatusHint(const TListTitle& title, std::string_view entry, int room);
+
+/// An ion as the status line shows it: "Iron, Fe, valence 3, positive".
+std::string IonStatusText(const TIon& ion);
