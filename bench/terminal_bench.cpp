@@ -30,6 +30,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/largest_club_file.h"
@@ -410,12 +411,12 @@ bool StartAtGreeting(TVtermHarness& term, const fs::path& folder) {
   return true;
 }
 
-/// Enter at the greeting until the file is loaded and drawn. The file is
-/// read once the greeting is gone; an F2 typed at once opens the list
-/// chooser only after that, so its box on the screen marks the end.
-double GreetingToLoaded(TVtermHarness& term) {
+/// `key`, and at once an F2, until the list chooser that the F2 opens is
+/// drawn: F2 is read only once what `key` started is done. The chooser is
+/// closed again.
+double KeyThenChooser(TVtermHarness& term, std::string_view key) {
   const auto start = TClock::now();
-  term.Send(VtKeys::Enter);
+  term.Send(key);
   term.Send(VtKeys::F(2));
   if (!term.WaitForText("List to edit", 60000)) return -1;
   const double ms = MsSince(start);
@@ -423,6 +424,12 @@ double GreetingToLoaded(TVtermHarness& term) {
   term.Settle(100);
   Quiet(term);
   return ms;
+}
+
+/// Enter at the greeting until the file is loaded and drawn: the file is
+/// read once the greeting is gone.
+double GreetingToLoaded(TVtermHarness& term) {
+  return KeyThenChooser(term, VtKeys::Enter);
 }
 
 /// Alt-X with nothing changed, from the key to the last byte the program
@@ -452,7 +459,7 @@ double QuitToLastOutput(TVtermHarness& term) {
 }
 
 /// Ok in the list editor of the list the chooser offers, until the editor
-/// is gone and the chooser drawn again by an F2 typed at once.
+/// is gone and the chooser drawn again.
 double OkSave(TVtermHarness& term) {
   term.Send(VtKeys::F(2));
   if (!term.WaitForText("List to edit", 20000)) return -1;
@@ -460,15 +467,7 @@ double OkSave(TVtermHarness& term) {
   term.Send(VtKeys::Enter);
   if (!term.WaitFor([&] { return !term.Contains("List to edit"); }, 20000)) return -1;
   Quiet(term);
-  const auto start = TClock::now();
-  term.Send(VtKeys::Alt('o'));
-  term.Send(VtKeys::F(2));
-  if (!term.WaitForText("List to edit", 60000)) return -1;
-  const double ms = MsSince(start);
-  term.Send(VtKeys::Esc);
-  term.Settle(100);
-  Quiet(term);
-  return ms;
+  return KeyThenChooser(term, VtKeys::Alt('o'));
 }
 
 /// The bytes written to a new file in `folder`, flushed, renamed over
