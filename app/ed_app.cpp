@@ -191,6 +191,12 @@ void TEdApp::RunListEditor(TIonList* ions) {
   const bool couldQuit = CommandEnabled(cmQuit);
   DisableCommand(cmChooseList);
   DisableCommand(cmQuit);
+  // Edits change the lists in place, even those of an editor that is
+  // cancelled: what they were is remembered before the first of them.
+  if (!savedDigestKnown_ && !ListsChangedSinceMark()) {
+    savedDigest_ = DigestOfLists();
+    savedDigestKnown_ = true;
+  }
   const uint16_t ended = Desktop->ExecView(dialog.get());
   dialog.reset();
   if (couldChoose) EnableCommand(cmChooseList);
@@ -273,6 +279,8 @@ bool TEdApp::SaveData() {
     return false;
   }
   savedDigest_ = result.Written;
+  savedDigestKnown_ = true;
+  MarkLists();
   // The new lists are on disk; what could not be finished around them (the
   // folder's flush, the read-only bit) is told, not called a failure.
   if (!result.Warning.empty()) MessageBox(result.Warning, mfInformation | mfOKButton);
@@ -289,8 +297,26 @@ TClubDigest TEdApp::DigestOfLists() const {
   return DigestClubFile(IonCollection(), FirstComments.get(), SecondComments.get());
 }
 
+void TEdApp::MarkLists() {
+  savedMarks_ = {TListMark::Of(IonCollection()), TListMark::Of(FirstComments.get()),
+                 TListMark::Of(SecondComments.get())};
+}
+
+bool TEdApp::ListsChangedSinceMark() const {
+  const std::array<TListMark, 3> now = {TListMark::Of(IonCollection()),
+                                        TListMark::Of(FirstComments.get()),
+                                        TListMark::Of(SecondComments.get())};
+  return now != savedMarks_;
+}
+
 bool TEdApp::HasUnsavedChanges() const {
   if (!Ions && !FirstComments && !SecondComments) return false;
+  // Unchanged since the last reading or saving: nothing to encode.
+  if (!ListsChangedSinceMark()) return false;
+  // Changed with no digest of before (not through a list editor): only a
+  // save can make sure.
+  if (!savedDigestKnown_) return true;
+  // Changed, perhaps back to what was saved: the bytes decide.
   const TClubDigest now = DigestOfLists();
   return !now.Ok || now != savedDigest_;
 }
@@ -320,7 +346,8 @@ void TEdApp::LoadData() {
       FirstComments = std::move(result.Data->FirstComments);
       SecondComments = std::move(result.Data->SecondComments);
       ListChoice = 1;
-      savedDigest_ = DigestOfLists();
+      savedDigestKnown_ = false;
+      MarkLists();
       if (!result.Data->Notice.empty()) MessageBox(result.Data->Notice, mfInformation | mfOKButton);
       if (dataFile_.Lock() == TLockState::HeldByAnother && !ContinueBesideAnotherEditor()) {
         PutEvent(TEvent::Command(cmQuit));

@@ -5,6 +5,7 @@
 // the list chooser, into the list editor.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -25,6 +26,24 @@ extern uint16_t ListChoice;
 /// in tests. Returns null, with a message for the user in `error`, when it
 /// cannot.
 using TDriverFactory = std::function<std::unique_ptr<TDriver>(std::string& error)>;
+
+/// What tells, without reading its items, that a list is still the one
+/// marked and unchanged: its address, its change count and the fields of its
+/// head that a save writes.
+struct TListMark {
+  const void* List = nullptr;
+  uint64_t Changes = 0;
+  int16_t Limit = 0;
+  int16_t Delta = 0;
+  uint8_t Duplicates = 0;
+
+  template <class List>
+  static TListMark Of(const List* list) {
+    if (list == nullptr) return {};
+    return {list, list->Changes(), list->Limit, list->Delta, list->Duplicates};
+  }
+  bool operator==(const TListMark&) const = default;
+};
 
 class TEdApp : public TApplication {
  public:
@@ -110,6 +129,10 @@ class TEdApp : public TApplication {
   std::string SavedNote() const;
   /// The digest of the three lists as a save would write them.
   TClubDigest DigestOfLists() const;
+  /// Takes the marks of the three lists as they are now.
+  void MarkLists();
+  /// Whether any of the three lists has changed since MarkLists.
+  bool ListsChangedSinceMark() const;
 
   /// Asks what to do about another editor holding the file: true to go on.
   bool ContinueBesideAnotherEditor();
@@ -117,8 +140,12 @@ class TEdApp : public TApplication {
   /// since it was read; true when it is unchanged.
   bool MayWriteOverOutsideChange();
 
-  /// The lists as last read or saved, as the digest of the bytes a save
-  /// writes.
+  /// The lists as last read or saved: their marks, and, once known, the
+  /// digest of the bytes a save writes. The digest is taken only when it
+  /// may be needed (a list editor opens), so that loading and leaving an
+  /// unchanged file encode nothing.
+  std::array<TListMark, 3> savedMarks_{};
+  bool savedDigestKnown_ = false;
   TClubDigest savedDigest_;
   /// CLUB.DTA, held from its reading to the last save.
   TFileSystem* files_ = &RealFileSystem();

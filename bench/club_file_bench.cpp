@@ -1,6 +1,8 @@
-// Loading and saving a data file of the largest size the lists allow, beside
-// a plain read and a plain write (with the same flushes to disk) of as many
-// bytes. The figures go into BENCHMARKS.md.
+// Loading and saving data files of 100 items a list and of the largest size
+// the lists allow, beside the floors of the same run: a plain read of the
+// file, and a plain write of its bytes with the flushes and the rename of a
+// save. Prints its tables in Markdown on standard output (the library's own
+// table goes to standard error), for BENCHMARKS.md.
 //
 // The files live in CLUBED_BENCH_DIR when set, else in the system's
 // temporary folder.
@@ -11,7 +13,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,29 +25,43 @@
 
 namespace {
 
-struct TBenchFiles {
-  std::string directory, club, plain;
+constexpr int kSmall = 100;
+constexpr int kLargest = MaxCollectionSize;
+constexpr int kRepetitions = 11;
+
+struct TBenchFile {
+  std::string club, plain;
   std::string bytes;
   std::unique_ptr<TClubData> data;
+};
+
+struct TBenchFiles {
+  std::string directory;
+  std::map<int, TBenchFile> bySize;
 
   TBenchFiles() {
     const char* chosen = std::getenv("CLUBED_BENCH_DIR");
     directory = chosen ? chosen : std::filesystem::temp_directory_path().string();
-    club = directory + "/club_file_bench.dta";
-    plain = directory + "/club_file_bench.plain";
-
-    data = bench::LargestClubData();
-    if (!EncodeClubFile(data->Ions.get(), data->FirstComments.get(), data->SecondComments.get(),
-                        bytes))
-      std::abort();
-    std::filesystem::remove(club);
-    const int fd = ::open(club.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0 || !WriteAll(RealFileSystem(), fd, bytes.data(), bytes.size()).Ok()) std::abort();
-    ::close(fd);
+    for (int items : {kSmall, kLargest}) {
+      TBenchFile& file = bySize[items];
+      const std::string stem = directory + "/club_file_bench." + std::to_string(items);
+      file.club = stem + ".dta";
+      file.plain = stem + ".plain";
+      file.data = bench::ClubData(items);
+      file.bytes = bench::ClubFileBytes(items);
+      std::filesystem::remove(file.club);
+      const int fd = ::open(file.club.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (file.bytes.empty() || fd < 0 ||
+          !WriteAll(RealFileSystem(), fd, file.bytes.data(), file.bytes.size()).Ok())
+        std::abort();
+      ::close(fd);
+    }
   }
   ~TBenchFiles() {
-    std::filesystem::remove(club);
-    std::filesystem::remove(plain);
+    for (const auto& [items, file] : bySize) {
+      std::filesystem::remove(file.club);
+      std::filesystem::remove(file.plain);
+    }
   }
 };
 
@@ -52,10 +70,14 @@ TBenchFiles& Files() {
   return files;
 }
 
-void BM_LoadClubFile(benchmark::State& state) {
-  TBenchFiles& files = Files();
+TBenchFile& FileOf(const benchmark::State& state) {
+  return Files().bySize.at(static_cast<int>(state.range(0)));
+}
+
+void BM_Load(benchmark::State& state) {
+  const TBenchFile& file = FileOf(state);
   for (auto _ : state) {
-    TClubReadResult result = ReadClubFile(files.club);
+    TClubReadResult result = ReadClubFile(file.club);
     if (!result.Ok()) state.SkipWithError(result.Error.c_str());
     benchmark::DoNotOptimize(result.Data);
     // Giving the lists back belongs to closing the file, not to loading it.
@@ -63,85 +85,106 @@ void BM_LoadClubFile(benchmark::State& state) {
     result = TClubReadResult{};
     state.ResumeTiming();
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * files.bytes.size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.bytes.size()));
 }
 
-// A plain read of the file in blocks of `state.range(0)` bytes.
-void BM_PlainRead(benchmark::State& state) {
-  TBenchFiles& files = Files();
-  std::string buffer(static_cast<size_t>(state.range(0)), '\0');
+// A plain read of the file in blocks of `block` bytes, into `into`, which
+// must hold at least the file (or, with `reuse`, one block that each read
+// overwrites).
+size_t PlainRead(const std::string& path, char* into, size_t block, bool reuse) {
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  size_t total = 0;
+  for (ssize_t got; (got = ::read(fd, into + (reuse ? 0 : total), block)) > 0;)
+    total += static_cast<size_t>(got);
+  ::close(fd);
+  return total;
+}
+
+// The largest file in blocks of range(1) bytes into one buffer of a block:
+// the least a read costs, the copy out of the page cache into a cache-warm
+// buffer.
+void BM_PlainReadOneBuffer(benchmark::State& state) {
+  const TBenchFile& file = FileOf(state);
+  std::string buffer(static_cast<size_t>(state.range(1)), '\0');
   for (auto _ : state) {
-    const int fd = ::open(files.club.c_str(), O_RDONLY);
-    size_t total = 0;
-    for (ssize_t got; (got = ::read(fd, buffer.data(), buffer.size())) > 0;)
-      total += static_cast<size_t>(got);
-    ::close(fd);
-    if (total != files.bytes.size()) state.SkipWithError("short read");
+    if (PlainRead(file.club, buffer.data(), buffer.size(), true) != file.bytes.size())
+      state.SkipWithError("short read");
     benchmark::DoNotOptimize(buffer.data());
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * files.bytes.size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.bytes.size()));
 }
 
-void BM_SaveClubFile(benchmark::State& state) {
-  TBenchFiles& files = Files();
-  const TClubData& data = *files.data;
+// The file in blocks of 1 MiB into new memory of its size, as a program
+// that keeps the bytes must: the fresh pages cost their faults.
+void BM_PlainReadWhole(benchmark::State& state) {
+  const TBenchFile& file = FileOf(state);
   for (auto _ : state) {
-    TClubSaveResult result = WriteClubFile(files.club, data.Ions.get(), data.FirstComments.get(),
+    std::unique_ptr<char[]> buffer(new char[file.bytes.size() + 1]);
+    if (PlainRead(file.club, buffer.get(), 1 << 20, false) != file.bytes.size())
+      state.SkipWithError("short read");
+    benchmark::DoNotOptimize(buffer.get());
+    state.PauseTiming();
+    buffer.reset();
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.bytes.size()));
+}
+
+void BM_Save(benchmark::State& state) {
+  const TBenchFile& file = FileOf(state);
+  const TClubData& data = *file.data;
+  for (auto _ : state) {
+    TClubSaveResult result = WriteClubFile(file.club, data.Ions.get(), data.FirstComments.get(),
                                            data.SecondComments.get());
     if (!result.Ok()) state.SkipWithError(result.Error.c_str());
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * files.bytes.size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.bytes.size()));
 }
 
-// A plain write of as many bytes, then what a save flushes: the file and its
-// directory.
-void BM_PlainWriteAndFlush(benchmark::State& state) {
-  TBenchFiles& files = Files();
+// What a save does at the least: the same bytes written to a new file,
+// flushed, renamed over the old one, and the folder flushed.
+void BM_PlainWriteFlushRename(benchmark::State& state) {
+  const TBenchFile& file = FileOf(state);
+  const std::string& directory = Files().directory;
   for (auto _ : state) {
-    const int fd = ::open(files.plain.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0 || !WriteAll(RealFileSystem(), fd, files.bytes.data(), files.bytes.size()).Ok()) {
+    const int fd = ::open(file.plain.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || !WriteAll(RealFileSystem(), fd, file.bytes.data(), file.bytes.size()).Ok()) {
       state.SkipWithError("write failed");
     }
     ::fsync(fd);
     ::close(fd);
-    const int dir = ::open(files.directory.c_str(), O_RDONLY | O_DIRECTORY);
+    if (::rename(file.plain.c_str(), (file.plain + ".renamed").c_str()) != 0)
+      state.SkipWithError("rename failed");
+    const int dir = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY);
     ::fsync(dir);
     ::close(dir);
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * files.bytes.size()));
+  std::filesystem::remove(file.plain + ".renamed");
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.bytes.size()));
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  b->Arg(kSmall)->Arg(kLargest);
 }
 
 }  // namespace
 
-BENCHMARK(BM_LoadClubFile)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(11)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_PlainRead)
-    ->Arg(1024)
-    ->Arg(1 << 20)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(11)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_SaveClubFile)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Repetitions(11)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_PlainWriteAndFlush)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Repetitions(11)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_Load)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainReadOneBuffer)
+    ->Args({kLargest, 1024})
+    ->Args({kLargest, 1 << 20})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainReadWhole)->Arg(kLargest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainWriteFlushRename)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 namespace {
 
-/// The usual table, and then the medians' ratios: load against the plain
-/// reads, save against the plain write.
-class TRatioReporter : public benchmark::ConsoleReporter {
+/// The library's table on standard error; the medians in Markdown on
+/// standard output.
+class TMarkdownReporter : public benchmark::ConsoleReporter {
  public:
-  // Colours only on a terminal, as the library's own reporter does.
-  TRatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_None) {}
+  TMarkdownReporter() : ConsoleReporter(OO_None) { SetOutputStream(&std::cerr); }
 
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
@@ -153,19 +196,69 @@ class TRatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
   }
 
-  void PrintRatios() const {
-    std::printf("\nRatios of the medians (wall-clock time):\n");
-    Ratio("load", "BM_LoadClubFile", "plain read, 1024-byte blocks", "BM_PlainRead/1024");
-    Ratio("load", "BM_LoadClubFile", "plain read, 1 MiB blocks", "BM_PlainRead/1048576");
-    Ratio("save", "BM_SaveClubFile", "plain write + the same flushes", "BM_PlainWriteAndFlush");
+  void PrintMarkdown() const {
+    const TBenchFiles& files = Files();
+    std::printf("## Loading and saving CLUB.DTA (`club_file_bench`)\n\n");
+    std::printf(
+        "Data files of %d and of %d items in each list, every text 255 characters (%zu and "
+        "%zu bytes), in the system's temporary folder (or `CLUBED_BENCH_DIR`), with a warm page "
+        "cache. Medians of %d repetitions; the load is timed without giving the lists back "
+        "afterwards (that belongs to closing), saves and writes in wall-clock time, since they "
+        "wait for the disk.\n\n",
+        kSmall, kLargest, files.bySize.at(kSmall).bytes.size(),
+        files.bySize.at(kLargest).bytes.size(), kRepetitions);
+    std::printf("| operation | items per list | median time | bytes per second |\n");
+    std::printf("|---|---:|---:|---:|\n");
+    Row("load (`ReadClubFile`)", "BM_Load", kSmall);
+    Row("load (`ReadClubFile`)", "BM_Load", kLargest);
+    Row("plain read, 1 KiB blocks into one buffer", "BM_PlainReadOneBuffer", kLargest, "/1024");
+    Row("plain read, 1 MiB blocks into one buffer", "BM_PlainReadOneBuffer", kLargest, "/1048576");
+    Row("plain read, 1 MiB blocks into new memory of the file's size", "BM_PlainReadWhole",
+        kLargest);
+    Row("save (`WriteClubFile`)", "BM_Save", kSmall);
+    Row("save (`WriteClubFile`)", "BM_Save", kLargest);
+    Row("plain write + fsync + rename + fsync of the folder", "BM_PlainWriteFlushRename", kSmall);
+    Row("plain write + fsync + rename + fsync of the folder", "BM_PlainWriteFlushRename", kLargest);
+
+    std::printf("\n| ratio of the medians, %d items per list | |\n|---|---:|\n", kLargest);
+    const std::string largest = "/" + std::to_string(kLargest);
+    Ratio("load against the plain read into new memory", "BM_Load" + largest,
+          "BM_PlainReadWhole" + largest);
+    Ratio("load against the plain read, 1 MiB blocks into one buffer", "BM_Load" + largest,
+          "BM_PlainReadOneBuffer" + largest + "/1048576");
+    Ratio("save against the plain write + fsync + rename", "BM_Save" + largest,
+          "BM_PlainWriteFlushRename" + largest);
+
+    const double bytesRatio = static_cast<double>(files.bySize.at(kLargest).bytes.size()) /
+                              static_cast<double>(files.bySize.at(kSmall).bytes.size());
+    std::printf("\n| growth from %d to %d items per list (%.1f× the bytes) | time ratio |\n",
+                kSmall, kLargest, bytesRatio);
+    std::printf("|---|---:|\n");
+    const std::string small = "/" + std::to_string(kSmall);
+    Ratio("load", "BM_Load" + largest, "BM_Load" + small);
+    Ratio("save", "BM_Save" + largest, "BM_Save" + small);
+    Ratio("plain write + fsync + rename", "BM_PlainWriteFlushRename" + largest,
+          "BM_PlainWriteFlushRename" + small);
   }
 
  private:
-  void Ratio(const char* what, const std::string& name, const char* against,
-             const std::string& other) const {
-    auto a = medians_.find(name), b = medians_.find(other);
-    if (a == medians_.end() || b == medians_.end() || b->second <= 0) return;
-    std::printf("  %s against %s: %.2f\n", what, against, a->second / b->second);
+  double Median(const std::string& name) const {
+    auto it = medians_.find(name);
+    return it == medians_.end() ? -1 : it->second;
+  }
+
+  void Row(const char* what, const std::string& function, int items,
+           const std::string& extra = "") const {
+    const double ms = Median(function + "/" + std::to_string(items) + extra);
+    if (ms <= 0) return;
+    const double bytes = static_cast<double>(Files().bySize.at(items).bytes.size());
+    std::printf("| %s | %d | %.3f ms | %.2f G/s |\n", what, items, ms, bytes / ms / 1e6);
+  }
+
+  void Ratio(const char* what, const std::string& name, const std::string& other) const {
+    const double a = Median(name), b = Median(other);
+    if (a <= 0 || b <= 0) return;
+    std::printf("| %s | %.2f |\n", what, a / b);
   }
 
   std::map<std::string, double> medians_;
@@ -174,11 +267,16 @@ class TRatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  TRatioReporter reporter;
+  std::vector<char*> args(argv, argv + argc);
+  std::string repetitions = "--benchmark_repetitions=" + std::to_string(kRepetitions);
+  std::string aggregates = "--benchmark_report_aggregates_only=true";
+  args.insert(args.begin() + 1, {repetitions.data(), aggregates.data()});
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+  TMarkdownReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
+  reporter.PrintMarkdown();
   benchmark::Shutdown();
   return 0;
 }

@@ -3,11 +3,13 @@
 // of 16380 comments of 255 characters.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
 #include "data/club_file.h"
 #include "data/register_club_types.h"
+#include "tv/objects/memory_stream.h"
 #include "tv/objects/register_objects.h"
 
 namespace bench {
@@ -18,21 +20,54 @@ inline std::string LargestText(int i, char fill) {
   return std::string(5 - number.size(), '0') + number + std::string(250, fill);
 }
 
-/// The three lists at their largest.
-inline std::unique_ptr<TClubData> LargestClubData() {
-  RegisterObjects();
-  RegisterClubTypes();
+/// The three lists with `items` items each, of texts at their longest.
+/// Registers the stream kinds the first time.
+inline std::unique_ptr<TClubData> ClubData(int items) {
+  static const bool registered = [] {
+    RegisterObjects();
+    RegisterClubTypes();
+    return true;
+  }();
+  (void)registered;
   auto data = std::make_unique<TClubData>();
-  data->Ions = std::make_unique<TIonCollection>(MaxCollectionSize, 0);
-  data->FirstComments = std::make_unique<TStringCollection>(MaxCollectionSize, 0);
-  data->SecondComments = std::make_unique<TStringCollection>(MaxCollectionSize, 0);
-  for (int i = 0; i < MaxCollectionSize; ++i) {
+  const auto limit = static_cast<int16_t>(items);
+  data->Ions = std::make_unique<TIonCollection>(limit, 0);
+  data->FirstComments = std::make_unique<TStringCollection>(limit, 0);
+  data->SecondComments = std::make_unique<TStringCollection>(limit, 0);
+  for (int i = 0; i < items; ++i) {
     (void)data->Ions->AtInsert(
         i, std::make_unique<TIon>(LargestText(i, 'N'), LargestText(i, 'S'), 2, true));
     (void)data->FirstComments->AtInsert(i, NewStr(LargestText(i, 'w')));
     (void)data->SecondComments->AtInsert(i, NewStr(LargestText(i, 't')));
   }
   return data;
+}
+
+/// The three lists at their largest.
+inline std::unique_ptr<TClubData> LargestClubData() {
+  return ClubData(MaxCollectionSize);
+}
+
+/// The bytes of a data file with `items` items in each list.
+inline std::string ClubFileBytes(int items) {
+  std::unique_ptr<TClubData> data = ClubData(items);
+  TMemoryStream image;
+  image.Put(data->Ions.get());
+  image.Put(data->FirstComments.get());
+  image.Put(data->SecondComments.get());
+  return image.Status == stOk ? image.TakeBytes() : std::string();
+}
+
+/// A plain text of at least `size` bytes: the lists' texts, one to a line,
+/// as often as it takes. What a text editor opens beside the data file.
+inline std::string TextOfSize(size_t size) {
+  std::string text;
+  text.reserve(size + 256);
+  for (int i = 0; text.size() < size; ++i) {
+    text += LargestText(i % MaxCollectionSize, "NSwt"[(i / MaxCollectionSize) % 4]);
+    text += '\n';
+  }
+  return text;
 }
 
 }  // namespace bench

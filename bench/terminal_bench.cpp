@@ -7,11 +7,13 @@
 //  - the time to the first frame and the peak memory (VmHWM) of clubed at
 //    its greeting, beside nano and `dialog --msgbox` in the same run,
 //    interleaved, medians of --runs runs (11 unless told);
-//  - the peak memory of clubed with the largest data file loaded and of
-//    `clubtool json` and `clubtool show` on it.
+//  - the largest data file in clubed (load, Ok-save, Alt-X, peak memory)
+//    beside nano on a text of the same size and a plain save of the same
+//    bytes, and `clubtool json` and `show` beside `cat`.
 //
 // Run from the build folder's parent: build/bench/terminal_bench. nano and
 // dialog are looked for on PATH; without them their lines say so.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -24,9 +26,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/largest_club_file.h"
@@ -143,19 +147,6 @@ bool MakeSampleDataFile(const fs::path& to) {
   return std::system(command.c_str()) == 0;
 }
 
-bool MakeLargestDataFile(const fs::path& to, size_t& size) {
-  std::unique_ptr<TClubData> data = bench::LargestClubData();
-  std::string bytes;
-  if (!EncodeClubFile(data->Ions.get(), data->FirstComments.get(), data->SecondComments.get(),
-                      bytes)) {
-    return false;
-  }
-  std::ofstream out(to, std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  size = bytes.size();
-  return static_cast<bool>(out);
-}
-
 /// The peak resident memory of a running process, in KiB, or -1.
 long PeakKiB(pid_t pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -241,7 +232,12 @@ bool StartProgram(TVtermHarness& term, const std::string& program, const fs::pat
 }
 
 void BytesPerUpdate() {
-  std::printf("\n## Bytes per update (80×25, xterm-256color)\n\n");
+  std::printf("\n### Bytes per update\n\n");
+  std::printf(
+      "For each update, the bytes the program writes, and the floor: what the changed cells "
+      "need at least (their own UTF-8 bytes, one cursor motion to the first of them, and an "
+      "SGR sequence wherever the colours change from one changed cell to the next, with only "
+      "the parameters that change).\n\n");
   std::printf("| program | update | bytes sent | changed cells | floor bytes | ratio |\n");
   std::printf("|---|---|---:|---:|---:|---:|\n");
   std::vector<std::string> notes;
@@ -371,7 +367,13 @@ void StartUp(int runs) {
       peer.kib.push_back(static_cast<double>(PeakKiB(term.Pid())));
     }  // the harness ends the program
   }
-  std::printf("\n## Start-up (medians of %d runs, interleaved)\n\n", runs);
+  std::printf("\n### Start-up and memory at the greeting\n\n");
+  std::printf(
+      "Time from starting the program to its first complete frame (clubed: the greeting with "
+      "the status line; nano: its help lines on a new file; `dialog --msgbox`: the box with its "
+      "OK button), and the peak resident memory (VmHWM) then. Medians of %d runs, "
+      "interleaved.\n\n",
+      runs);
   std::printf(
       "| program | time to first frame | clubed's ratio | peak memory | clubed's ratio |\n");
   std::printf("|---|---:|---:|---:|---:|\n");
@@ -389,73 +391,293 @@ void StartUp(int runs) {
 
 // ---- The largest file ----
 
-/// Runs a program with its output thrown away; its peak memory in KiB.
-long RunForPeak(const std::vector<std::string>& argv) {
-  std::fflush(stdout);  // or the child would print it again
-  pid_t pid = fork();
+using TClock = std::chrono::steady_clock;
+
+double MsSince(TClock::time_point start) {
+  return std::chrono::duration<double, std::milli>(TClock::now() - start).count();
+}
+
+bool WriteBytes(const fs::path& to, const std::string& bytes) {
+  std::ofstream out(to, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
+
+/// clubed in `folder`, at its greeting, quiet.
+bool StartAtGreeting(TVtermHarness& term, const fs::path& folder) {
+  if (!StartProgram(term, std::string(kBuild) + "/clubed", folder)) return false;
+  if (!term.WaitForText("Welcome", 20000)) return false;
+  Quiet(term);
+  return true;
+}
+
+/// `key`, and at once an F2, until the list chooser that the F2 opens is
+/// drawn: F2 is read only once what `key` started is done. The chooser is
+/// closed again.
+double KeyThenChooser(TVtermHarness& term, std::string_view key) {
+  const auto start = TClock::now();
+  term.Send(key);
+  term.Send(VtKeys::F(2));
+  if (!term.WaitForText("List to edit", 60000)) return -1;
+  const double ms = MsSince(start);
+  term.Send(VtKeys::Esc);
+  term.Settle(100);
+  Quiet(term);
+  return ms;
+}
+
+/// Enter at the greeting until the file is loaded and drawn: the file is
+/// read once the greeting is gone.
+double GreetingToLoaded(TVtermHarness& term) {
+  return KeyThenChooser(term, VtKeys::Enter);
+}
+
+/// Alt-X with nothing changed, from the key to the last byte the program
+/// wrote before it ended.
+double QuitToLastOutput(TVtermHarness& term) {
+  Quiet(term);
+  const auto start = TClock::now();
+  auto last = start;
+  size_t seen = term.Output().size();
+  term.Send(VtKeys::Alt('x'));
+  auto track = [&] {
+    if (term.Output().size() != seen) {
+      seen = term.Output().size();
+      last = TClock::now();
+    }
+  };
+  term.WaitFor(
+      [&] {
+        track();
+        return !term.Running();
+      },
+      60000);
+  term.WaitForExit(10000);
+  track();
+  if (term.Running()) return -1;
+  return std::chrono::duration<double, std::milli>(last - start).count();
+}
+
+/// Ok in the list editor of the list the chooser offers, until the editor
+/// is gone and the chooser drawn again.
+double OkSave(TVtermHarness& term) {
+  term.Send(VtKeys::F(2));
+  if (!term.WaitForText("List to edit", 20000)) return -1;
+  Quiet(term);
+  term.Send(VtKeys::Enter);
+  if (!term.WaitFor([&] { return !term.Contains("List to edit"); }, 20000)) return -1;
+  Quiet(term);
+  return KeyThenChooser(term, VtKeys::Alt('o'));
+}
+
+/// The bytes written to a new file in `folder`, flushed, renamed over
+/// another, and the folder flushed: the least a save costs.
+double PlainSave(const fs::path& folder, const std::string& bytes) {
+  const auto start = TClock::now();
+  const fs::path temporary = folder / "plain.tmp";
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) return -1;
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (wrote <= 0) break;
+    done += static_cast<size_t>(wrote);
+  }
+  ::fsync(fd);
+  ::close(fd);
+  ::rename(temporary.c_str(), (folder / "plain.dat").c_str());
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  ::fsync(dir);
+  ::close(dir);
+  return done == bytes.size() ? MsSince(start) : -1;
+}
+
+struct TRunResult {
+  double ms = -1;
+  long kib = -1;
+};
+
+/// Runs a program with its output to /dev/null: its wall-clock time and
+/// peak memory. Done here, in a process that has just started: the peak of
+/// a child counts the memory of the process it was forked from, and this
+/// one is small.
+int PeakOf(char** argv) {
+  const auto start = TClock::now();
+  const pid_t pid = fork();
   if (pid == 0) {
     std::FILE* null = std::freopen("/dev/null", "w", stdout);
     (void)null;
-    std::vector<char*> args;
-    for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
+    execv(argv[0], argv);
     _exit(127);
   }
   int status = 0;
   rusage usage{};
   if (pid < 0 || wait4(pid, &status, 0, &usage) < 0 || !WIFEXITED(status) ||
       WEXITSTATUS(status) != 0) {
-    return -1;
+    return 1;
   }
-  return usage.ru_maxrss;
+  std::printf("%f %ld\n", MsSince(start), usage.ru_maxrss);
+  return 0;
+}
+
+/// PeakOf in a new process of this program.
+TRunResult RunToNull(const std::vector<std::string>& argv) {
+  static const std::string self = fs::read_symlink("/proc/self/exe").string();
+  std::string command = "'" + self + "' --peak-of";
+  for (const auto& arg : argv) command += " '" + arg + "'";
+  std::fflush(stdout);
+  std::FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return {};
+  TRunResult result;
+  if (std::fscanf(pipe, "%lf %ld", &result.ms, &result.kib) != 2) result = {};
+  ::pclose(pipe);
+  return result;
+}
+
+/// Medians of named series.
+struct TSeries {
+  std::map<std::string, std::vector<double>> values;
+  void Add(const std::string& name, double value) {
+    if (value >= 0) values[name].push_back(value);
+  }
+  double operator[](const std::string& name) const {
+    auto it = values.find(name);
+    return it == values.end() ? -1 : Median(it->second);
+  }
+};
+
+/// One round of the editor on the data file in `folder`: load, the memory,
+/// an Ok-save beside a plain one, the memory after it, Alt-X.
+void EditorRound(const fs::path& folder, const std::string& bytes, const std::string& tag,
+                 TSeries& series) {
+  TVtermHarness term;
+  if (!StartAtGreeting(term, folder)) return;
+  series.Add("load " + tag, GreetingToLoaded(term));
+  series.Add("kib loaded " + tag, static_cast<double>(PeakKiB(term.Pid())));
+  series.Add("save " + tag, OkSave(term));
+  series.Add("plain save " + tag, PlainSave(folder, bytes));
+  series.Add("kib saved " + tag, static_cast<double>(PeakKiB(term.Pid())));
+  series.Add("quit " + tag, QuitToLastOutput(term));
+}
+
+/// nano opening `text`: from its start to the line count of the file read,
+/// and its peak memory then.
+void NanoRound(const std::string& nano, const fs::path& folder, const fs::path& text,
+               TSeries& series) {
+  TVtermHarness term;
+  const auto start = TClock::now();
+  if (!StartProgram(term, nano, folder, {"--ignorercfiles", text.string()})) return;
+  if (!term.WaitFor([&] { return term.Contains("Read ") && term.Contains(" lines"); }, 60000))
+    return;
+  series.Add("nano", MsSince(start));
+  Quiet(term);
+  series.Add("kib nano", static_cast<double>(PeakKiB(term.Pid())));
+}
+
+void PrintRatioRow(const char* what, double ms, const char* floorName, double floorMs,
+                   const char* aim) {
+  if (ms < 0 || floorMs <= 0) {
+    std::printf("| %s | not measured | | | |\n", what);
+    return;
+  }
+  std::printf("| %s | %.2f ms | %s: %.2f ms | %.2f× | %s |\n", what, ms, floorName, floorMs,
+              ms / floorMs, aim);
+}
+
+void PrintMemoryRow(const char* what, double kib, double fileKib, const char* aim) {
+  if (kib < 0) {
+    std::printf("| %s | not measured | | |\n", what);
+    return;
+  }
+  std::printf("| %s | %.1f MiB | %.2f× | %s |\n", what, kib / 1024.0, kib / fileKib, aim);
 }
 
 void LargestFile(int runs) {
-  TWorkFolder folder("terminal_bench_largest");
-  size_t size = 0;
-  if (!MakeLargestDataFile(folder.path / "CLUB.DTA", size)) {
-    std::printf("cannot write the largest data file\n");
+  TWorkFolder large("terminal_bench_largest");
+  TWorkFolder small("terminal_bench_small");
+  const std::string largeBytes = bench::ClubFileBytes(MaxCollectionSize);
+  const std::string smallBytes = bench::ClubFileBytes(100);
+  const fs::path text = large.path / "text.txt";
+  const fs::path club = large.path / "CLUB.DTA";
+  const std::string textBytes = bench::TextOfSize(largeBytes.size());
+  if (largeBytes.empty() || smallBytes.empty() || !WriteBytes(text, textBytes)) {
+    std::printf("cannot write the data files\n");
     return;
   }
-  std::vector<double> clubed, json, show;
+  const std::string nano = OnPath("nano").value_or("");
+  const std::string cat = OnPath("cat").value_or("/bin/cat");
+  const std::string clubtool = std::string(kBuild) + "/clubtool";
+  TSeries series;
   for (int run = 0; run < runs; ++run) {
-    TVtermHarness term;
-    if (!StartProgram(term, std::string(kBuild) + "/clubed", folder.path)) return;
-    if (!term.WaitForText("Welcome", 20000)) return;
-    Quiet(term);
-    term.Send(VtKeys::Enter);  // the greeting goes, the file is read
-    Quiet(term);
-    clubed.push_back(static_cast<double>(PeakKiB(term.Pid())));
-    std::string file = (folder.path / "CLUB.DTA").string();
-    json.push_back(
-        static_cast<double>(RunForPeak({std::string(kBuild) + "/clubtool", "json", file})));
-    show.push_back(
-        static_cast<double>(RunForPeak({std::string(kBuild) + "/clubtool", "show", file})));
+    // Each save leaves the same bytes, so every round starts from the same
+    // file.
+    if (!WriteBytes(club, largeBytes) || !WriteBytes(small.path / "CLUB.DTA", smallBytes)) return;
+    EditorRound(large.path, largeBytes, "large", series);
+    EditorRound(small.path, smallBytes, "small", series);
+    if (!nano.empty()) NanoRound(nano, large.path, text, series);
+    for (const char* command : {"json", "show"}) {
+      const TRunResult result = RunToNull({clubtool, command, club.string()});
+      series.Add(std::string("clubtool ") + command, result.ms);
+      series.Add(std::string("kib clubtool ") + command, static_cast<double>(result.kib));
+    }
+    const TRunResult catResult = RunToNull({cat, club.string()});
+    series.Add("cat", catResult.ms);
   }
-  double fileKib = static_cast<double>(size) / 1024.0;
-  std::printf("\n## The largest data file (%zu bytes, medians of %d runs)\n\n", size, runs);
-  std::printf("| program | peak memory | against the file |\n|---|---:|---:|\n");
-  auto line = [&](const char* name, const std::vector<double>& kib) {
-    double m = Median(kib);
-    std::printf("| %s | %.1f MiB | %.2f× |\n", name, m / 1024.0, m / fileKib);
-  };
-  line("clubed, file loaded", clubed);
-  line("clubtool json", json);
-  line("clubtool show", show);
+
+  const double fileKib = static_cast<double>(largeBytes.size()) / 1024.0;
+  std::printf("\n### The largest data file\n\n");
+  std::printf(
+      "A CLUB.DTA of %zu bytes (three lists of %d items, every text 255 characters) and one of "
+      "%zu bytes (100 items a list); beside them, for nano, a text of %zu bytes (the same "
+      "texts, one to a line). clubed runs in the terminal as above; a round loads the file "
+      "(Enter at the greeting, until the list chooser that an F2 typed at once asks for is "
+      "drawn), saves it by Ok in the list editor of a comment list (until the chooser is drawn "
+      "again), and leaves it by Alt-X with nothing changed (from the key to the last byte the "
+      "program writes). The plain save writes the same bytes into the same folder, with fsync, "
+      "a rename and an fsync of the folder. `clubtool` and `cat` write to /dev/null. Medians "
+      "of %d rounds, interleaved.\n\n",
+      largeBytes.size(), MaxCollectionSize, smallBytes.size(), textBytes.size(), runs);
+  std::printf("| measure | clubed | floor | ratio | aim |\n|---|---:|---:|---:|---|\n");
+  PrintRatioRow("Ok-save of the largest file", series["save large"], "plain save",
+                series["plain save large"], "≤ 1.2×");
+  PrintRatioRow("Ok-save, 100 items a list", series["save small"], "plain save",
+                series["plain save small"], "");
+  PrintRatioRow("Alt-X with no changes, largest file", series["quit large"],
+                "the same, 100 items a list", series["quit small"], "≤ 1.5×");
+  PrintRatioRow("greeting Enter → largest file loaded and drawn", series["load large"],
+                "nano opening the text", series["nano"], "≤ 0.2×");
+  PrintRatioRow("greeting Enter → 100-item file loaded and drawn", series["load small"],
+                "nano opening the text", series["nano"], "");
+  PrintRatioRow("`clubtool json` of the largest file", series["clubtool json"], "`cat`",
+                series["cat"], "≤ 4×");
+  PrintRatioRow("`clubtool show` of the largest file", series["clubtool show"], "`cat`",
+                series["cat"], "≤ 4×");
+
+  std::printf("\n| peak memory (VmHWM) | | against the file | aim |\n|---|---:|---:|---|\n");
+  PrintMemoryRow("clubed, largest file loaded", series["kib loaded large"], fileKib, "≤ 1.4×");
+  PrintMemoryRow("clubed, after an Ok-save of it", series["kib saved large"], fileKib, "≤ 1.5×");
+  PrintMemoryRow("nano, the text of the same size loaded", series["kib nano"], fileKib, "");
+  PrintMemoryRow("`clubtool json`", series["kib clubtool json"], fileKib, "≤ 1.5×");
+  PrintMemoryRow("`clubtool show`", series["kib clubtool show"], fileKib, "≤ 1.5×");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 2 && std::string(argv[1]) == "--peak-of") return PeakOf(argv + 2);
   int runs = 11;
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::string(argv[i]) == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
   }
   signal(SIGPIPE, SIG_IGN);
-  std::printf("# terminal_bench: %d runs\n", runs);
+  std::printf("## The real programs in a terminal (`terminal_bench`)\n\n");
+  std::printf(
+      "`build/clubed` and `build/tvdemo` run in a pseudo-terminal of 80×25 read by libvterm "
+      "(through the end-to-end tests' harness), with `TERM=xterm-256color` and "
+      "`LC_ALL=C.UTF-8`; clubed on a CLUB.DTA made from `samples/club.json` unless said "
+      "otherwise.\n");
   BytesPerUpdate();
   StartUp(runs);
-  LargestFile(std::min(runs, 5));
+  LargestFile(runs);
   return 0;
 }

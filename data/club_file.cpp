@@ -32,9 +32,10 @@ class THandleStream : public TStream {
     size_ = info.st_size;
   }
 
-  int64_t GetPos() override { return position_; }
+  int64_t GetPos() override { return position_ + static_cast<int64_t>(TakenFromWindow()); }
   int64_t GetSize() override { return size_; }
   void Seek(int64_t position) override {
+    CloseWindow();
     if (position < 0)
       Error(stError, dosSeekError);
     else
@@ -43,6 +44,7 @@ class THandleStream : public TStream {
 
  protected:
   void DoRead(void* buffer, size_t count) override {
+    CloseWindow();
     auto* out = static_cast<char*>(buffer);
     for (size_t copied = 0; copied < count;) {
       if (position_ < start_ || position_ >= start_ + static_cast<int64_t>(filled_)) {
@@ -57,10 +59,16 @@ class THandleStream : public TStream {
       copied += take;
       position_ += static_cast<int64_t>(take);
     }
+    // The rest of the block, the next reads take at once.
+    const auto offset = static_cast<size_t>(position_ - start_);
+    SetReadWindow(buffer_.data() + offset, buffer_.data() + filled_);
   }
   void DoWrite(const void*, size_t) override { Error(stWriteError, 0); }
 
  private:
+  // Moves the position past what Read took from the window.
+  void CloseWindow() { position_ += static_cast<int64_t>(CloseReadWindow()); }
+
   bool Fill() {
     start_ = position_;
     filled_ = 0;
@@ -79,7 +87,7 @@ class THandleStream : public TStream {
   int fd_;
   std::vector<char> buffer_;
   int64_t size_ = 0;
-  int64_t position_ = 0;
+  int64_t position_ = 0;  // but for what Read took from the window
   int64_t start_ = 0;
   size_t filled_ = 0;
 };

@@ -72,13 +72,6 @@ std::string ReadList(TStream& stream, const std::string& file, int list, uint16_
   return {};
 }
 
-bool IsInOrder(const TIonCollection& ions) {
-  for (int i = 1; i < ions.Count(); ++i) {
-    if (ions.Compare(ions.KeyOf(ions.At(i - 1)), ions.KeyOf(ions.At(i))) > 0) return false;
-  }
-  return true;
-}
-
 // Sorts the lists for editing and says which were not in order, a line
 // each. A stable sort keeps equal entries in their stored order.
 std::string SortForEditing(TClubData& data, const std::string& file) {
@@ -132,7 +125,7 @@ TClubReadResult ReadClubStream(TStream& stream, const std::string& file, TIonOrd
   data->TrailingBytes = stream.GetSize() - stream.GetPos();
 
   if (order == TIonOrder::AsStored) {
-    data->IonsOutOfOrder = !IsInOrder(*data->Ions);
+    data->IonsOutOfOrder = !data->Ions->IsSorted();
     return {std::move(data), {}};
   }
   data->Notice = SortForEditing(*data, file);

@@ -3,8 +3,8 @@
 
 #include "data/register_club_types.h"
 
-int TIonCollection::Compare(const std::string* key1, const std::string* key2) const {
-  const int order = CompareStr(StrOf(key1), StrOf(key2));
+int TIonCollection::Compare(std::string_view key1, std::string_view key2) const {
+  const int order = CompareStr(key1, key2);
   return (order > 0) - (order < 0);
 }
 

@@ -9,7 +9,7 @@
 /// The game's ions, ordered by name with the same rule as the string lists,
 /// so that the list of their names sorts alike. Each item is stored as an
 /// object (type 100 and the ion's record; an absent item as type 0 alone).
-class TIonCollection : public TSortedCollection<TIon, const std::string*> {
+class TIonCollection : public TSortedCollection<TIon, std::string_view> {
  public:
   TIonCollection(int16_t limit, int16_t delta) : TSortedCollection(limit, delta) {}
   /// Reads the stream record, keeping the stored order. An absent item is
@@ -19,11 +19,11 @@ class TIonCollection : public TSortedCollection<TIon, const std::string*> {
   explicit TIonCollection(TStream& stream) { LoadRecord(stream); }
 
   /// The ion's name; an absent ion or name is the empty name.
-  const std::string* KeyOf(const TIon* item) const override {
-    return item ? item->Name.get() : nullptr;
+  std::string_view KeyOf(const TIon* item) const override {
+    return item ? StrOf(item->Name.get()) : std::string_view();
   }
   /// Exactly -1, 0 or +1.
-  int Compare(const std::string* key1, const std::string* key2) const override;
+  int Compare(std::string_view key1, std::string_view key2) const override;
 
  protected:
   std::unique_ptr<TIon> GetItem(TStream& stream) override;

@@ -14,9 +14,8 @@ std::string_view TIonList::NameAt(int index) const {
 }
 
 int TIonList::Find(std::string_view name) const {
-  const std::string key(name);
   int index = 0;
-  if (!ions_->Search(&key, index)) return -1;
+  if (!ions_->Search(name, index)) return -1;
   // Without Duplicates the search stops at any equal name; the first one
   // is the one shown first.
   while (index > 0 && NameAt(index - 1) == name) --index;

@@ -17,7 +17,7 @@ namespace {
 bool Refused(TListBox& listBox, const std::string& text) {
   const TStringCollection& comments = *listBox.List();
   int present = 0;
-  if (!comments.Search(&text, present) || comments.Duplicates != 0) return false;
+  if (!comments.Search(text, present) || comments.Duplicates != 0) return false;
   // The search stops at any of equal comments; the first one is shown.
   while (present > 0 && StrOf(comments.At(present - 1)) == text) --present;
   listBox.FocusItem(present);
@@ -27,7 +27,7 @@ bool Refused(TListBox& listBox, const std::string& text) {
 
 }  // namespace
 
-TListChange<std::string> EditComment(TListBox& listBox, bool adding) {
+TListChange<TStr> EditComment(TListBox& listBox, bool adding) {
   TStringCollection* comments = listBox.List();
   if (comments == nullptr) return {};
   const int selection = ListData.Selection;
@@ -52,7 +52,7 @@ TListChange<std::string> EditComment(TListBox& listBox, bool adding) {
   // Unchanged, the comment stays where it was, even among equal ones.
   if (!adding && text == current) return {};
 
-  TListChange<std::string> change;
+  TListChange<TStr> change;
   if (!adding) {
     change.Removed = selection;
     change.Old = comments->AtDelete(selection);

@@ -23,4 +23,4 @@ constexpr int MaxCommentLength = 35;
 /// it, which is focused. A list that cannot grow is told before the box
 /// opens. Editing does nothing on an empty list. Gives what was changed,
 /// to undo.
-TListChange<std::string> EditComment(TListBox& listBox, bool adding);
+TListChange<TStr> EditComment(TListBox& listBox, bool adding);

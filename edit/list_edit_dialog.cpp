@@ -221,7 +221,7 @@ void TListEditDialog::RunCommand(uint16_t command) {
       break;
     case cmAddComment:
     case cmEditComment:
-      if (TListChange<std::string> change = EditComment(*ListBox, command == cmAddComment);
+      if (TListChange<TStr> change = EditComment(*ListBox, command == cmAddComment);
           change.Changed())
         commentChanges_.push_back(std::move(change));
       break;

@@ -86,7 +86,7 @@ class TListEditDialog : public TDialog {
   TIonList* ions_;  // the ion list of the ion editor; nullptr for comments
   // The changes made since the dialog opened, the last one at the back.
   std::vector<TListChange<TIon>> ionChanges_;
-  std::vector<TListChange<std::string>> commentChanges_;
+  std::vector<TListChange<TStr>> commentChanges_;
 };
 
 /// The list editor of the given kind on `bounds`, buttons and all, titled

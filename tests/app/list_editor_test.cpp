@@ -1130,6 +1130,38 @@ TEST_F(ListEditorTest, OkAsksBeforeWritingOverAnOutsideChange) {
   EXPECT_TRUE(ReadOnly());
 }
 
+TEST_F(ListEditorTest, OnlyChangedBytesAreUnsavedChanges) {
+  Start(ThreeIonFile());
+  EXPECT_FALSE(app->HasUnsavedChanges()) << "as read";
+  // An ion edited and confirmed as it was is taken out and put back: the
+  // list changed, its bytes did not.
+  EditIons({[&] {
+              IntoListAt(2);
+              Key(kbAltE);
+            },
+            [&] { EnterIon(std::nullopt, std::nullopt, std::nullopt); }, Press(kbEsc)});
+  EXPECT_NE(app->Ions->Collection().Changes(), 0U);
+  EXPECT_FALSE(app->HasUnsavedChanges()) << "the same bytes";
+  EditIons({[&] {
+              IntoListAt(2);
+              Key(kbAltD);
+            },
+            Press(kbEsc)});
+  EXPECT_TRUE(app->HasUnsavedChanges());
+
+  // A list changed past the list editors has no record of its bytes before:
+  // it counts as changed.
+  TearDown();
+  SetUp();
+  Start(ThreeIonFile());
+  app->SecondComments->Limit = 7;
+  EXPECT_TRUE(app->HasUnsavedChanges()) << "a head field that a save writes";
+  app->SecondComments->Limit = 10;
+  EXPECT_FALSE(app->HasUnsavedChanges()) << "back as read";
+  (void)app->SecondComments->AtDelete(0);
+  EXPECT_TRUE(app->HasUnsavedChanges());
+}
+
 TEST_F(ListEditorTest, AFailedSaveIsShownAndKeepsTheEditedLists) {
   Start(ThreeIonFile());
   const std::string before = DataFile();

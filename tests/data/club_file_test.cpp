@@ -58,15 +58,15 @@ TEST_F(ClubFileTest, WorkedExampleIsReadAndWrittenBackByteForByte) {
   const TClubData& data = *result.Data;
   ASSERT_EQ(data.Ions->Count(), 1);
   const TIon& sodium = *data.Ions->At(0);
-  EXPECT_EQ(*sodium.Name, "Sodium");
-  EXPECT_EQ(*sodium.Symbol, "Na");
+  EXPECT_EQ(StrOf(sodium.Name.get()), "Sodium");
+  EXPECT_EQ(StrOf(sodium.Symbol.get()), "Na");
   EXPECT_EQ(sodium.Valence, 1);
   EXPECT_EQ(sodium.Flag, 1);
   EXPECT_EQ(Texts(*data.FirstComments), std::vector<std::string>{"Well done!"});
   EXPECT_EQ(Texts(*data.SecondComments), std::vector<std::string>{"Try again."});
-  for (const TCollectionOf<std::string>* list :
-       {static_cast<const TCollectionOf<std::string>*>(data.FirstComments.get()),
-        static_cast<const TCollectionOf<std::string>*>(data.SecondComments.get())}) {
+  for (const TCollectionOf<TStr>* list :
+       {static_cast<const TCollectionOf<TStr>*>(data.FirstComments.get()),
+        static_cast<const TCollectionOf<TStr>*>(data.SecondComments.get())}) {
     EXPECT_EQ(list->Limit, 10);
     EXPECT_EQ(list->Delta, 5);
   }

@@ -72,17 +72,17 @@ TEST_F(ClubRecordsTest, ByteObjectIsOneByte) {
 TEST_F(ClubRecordsTest, IonListComparesByNameExactlyMinusOneZeroOrOne) {
   TIonCollection ions(10, 5);
   const PString a = NewStr("A"), z = NewStr("Z"), again = NewStr("A");
-  EXPECT_EQ(ions.Compare(a.get(), z.get()), -1);
-  EXPECT_EQ(ions.Compare(z.get(), a.get()), 1);
-  EXPECT_EQ(ions.Compare(a.get(), again.get()), 0);
-  EXPECT_EQ(ions.Compare(nullptr, a.get()), -1);
+  EXPECT_EQ(ions.Compare(StrOf(a.get()), StrOf(z.get())), -1);
+  EXPECT_EQ(ions.Compare(StrOf(z.get()), StrOf(a.get())), 1);
+  EXPECT_EQ(ions.Compare(StrOf(a.get()), StrOf(again.get())), 0);
+  EXPECT_EQ(ions.Compare({}, StrOf(a.get())), -1) << "an absent name";
 
   for (auto [name, symbol] : {std::pair{"Sulfate", "SO4"}, {"Calcium", "Ca"}, {"S", "S"}}) {
     ASSERT_TRUE(ions.Insert(std::make_unique<TIon>(name, symbol, 2, false)).Added());
   }
-  EXPECT_EQ(StrOf(ions.KeyOf(ions.At(0))), "Calcium");
-  EXPECT_EQ(StrOf(ions.KeyOf(ions.At(1))), "S");
-  EXPECT_EQ(StrOf(ions.KeyOf(ions.At(2))), "Sulfate");
+  EXPECT_EQ(ions.KeyOf(ions.At(0)), "Calcium");
+  EXPECT_EQ(ions.KeyOf(ions.At(1)), "S");
+  EXPECT_EQ(ions.KeyOf(ions.At(2)), "Sulfate");
   EXPECT_EQ(ions.Insert(std::make_unique<TIon>("S", "x", 1, true)).Outcome,
             TInsertOutcome::KeyPresent);
 }

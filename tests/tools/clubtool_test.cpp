@@ -9,6 +9,7 @@
 
 #include "tests/data/club_bytes.h"
 #include "tests/dos/temp_dir.h"
+#include "tv/platform/cp437.h"
 
 namespace {
 
@@ -76,6 +77,21 @@ TEST_F(ClubtoolTest, ShowPrintsTheListsAsTables) {
             "Bytes after the third object: 3\n");
 }
 
+TEST_F(ClubtoolTest, ShowGivesEveryByteAsItsCharacter) {
+  std::string every;
+  for (int b = 0; b < 256; ++b) every.push_back(static_cast<char>(b));
+  const std::string first = every.substr(0, 128), second = every.substr(128);
+  TRun run = Run("show " + Put("CLUB.DTA", IonList({{second, first, -7, 0}}) +
+                                               StringList({first, second}) + StringList({})));
+  ASSERT_EQ(run.code, 0) << run.err;
+  const std::string name = Cp437ToUtf8(second), symbol = Cp437ToUtf8(first);
+  EXPECT_NE(run.out.find("    0  " + name + "  " + symbol + "       -7     0\n"), std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("  Pos  Text\n    0  " + symbol + "\n    1  " + name + "\n"),
+            std::string::npos)
+      << run.out;
+}
+
 TEST_F(ClubtoolTest, JsonThenBuildGivesBackTheSameBytes) {
   // Every byte value in the strings, odd numbers, an unsorted ion list, a
   // Duplicates byte of 2, empty strings and an empty list.
@@ -90,6 +106,9 @@ TEST_F(ClubtoolTest, JsonThenBuildGivesBackTheSameBytes) {
       WorkedExample(),
       IonList(ions, 16380, -3, 2) + StringList({"z", "", std::string(255, '\xDB')}, 3, 0, 1) +
           StringList({}, 0, 0),
+      // Every byte value in the comments too, quotes and backslashes in runs.
+      IonList({}) + StringList({ions[0].name + ions[1].name, ions[2].name + ions[3].name}) +
+          StringList({"\"\\\"\\ \"\"\\\\ 12345678\"\\"}),
   };
   for (const std::string& bytes : cases) {
     TRun json = Run("json " + Put("in.dta", bytes));

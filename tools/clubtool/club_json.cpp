@@ -6,39 +6,12 @@
 #include <optional>
 #include <ostream>
 
+#include "tools/clubtool/utf8_out.h"
 #include "tv/platform/cp437.h"
 
 using nlohmann::json;
-using nlohmann::ordered_json;
 
 namespace {
-
-ordered_json Text(const std::string* text) {
-  return Cp437ToUtf8(StrOf(text));
-}
-
-ordered_json DuplicatesValue(uint8_t stored) {
-  if (stored <= 1) return stored == 1;
-  return stored;
-}
-
-template <class List>
-ordered_json ListHead(const List& list) {
-  ordered_json head;
-  head["count"] = list.Count();
-  head["limit"] = list.Limit;
-  head["delta"] = list.Delta;
-  head["duplicates"] = DuplicatesValue(list.Duplicates);
-  return head;
-}
-
-ordered_json Comments(const TStringCollection& list) {
-  ordered_json object = ListHead(list);
-  ordered_json items = ordered_json::array();
-  for (int i = 0; i < list.Count(); ++i) items.push_back(Text(list.At(i)));
-  object["items"] = std::move(items);
-  return object;
-}
 
 // Decoding helpers: each gives an error text (empty when all is well).
 
@@ -81,32 +54,47 @@ std::string Byte(const json& object, const std::string& where, const char* key, 
   return {};
 }
 
+// The length of the UTF-8 sequence that `lead` begins; 0 for a byte that
+// begins none.
+int SequenceLength(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if ((lead >> 5) == 0x6) return 2;
+  if ((lead >> 4) == 0xE) return 3;
+  if ((lead >> 3) == 0x1E) return 4;
+  return 0;
+}
+
+// The character that begins at utf8[at] and the length of its sequence; 0
+// for a sequence that is malformed or cut short. The JSON reader has
+// checked the continuation bytes already.
+size_t DecodeUtf8(std::string_view utf8, size_t at, char32_t& ch) {
+  const auto lead = static_cast<unsigned char>(utf8[at]);
+  const int length = SequenceLength(lead);
+  if (length == 0 || at + static_cast<size_t>(length) > utf8.size()) return 0;
+  constexpr unsigned char kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+  ch = lead & kLeadBits[length];
+  for (int k = 1; k < length; ++k)
+    ch = (ch << 6) | (static_cast<unsigned char>(utf8[at + static_cast<size_t>(k)]) & 0x3F);
+  return static_cast<size_t>(length);
+}
+
+std::string NoPlaceInCp437(const std::string& path, char32_t ch) {
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(ch));
+  return path + ": the character " + code + " has no place in CP437";
+}
+
 // Strict UTF-8 to CP437: every character must have its byte.
 std::string ToCp437(const std::string& utf8, const std::string& path, std::string& out) {
   out.clear();
   size_t i = 0;
   while (i < utf8.size()) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const int length = lead < 0x80           ? 1
-                       : (lead >> 5) == 0x6  ? 2
-                       : (lead >> 4) == 0xE  ? 3
-                       : (lead >> 3) == 0x1E ? 4
-                                             : 0;
-    if (length == 0 || i + static_cast<size_t>(length) > utf8.size())
-      return path + ": not valid UTF-8";
-    char32_t ch = length == 1   ? lead
-                  : length == 2 ? (lead & 0x1F)
-                  : length == 3 ? (lead & 0x0F)
-                                : (lead & 0x07);
-    for (int k = 1; k < length; ++k)
-      ch = (ch << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-    i += static_cast<size_t>(length);
-    std::optional<uint8_t> byte = UnicodeToCp437(ch);
-    if (!byte) {
-      char code[16];
-      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(ch));
-      return path + ": the character " + code + " has no place in CP437";
-    }
+    char32_t ch = 0;
+    const size_t length = DecodeUtf8(utf8, i, ch);
+    if (length == 0) return path + ": not valid UTF-8";
+    i += length;
+    const std::optional<uint8_t> byte = UnicodeToCp437(ch);
+    if (!byte) return NoPlaceInCp437(path, ch);
     out.push_back(static_cast<char>(*byte));
   }
   if (out.size() > 255) return path + ": longer than 255 characters";
@@ -213,27 +201,6 @@ std::string ReadIons(const json& object, const std::string& where,
 
 }  // namespace
 
-ordered_json ClubToJson(const TClubData& data) {
-  ordered_json ions = ListHead(*data.Ions);
-  ordered_json items = ordered_json::array();
-  for (int i = 0; i < data.Ions->Count(); ++i) {
-    const TIon& ion = *data.Ions->At(i);
-    ordered_json item;
-    item["name"] = Text(ion.Name.get());
-    item["symbol"] = Text(ion.Symbol.get());
-    item["valence"] = ion.Valence;
-    item["flag"] = ion.Flag;
-    items.push_back(std::move(item));
-  }
-  ions["items"] = std::move(items);
-  ordered_json result;
-  result["ions"] = std::move(ions);
-  result["first_comments"] = Comments(*data.FirstComments);
-  result["second_comments"] = Comments(*data.SecondComments);
-  result["trailing_bytes"] = data.TrailingBytes;
-  return result;
-}
-
 TClubFromJson ClubFromJson(const json& document) {
   if (!document.is_object()) return {nullptr, "the data must be a JSON object"};
   if (std::string error =
@@ -256,50 +223,58 @@ TClubFromJson ClubFromJson(const json& document) {
 
 namespace {
 
-// The streamed document is laid out as dump(2) lays out ClubToJson's, one
-// value at a time, so that the whole document is never in memory. Strings
-// and other scalars go through the library, which escapes them.
+// The document is laid out as the JSON library's dump(2) lays it out, one
+// value at a time, so that the whole document is never in memory.
 
-void Scalar(std::ostream& out, const ordered_json& value) {
-  out << value.dump();
+void DuplicatesValue(TUtf8Out& out, uint8_t stored) {
+  if (stored <= 1) {
+    out << (stored == 1 ? "true" : "false");
+  } else {
+    out << int64_t{stored};
+  }
 }
 
 // A list's head at the second level of indentation, up to its items.
 template <class List>
-void StreamHead(std::ostream& out, const List& list) {
-  out << "{\n    \"count\": " << list.Count() << ",\n    \"limit\": " << list.Limit
-      << ",\n    \"delta\": " << list.Delta << ",\n    \"duplicates\": ";
-  Scalar(out, DuplicatesValue(list.Duplicates));
+void WriteHead(TUtf8Out& out, const List& list) {
+  out << "{\n    \"count\": " << int64_t{list.Count()}
+      << ",\n    \"limit\": " << int64_t{list.Limit} << ",\n    \"delta\": " << int64_t{list.Delta}
+      << ",\n    \"duplicates\": ";
+  DuplicatesValue(out, list.Duplicates);
   out << ",\n    \"items\": ";
 }
 
-void StreamComments(std::ostream& out, const TStringCollection& list) {
-  StreamHead(out, list);
+void WriteComments(TUtf8Out& out, const TStringCollection& list) {
+  WriteHead(out, list);
   if (list.Count() == 0) {
     out << "[]";
   } else {
     for (int i = 0; i < list.Count(); ++i) {
       out << (i ? ",\n      " : "[\n      ");
-      Scalar(out, Text(list.At(i)));
+      out.JsonString(StrOf(list.At(i)));
     }
     out << "\n    ]";
   }
   out << "\n  }";
 }
 
-void StreamIons(std::ostream& out, const TIonCollection& ions) {
-  StreamHead(out, ions);
+void WriteIon(TUtf8Out& out, const TIon& ion) {
+  out << "{\n        \"name\": ";
+  out.JsonString(StrOf(ion.Name.get()));
+  out << ",\n        \"symbol\": ";
+  out.JsonString(StrOf(ion.Symbol.get()));
+  out << ",\n        \"valence\": " << int64_t{ion.Valence}
+      << ",\n        \"flag\": " << int64_t{ion.Flag} << "\n      }";
+}
+
+void WriteIons(TUtf8Out& out, const TIonCollection& ions) {
+  WriteHead(out, ions);
   if (ions.Count() == 0) {
     out << "[]";
   } else {
     for (int i = 0; i < ions.Count(); ++i) {
-      const TIon& ion = *ions.At(i);
-      out << (i ? ",\n      {\n        \"name\": " : "[\n      {\n        \"name\": ");
-      Scalar(out, Text(ion.Name.get()));
-      out << ",\n        \"symbol\": ";
-      Scalar(out, Text(ion.Symbol.get()));
-      out << ",\n        \"valence\": " << ion.Valence
-          << ",\n        \"flag\": " << static_cast<int>(ion.Flag) << "\n      }";
+      out << (i ? ",\n      " : "[\n      ");
+      WriteIon(out, *ions.At(i));
     }
     out << "\n    ]";
   }
@@ -308,12 +283,13 @@ void StreamIons(std::ostream& out, const TIonCollection& ions) {
 
 }  // namespace
 
-void WriteClubJson(std::ostream& out, const TClubData& data) {
+void WriteClubJson(std::ostream& stream, const TClubData& data) {
+  TUtf8Out out(stream);
   out << "{\n  \"ions\": ";
-  StreamIons(out, *data.Ions);
+  WriteIons(out, *data.Ions);
   out << ",\n  \"first_comments\": ";
-  StreamComments(out, *data.FirstComments);
+  WriteComments(out, *data.FirstComments);
   out << ",\n  \"second_comments\": ";
-  StreamComments(out, *data.SecondComments);
-  out << ",\n  \"trailing_bytes\": " << data.TrailingBytes << "\n}";
+  WriteComments(out, *data.SecondComments);
+  out << ",\n  \"trailing_bytes\": " << int64_t{data.TrailingBytes} << "\n}";
 }

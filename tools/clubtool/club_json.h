@@ -9,13 +9,11 @@
 
 #include "data/club_file.h"
 
-/// {"ions": {...}, "first_comments": {...}, "second_comments": {...},
-///  "trailing_bytes": N}; each list with count, limit, delta, duplicates
+/// Writes {"ions": {...}, "first_comments": {...}, "second_comments": {...},
+/// "trailing_bytes": N}; each list with count, limit, delta, duplicates
 /// (false/true, or the stored byte when it is neither 0 nor 1) and items.
-nlohmann::ordered_json ClubToJson(const TClubData& data);
-
-/// Writes ClubToJson(data).dump(2), byte for byte, without building the
-/// document: one item at a time.
+/// The layout is the JSON library's dump(2), byte for byte, but the
+/// document is never built: it is written one item at a time.
 void WriteClubJson(std::ostream& out, const TClubData& data);
 
 struct [[nodiscard]] TClubFromJson {
@@ -23,7 +21,7 @@ struct [[nodiscard]] TClubFromJson {
   std::string Error;                // else what is wrong, and where
 };
 
-/// The lists described by `json`, as ClubToJson writes it. Refuses a count
+/// The lists described by `json`, as WriteClubJson writes it. Refuses a count
 /// that does not match the items, counts and limits a reader would refuse,
 /// numbers out of range, and characters that CP437 cannot hold.
 TClubFromJson ClubFromJson(const nlohmann::json& document);

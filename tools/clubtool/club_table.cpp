@@ -4,19 +4,22 @@
 #include <algorithm>
 #include <ostream>
 #include <sstream>
-#include <vector>
 
-#include "tv/platform/cp437.h"
+#include "tools/clubtool/utf8_out.h"
 
 namespace {
 
-// Left-aligned `text` (CP437 bytes) in `width` columns, as UTF-8.
-std::string Cell(std::string_view text, size_t width) {
-  return Cp437ToUtf8(text) + std::string(width > text.size() ? width - text.size() : 0, ' ');
+// Left-aligned `text` (CP437 bytes) in `width` columns.
+void Cell(TUtf8Out& out, std::string_view text, size_t width) {
+  out.Cp437(text);
+  out.Spaces(width > text.size() ? width - text.size() : 0);
 }
 
-std::string Right(const std::string& text, size_t width) {
-  return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
+// A number right-aligned in `width` columns.
+void Right(TUtf8Out& out, int64_t number, size_t width) {
+  const std::string text = std::to_string(number);
+  out.Spaces(width > text.size() ? width - text.size() : 0);
+  out << std::string_view(text);
 }
 
 std::string DuplicatesText(uint8_t stored) {
@@ -26,56 +29,73 @@ std::string DuplicatesText(uint8_t stored) {
 }
 
 template <class List>
-std::string Head(const char* title, const List& list) {
-  return std::string(title) + ": Count " + std::to_string(list.Count()) + ", Limit " +
-         std::to_string(list.Limit) + ", Delta " + std::to_string(list.Delta) + ", Duplicates " +
-         DuplicatesText(list.Duplicates) + "\n";
+void Head(TUtf8Out& out, const char* title, const List& list) {
+  out << title << ": Count " << int64_t{list.Count()} << ", Limit " << int64_t{list.Limit}
+      << ", Delta " << int64_t{list.Delta} << ", Duplicates "
+      << std::string_view(DuplicatesText(list.Duplicates)) << "\n";
 }
 
-void StreamComments(std::ostream& out, const char* title, const TStringCollection& list) {
-  out << Head(title, list);
+void WriteComments(TUtf8Out& out, const char* title, const TStringCollection& list) {
+  Head(out, title, list);
   if (list.Count() == 0) {
     out << "  (no comments)\n";
     return;
   }
   out << "  Pos  Text\n";
   for (int i = 0; i < list.Count(); ++i) {
-    out << Right(std::to_string(i), 5) << "  " << Cp437ToUtf8(StrOf(list.At(i))) << "\n";
+    Right(out, i, 5);
+    out << "  ";
+    out.Cp437(StrOf(list.At(i)));
+    out << "\n";
+  }
+}
+
+void WriteIons(TUtf8Out& out, const TIonCollection& ions) {
+  Head(out, "Ions", ions);
+  if (ions.Count() == 0) {
+    out << "  (no ions)\n";
+    return;
+  }
+  size_t nameWidth = 4, symbolWidth = 6;
+  for (int i = 0; i < ions.Count(); ++i) {
+    nameWidth = std::max(nameWidth, StrOf(ions.At(i)->Name.get()).size());
+    symbolWidth = std::max(symbolWidth, StrOf(ions.At(i)->Symbol.get()).size());
+  }
+  out << "  Pos  ";
+  Cell(out, "Name", nameWidth);
+  out << "  ";
+  Cell(out, "Symbol", symbolWidth);
+  out << "  Valence  Flag\n";
+  for (int i = 0; i < ions.Count(); ++i) {
+    const TIon& ion = *ions.At(i);
+    Right(out, i, 5);
+    out << "  ";
+    Cell(out, StrOf(ion.Name.get()), nameWidth);
+    out << "  ";
+    Cell(out, StrOf(ion.Symbol.get()), symbolWidth);
+    out << "  ";
+    Right(out, ion.Valence, 7);
+    out << "  ";
+    Right(out, ion.Flag, 4);
+    out << "\n";
   }
 }
 
 }  // namespace
 
-void WriteClubTables(std::ostream& out, const std::string& fileName, const TClubData& data) {
-  out << Cp437ToUtf8(fileName) << "\n\n";
-  const TIonCollection& ions = *data.Ions;
-  out << Head("Ions", ions);
-  if (ions.Count() == 0) {
-    out << "  (no ions)\n";
-  } else {
-    size_t nameWidth = 4, symbolWidth = 6;
-    for (int i = 0; i < ions.Count(); ++i) {
-      nameWidth = std::max(nameWidth, StrOf(ions.At(i)->Name.get()).size());
-      symbolWidth = std::max(symbolWidth, StrOf(ions.At(i)->Symbol.get()).size());
-    }
-    out << "  Pos  " << Cell("Name", nameWidth) << "  " << Cell("Symbol", symbolWidth)
-        << "  Valence  Flag\n";
-    for (int i = 0; i < ions.Count(); ++i) {
-      const TIon& ion = *ions.At(i);
-      out << Right(std::to_string(i), 5) << "  " << Cell(StrOf(ion.Name.get()), nameWidth) << "  "
-          << Cell(StrOf(ion.Symbol.get()), symbolWidth) << "  "
-          << Right(std::to_string(ion.Valence), 7) << "  " << Right(std::to_string(ion.Flag), 4)
-          << "\n";
-    }
-  }
+void WriteClubTables(std::ostream& stream, const std::string& fileName, const TClubData& data) {
+  TUtf8Out out(stream);
+  out.Cp437(fileName);
+  out << "\n\n";
+  WriteIons(out, *data.Ions);
   if (data.IonsOutOfOrder)
     out << "  Note: the ion names are not in order; the editor sorts them when it reads the "
            "file.\n";
   out << "\n";
-  StreamComments(out, "First comments", *data.FirstComments);
+  WriteComments(out, "First comments", *data.FirstComments);
   out << "\n";
-  StreamComments(out, "Second comments", *data.SecondComments);
-  out << "\nBytes after the third object: " << data.TrailingBytes << "\n";
+  WriteComments(out, "Second comments", *data.SecondComments);
+  out << "\nBytes after the third object: " << int64_t{data.TrailingBytes} << "\n";
 }
 
 std::string ClubTables(const std::string& fileName, const TClubData& data) {

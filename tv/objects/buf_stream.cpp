@@ -28,6 +28,7 @@ TBufStream::~TBufStream() {
 }
 
 void TBufStream::Close() {
+  CloseWindow();
   if (handle_ < 0) return;
   Flush();
   const TDosStatus status = DosClose(handle_);
@@ -80,6 +81,7 @@ int64_t TBufStream::GetSize() {
 }
 
 void TBufStream::Seek(int64_t position) {
+  CloseWindow();
   if (Status != stOk) return;
   if (position < 0) {
     DosFailed(dosSeekError);
@@ -105,6 +107,7 @@ bool TBufStream::FillBuffer() {
 }
 
 void TBufStream::DoRead(void* buffer, size_t count) {
+  CloseWindow();
   auto fail = [&](bool endOfFile) {
     std::memset(buffer, 0, count);
     if (endOfFile) Error(stReadError, 0);
@@ -138,9 +141,13 @@ void TBufStream::DoRead(void* buffer, size_t count) {
       return fail(true);
     }
   }
+  // What the buffer holds beyond these bytes, the next reads take at once.
+  const size_t offset = static_cast<size_t>(position_ - bufferStart_);
+  SetReadWindow(buffer_.data() + offset, buffer_.data() + bufferLength_);
 }
 
 void TBufStream::DoWrite(const void* buffer, size_t count) {
+  CloseWindow();
   if (handle_ < 0) {
     DosFailed(dosInvalidHandle);
     return;

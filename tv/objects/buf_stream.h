@@ -26,7 +26,7 @@ class TBufStream : public TStream {
   /// Writes what is still in the buffer and closes the file.
   ~TBufStream() override;
 
-  int64_t GetPos() override { return position_; }
+  int64_t GetPos() override { return position_ + static_cast<int64_t>(TakenFromWindow()); }
   int64_t GetSize() override;
   void Seek(int64_t position) override;
   void Flush() override;
@@ -41,6 +41,9 @@ class TBufStream : public TStream {
 
  private:
   void DosFailed(int16_t code);
+  /// Moves the position past the bytes Read took from the read window,
+  /// and closes it.
+  void CloseWindow() { position_ += static_cast<int64_t>(CloseReadWindow()); }
   bool FillBuffer();
   bool SeekFile(int64_t position);
 
@@ -52,6 +55,8 @@ class TBufStream : public TStream {
   int64_t bufferStart_ = 0;
   size_t bufferLength_ = 0;
   bool dirty_ = false;
-  int64_t position_ = 0;      // the stream position
+  // The stream position, but for the bytes taken from the read window (the
+  // rest of the buffer after a read).
+  int64_t position_ = 0;
   int64_t filePosition_ = 0;  // where the file's own offset stands
 };

@@ -73,6 +73,13 @@ class TCollectionOf : public TObject {
       : Limit(static_cast<int16_t>(std::clamp<int>(limit, 0, MaxCollectionSize))), Delta(delta) {}
 
   int Count() const { return static_cast<int>(items_.size()); }
+  /// How many times the list's items have changed through its own functions
+  /// (insertions, deletions, reordering). Comparing it with an earlier value
+  /// tells, without reading the items, that nothing has changed since.
+  uint64_t Changes() const { return changes_; }
+  /// For whoever changes an item in place, through the pointer that At gives.
+  void NoteChange() { ++changes_; }
+
   /// Whether one more item fits: there is room, or the list can still grow.
   bool CanTakeOne() const {
     return Count() < Limit || std::min<int>(Count() + Delta, MaxCollectionSize) > Count();
@@ -92,6 +99,7 @@ class TCollectionOf : public TObject {
     if (index < 0 || index >= Count()) return nullptr;
     std::unique_ptr<Item> item = std::move(items_[static_cast<size_t>(index)]);
     items_.erase(items_.begin() + index);
+    NoteChange();
     return item;
   }
 
@@ -101,13 +109,17 @@ class TCollectionOf : public TObject {
     assert(index >= 0 && index <= Count());
     if (!MakeRoom()) return {TInsertOutcome::ListFull, -1};
     items_.insert(items_.begin() + index, std::move(item));
+    NoteChange();
     return {TInsertOutcome::Inserted, index};
   }
 
   /// Destroys one item that the list no longer holds.
   void FreeItem(std::unique_ptr<Item> item) const { item.reset(); }
   /// Destroys every item; `Limit` stays as it is.
-  void FreeAll() { items_.clear(); }
+  void FreeAll() {
+    items_.clear();
+    NoteChange();
+  }
 
   /// Adds `item`; a plain collection puts it at the end.
   [[nodiscard]] virtual TInsertResult Insert(std::unique_ptr<Item> item) {
@@ -160,8 +172,13 @@ class TCollectionOf : public TObject {
       std::unique_ptr<Item> item = GetItem(stream);
       if (stream.Status != stOk) break;
       items_.push_back(std::move(item));
+      ItemLoaded(Count() - 1);
     }
   }
+
+  /// Called by LoadRecord after each item it placed, at `index`, while that
+  /// item is still in the cache; a sorted list checks its order here.
+  virtual void ItemLoaded(int index) { (void)index; }
 
   /// Reads one item of the stream record.
   virtual std::unique_ptr<Item> GetItem(TStream& stream) = 0;
@@ -179,6 +196,9 @@ class TCollectionOf : public TObject {
   }
 
   std::vector<std::unique_ptr<Item>> items_;
+
+ private:
+  uint64_t changes_ = 0;
 };
 
 /// The framework's general collection (stream type 50): streamable objects,

@@ -8,7 +8,7 @@
 
 PString NewStr(std::string_view text) {
   if (text.empty()) return nullptr;
-  return std::make_unique<std::string>(text.substr(0, std::min<size_t>(text.size(), 255)));
+  return TStr::Make(text.substr(0, std::min(text.size(), TStr::kMaxLength)));
 }
 
 int CompareStr(std::string_view a, std::string_view b) {

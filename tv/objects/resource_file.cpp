@@ -54,7 +54,7 @@ void TResourceFile::ReadIndex() {
         objectPosition >= position) {
       return giveUp();
     }
-    index_[*key] = objectPosition;
+    index_[std::string(key->View())] = objectPosition;
   }
   indexPosition_ = position;
 }

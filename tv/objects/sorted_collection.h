@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 
 #include "tv/objects/collection.h"
 
@@ -72,14 +73,29 @@ class TSortedCollection : public TCollectionOf<Item> {
     return index < this->Count() ? index : -1;
   }
 
-  /// Brings items read in another order into key order; items of equal key
-  /// keep their order. Gives true when anything moved.
-  bool SortStable() {
+  /// Whether the items are in key order. Known without a look at them when
+  /// the list has not changed since Load, or a sort, found them so.
+  bool IsSorted() const {
+    if (sortedAtChange_ == this->Changes()) return true;
     auto before = [this](const std::unique_ptr<Item>& a, const std::unique_ptr<Item>& b) {
       return Compare(KeyOf(a.get()), KeyOf(b.get())) < 0;
     };
-    if (std::is_sorted(this->items_.begin(), this->items_.end(), before)) return false;
+    return std::is_sorted(this->items_.begin(), this->items_.end(), before);
+  }
+
+  /// Brings items read in another order into key order; items of equal key
+  /// keep their order. Gives true when anything moved.
+  bool SortStable() {
+    if (IsSorted()) {
+      sortedAtChange_ = this->Changes();
+      return false;
+    }
+    auto before = [this](const std::unique_ptr<Item>& a, const std::unique_ptr<Item>& b) {
+      return Compare(KeyOf(a.get()), KeyOf(b.get())) < 0;
+    };
     std::stable_sort(this->items_.begin(), this->items_.end(), before);
+    this->NoteChange();
+    sortedAtChange_ = this->Changes();
     return true;
   }
 
@@ -94,7 +110,29 @@ class TSortedCollection : public TCollectionOf<Item> {
 
   /// The collection's record, then the `Duplicates` byte.
   void LoadRecord(TStream& stream) {
+    loadedInOrder_ = true;
     TCollectionOf<Item>::LoadRecord(stream);
+    if (loadedInOrder_ && InOrderAt(this->Count() - 1)) sortedAtChange_ = this->Changes();
     Duplicates = stream.ReadU8();
   }
+
+  // Each item is compared with the one before it once the next one is
+  // read: by then the copy that filled it has reached the cache.
+  void ItemLoaded(int index) override {
+    if (loadedInOrder_) loadedInOrder_ = InOrderAt(index - 1);
+  }
+
+ private:
+  // Whether the item at `index` does not come before the one in front of it.
+  bool InOrderAt(int index) const {
+    if (index <= 0) return true;
+    const auto& items = this->items_;
+    return Compare(KeyOf(items[static_cast<size_t>(index) - 1].get()),
+                   KeyOf(items[static_cast<size_t>(index)].get())) <= 0;
+  }
+
+  // The change count at which the items were last known to be in order;
+  // any change since leaves it behind.
+  uint64_t sortedAtChange_ = ~uint64_t{0};
+  bool loadedInOrder_ = true;
 };

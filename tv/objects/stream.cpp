@@ -65,6 +65,9 @@ void ResetStreamRegistry() {
 }
 
 void TStream::Error(int16_t code, int16_t info) {
+  // Reads go through DoRead from now on, which zero-fills them; the bytes
+  // taken from the window stay counted.
+  readEnd_ = readNext_;
   if (Status != stOk) return;
   Status = code;
   ErrorInfo = info;
@@ -75,7 +78,7 @@ void TStream::Reset() {
   ErrorInfo = 0;
 }
 
-void TStream::Read(void* buffer, size_t count) {
+void TStream::ReadThroughMedium(void* buffer, size_t count) {
   if (count == 0) return;
   if (Status != stOk) {
     std::memset(buffer, 0, count);
@@ -142,8 +145,8 @@ void TStream::WriteI32(int32_t value) {
 PString TStream::ReadStr() {
   const uint8_t length = ReadU8();
   if (length == 0) return nullptr;
-  auto text = std::make_unique<std::string>(length, '\0');
-  Read(text->data(), length);
+  PString text = TStr::MakeUninitialized(length);
+  Read(text->Chars(), length);
   return text;
 }
 

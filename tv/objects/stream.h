@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -73,7 +74,16 @@ class TStream : public TObject {
   /// Clears the error state.
   void Reset();
 
-  void Read(void* buffer, size_t count);
+  /// Bytes that a buffered stream already holds are copied here at once;
+  /// the rest goes through DoRead.
+  void Read(void* buffer, size_t count) {
+    if (count != 0 && count <= static_cast<size_t>(readEnd_ - readNext_)) {
+      std::memcpy(buffer, readNext_, count);
+      readNext_ += count;
+      return;
+    }
+    ReadThroughMedium(buffer, count);
+  }
   void Write(const void* buffer, size_t count);
 
   virtual int64_t GetPos() = 0;
@@ -98,7 +108,7 @@ class TStream : public TObject {
   /// The length byte and the characters; no string is the single byte 0.
   /// A text longer than 255 characters is written cut to 255.
   void WriteStr(std::string_view text);
-  void WriteStr(const std::string* text) { WriteStr(StrOf(text)); }
+  void WriteStr(const TStr* text) { WriteStr(StrOf(text)); }
 
   /// Long texts of views (a help box's text): a 16-bit length and the bytes.
   /// A length that runs past the end of the stream gives an empty text and
@@ -140,7 +150,31 @@ class TStream : public TObject {
   virtual void DoRead(void* buffer, size_t count) = 0;
   virtual void DoWrite(const void* buffer, size_t count) = 0;
 
+  /// The read window: bytes at the stream position that Read may copy
+  /// without asking the medium (a buffered stream's buffer after a read).
+  /// Empty unless a kind sets it; an error empties it. The bytes Read took
+  /// from it are TakenFromWindow(); the stream's own position has not moved
+  /// by them yet.
+  void SetReadWindow(const char* begin, const char* end) {
+    windowStart_ = readNext_ = begin;
+    readEnd_ = end;
+  }
+  /// Gives the bytes taken from the window to the caller, who moves its
+  /// position by them, and empties the window.
+  size_t CloseReadWindow() {
+    const auto taken = static_cast<size_t>(readNext_ - windowStart_);
+    windowStart_ = readNext_ = readEnd_ = nullptr;
+    return taken;
+  }
+  size_t TakenFromWindow() const { return static_cast<size_t>(readNext_ - windowStart_); }
+
  private:
+  void ReadThroughMedium(void* buffer, size_t count);
+
+  const char* windowStart_ = nullptr;
+  const char* readNext_ = nullptr;
+  const char* readEnd_ = nullptr;
+
   std::unique_ptr<TObject> Build(uint16_t objType);
 
   int getDepth_ = 0;  // objects being read by Get, one inside the other

@@ -96,6 +96,33 @@ TEST_F(BufStreamTest, OpenKeepsTheLengthAndCreateEmpties) {
   EXPECT_EQ(ReadFileBytes(file), "");
 }
 
+// Reads after the first take the rest of the buffer at once; positions,
+// writes and seeks in between must see where those reads left off.
+TEST_F(BufStreamTest, ReadsFromTheBufferKeepPositionsWritesAndSeeksRight) {
+  WriteFileBytes(file, "0123456789");
+  {
+    TBufStream stream(file, stOpen, 8);
+    EXPECT_EQ(stream.ReadU8(), '0');
+    EXPECT_EQ(stream.ReadU16(), '1' | ('2' << 8));
+    EXPECT_EQ(stream.GetPos(), 3);
+    stream.Write("AB", 2);  // over 3 and 4, which the buffer held as read
+    EXPECT_EQ(stream.GetPos(), 5);
+    EXPECT_EQ(stream.ReadU8(), '5');
+    stream.Seek(3);
+    EXPECT_EQ(stream.ReadU8(), 'A') << "the written bytes, not the buffer's old ones";
+    EXPECT_EQ(stream.ReadU8(), 'B');
+    char rest[5] = {};
+    stream.Read(rest, 5);  // across the end of the buffer
+    EXPECT_EQ(std::string(rest, 5), "56789");
+    EXPECT_EQ(stream.GetPos(), 10);
+    EXPECT_EQ(stream.Status, stOk);
+    EXPECT_EQ(stream.ReadU8(), 0);
+    EXPECT_EQ(stream.Status, stReadError);
+    EXPECT_EQ(stream.GetPos(), 10) << "a failed read does not move";
+  }
+  EXPECT_EQ(ReadFileBytes(file), "012AB56789");
+}
+
 TEST_F(BufStreamTest, WriteFailuresReachTheStatus) {
   WriteFileBytes(file, "");
   {

@@ -42,12 +42,13 @@ TEST(StringOrderTest, BytesThenLength) {
   TStringCollection list(10, 5);
   for (const Case& c : cases) {
     PString a = NewStr(c.a), b = NewStr(c.b);
-    EXPECT_EQ(Sign(list.Compare(a.get(), b.get())), c.sign) << c.a << " / " << c.b;
-    EXPECT_EQ(Sign(list.Compare(b.get(), a.get())), -c.sign) << c.a << " / " << c.b;
+    EXPECT_EQ(Sign(list.Compare(StrOf(a.get()), StrOf(b.get()))), c.sign) << c.a << " / " << c.b;
+    EXPECT_EQ(Sign(list.Compare(StrOf(b.get()), StrOf(a.get()))), -c.sign) << c.a << " / " << c.b;
   }
   PString a = NewStr("A"), c = NewStr("C"), ab = NewStr("AB");
-  EXPECT_EQ(list.Compare(a.get(), c.get()), -2) << "the difference of the deciding bytes";
-  EXPECT_EQ(list.Compare(ab.get(), a.get()), 1) << "the difference of the lengths";
+  EXPECT_EQ(list.Compare(StrOf(a.get()), StrOf(c.get())), -2)
+      << "the difference of the deciding bytes";
+  EXPECT_EQ(list.Compare(StrOf(ab.get()), StrOf(a.get())), 1) << "the difference of the lengths";
 }
 
 TEST(StringCollectionTest, InsertKeepsKeyOrderAndRefusesAKeyPresent) {
@@ -57,7 +58,7 @@ TEST(StringCollectionTest, InsertKeepsKeyOrderAndRefusesAKeyPresent) {
   }
   EXPECT_EQ(Texts(list), (std::vector<std::string>{"Aluminium", "Calcium", "Sodium", "Zinc"}));
 
-  const std::string* present = list.At(2);
+  const TStr* present = list.At(2);
   PString copy = NewStr("Sodium");
   EXPECT_EQ(list.IndexOf(copy.get()), 2) << "without duplicates, an equal key is found";
   TInsertResult result = list.Insert(std::move(copy));
@@ -69,7 +70,7 @@ TEST(StringCollectionTest, InsertKeepsKeyOrderAndRefusesAKeyPresent) {
 
   int index = -1;
   PString missing = NewStr("Iron");
-  EXPECT_FALSE(list.Search(missing.get(), index));
+  EXPECT_FALSE(list.Search(StrOf(missing.get()), index));
   EXPECT_EQ(index, 2) << "where the key would be inserted";
 }
 
@@ -78,8 +79,8 @@ TEST(StringCollectionTest, WithDuplicatesAnEqualKeyGoesInFrontAndIndexOfMeansIde
   list.Duplicates = 1;
   ASSERT_TRUE(list.Insert(NewStr("Well done!")).Added());
   PString second = NewStr("Well done!");
-  const std::string* secondPtr = second.get();
-  const std::string* firstPtr = list.At(0);
+  const TStr* secondPtr = second.get();
+  const TStr* firstPtr = list.At(0);
   ASSERT_TRUE(list.Insert(std::move(second)).Added());
   ASSERT_TRUE(list.Insert(NewStr("Bravo")).Added());
   ASSERT_EQ(list.Count(), 3);
@@ -126,10 +127,41 @@ TEST(CollectionGrowthTest, GrowsByDeltaNeverShrinksAndReportsAFullList) {
   }
   TStringCollection names(3, 1);
   for (const char* name : {"a", "b", "c", "d"}) ASSERT_TRUE(names.Insert(NewStr(name)).Added());
-  EXPECT_EQ(names.AtDelete(0)->compare("a"), 0);
+  EXPECT_EQ(names.AtDelete(0)->View(), "a");
   names.AtDelete(0);
   EXPECT_EQ(names.Limit, 4) << "deleting leaves the capacity as it was";
   EXPECT_EQ(Texts(names), (std::vector<std::string>{"c", "d"}));
+}
+
+TEST(CollectionChangesTest, CountsWhatChangesTheItemsAndNothingElse) {
+  TStringCollection list(2, 0);
+  uint64_t seen = list.Changes();
+  auto changed = [&] {
+    const bool moved = list.Changes() != seen;
+    seen = list.Changes();
+    return moved;
+  };
+  ASSERT_TRUE(list.Insert(NewStr("b")).Added());
+  EXPECT_TRUE(changed()) << "an insertion";
+  ASSERT_FALSE(list.Insert(NewStr("b")).Added());
+  EXPECT_FALSE(changed()) << "a key already present";
+  ASSERT_TRUE(list.AtInsert(1, NewStr("a")).Added());
+  EXPECT_TRUE(changed());
+  ASSERT_FALSE(list.Insert(NewStr("c")).Added());
+  EXPECT_FALSE(changed()) << "a full list";
+  int index = 0;
+  EXPECT_TRUE(list.Search(StrOf(list.At(0)), index));
+  EXPECT_FALSE(changed()) << "a search";
+  EXPECT_TRUE(list.SortStable());
+  EXPECT_TRUE(changed()) << "a sort that moved items";
+  EXPECT_FALSE(list.SortStable());
+  EXPECT_FALSE(changed()) << "a sort that moved none";
+  (void)list.AtDelete(0);
+  EXPECT_TRUE(changed()) << "a deletion";
+  list.NoteChange();
+  EXPECT_TRUE(changed()) << "a change in place, noted";
+  list.FreeAll();
+  EXPECT_TRUE(changed());
 }
 
 class CollectionStreamTest : public ::testing::Test {
@@ -229,7 +261,7 @@ TEST_F(CollectionStreamTest, PlainCollectionHoldsObjectsAndAbsentItems) {
   ASSERT_TRUE(inner.Insert(nullptr).Added());
   TCollection outer(4, 0);
   auto strings = std::make_unique<TStrCollection>(1, 1);
-  ASSERT_TRUE(strings->Insert(std::make_unique<std::string>(std::string(300, 'L'))).Added());
+  ASSERT_TRUE(strings->Insert(TLongStr::Make(std::string(300, 'L'))).Added());
   ASSERT_TRUE(outer.Insert(std::move(strings)).Added());
   ASSERT_TRUE(outer.Insert(nullptr).Added());
 
@@ -243,7 +275,7 @@ TEST_F(CollectionStreamTest, PlainCollectionHoldsObjectsAndAbsentItems) {
   ASSERT_EQ(read->Count(), 2);
   auto* texts = dynamic_cast<TStrCollection*>(read->At(0));
   ASSERT_NE(texts, nullptr);
-  EXPECT_EQ(*texts->At(0), std::string(300, 'L'));
+  EXPECT_EQ(StrOf(texts->At(0)), std::string(300, 'L'));
   EXPECT_EQ(read->At(1), nullptr);
   EXPECT_EQ(read->IndexOf(texts), 0);
 }
@@ -252,13 +284,35 @@ TEST_F(CollectionStreamTest, SortStableOrdersEqualKeysAsTheyCame) {
   TMemoryStream record(Bytes({0x33, 0, 3, 0, 10, 0, 1, 0, 1, 'b', 1, 'a', 1, 'b', 1}));
   std::unique_ptr<TStringCollection> list = record.GetAs<TStringCollection>();
   ASSERT_NE(list, nullptr);
-  const std::string* firstB = list->At(0);
-  const std::string* secondB = list->At(2);
+  const TStr* firstB = list->At(0);
+  const TStr* secondB = list->At(2);
   EXPECT_TRUE(list->SortStable());
   EXPECT_EQ(Texts(*list), (std::vector<std::string>{"a", "b", "b"}));
   EXPECT_EQ(list->At(1), firstB);
   EXPECT_EQ(list->At(2), secondB);
   EXPECT_FALSE(list->SortStable()) << "nothing moves the second time";
+}
+
+// The order found while reading, or by a sort, is remembered until the list
+// changes; a change is looked at afresh.
+TEST_F(CollectionStreamTest, TheOrderIsKnownUntilTheListChanges) {
+  TMemoryStream inOrder(Bytes({0x33, 0, 3, 0, 10, 0, 1, 0, 1, 'a', 1, 'b', 1, 'b', 0}));
+  std::unique_ptr<TStringCollection> list = inOrder.GetAs<TStringCollection>();
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(list->IsSorted());
+  EXPECT_FALSE(list->SortStable());
+  ASSERT_TRUE(list->AtInsert(0, NewStr("z")).Added());
+  EXPECT_FALSE(list->IsSorted()) << "an item put out of order";
+  EXPECT_TRUE(list->SortStable());
+  EXPECT_EQ(Texts(*list), (std::vector<std::string>{"a", "b", "b", "z"}));
+  EXPECT_TRUE(list->IsSorted());
+
+  TMemoryStream outOfOrder(Bytes({0x33, 0, 2, 0, 10, 0, 1, 0, 1, 'b', 1, 'a', 0}));
+  list = outOfOrder.GetAs<TStringCollection>();
+  ASSERT_NE(list, nullptr);
+  EXPECT_FALSE(list->IsSorted());
+  (void)list->AtDelete(0);
+  EXPECT_TRUE(list->IsSorted()) << "looked at afresh after the change";
 }
 
 }  // namespace

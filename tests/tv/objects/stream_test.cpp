@@ -98,7 +98,7 @@ TEST_F(StreamTest, StringsAreALengthByteAndTheirBytes) {
     EXPECT_EQ(read == nullptr, c.text.empty()) << "an empty string is read as no string";
   }
   TMemoryStream absent;
-  absent.WriteStr(static_cast<const std::string*>(nullptr));
+  absent.WriteStr(static_cast<const TStr*>(nullptr));
   EXPECT_EQ(absent.Bytes(), Bytes({0}));
 }
 

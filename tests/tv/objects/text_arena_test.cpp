@@ -1,0 +1,78 @@
+// The store of heap texts: blocks keep their bytes whatever is made and
+// given back around them, across chunks, at every size up to the largest.
+#include "tv/objects/text_arena.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "tv/objects/object.h"
+
+namespace {
+
+struct TBlock {
+  char* bytes;
+  size_t size;
+  char fill;
+};
+
+bool Intact(const TBlock& block) {
+  return std::all_of(block.bytes, block.bytes + block.size,
+                     [&](char c) { return c == block.fill; });
+}
+
+TBlock Make(size_t size, char fill) {
+  auto* bytes = static_cast<char*>(text_arena::Allocate(size));
+  std::memset(bytes, fill, size);
+  return {bytes, size, fill};
+}
+
+TEST(TextArenaTest, BlocksKeepTheirBytesWhileOthersComeAndGo) {
+  std::mt19937 random(18);
+  std::vector<TBlock> live;
+  // Enough for many chunks, with the largest blocks among them.
+  for (int round = 0; round < 20000; ++round) {
+    if (!live.empty() && random() % 3 == 0) {
+      const size_t at = random() % live.size();
+      ASSERT_TRUE(Intact(live[at])) << "round " << round;
+      text_arena::Free(live[at].bytes);
+      live[at] = live.back();
+      live.pop_back();
+      continue;
+    }
+    const size_t size = round % 997 == 0 ? text_arena::kMaxBlock : 1 + random() % 257;
+    live.push_back(Make(size, static_cast<char>('a' + round % 26)));
+  }
+  for (const TBlock& block : live) {
+    EXPECT_TRUE(Intact(block));
+    text_arena::Free(block.bytes);
+  }
+}
+
+TEST(TextArenaTest, AChunkWhoseBlocksAreAllBackIsCutAgain) {
+  // All given back, over and over: the same space serves every round.
+  for (int round = 0; round < 1000; ++round) {
+    std::vector<TBlock> blocks;
+    for (int i = 0; i < 300; ++i) blocks.push_back(Make(255, static_cast<char>(i)));
+    for (const TBlock& block : blocks) {
+      ASSERT_TRUE(Intact(block));
+      text_arena::Free(block.bytes);
+    }
+  }
+}
+
+TEST(TextArenaTest, PackedTextsHoldTheirLengthAndCharacters) {
+  const std::string longest(TLongStr::kMaxLength, 'L');
+  std::unique_ptr<TLongStr> text = TLongStr::Make(longest);
+  PString empty = TStr::Make("");
+  PString full = NewStr(std::string(300, 'x'));
+  EXPECT_EQ(text->View(), longest);
+  EXPECT_EQ(empty->size(), 0U);
+  EXPECT_EQ(full->View(), std::string(255, 'x')) << "cut to 255";
+  EXPECT_EQ(NewStr(""), nullptr);
+}
+
+}  // namespace

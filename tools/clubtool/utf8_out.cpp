@@ -1,0 +1,178 @@
+// TUtf8Out: a block buffer in front of the stream, and the CP437 to UTF-8
+// conversion through a table of every byte's encoding, with printable ASCII
+// copied eight bytes at a time.
+#include "tools/clubtool/utf8_out.h"
+
+#include <array>
+#include <charconv>
+#include <cstring>
+#include <ostream>
+
+#include "tv/platform/cp437.h"
+
+namespace {
+
+constexpr size_t kBufferSize = 256 * 1024;
+// The longest encoding of one byte: a character of the Basic Multilingual
+// Plane in UTF-8.
+constexpr size_t kMaxBytesPerByte = 3;
+
+// The UTF-8 of one CP437 byte, padded to a fixed size.
+struct TEncoded {
+  std::array<char, kMaxBytesPerByte> bytes{};
+  uint8_t length = 0;
+};
+
+using TTable = std::array<TEncoded, 256>;
+
+TTable MakeTable(bool json) {
+  TTable table{};
+  for (int b = 0; b < 256; ++b) {
+    std::string utf8;
+    AppendUtf8(utf8, Cp437ToUnicode(static_cast<uint8_t>(b)));
+    if (json && (b == '"' || b == '\\')) utf8.insert(utf8.begin(), '\\');
+    TEncoded& entry = table[static_cast<size_t>(b)];
+    std::memcpy(entry.bytes.data(), utf8.data(), utf8.size());
+    entry.length = static_cast<uint8_t>(utf8.size());
+  }
+  return table;
+}
+
+const TTable& TableFor(bool json) {
+  static const TTable plain = MakeTable(false);
+  static const TTable escaped = MakeTable(true);
+  return json ? escaped : plain;
+}
+
+constexpr uint64_t kOnes = 0x0101010101010101u;
+constexpr uint64_t kHighs = 0x8080808080808080u;
+
+constexpr bool HasZeroByte(uint64_t v) {
+  return ((v - kOnes) & ~v & kHighs) != 0;
+}
+
+// Whether all eight bytes are printable ASCII (0x20 to 0x7E) that stand for
+// themselves: CP437 shows its bytes below 0x20 and 0x7F as other
+// characters, and JSON escapes the quote and the backslash.
+constexpr bool AllAsThemselves(uint64_t v, bool json) {
+  const uint64_t below = (v - 0x20 * kOnes) & ~v & kHighs;
+  const uint64_t above = ((v + 0x01 * kOnes) | v) & kHighs;
+  if ((below | above) != 0) return false;
+  return !json || (!HasZeroByte(v ^ ('"' * kOnes)) && !HasZeroByte(v ^ ('\\' * kOnes)));
+}
+
+// Sixteen bytes at once, in the compilers' portable vector type.
+using TBytes16 = unsigned char __attribute__((vector_size(16)));
+
+// Whether every byte of `bytes` stands for itself: sixteen bytes at a time,
+// without an early end.
+bool AllAsThemselves(std::string_view bytes, bool json) {
+  TBytes16 special{};
+  size_t i = 0;
+  for (; i + 16 <= bytes.size(); i += 16) {
+    TBytes16 v;
+    std::memcpy(&v, bytes.data() + i, 16);
+    // Below 0x20 wraps round to the top: one comparison finds both ends.
+    special |= reinterpret_cast<TBytes16>(v - 0x20 >= 0x5F);
+    if (json) special |= reinterpret_cast<TBytes16>((v == '"') | (v == '\\'));
+  }
+  uint64_t halves[2];
+  std::memcpy(halves, &special, sizeof halves);
+  bool all = (halves[0] | halves[1]) == 0;
+  for (; i < bytes.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    all &= byte >= 0x20 && byte < 0x7F && (!json || (byte != '"' && byte != '\\'));
+  }
+  return all;
+}
+
+}  // namespace
+
+TUtf8Out::TUtf8Out(std::ostream& out) : out_(out), buffer_(new char[kBufferSize]) {}
+
+TUtf8Out::~TUtf8Out() {
+  Flush();
+}
+
+void TUtf8Out::Flush() {
+  out_.write(buffer_.get(), static_cast<std::streamsize>(used_));
+  used_ = 0;
+}
+
+char* TUtf8Out::Room(size_t count) {
+  if (kBufferSize - used_ < count) Flush();
+  return buffer_.get() + used_;
+}
+
+TUtf8Out& TUtf8Out::operator<<(std::string_view text) {
+  if (text.empty()) return *this;
+  if (text.size() > kBufferSize) {
+    Flush();
+    out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+    return *this;
+  }
+  std::memcpy(Room(text.size()), text.data(), text.size());
+  used_ += text.size();
+  return *this;
+}
+
+TUtf8Out& TUtf8Out::operator<<(int64_t number) {
+  constexpr size_t kDigits = 24;
+  char* at = Room(kDigits);
+  used_ = static_cast<size_t>(std::to_chars(at, at + kDigits, number).ptr - buffer_.get());
+  return *this;
+}
+
+void TUtf8Out::Spaces(size_t count) {
+  while (count > 0) {
+    const size_t step = std::min(count, kBufferSize);
+    std::memset(Room(step), ' ', step);
+    used_ += step;
+    count -= step;
+  }
+}
+
+void TUtf8Out::Cp437(std::string_view bytes) {
+  Encode(bytes, false);
+}
+
+void TUtf8Out::JsonString(std::string_view bytes) {
+  *this << "\"";
+  Encode(bytes, true);
+  *this << "\"";
+}
+
+void TUtf8Out::Encode(std::string_view bytes, bool json) {
+  if (bytes.empty()) return;  // an absent text has no characters to copy
+  // Texts of plain ASCII, the most common kind, are copied whole.
+  if (bytes.size() <= kBufferSize && AllAsThemselves(bytes, json)) {
+    std::memcpy(Room(bytes.size()), bytes.data(), bytes.size());
+    used_ += bytes.size();
+    return;
+  }
+  const TTable& table = TableFor(json);
+  // Piece by piece, so that each piece's worst case fits the buffer.
+  constexpr size_t kPiece = kBufferSize / kMaxBytesPerByte / 2;
+  for (size_t start = 0; start < bytes.size(); start += kPiece) {
+    const std::string_view piece = bytes.substr(start, kPiece);
+    char* out = Room(piece.size() * kMaxBytesPerByte);
+    size_t i = 0;
+    while (i < piece.size()) {
+      uint64_t eight = 0;
+      if (piece.size() - i >= 8) std::memcpy(&eight, piece.data() + i, 8);
+      if (piece.size() - i >= 8 && AllAsThemselves(eight, json)) {
+        std::memcpy(out, &eight, 8);
+        out += 8;
+        i += 8;
+        continue;
+      }
+      const size_t end = std::min(piece.size(), i + 8);
+      for (; i < end; ++i) {
+        const TEncoded& encoded = table[static_cast<uint8_t>(piece[i])];
+        std::memcpy(out, encoded.bytes.data(), kMaxBytesPerByte);
+        out += encoded.length;
+      }
+    }
+    used_ = static_cast<size_t>(out - buffer_.get());
+  }
+}
