@@ -53,7 +53,7 @@ bool InRange(uint16_t code, uint16_t first, uint16_t last) {
 }
 
 bool IsNamedKey(uint16_t code) {
-  return InRange(code, kbEnter, kbCtrlEnter) || InRange(code, kbF1, kbF12) ||
+  return InRange(code, kbEnter, kbAltBack) || code == kbRefusedChar || InRange(code, kbF1, kbF12) ||
          InRange(code, kbShiftF1, kbShiftF12) || InRange(code, kbAltF1, kbAltF12) ||
          InRange(code, kbCtrlA, kbCtrlZ) || InRange(code, kbAltA, kbAltZ) ||
          InRange(code, kbAlt0, kbAlt9) || code == kbAltSpace;
