@@ -17,6 +17,7 @@
 #include "tv/dialogs/message_box.h"
 #include "tv/menus/menu_bar.h"
 #include "tv/menus/status_line.h"
+#include "tv/platform/cp437.h"
 #include "tv/views/dialog.h"
 
 uint16_t ListChoice = 0;
@@ -34,7 +35,7 @@ namespace {
 
 }  // namespace
 
-TEdApp::TEdApp(const TDriverFactory& openDriver) {
+TEdApp::TEdApp(const TDriverFactory& openDriver, const std::string& dataPath) {
   // Every kind that ED.REZ or CLUB.DTA holds is registered before either is
   // read.
   RegisterEditorTypes();
@@ -51,8 +52,14 @@ TEdApp::TEdApp(const TDriverFactory& openDriver) {
 
   IonNames = NewIonNames();
   ShowGreeting();
-  FileName = LocateDataFile();
+  FileName = LocateDataFile(dataPath);
   if (!FileName.empty()) LoadData();
+  ShowDataFileName();
+}
+
+void TEdApp::ShowDataFileName() {
+  // The path is the system's (UTF-8); the screen shows CP437.
+  if (MenuBar != nullptr) MenuBar->SetNote(Utf8ToCp437(FileName));
 }
 
 TEdApp::~TEdApp() {
@@ -235,7 +242,8 @@ void TEdApp::LoadData() {
     // A file that cannot be read is as good as none: the user may pick
     // another one, or give up, which ends the program.
     MessageBox(result.Error, mfError | mfOKButton);
-    FileName = AskForDataFile();
+    // The dialog starts in the folder of the file that failed.
+    FileName = AskForDataFile(FileName.substr(0, FileName.rfind('/') + 1));
     if (FileName.empty()) return;
   }
 }

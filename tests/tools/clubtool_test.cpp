@@ -213,10 +213,13 @@ TEST_F(ClubtoolTest, TheSampleBuildsAFileTheEditorTakesAsItIs) {
   EXPECT_EQ(check.out.find("not in order"), std::string::npos) << check.out;
 }
 
-TEST_F(ClubtoolTest, HelpAndWrongUsage) {
+TEST_F(ClubtoolTest, HelpVersionAndWrongUsage) {
   TRun help = Run("--help");
   EXPECT_EQ(help.code, 0);
   EXPECT_EQ(help.out.rfind("Usage: clubtool", 0), 0u);
+  TRun version = Run("--version");
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.out, "clubtool " CLUBED_VERSION "\n");
   TRun wrong = Run("frobnicate");
   EXPECT_EQ(wrong.code, 2);
   EXPECT_TRUE(wrong.out.empty());

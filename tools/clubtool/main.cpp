@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "clubed_config.h"
 #include "data/club_file.h"
 #include "dos/fault_injection.h"
 #include "dos/file_io.h"
@@ -28,6 +29,7 @@ constexpr const char* kUsage =
     "  clubtool check FILE       exit 0 when the editor can open FILE, else 1 with the reason\n"
     "  clubtool build JSON OUT   write a new data file OUT from a JSON object as `json` prints it\n"
     "  clubtool --help           this text\n"
+    "  clubtool --version        the version\n"
     "\n"
     "Texts are CP437 in the file and UTF-8 on the command line. `build` keeps the\n"
     "lists in the order given, needs each count to match its items, never\n"
@@ -139,14 +141,25 @@ bool IsCommand(const std::string& word) {
   return word == "show" || word == "json" || word == "check" || word == "build";
 }
 
+// --help and --version, answered before anything else: the exit code, or
+// -1 when `word` is neither.
+int AnswerOption(const std::string& word) {
+  if (word == "--help" || word == "-h" || word == "help") {
+    std::cout << kUsage;
+    return 0;
+  }
+  if (word == "--version" || word == "-V") {
+    std::cout << "clubtool " << kClubedVersion << "\n";
+    return 0;
+  }
+  return -1;
+}
+
 }  // namespace
 
 int Run(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
-  if (command == "--help" || command == "-h" || command == "help") {
-    std::cout << kUsage;
-    return 0;
-  }
+  if (const int code = AnswerOption(command); code >= 0) return code;
   if (!command.empty() && !IsCommand(command)) {
     std::cerr << "clubtool: unknown command \"" << command << "\"\n";
     return Usage();

@@ -9,7 +9,11 @@
 //       NewSubMenu("~F~ile", NewMenu(NewItem("E~x~it", "Alt-X", kbAltX, cmQuit)))));
 #pragma once
 
+#include <string>
+
 #include "tv/menus/menu_view.h"
+
+class TDrawBuffer;
 
 class TMenuBar : public TMenuView {
  public:
@@ -32,4 +36,15 @@ class TMenuBar : public TMenuView {
   /// Returns the chosen command, which has been put into the event queue,
   /// or 0.
   uint16_t RunMenu(int index, bool dropDown, bool mouseHeld = false);
+
+  /// A text (CP437) shown at the right end of the bar, after the titles:
+  /// what the program works on, say. When the titles leave too little room
+  /// its start gives way to "...", so that its end stays in view.
+  void SetNote(std::string note);
+  const std::string& Note() const { return note_; }
+
+ private:
+  void DrawNote(TDrawBuffer& buffer, int titlesEnd) const;
+
+  std::string note_;
 };
