@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds the Debian package (make deb), unpacks it into a scratch folder and
+# runs the unpacked programs, then has lintian check it: any error fails.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+jobs=${JOBS:-$(nproc)}
+make deb JOBS="$jobs"
+package=$(ls -t build-deb/clubed_*.deb | head -n 1)
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+dpkg-deb -x "$package" "$scratch"
+"$scratch/usr/bin/clubtool" --version
+"$scratch/usr/bin/clubed" --version
+
+# lintian warns that it runs as root, as CI does; that is no finding.
+lintian --fail-on error "$package"
+echo "check-deb: $package unpacks, runs and has no lintian errors."
