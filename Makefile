@@ -76,4 +76,4 @@ bench: all
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
 
 clean:
-	rm -rf $(BUILD) $(DEMO_BUILD) $(DEB_BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) build-test $(DEMO_BUILD) $(DEB_BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
