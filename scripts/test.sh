@@ -2,7 +2,7 @@
 # Checks the formatting of the sources (scripts/check-format.sh), then builds
 # and checks everything, the parts that do not depend on each other side by
 # side so that every core is busy: the suite with warnings as errors (in
-# build-test/, a release build for /usr, which also makes the Debian
+# build-test/, as `make` builds but for /usr, which also makes the Debian
 # package, unpacked, run and checked by lintian); clang-tidy on each source
 # file of the programs; the suite again under AddressSanitizer +
 # UndefinedBehaviorSanitizer with leak checking (build-asan/, as `make
@@ -26,7 +26,7 @@ bash scripts/check-format.sh
 # that clang-tidy finds its compile database and no two cmake runs meet.
 echo "== configuring $test_build, build-asan and build-fuzz"
 make "$test_build/build.ninja" BUILD="$test_build" \
-  CMAKE_FLAGS="$flags -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr" >"$logs/configure.log"
+  CMAKE_FLAGS="$flags -DCMAKE_INSTALL_PREFIX=/usr" >"$logs/configure.log"
 make build-asan/build.ninja CMAKE_FLAGS="$flags" >>"$logs/configure.log"
 make build-fuzz/build.ninja CMAKE_FLAGS="$flags" >>"$logs/configure.log"
 
@@ -53,7 +53,7 @@ part() {
 
 suite_and_package() {
   make test BUILD="$test_build" JOBS="$jobs" \
-    CMAKE_FLAGS="$flags -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr"
+    CMAKE_FLAGS="$flags -DCMAKE_INSTALL_PREFIX=/usr"
   bash scripts/check-deb.sh "$test_build"
 }
 
