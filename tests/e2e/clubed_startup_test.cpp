@@ -54,6 +54,15 @@ class ClubedTest : public ::testing::Test {
     EXPECT_FALSE(term.AltScreen());
     EXPECT_TRUE(term.CursorVisible());
   }
+  /// Starts, closes the greeting and leaves at once: a start that worked.
+  void StartGreetAndLeave() {
+    Start();
+    ASSERT_TRUE(WaitForWords("Welcome CLUB.DTA Editor")) << term.Text() << term.Stderr();
+    term.Send(VtKeys::Enter);
+    ASSERT_TRUE(WaitForGone("Welcome"));
+    term.Send(VtKeys::Alt('x'));
+    ExpectEndedWell();
+  }
   void ExpectRefusedStart(const std::string& message) {
     Start();
     ASSERT_TRUE(term.WaitForExit());
@@ -116,24 +125,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ClubedTest, EdRezIsFoundInAnyLetterCase) {
   MakeDataFile(dir / "CLUB.DTA");
   std::filesystem::rename(dir / "ED.REZ", dir / "ed.Rez");
-  Start();
-  ASSERT_TRUE(WaitForWords("Welcome CLUB.DTA Editor")) << term.Text() << term.Stderr();
-  term.Send(VtKeys::Enter);
-  ASSERT_TRUE(WaitForGone("Welcome"));
-  term.Send(VtKeys::Alt('x'));
-  ExpectEndedWell();
+  StartGreetAndLeave();
 }
 
 TEST_F(ClubedTest, AReadOnlyEdRezServesAndStaysAsItWas) {
   MakeDataFile(dir / "CLUB.DTA");
   const std::string before = ReadFileBytes(dir / "ED.REZ");
   ::chmod((dir / "ED.REZ").c_str(), 0444);
-  Start();
-  ASSERT_TRUE(WaitForWords("Welcome CLUB.DTA Editor")) << term.Text() << term.Stderr();
-  term.Send(VtKeys::Enter);
-  ASSERT_TRUE(WaitForGone("Welcome"));
-  term.Send(VtKeys::Alt('x'));
-  ExpectEndedWell();
+  StartGreetAndLeave();
   EXPECT_EQ(ReadFileBytes(dir / "ED.REZ"), before);
 }
 
