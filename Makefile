@@ -9,9 +9,6 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
-# Tests wait on terminals and timers much of the time: as many at once as
-# JOBS unless told otherwise.
-TEST_JOBS ?= $(JOBS)
 CMAKE_FLAGS ?=
 
 .PHONY: all programs deb test asan asan-test fuzz bench clean FORCE
@@ -53,7 +50,7 @@ $(BUILD)/build.ninja: FORCE
 	$(call configure,$(BUILD),cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCLUBED_TESTS=ON -DCLUBED_BENCH=ON $(CMAKE_FLAGS))
 
 test: all
-	ctest --test-dir $(BUILD) --output-on-failure -j $(TEST_JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 $(ASAN_BUILD)/build.ninja: FORCE
 	$(call configure,$(ASAN_BUILD),cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCLUBED_SANITIZE=ON -DCLUBED_TESTS=ON $(CMAKE_FLAGS))
@@ -65,7 +62,7 @@ asan: $(ASAN_BUILD)/build.ninja
 # leaks included.
 asan-test: asan
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(TEST_JOBS)
+	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
 $(FUZZ_BUILD)/build.ninja: FORCE
 	$(call configure,$(FUZZ_BUILD),CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCLUBED_FUZZ=ON $(CMAKE_FLAGS))

@@ -14,10 +14,6 @@ cd "$(dirname "$0")/.."
 
 bash scripts/deps.sh
 jobs=$(nproc)
-# The four parts share the cores: each compiles with half of them, so that
-# the compilers do not crowd each other out of the caches, and runs its
-# tests with all of them.
-part_jobs=$(((jobs + 1) / 2))
 flags="-DCLUBED_WERROR=ON"
 test_build=build-test
 logs=$(mktemp -d)
@@ -56,16 +52,16 @@ part() {
 }
 
 suite_and_package() {
-  make test BUILD="$test_build" JOBS="$part_jobs" TEST_JOBS="$jobs" \
+  make test BUILD="$test_build" JOBS="$jobs" \
     CMAKE_FLAGS="$flags -DCMAKE_INSTALL_PREFIX=/usr"
-  JOBS="$part_jobs" bash scripts/check-deb.sh "$test_build"
+  bash scripts/check-deb.sh "$test_build"
 }
 
 echo "== building and checking, side by side"
 part "suite and package" suite_and_package
-part clang-tidy env JOBS="$part_jobs" bash scripts/tidy.sh "$test_build"
-part sanitizers make asan-test JOBS="$part_jobs" TEST_JOBS="$jobs" CMAKE_FLAGS="$flags"
-part fuzz make fuzz JOBS="$part_jobs" FUZZ_SECONDS="${FUZZ_SECONDS:-60}" CMAKE_FLAGS="$flags"
+part clang-tidy env JOBS="$jobs" bash scripts/tidy.sh "$test_build"
+part sanitizers make asan-test JOBS="$jobs" CMAKE_FLAGS="$flags"
+part fuzz make fuzz JOBS="$jobs" FUZZ_SECONDS="${FUZZ_SECONDS:-60}" CMAKE_FLAGS="$flags"
 
 failed=()
 for i in "${!pids[@]}"; do
