@@ -1,12 +1,17 @@
-# A thin layer over CMake. `make` builds everything into build/.
+# A thin layer over CMake. `make` builds everything, tests and benchmarks
+# included, into build/; `make programs` only the programs, into build-demo/;
+# `make deb` the Debian package, in build-deb/. Each folder keeps its own
+# configuration, so no target rebuilds another's.
 BUILD ?= build
+DEMO_BUILD ?= build-demo
+DEB_BUILD ?= build-deb
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all programs test asan asan-test fuzz bench clean FORCE
+.PHONY: all programs deb test asan asan-test fuzz bench clean FORCE
 
 # $(call configure,FOLDER,COMMAND) runs the cmake COMMAND that configures
 # FOLDER unless FOLDER was configured by that very command, which it keeps in
@@ -23,18 +28,32 @@ endef
 all: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Only what scripts/demo.sh needs: the editor, clubtool and ED.REZ.
-programs: $(BUILD)/build.ninja
-	cmake --build $(BUILD) -j $(JOBS) --target clubed clubtool edrez
+# Only what scripts/demo.sh needs: the editor, clubtool and ED.REZ, built
+# without the tests and benchmarks and without their libraries.
+programs: $(DEMO_BUILD)/build.ninja
+	cmake --build $(DEMO_BUILD) -j $(JOBS)
+
+$(DEMO_BUILD)/build.ninja: FORCE
+	$(call configure,$(DEMO_BUILD),cmake -S . -B $(DEMO_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCLUBED_TESTS=OFF -DCLUBED_BENCH=OFF $(CMAKE_FLAGS))
+
+# The Debian package, built as Debian builds one (-O2 with debug information,
+# stripped when packed) for /usr, without tests, and put together by CPack
+# (its name is printed at the end).
+deb: $(DEB_BUILD)/build.ninja
+	cmake --build $(DEB_BUILD) -j $(JOBS)
+	cd $(DEB_BUILD) && cpack -G DEB
+
+$(DEB_BUILD)/build.ninja: FORCE
+	$(call configure,$(DEB_BUILD),cmake -S . -B $(DEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr -DCLUBED_TESTS=OFF -DCLUBED_BENCH=OFF $(CMAKE_FLAGS))
 
 $(BUILD)/build.ninja: FORCE
-	$(call configure,$(BUILD),cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS))
+	$(call configure,$(BUILD),cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCLUBED_TESTS=ON -DCLUBED_BENCH=ON $(CMAKE_FLAGS))
 
 test: all
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 $(ASAN_BUILD)/build.ninja: FORCE
-	$(call configure,$(ASAN_BUILD),cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCLUBED_SANITIZE=ON $(CMAKE_FLAGS))
+	$(call configure,$(ASAN_BUILD),cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCLUBED_SANITIZE=ON -DCLUBED_TESTS=ON $(CMAKE_FLAGS))
 
 asan: $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
@@ -58,4 +77,4 @@ bench: all
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) build-test $(DEMO_BUILD) $(DEB_BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

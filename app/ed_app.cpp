@@ -22,6 +22,7 @@
 #include "tv/menus/menu_bar.h"
 #include "tv/menus/status_line.h"
 #include "tv/views/command_set.h"
+#include "tv/platform/cp437.h"
 #include "tv/views/dialog.h"
 
 uint16_t ListChoice = 0;
@@ -39,7 +40,7 @@ namespace {
 
 }  // namespace
 
-TEdApp::TEdApp(const TDriverFactory& openDriver) {
+TEdApp::TEdApp(const TDriverFactory& openDriver, const std::string& dataPath) {
   // Every kind that ED.REZ or CLUB.DTA holds is registered before either is
   // read.
   RegisterEditorTypes();
@@ -57,8 +58,14 @@ TEdApp::TEdApp(const TDriverFactory& openDriver) {
   InitProgram(std::move(driver));  // the desktop, InitStatusLine, InitMenuBar
 
   ShowGreeting();
-  FileName = LocateDataFile();
+  FileName = LocateDataFile(dataPath);
   if (!FileName.empty()) LoadData();
+  ShowDataFileName();
+}
+
+void TEdApp::ShowDataFileName() {
+  // The path is the system's (UTF-8); the screen shows CP437.
+  if (MenuBar != nullptr) MenuBar->SetNote(Utf8ToCp437(FileName));
 }
 
 TEdApp::~TEdApp() {
@@ -357,7 +364,8 @@ void TEdApp::LoadData() {
     // A file that cannot be read is as good as none: the user may pick
     // another one, or give up, which ends the program.
     MessageBox(result.Error, mfError | mfOKButton);
-    FileName = AskForDataFile();
+    // The dialog starts in the folder of the file that failed.
+    FileName = AskForDataFile(FileName.substr(0, FileName.rfind('/') + 1));
     if (FileName.empty()) return;
   }
 }

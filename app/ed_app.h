@@ -56,7 +56,10 @@ class TEdApp : public TApplication {
   /// is drawn. The stream kinds can be registered once per process, so a
   /// second TEdApp needs an emptied registry (ResetStreamRegistry), as the
   /// tests do.
-  explicit TEdApp(const TDriverFactory& openDriver);
+  /// `dataPath` is the folder or CLUB.DTA given on the command line (see
+  /// LocateDataFile); empty for the current directory. The menu bar shows
+  /// the full path of the file read, at its right end.
+  explicit TEdApp(const TDriverFactory& openDriver, const std::string& dataPath = {});
   /// Shut-down, in this order: closes ED.REZ, disposes Ions,
   /// FirstComments and SecondComments, then the framework puts the screen
   /// back. Nothing is written.
@@ -114,6 +117,8 @@ class TEdApp : public TApplication {
   void LoadData();
   /// Opens FileName, completes an interrupted save of it and reads it.
   TClubReadResult OpenAndRead();
+  /// Puts FileName at the right end of the menu bar.
+  void ShowDataFileName();
   /// The list chooser, then the editor of the chosen list.
   void ChooseList();
   /// Runs the list editor of ListData.List (the ion list with `ions`) and

@@ -7,9 +7,13 @@
 #include <string_view>
 
 #include "data/data_file_name.h"
+#include "dos/directory.h"
+#include "dos/file_io.h"
 #include "tv/app/program.h"
 #include "tv/dialogs/file_dialog.h"
+#include "tv/dialogs/file_input_line.h"
 #include "tv/dialogs/message_box.h"
+#include "tv/platform/cp437.h"
 
 namespace {
 
@@ -23,6 +27,20 @@ std::string_view NamePart(std::string_view path) {
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
+// `path` as a full path: relative to the current directory when it is not.
+std::string FullPath(const std::string& path) {
+  if (!path.empty() && path.front() == '/') return path;
+  std::string directory;
+  if (!DosCurrentDirectory(directory).Ok()) return path;
+  if (directory.back() != '/') directory += '/';
+  return directory + path;
+}
+
+// The folder part of a full path, ending in "/".
+std::string FolderPart(const std::string& path) {
+  return path.substr(0, path.rfind('/') + 1);
+}
+
 }  // namespace
 
 std::string LocateDataFile() {
@@ -31,12 +49,41 @@ std::string LocateDataFile() {
   return AskForDataFile();
 }
 
+std::string LocateDataFile(const std::string& given) {
+  if (given.empty()) return LocateDataFile();
+  const std::string path = FullPath(given);
+  if (DosPathKind(path) == TPathKind::Directory) {
+    std::string found = FindDataFileIn(path);
+    return found.empty() ? AskForDataFile(path) : found;
+  }
+  const std::string folder = FolderPart(path);
+  if (!IsDataFileName(NamePart(path))) {
+    MessageBox(kWrongFileMessage, mfInformation | mfOKButton);
+    return AskForDataFile(folder);
+  }
+  std::string found = FindDataFileIn(folder);
+  return found.empty() ? path : found;
+}
+
 std::string AskForDataFile() {
+  return AskForDataFile({});
+}
+
+std::string AskForDataFile(const std::string& folder) {
   if (Application == nullptr || Desktop == nullptr) return {};
   std::unique_ptr<TFileDialog> dialog = Application->ValidView(std::make_unique<TFileDialog>(
       "*.DTA", "Find your Molvane Game", "~L~ocate the file \"CLUB.DTA\"", fdOpenButton,
       kHistoryNumber));
   if (!dialog) return {};
+  if (!folder.empty()) {
+    std::string directory = folder;
+    if (directory.back() != '/') directory += '/';
+    // The focus and the name line as the dialog starts them.
+    if (dialog->ChangeDirectory(directory, dialog->WildCard())) {
+      dialog->FileName->SetText(Utf8ToCp437(dialog->WildCard()));
+      dialog->FileName->Select();
+    }
+  }
 
   for (;;) {
     if (Desktop->ExecView(dialog.get()) == cmCancel) {

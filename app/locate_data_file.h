@@ -11,6 +11,15 @@
 /// (nothing is posted). Paths are full POSIX paths with "/", never cut.
 std::string LocateDataFile();
 
+/// The same for the folder or file given on the command line (`given`, as
+/// typed; relative to the current directory): a folder's CLUB.DTA, else the
+/// file dialog in that folder; a file named CLUB.DTA (letter case ignored)
+/// as its folder holds it, or as given when the folder has none (reading it
+/// then tells why it cannot be read); a file of another name is refused
+/// with the wrong-name message and the file dialog opens in its folder. An
+/// empty `given` is the current directory.
+std::string LocateDataFile(const std::string& given);
+
 /// Runs the file dialog until the user picks a file named CLUB.DTA (letter
 /// case ignored) or cancels; a file of another name is refused with a message
 /// and the dialog runs again, keeping its directory and text. Gives the full
@@ -19,3 +28,5 @@ std::string LocateDataFile();
 /// to the application and gives "". Without a program and desktop, or when
 /// the dialog is not valid, gives "" and posts nothing.
 std::string AskForDataFile();
+/// The same, with the dialog listing `folder` first (when it can).
+std::string AskForDataFile(const std::string& folder);

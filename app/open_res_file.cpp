@@ -1,30 +1,88 @@
-// OpenResFile: the case-blind lookup of ED.REZ and the reasons it cannot be
-// opened, told apart after the fact from what the directory holds.
+// OpenResFile: the case-blind lookup of ED.REZ, then the installed folders,
+// and the reasons it cannot be opened, told apart after the fact from what
+// the directory holds.
 #include "app/open_res_file.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
 #include <string_view>
 
+#include "clubed_config.h"
 #include "dos/attributes.h"
 #include "dos/file_io.h"
 #include "dos/find_first.h"
+#include "dos/io/path_parts.h"
 #include "edit/res_file.h"
 #include "tv/objects/buf_stream.h"
 
 namespace {
 
-constexpr const char* kRequiresEdRez = "This program requires the file ED.REZ to operate.";
-
 constexpr size_t kResourceBufferSize = 1024;
+constexpr const char* kRequires = "This program requires the file ED.REZ to operate.\n";
+// The file ResFile was opened from, to name it in later reasons.
+std::string openedName;
 
-// The entry's own name when the directory holds ED.REZ in some letter case;
-// folders and special files are found too, so that they can be named.
-std::string ResFileName() {
+// The current directory's entry named ED.REZ in some letter case, as the
+// directory holds it; folders and special files are found too, so that they
+// can be named. Empty when there is none.
+std::string LocalResFileName() {
   TSearchRec found;
   if (DosFindFirst(kResourceFileName, faAnyFile, found).Ok()) return found.Name;
-  return kResourceFileName;
+  return {};
+}
+
+// The folder of the running program, ending in "/"; empty when the system
+// does not say.
+std::string ProgramFolder() {
+  char path[PATH_MAX];
+  const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) return {};
+  const std::string program(path, static_cast<size_t>(length));
+  return program.substr(0, program.rfind('/') + 1);
+}
+
+std::string WithSlash(std::string folder) {
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  return folder;
+}
+
+// Opens `name` into ResFile; the message when it cannot.
+std::string OpenNamed(const std::string& name) {
+  ResFile = std::make_unique<TResourceFile>(
+      std::make_unique<TBufStream>(name, stOpenRead, kResourceBufferSize));
+  if (ResFile->Stream().Status == stOk) {
+    openedName = name;
+    return {};
+  }
+  const int16_t dosCode = ResFile->Stream().ErrorInfo;
+  ResFile.reset();
+  return kRequires + ResFileProblem(name, dosCode);
+}
+
+std::string NotFoundMessage(const std::vector<std::string>& folders) {
+  std::string message =
+      std::string(kRequires) + kResourceFileName + " is not in the current folder";
+  for (const std::string& folder : folders) message += ", nor in " + folder;
+  return message + ".";
 }
 
 }  // namespace
+
+std::vector<std::string> InstalledResFolders() {
+  std::vector<std::string> folders;
+  if (const std::string program = ProgramFolder(); !program.empty()) {
+    char resolved[PATH_MAX];
+    const std::string beside = program + kDataDirFromPrograms;
+    // Named without "..", when the folder exists, so the user can find it.
+    if (::realpath(beside.c_str(), resolved) != nullptr) folders.push_back(WithSlash(resolved));
+  }
+  const std::string configured = WithSlash(kInstalledDataDir);
+  if (std::find(folders.begin(), folders.end(), configured) == folders.end())
+    folders.push_back(configured);
+  return folders;
+}
 
 std::string ResFileProblem(const std::string& name, int16_t dosCode) {
   switch (DosPathKind(name)) {
@@ -39,28 +97,20 @@ std::string ResFileProblem(const std::string& name, int16_t dosCode) {
     case TPathKind::RegularFile:
       break;
   }
-  if (dosCode == dosAccessDenied) {
-    if (!DosReadable(name))
-      return name + " may not be read; the editor opens it for reading and writing.";
-    uint8_t attributes = 0;
-    if (DosGetAttributes(name, attributes).Ok() && (attributes & faReadOnly) != 0) {
-      return name + " is read-only; the editor opens it for reading and writing.";
-    }
-    // Writable by its owner, but not by this user.
-    if (!DosWritable(name))
-      return name + " may not be written; the editor opens it for reading and writing.";
-  }
+  if (dosCode == dosAccessDenied && !DosReadable(name)) return name + " may not be read.";
   return "Could not open " + name + ": " + DosErrorText(dosCode) + ".";
 }
 
 std::string OpenResFile() {
-  const std::string name = ResFileName();
-  ResFile = std::make_unique<TResourceFile>(
-      std::make_unique<TBufStream>(name, stOpen, kResourceBufferSize));
-  if (ResFile->Stream().Status == stOk) return {};
-  const int16_t dosCode = ResFile->Stream().ErrorInfo;
-  ResFile.reset();
-  return std::string(kRequiresEdRez) + "\n" + ResFileProblem(name, dosCode);
+  // One in the current folder is the user's choice: it is used, or its
+  // fault is told, but never passed over for the installed one.
+  if (const std::string local = LocalResFileName(); !local.empty()) return OpenNamed(local);
+  const std::vector<std::string> folders = InstalledResFolders();
+  for (const std::string& folder : folders) {
+    const std::string installed = folder + kResourceFileName;
+    if (DosPathKind(installed) != TPathKind::Missing) return OpenNamed(installed);
+  }
+  return NotFoundMessage(folders);
 }
 
 std::string ResFileCutShortText() {
@@ -93,5 +143,5 @@ std::string ResFileCutShortText() {
   }
   stream.Reset();
   if (where.empty()) return {};
-  return std::string(kRequiresEdRez) + "\n" + ResFileName() + " is cut short: " + where;
+  return kRequires + LastPartOfPath(openedName) + " is cut short: " + where;
 }

@@ -1,5 +1,5 @@
 // The data file's name: the whole name compared without regard to letter
-// case, and the DOS find-first in the current directory.
+// case, and the DOS find-first in a folder.
 #include "data/data_file_name.h"
 
 #include <cstddef>
@@ -27,12 +27,16 @@ bool IsDataFileName(std::string_view name) {
   return true;
 }
 
-std::string FindDataFileInCurrentDirectory() {
-  TSearchRec found;
-  std::string directory;
-  if (!DosFindFirst(std::string(kDataFileName), kAnyAttribute, found).Ok() ||
-      !DosCurrentDirectory(directory).Ok())
-    return {};
+std::string FindDataFileIn(const std::string& folder) {
+  std::string directory = folder;
   if (directory.empty() || directory.back() != '/') directory += '/';
+  TSearchRec found;
+  if (!DosFindFirst(directory + std::string(kDataFileName), kAnyAttribute, found).Ok()) return {};
   return directory + found.Name;
+}
+
+std::string FindDataFileInCurrentDirectory() {
+  std::string directory;
+  if (!DosCurrentDirectory(directory).Ok()) return {};
+  return FindDataFileIn(directory);
 }

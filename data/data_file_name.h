@@ -1,5 +1,5 @@
 // The game's data file by name: CLUB.DTA, written on disk in any letter
-// case, and the look-up of it in the current directory.
+// case, and the look-up of it in a folder.
 #pragma once
 
 #include <string>
@@ -11,6 +11,11 @@ inline constexpr std::string_view kDataFileName = "CLUB.DTA";
 /// Whether `name` (a file name without a directory) is the data file's name,
 /// letter case ignored.
 bool IsDataFileName(std::string_view name);
+
+/// `folder` (a full path, with or without the final "/") followed by the
+/// name of its entry named CLUB.DTA (letter case ignored, whatever its
+/// attributes), or "" when it has none or cannot be searched.
+std::string FindDataFileIn(const std::string& folder);
 
 /// The full path of the current directory's entry named CLUB.DTA (letter
 /// case ignored, whatever its attributes), or "" when there is none or the

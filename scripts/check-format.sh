@@ -18,11 +18,20 @@ else
     \( -name '*.h' -o -name '*.cpp' \) -type f -printf '%P\0' | sort -z)
 fi
 
-unformatted=()
+existing=()
 for file in "${files[@]}"; do
-  [ -f "$file" ] || continue  # tracked, but removed from the working tree
-  if ! clang-format --dry-run --Werror "$file" >/dev/null 2>&1; then unformatted+=("$file"); fi
+  [ -f "$file" ] && existing+=("$file")  # tracked, but perhaps removed from the working tree
 done
+
+# One clang-format for the whole tree; it names each file it would change.
+unformatted=()
+if ! report=$(clang-format --dry-run --Werror "${existing[@]}" 2>&1); then
+  mapfile -t unformatted < <(printf '%s\n' "$report" | sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: error: .*/\1/p' | sort -u)
+  if [ ${#unformatted[@]} -eq 0 ]; then
+    printf '%s\n' "$report" >&2  # clang-format failed for another reason
+    exit 1
+  fi
+fi
 
 if [ ${#unformatted[@]} -gt 0 ]; then
   echo "check-format: ${#unformatted[@]} of ${#files[@]} files are not formatted:" >&2

@@ -1,21 +1,19 @@
 #!/usr/bin/env bash
-# Builds the editor and starts it in demo/, a folder holding ED.REZ and a
-# sample CLUB.DTA (made again from samples/club.json when it is missing).
+# Builds the editor and starts it in demo/, a folder holding a sample
+# CLUB.DTA (made again from samples/club.json when it is missing). Only the
+# programs are built, in build-demo/, with only the packages they need; the
+# tests and their folders are scripts/test.sh's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/deps.sh
-# Only the programs and ED.REZ: the tests and benchmarks are scripts/test.sh's.
+bash scripts/deps.sh --programs
 make programs JOBS="$(nproc)"
 
 mkdir -p demo
 if [ ! -e demo/CLUB.DTA ]; then
-  build/clubtool build samples/club.json demo/CLUB.DTA
+  build-demo/clubtool build samples/club.json demo/CLUB.DTA
 fi
-if [ -x build/clubed ]; then
-  cp build/ED.REZ demo/ED.REZ
-  chmod u+w demo/ED.REZ
-  cd demo
-  exec ../build/clubed
-fi
-exec build/clubtool show demo/CLUB.DTA
+cp build-demo/ED.REZ demo/ED.REZ
+chmod u+w demo/ED.REZ
+cd demo
+exec ../build-demo/clubed

@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing need, when missing,
-# and any further packages named on the command line (the benchmarks' peers).
+# Installs the Debian packages that are missing. With --programs, only what
+# building the programs needs (scripts/demo.sh); else also what the tests,
+# the benchmarks, the sanitizer and fuzz builds, the checks and the Debian
+# package need (scripts/test.sh). Further packages named on the command line
+# are installed too (the benchmarks' peers).
 set -euo pipefail
 
-packages=(
-  cmake ninja-build g++ make pkg-config
-  libncurses-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libvterm-dev nlohmann-json3-dev
-  clang clang-tidy clang-format libclang-rt-14-dev
-  "$@"
-)
+packages=(cmake ninja-build g++ make pkg-config libncurses-dev nlohmann-json3-dev)
+if [ "${1:-}" = "--programs" ]; then
+  shift
+else
+  packages+=(
+    libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
+    clang clang-tidy clang-format libclang-rt-14-dev
+    dpkg-dev file lintian
+  )
+fi
+packages+=("$@")
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,22 +1,74 @@
 #!/usr/bin/env bash
-# Checks the formatting of the sources (scripts/check-format.sh), builds
-# everything and runs every test: the suite, the suite again under
-# AddressSanitizer + UndefinedBehaviorSanitizer with leak checking, and a
-# short run of each fuzz target (FUZZ_SECONDS each, 60 by default).
+# Checks the formatting of the sources (scripts/check-format.sh), then builds
+# and checks everything, the parts that do not depend on each other side by
+# side so that every core is busy: the suite with warnings as errors (in
+# build-test/, as `make` builds but for /usr, which also makes the Debian
+# package, unpacked, run and checked by lintian); clang-tidy on each source
+# file of the programs; the suite again under AddressSanitizer +
+# UndefinedBehaviorSanitizer with leak checking (build-asan/, as `make
+# asan-test`); and a run of each fuzz target (build-fuzz/, as `make fuzz`,
+# FUZZ_SECONDS each, 60 by default). Each part's output is kept and shown
+# when it fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/deps.sh
 jobs=$(nproc)
+flags="-DCLUBED_WERROR=ON"
+test_build=build-test
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
 
-echo "== format check, then build (warnings and clang-tidy findings are errors) and test"
+echo "== format check"
 bash scripts/check-format.sh
-make test JOBS="$jobs" CMAKE_FLAGS="-DCLUBED_WERROR=ON -DCLUBED_CLANG_TIDY=ON"
 
-echo "== sanitizer run"
-make asan-test JOBS="$jobs" CMAKE_FLAGS="-DCLUBED_WERROR=ON"
+# Configured one after the other first (each takes a second or two), so
+# that clang-tidy finds its compile database and no two cmake runs meet.
+echo "== configuring $test_build, build-asan and build-fuzz"
+make "$test_build/build.ninja" BUILD="$test_build" \
+  CMAKE_FLAGS="$flags -DCMAKE_INSTALL_PREFIX=/usr" >"$logs/configure.log"
+make build-asan/build.ninja CMAKE_FLAGS="$flags" >>"$logs/configure.log"
+make build-fuzz/build.ninja CMAKE_FLAGS="$flags" >>"$logs/configure.log"
 
-echo "== fuzz run"
-make fuzz JOBS="$jobs" FUZZ_SECONDS="${FUZZ_SECONDS:-60}" CMAKE_FLAGS="-DCLUBED_WERROR=ON"
+# part NAME COMMAND...: runs COMMAND in the background, its output in the
+# log of NAME, and says how it ended.
+pids=()
+names=()
+part() {
+  local name=$1
+  shift
+  (
+    start=$SECONDS
+    if "$@" >"$logs/$name.log" 2>&1; then
+      echo "== $name passed ($((SECONDS - start)) s)"
+    else
+      echo "== $name FAILED ($((SECONDS - start)) s); its output:"
+      cat "$logs/$name.log"
+      exit 1
+    fi
+  ) &
+  pids+=($!)
+  names+=("$name")
+}
 
+suite_and_package() {
+  make test BUILD="$test_build" JOBS="$jobs" \
+    CMAKE_FLAGS="$flags -DCMAKE_INSTALL_PREFIX=/usr"
+  bash scripts/check-deb.sh "$test_build"
+}
+
+echo "== building and checking, side by side"
+part "suite and package" suite_and_package
+part clang-tidy env JOBS="$jobs" bash scripts/tidy.sh "$test_build"
+part sanitizers make asan-test JOBS="$jobs" CMAKE_FLAGS="$flags"
+part fuzz make fuzz JOBS="$jobs" FUZZ_SECONDS="${FUZZ_SECONDS:-60}" CMAKE_FLAGS="$flags"
+
+failed=()
+for i in "${!pids[@]}"; do
+  wait "${pids[$i]}" || failed+=("${names[$i]}")
+done
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "Failed: ${failed[*]}" >&2
+  exit 1
+fi
 echo "All tests passed."

@@ -528,18 +528,26 @@ struct EdAppStartupDeathTest : EdAppTest {
   }
 };
 
+void StartWithoutTerminal() {
+  TEdApp app([](std::string& error) -> std::unique_ptr<TDriver> {
+    error = "clubed needs a terminal";
+    return nullptr;
+  });
+}
+
 TEST_F(EdAppStartupDeathTest, WithoutEdRez) {
+  // The test program has no installed ED.REZ beside it: only the configured
+  // data folder is named.
   std::filesystem::remove(folder / "ED.REZ");
   EXPECT_EXIT(StartWithoutScreen(), ::testing::ExitedWithCode(1),
               "^This program requires the file ED\\.REZ to operate\\.\n"
-              "ED\\.REZ is not in the current folder\\.\n$");
+              "ED\\.REZ is not in the current folder, nor in " CLUBED_INSTALLED_DATA_DIR "/\\.\n$");
 }
 
-TEST_F(EdAppStartupDeathTest, WithAReadOnlyEdRez) {
+TEST_F(EdAppStartupDeathTest, AReadOnlyEdRezIsOpened) {
+  // The editor never writes ED.REZ: start-up gets past it, to the screen.
   ::chmod((folder / "ED.REZ").c_str(), 0444);
-  EXPECT_EXIT(StartWithoutScreen(), ::testing::ExitedWithCode(1),
-              "^This program requires the file ED\\.REZ to operate\\.\n"
-              "ED\\.REZ is read-only; the editor opens it for reading and writing\\.\n$");
+  EXPECT_EXIT(StartWithoutTerminal(), ::testing::ExitedWithCode(1), "^clubed needs a terminal\n$");
 }
 
 TEST_F(EdAppStartupDeathTest, WithoutEitherBar) {
@@ -551,13 +559,6 @@ TEST_F(EdAppStartupDeathTest, WithoutEitherBar) {
   WriteFileBytes(folder / "ED.REZ", "these bytes are no resource file");
   EXPECT_EXIT(StartWithoutScreen(), ::testing::ExitedWithCode(1),
               "neither a menu bar nor a status line");
-}
-
-void StartWithoutTerminal() {
-  TEdApp app([](std::string& error) -> std::unique_ptr<TDriver> {
-    error = "clubed needs a terminal";
-    return nullptr;
-  });
 }
 
 TEST_F(EdAppStartupDeathTest, WithoutAScreen) {

@@ -1044,7 +1044,8 @@ TEST_F(ListEditorTest, AStoredCommentLongerThanTheLimitIsOfferedWhole) {
                                             Key(kbEnter);
                                           },
                                           Press(kbEsc)});
-  EXPECT_EQ(Items(*app->FirstComments), (std::vector<std::string>{std::string(49, 'w') + "z"}));
+  const std::vector<std::string> expected(1, std::string(49, 'w') + "z");
+  EXPECT_EQ(Items(*app->FirstComments), expected);
 }
 
 TEST_F(ListEditorTest, AFullListThatCannotGrowTakesNothing) {

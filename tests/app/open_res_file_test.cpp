@@ -27,9 +27,11 @@ TEST(ResFileProblemTest, TellsTheCausesApartForAnOrdinaryUser) {
     const char* reason;
   };
   const Case cases[] = {
-      {"unreadable", 0200, "may not be read; the editor opens it for reading and writing."},
-      {"readonly", 0444, "is read-only; the editor opens it for reading and writing."},
-      {"others", 0644, "may not be written; the editor opens it for reading and writing."},
+      {"unreadable", 0200, "may not be read."},
+      // Read-only, and writable only by its owner: neither stands in the way
+      // of reading, so access was denied for a reason DOS names.
+      {"readonly", 0444, ": Access denied."},
+      {"others", 0644, ": Access denied."},
   };
   for (const Case& c : cases) {
     WriteFileBytes(dir / c.name, "resources");
@@ -42,7 +44,9 @@ TEST(ResFileProblemTest, TellsTheCausesApartForAnOrdinaryUser) {
         for (const Case& c : cases) {
           const std::string path = dir / c.name;
           const std::string got = ResFileProblem(path, dosAccessDenied);
-          if (got != path + " " + c.reason) {
+          const std::string want =
+              c.reason[0] == ':' ? "Could not open " + path + c.reason : path + " " + c.reason;
+          if (got != want) {
             std::fprintf(stderr, "%s: %s\n", c.name, got.c_str());
             ++failures;
           }

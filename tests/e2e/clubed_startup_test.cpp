@@ -1,10 +1,10 @@
 // clubed end to end: the real program in a pseudo-terminal read by libvterm,
 // each scenario in a folder of its own holding a copy of build/ED.REZ and,
 // where it needs one, a CLUB.DTA made by clubtool from the sample lists.
-// Every start-up path: ED.REZ in any letter case, missing, read-only,
-// unreadable, a folder, a FIFO or damaged; CLUB.DTA present, absent, wrongly
-// chosen, unreadable, a folder, a FIFO or holding a foreign object; then the
-// menus, the status line, the help boxes, the chooser and Alt-X.
+// Every start-up path: ED.REZ in any letter case, missing, read-only (which
+// serves, as the editor never writes it), unreadable, a folder, a FIFO or damaged; CLUB.DTA
+// present, absent, wrongly chosen, unreadable, a folder, a FIFO or holding a foreign object; then
+// the menus, the status line, the help boxes, the chooser and Alt-X.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,6 +49,15 @@ class ClubedTest : public ::testing::Test {
     EXPECT_FALSE(term.AltScreen());
     EXPECT_TRUE(term.CursorVisible());
   }
+  /// Starts, closes the greeting and leaves at once: a start that worked.
+  void StartGreetAndLeave() {
+    Start();
+    ASSERT_TRUE(WaitForWords("Welcome CLUB.DTA Editor")) << term.Text() << term.Stderr();
+    term.Send(VtKeys::Enter);
+    ASSERT_TRUE(WaitForGone("Welcome"));
+    term.Send(VtKeys::Alt('x'));
+    ExpectEndedWell();
+  }
   void ExpectRefusedStart(const std::string& message) {
     Start();
     ASSERT_TRUE(term.WaitForExit());
@@ -62,8 +71,8 @@ class ClubedTest : public ::testing::Test {
   TVtermHarness term;
 };
 
-// An ED.REZ that is there but cannot be opened for reading and writing is
-// refused as a missing one is, and the next line says why.
+// An ED.REZ that is there but cannot be opened for reading is refused as a
+// missing one is, and the next line says why.
 struct TRezCase {
   const char* name;
   void (*make)(const std::string& rez);
@@ -86,12 +95,12 @@ TEST_P(EdRezRefusalTest, SaysWhyOnTheNextLine) {
 INSTANTIATE_TEST_SUITE_P(
     Causes, EdRezRefusalTest,
     ::testing::Values(
+        // The build's program has no installed ED.REZ beside it, so only
+        // the configured data folder is named.
         TRezCase{"missing", [](const std::string& rez) { std::filesystem::remove(rez); },
-                 "ED.REZ is not in the current folder."},
-        TRezCase{"readonly", [](const std::string& rez) { ::chmod(rez.c_str(), 0444); },
-                 "ED.REZ is read-only; the editor opens it for reading and writing."},
+                 "ED.REZ is not in the current folder, nor in " CLUBED_INSTALLED_DATA_DIR "/."},
         TRezCase{"unreadable", [](const std::string& rez) { ::chmod(rez.c_str(), 0200); },
-                 "ED.REZ may not be read; the editor opens it for reading and writing."},
+                 "ED.REZ may not be read."},
         TRezCase{"folder",
                  [](const std::string& rez) {
                    std::filesystem::remove(rez);
@@ -111,12 +120,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ClubedTest, EdRezIsFoundInAnyLetterCase) {
   MakeDataFile(dir / "CLUB.DTA");
   std::filesystem::rename(dir / "ED.REZ", dir / "ed.Rez");
-  Start();
-  ASSERT_TRUE(WaitForWords("Welcome CLUB.DTA Editor")) << term.Text() << term.Stderr();
-  term.Send(VtKeys::Enter);
-  ASSERT_TRUE(WaitForGone("Welcome"));
-  term.Send(VtKeys::Alt('x'));
-  ExpectEndedWell();
+  StartGreetAndLeave();
+}
+
+TEST_F(ClubedTest, AReadOnlyEdRezServesAndStaysAsItWas) {
+  MakeDataFile(dir / "CLUB.DTA");
+  const std::string before = ReadFileBytes(dir / "ED.REZ");
+  ::chmod((dir / "ED.REZ").c_str(), 0444);
+  StartGreetAndLeave();
+  EXPECT_EQ(ReadFileBytes(dir / "ED.REZ"), before);
 }
 
 TEST_F(ClubedTest, AnEdRezWithoutBarsIsDamaged) {

@@ -1,8 +1,10 @@
 // The layering of the source tree, read from its include lines: a file may
 // include files of its own layer and of the layers below it, never one above
 // or beside it, and no chain of includes between files comes back to where
-// it began. The compiler sees the project root as one include folder, so
-// this is the check that refuses an upward include.
+// it began. The build refuses an upward include by itself (each layer's
+// target sees only its own and its lower layers' folders); this check also
+// reads what the compiler would not refuse, such as a path that climbs out
+// of its folder with "..", and the tests' own includes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -127,18 +129,28 @@ TIncludeGraph ReadIncludeGraph(const fs::path& root, const std::vector<TLayer>& 
   return graph;
 }
 
-// One line for each include that reaches beside or above its layer.
+// One line for each include that reaches beside or above its layer, and for
+// each file that lies in no layer (directly in tv/, say) or includes one.
 std::vector<std::string> UpwardIncludes(const TIncludeGraph& graph,
                                         const std::vector<TLayer>& layers) {
   const auto reachable = Reachable(layers);
   std::vector<std::string> faults;
   for (const auto& [file, includes] : graph.includes) {
     const std::string from = LayerOf(file, layers);
+    if (from.empty()) {
+      faults.push_back(file + " lies in no layer's folder");
+      continue;
+    }
+    const std::set<std::string>& below = reachable.at(from);
     for (const std::string& included : includes) {
       const std::string to = LayerOf(included, layers);
-      if (to == from || reachable.at(from).contains(to)) continue;
+      if (to == from || below.contains(to)) continue;
+      if (to.empty()) {
+        faults.push_back(file + " includes " + included + ", which lies in no layer's folder");
+        continue;
+      }
       std::string allowed;
-      for (const std::string& name : reachable.at(from)) allowed += ", " + name;
+      for (const std::string& name : below) allowed += ", " + name;
       faults.push_back(file + " includes " + included + ", but " + from + " may use only itself" +
                        allowed);
     }
@@ -217,6 +229,8 @@ TEST(IncludeGraphTest, FindsUpwardSidewaysAndCircularIncludes) {
       {"edit/list.h", "#include \"tv/views/view.h\"\n#include <vector>\n"},
       {"app/main.h", "#include \"edit/list.h\"\n#include \"tests/helper.h\"\n"},
       {"tests/helper.h", "#include \"app/main.h\"\n"},
+      {"tv/loose.h", "#include \"dos/file.h\"\n"},
+      {"edit/uses_loose.h", "#include \"tv/loose.h\"\n"},
   };
   for (const auto& [name, text] : files) {
     fs::create_directories(fs::path(dir.Path()) / fs::path(name).parent_path());
@@ -228,7 +242,9 @@ TEST(IncludeGraphTest, FindsUpwardSidewaysAndCircularIncludes) {
   for (std::string& fault : upward) fault = fault.substr(0, fault.find(','));
   EXPECT_EQ(Lines(upward),
             "app/main.h includes tests/helper.h\n"
+            "edit/uses_loose.h includes tv/loose.h\n"
             "tv/controls/button.h includes app/main.h\n"
+            "tv/loose.h lies in no layer's folder\n"
             "tv/menus/menu.h includes tv/controls/button.h\n"
             "tv/views/frame.cpp includes edit/list.h\n");
   EXPECT_EQ(Lines(IncludeCycles(graph)),

@@ -260,10 +260,13 @@ TEST_F(ClubtoolTest, CheckIonsNamesTheIonsThatDifferFromTheReference) {
   EXPECT_FALSE(missing.err.empty());
 }
 
-TEST_F(ClubtoolTest, HelpAndWrongUsage) {
+TEST_F(ClubtoolTest, HelpVersionAndWrongUsage) {
   TRun help = Run("--help");
   EXPECT_EQ(help.code, 0);
   EXPECT_EQ(help.out.rfind("Usage: clubtool", 0), 0u);
+  TRun version = Run("--version");
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.out, "clubtool " CLUBED_VERSION "\n");
   TRun wrong = Run("frobnicate");
   EXPECT_EQ(wrong.code, 2);
   EXPECT_TRUE(wrong.out.empty());
@@ -275,6 +278,114 @@ TEST_F(ClubtoolTest, HelpAndWrongUsage) {
     EXPECT_EQ(usage.code, 2) << arguments;
     EXPECT_EQ(usage.err.rfind("Usage: clubtool", 0), 0u) << arguments << ": " << usage.err;
   }
+}
+
+// The lists as one CSV table and back: a file's items come back as they
+// were, with the limit and delta of new lists.
+TEST_F(ClubtoolTest, CsvThenBuildGivesBackTheSameItems) {
+  const std::string file =
+      Put("in.dta", IonList({{"Sodium", "Na", 1, 1}, {"Zinc, pure", "Zn", 2, 0}}, 10, 5) +
+                        StringList({"Well \"done\"!", " spaced "}, 10, 5) + StringList({}, 10, 5));
+  TRun csv = Run("csv " + file);
+  ASSERT_EQ(csv.code, 0) << csv.err;
+  EXPECT_EQ(csv.out,
+            "list,name,symbol,valence,flag,comment\r\n"
+            "ions,Sodium,Na,1,1,\r\n"
+            "ions,\"Zinc, pure\",Zn,2,0,\r\n"
+            "first_comments,,,,,\"Well \"\"done\"\"!\"\r\n"
+            "first_comments,,,,,\" spaced \"\r\n");
+  Put("lists.csv", csv.out);
+  TRun build = Run("build " + (dir / "lists.csv") + " " + (dir / "out.dta"));
+  ASSERT_EQ(build.code, 0) << build.err;
+  EXPECT_EQ(ReadFileBytes(dir / "out.dta"),
+            IonList({{"Sodium", "Na", 1, 1}, {"Zinc, pure", "Zn", 2, 0}}, 60, 10) +
+                StringList({"Well \"done\"!", " spaced "}, 20, 5) + StringList({}, 20, 5));
+}
+
+// As spreadsheets save a table: a byte-order mark, CRLF or LF, columns in
+// their own order and letter case, quoted fields, empty rows.
+TEST_F(ClubtoolTest, BuildReadsCsvAsSpreadsheetsSaveIt) {
+  const std::string expected = IonList({{"Br\x81he", "Bh", 4, 0}, {"Sodium", "Na", 1, 1}}, 60, 10) +
+                               StringList({"Line one, line two"}, 20, 5) +
+                               StringList({"Try again."}, 20, 5);
+  const std::string tables[] = {
+      "\xEF\xBB\xBFList,Comment,Name,Symbol,Valence,Flag\r\n"
+      "ions,,Br\xC3\xBChe,Bh,4,\r\n"
+      ",,,,,\r\n"
+      "ions,,Sodium,Na, 1 ,1\r\n"
+      "first_comments,\"Line one, line two\",,,,\r\n"
+      "second_comments,Try again.,,,,\r\n",
+      "list,name,symbol,valence,flag,comment\n"
+      "ions,\"Br\xC3\xBChe\",\"Bh\",\"4\",\"0\",\"\"\n"
+      "ions,Sodium,Na,1,1,\n"
+      "second_comments,,,,,Try again.\n"
+      "\n"
+      "first_comments,,,,,\"Line one, line two\"",
+  };
+  for (const std::string& table : tables) {
+    Put("lists.csv", table);
+    ::unlink((dir / "out.dta").c_str());
+    TRun build = Run("build " + (dir / "lists.csv") + " " + (dir / "out.dta"));
+    ASSERT_EQ(build.code, 0) << build.err;
+    EXPECT_EQ(ReadFileBytes(dir / "out.dta"), expected);
+  }
+}
+
+TEST_F(ClubtoolTest, ACsvRowTheEditorCouldNotHoldIsRefusedWithItsRow) {
+  struct Case {
+    std::string row, reason;
+  };
+  const Case cases[] = {
+      {"ions,Hydrogencarbo,HCO3,1,0", "the name \"Hydrogencarbo\" is longer than 12 characters"},
+      {"ions,Sodium,Na,5,1", "the valence 5 is outside 1 to 4"},
+      {"ions,Sodium,Na,0,1", "the valence 0 is outside 1 to 4"},
+      {"ions,Sodium,Na,one,1", "the valence \"one\" is not a whole number"},
+      {"ions,Sodium,Na,1,2", "the flag 2 is outside 0 to 1"},
+      {"ions,So\xC5\x82,Na,1,1",
+       "the name \"So\xC5\x82\" holds U+0142, a character that "
+       "CLUB.DTA cannot hold"},
+      {"ions,\"Na\tK\",Na,1,1",
+       "the name \"Na\tK\" holds U+0009, a character that CLUB.DTA cannot hold"},
+      {"ions,So\xFF,Na,1,1", "the name is not valid UTF-8"},
+      {"first_comments,,,,,\"Line one\r\nline two\"",
+       "the comment \"Line one\r\nline two\" holds U+000D, a character that CLUB.DTA cannot hold"},
+      {"ions,,Na,1,1", "an ion needs a name, a symbol and a valence from 1 to 4"},
+      {"ions,Sodium,Na,1,1,hello", "a row of ions has nothing in the comment column"},
+      {"first_comments,Sodium,,,,hi", "a row of first_comments has nothing in the name column"},
+      {"second_comments,,,,," + std::string(36, 'x'),
+       "the comment \"" + std::string(36, 'x') + "\" is longer than 35 characters"},
+      {"comments,,,,,hi", "the list \"comments\" is none of ions, first_comments, second_comments"},
+      {"ions,\"Sodium\"x,Na,1,1", "text follows the closing quote of field 2"},
+      {"ions,\"Sodium,Na,1,1", "a quoted field is not closed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    Put("lists.csv",
+        "list,name,symbol,valence,flag,comment\r\nions,Zinc,Zn,2,0,\r\n" + c.row + "\r\n");
+    TRun run = Run("build " + (dir / "lists.csv") + " " + (dir / "new.dta"));
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err, "clubtool: " + (dir / "lists.csv") + ": row 3: " + c.reason + ".\n");
+    EXPECT_NE(::access((dir / "new.dta").c_str(), F_OK), 0) << "nothing is written";
+  }
+  Put("lists.csv", "list,name,notes\r\n");
+  TRun header = Run("build " + (dir / "lists.csv") + " " + (dir / "new.dta"));
+  EXPECT_EQ(header.err, "clubtool: " + (dir / "lists.csv") +
+                            ": row 1: the column \"notes\" is none of list, name, symbol, "
+                            "valence, flag, comment.\n");
+}
+
+// A JSON description may leave out each list's head: the count is that of
+// its items, the limit and delta those a CSV table gets.
+TEST_F(ClubtoolTest, BuildDerivesWhatAJsonDescriptionLeavesOut) {
+  Put("lists.json",
+      R"({"ions": {"items": [{"name": "Sodium", "symbol": "Na", "valence": 1, "flag": 1}]},
+      "first_comments": {"limit": 4, "items": ["Well done!"]},
+      "second_comments": {"count": 0, "items": []}})");
+  TRun build = Run("build " + (dir / "lists.json") + " " + (dir / "out.dta"));
+  ASSERT_EQ(build.code, 0) << build.err;
+  EXPECT_EQ(ReadFileBytes(dir / "out.dta"), IonList({{"Sodium", "Na", 1, 1}}, 60, 10) +
+                                                StringList({"Well done!"}, 4, 5) +
+                                                StringList({}, 20, 5));
 }
 
 }  // namespace

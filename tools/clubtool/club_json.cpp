@@ -6,6 +6,7 @@
 #include <optional>
 #include <ostream>
 
+#include "tools/clubtool/list_defaults.h"
 #include "tools/clubtool/utf8_out.h"
 #include "tv/platform/cp437.h"
 
@@ -125,30 +126,50 @@ std::string OnlyKeys(const json& object, const std::string& where,
   return {};
 }
 
-// The head of a list: count, limit, delta, duplicates, and the items array.
+// A head field that a description may leave out: `fallback` then.
+std::string OptionalInteger(const json& object, const std::string& where, const char* key,
+                            int64_t low, int64_t high, int64_t fallback, int64_t& out) {
+  out = fallback;
+  return object.contains(key) ? Integer(object, where, key, low, high, out) : std::string();
+}
+
+// A count, when given, must be the number of items; when left out it is
+// that number.
+std::string CheckCount(const json& object, const std::string& where, int64_t limit, size_t items) {
+  if (!object.contains("count")) return {};
+  int64_t count = 0;
+  if (std::string error = Integer(object, where, "count", 0, limit, count); !error.empty())
+    return error;
+  if (static_cast<int64_t>(items) == count) return {};
+  return where + ".count: " + std::to_string(count) + " does not match the " +
+         std::to_string(items) + " items";
+}
+
+// The head of a list: count, limit, delta and duplicates, each of which may
+// be left out (the limit and delta then of a new list, `defaults`), and the
+// items array.
 template <class List>
-std::string ReadHead(const json& object, const std::string& where, std::unique_ptr<List>& list,
-                     const json*& items) {
+std::string ReadHead(const json& object, const std::string& where, const TListDefaults& defaults,
+                     std::unique_ptr<List>& list, const json*& items) {
   if (!object.is_object()) return where + ": must be an object";
   if (std::string error =
           OnlyKeys(object, where, {"count", "limit", "delta", "duplicates", "items"});
       !error.empty()) {
     return error;
   }
-  int64_t count = 0, limit = 0, delta = 0;
+  int64_t limit = 0, delta = 0;
   uint8_t duplicates = 0;
-  std::string error = Integer(object, where, "limit", 0, MaxCollectionSize, limit);
-  if (error.empty()) error = Integer(object, where, "count", 0, limit, count);
-  if (error.empty()) error = Integer(object, where, "delta", INT16_MIN, INT16_MAX, delta);
-  if (error.empty()) error = Byte(object, where, "duplicates", duplicates);
+  std::string error =
+      OptionalInteger(object, where, "limit", 0, MaxCollectionSize, defaults.Limit, limit);
+  if (error.empty())
+    error = OptionalInteger(object, where, "delta", INT16_MIN, INT16_MAX, defaults.Delta, delta);
+  if (error.empty() && object.contains("duplicates"))
+    error = Byte(object, where, "duplicates", duplicates);
   if (!error.empty()) return error;
   if (!object.contains("items") || !object["items"].is_array())
     return where + ".items: must be an array";
   items = &object["items"];
-  if (static_cast<int64_t>(items->size()) != count) {
-    return where + ".count: " + std::to_string(count) + " does not match the " +
-           std::to_string(items->size()) + " items";
-  }
+  if (error = CheckCount(object, where, limit, items->size()); !error.empty()) return error;
   list = std::make_unique<List>(static_cast<int16_t>(limit), static_cast<int16_t>(delta));
   list->Duplicates = duplicates;
   return {};
@@ -157,7 +178,9 @@ std::string ReadHead(const json& object, const std::string& where, std::unique_p
 std::string ReadComments(const json& object, const std::string& where,
                          std::unique_ptr<TStringCollection>& list) {
   const json* items = nullptr;
-  if (std::string error = ReadHead(object, where, list, items); !error.empty()) return error;
+  if (std::string error = ReadHead(object, where, kCommentListDefaults, list, items);
+      !error.empty())
+    return error;
   if (items == nullptr) return where + ".items: must be an array";
   for (size_t i = 0; i < items->size(); ++i) {
     const std::string path = where + ".items[" + std::to_string(i) + "]";
@@ -174,7 +197,8 @@ std::string ReadComments(const json& object, const std::string& where,
 std::string ReadIons(const json& object, const std::string& where,
                      std::unique_ptr<TIonCollection>& list) {
   const json* items = nullptr;
-  if (std::string error = ReadHead(object, where, list, items); !error.empty()) return error;
+  if (std::string error = ReadHead(object, where, kIonListDefaults, list, items); !error.empty())
+    return error;
   if (items == nullptr) return where + ".items: must be an array";
   for (size_t i = 0; i < items->size(); ++i) {
     const std::string path = where + ".items[" + std::to_string(i) + "]";

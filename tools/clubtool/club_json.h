@@ -21,7 +21,9 @@ struct [[nodiscard]] TClubFromJson {
   std::string Error;                // else what is wrong, and where
 };
 
-/// The lists described by `json`, as WriteClubJson writes it. Refuses a count
-/// that does not match the items, counts and limits a reader would refuse,
+/// The lists described by `json`, as WriteClubJson writes it; a list's count,
+/// limit, delta and duplicates may be left out (the count is then that of
+/// its items, limit and delta those of a new list, duplicates false).
+/// Refuses a count that does not match the items, counts and limits a reader would refuse,
 /// numbers out of range, and characters that CP437 cannot hold.
 TClubFromJson ClubFromJson(const nlohmann::json& document);

@@ -10,10 +10,12 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "clubed_config.h"
 #include "data/club_file.h"
 #include "dos/file_io.h"
 #include "dos/io/file_handle.h"
 #include "edit/register_editor_types.h"
+#include "tools/clubtool/club_csv.h"
 #include "tools/clubtool/club_json.h"
 #include "tools/clubtool/club_table.h"
 #include "tools/clubtool/ion_check.h"
@@ -26,16 +28,21 @@ constexpr const char* kUsage =
     "\n"
     "  clubtool show FILE        the ion list and both comment lists as tables\n"
     "  clubtool json FILE        the same as one JSON object on standard output\n"
+    "  clubtool csv FILE         the three lists as one CSV table on standard output\n"
     "  clubtool check FILE       exit 0 when the editor can open FILE, else 1 with the reason\n"
     "  clubtool check --ions FILE  the ions that differ from the common school ions; exit 1\n"
     "                            when there is any\n"
-    "  clubtool build JSON OUT   write a new data file OUT from a JSON object as `json` prints it\n"
+    "  clubtool build LISTS OUT  write a new data file OUT from LISTS: a CSV table as `csv`\n"
+    "                            prints it (a name ending in .csv), else a JSON object as\n"
+    "                            `json` prints it\n"
     "  clubtool recover FILE     complete an interrupted save of FILE, as the editor does\n"
     "  clubtool --help           this text\n"
+    "  clubtool --version        the version\n"
     "\n"
     "Texts are CP437 in the file and UTF-8 on the command line. `build` keeps the\n"
-    "lists in the order given, needs each count to match its items, never\n"
-    "overwrites an existing file, and ignores trailing_bytes.\n"
+    "lists in the order given, checks a count given against its items, never\n"
+    "overwrites an existing file, and ignores trailing_bytes. A CSV row that the\n"
+    "editor could not hold is refused with its row number, and nothing is written.\n"
     "Exit codes: 0 done, 1 a file was refused or could not be written, or check --ions\n"
     "found ions that differ, 2 wrong usage.\n";
 
@@ -110,6 +117,37 @@ int Json(const std::string& path) {
   return 0;
 }
 
+int Csv(const std::string& path) {
+  TClubReadResult result;
+  if (int code = Read(path, result)) return code;
+  WriteClubCsv(std::cout, *result.Data);
+  return 0;
+}
+
+bool EndsWithCsv(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string end = path.substr(path.size() - 4);
+  for (char& c : end) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return end == ".csv";
+}
+
+// The lists that the file at `path` describes: a CSV table when its name
+// ends in .csv, else a JSON object. The error names the file.
+TClubFromJson ListsFromFile(const std::string& path) {
+  std::string text;
+  if (std::string error = ReadWholeFile(path, text); !error.empty()) return {nullptr, error};
+  TClubFromJson lists;
+  if (EndsWithCsv(path)) {
+    lists = ClubFromCsv(text);
+  } else {
+    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    if (json.is_discarded()) return {nullptr, path + " is not valid JSON."};
+    lists = ClubFromJson(json);
+  }
+  if (!lists.Data) lists.Error = path + ": " + lists.Error + ".";
+  return lists;
+}
+
 int Check(const std::string& path) {
   TClubReadResult result;
   if (int code = Read(path, result)) return code;
@@ -131,13 +169,9 @@ int CheckIons(const std::string& path) {
   return WriteIonDifferences(std::cout, BaseName(path), *result.Data->Ions) > 0 ? 1 : 0;
 }
 
-int Build(const std::string& jsonPath, const std::string& outPath) {
-  std::string text;
-  if (std::string error = ReadWholeFile(jsonPath, text); !error.empty()) return Fail(error);
-  const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-  if (json.is_discarded()) return Fail(jsonPath + " is not valid JSON.");
-  TClubFromJson lists = ClubFromJson(json);
-  if (!lists.Data) return Fail(jsonPath + ": " + lists.Error + ".");
+int Build(const std::string& listsPath, const std::string& outPath) {
+  TClubFromJson lists = ListsFromFile(listsPath);
+  if (!lists.Data) return Fail(lists.Error);
   std::string bytes;
   if (!EncodeClubFile(lists.Data->Ions.get(), lists.Data->FirstComments.get(),
                       lists.Data->SecondComments.get(), bytes)) {
@@ -169,18 +203,29 @@ int Usage() {
 }
 
 bool IsCommand(const std::string& word) {
-  return word == "show" || word == "json" || word == "check" || word == "build" ||
-         word == "recover";
+  return word == "show" || word == "json" || word == "csv" || word == "check" ||
+         word == "build" || word == "recover";
+}
+
+// --help and --version, answered before anything else: the exit code, or
+// -1 when `word` is neither.
+int AnswerOption(const std::string& word) {
+  if (word == "--help" || word == "-h" || word == "help") {
+    std::cout << kUsage;
+    return 0;
+  }
+  if (word == "--version" || word == "-V") {
+    std::cout << "clubtool " << kClubedVersion << "\n";
+    return 0;
+  }
+  return -1;
 }
 
 }  // namespace
 
 int Run(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
-  if (command == "--help" || command == "-h" || command == "help") {
-    std::cout << kUsage;
-    return 0;
-  }
+  if (const int code = AnswerOption(command); code >= 0) return code;
   if (!command.empty() && !IsCommand(command)) {
     std::cerr << "clubtool: unknown command \"" << command << "\"\n";
     return Usage();
@@ -192,6 +237,7 @@ int Run(int argc, char** argv) {
   if (argc == 3 && command == "json") return Json(argv[2]);
   if (argc >= 3 && command == "check" && std::string(argv[2]) == "--ions")
     return argc == 4 ? CheckIons(argv[3]) : Usage();
+  if (argc == 3 && command == "csv") return Csv(argv[2]);
   if (argc == 3 && command == "check") return Check(argv[2]);
   if (argc == 3 && command == "recover") return Recover(argv[2]);
   if (argc == 4 && command == "build") return Build(argv[2], argv[3]);

@@ -44,7 +44,25 @@ void TMenuBar::Draw() {
     buffer.MoveCStr(x + 1, item.Name, colors.text, colors.hotKey);
     x += width;
   }
+  DrawNote(buffer, x);
   WriteLine(0, 0, Size.x, 1, buffer);
+}
+
+void TMenuBar::SetNote(std::string note) {
+  note_ = std::move(note);
+  DrawView();
+}
+
+void TMenuBar::DrawNote(TDrawBuffer& buffer, int titlesEnd) const {
+  // A blank after the titles and one at the right end.
+  constexpr std::string_view kCut = "...";
+  const int room = Size.x - titlesEnd - 2;
+  if (note_.empty() || room <= static_cast<int>(kCut.size())) return;
+  std::string shown = note_;
+  if (static_cast<int>(shown.size()) > room)
+    shown =
+        std::string(kCut) + shown.substr(shown.size() - static_cast<size_t>(room) + kCut.size());
+  buffer.MoveStr(Size.x - 1 - static_cast<int>(shown.size()), shown, GetColor(TColor::MenuNormal));
 }
 
 int TMenuBar::ItemAt(TPoint local) const {

@@ -9,9 +9,12 @@
 //       NewSubMenu("~F~ile", NewMenu(NewItem("E~x~it", "Alt-X", kbAltX, cmQuit)))));
 #pragma once
 
+#include <string>
+
 #include "tv/menus/menu_view.h"
 
 class TMenuSession;
+class TDrawBuffer;
 
 class TMenuBar : public TMenuView {
  public:
@@ -40,6 +43,15 @@ class TMenuBar : public TMenuView {
   /// null otherwise.
   TMenuView* CursorView() const;
 
+  /// A text (CP437) shown at the right end of the bar, after the titles:
+  /// what the program works on, say. When the titles leave too little room
+  /// its start gives way to "...", so that its end stays in view.
+  void SetNote(std::string note);
+  const std::string& Note() const { return note_; }
+
  private:
+  void DrawNote(TDrawBuffer& buffer, int titlesEnd) const;
+
   TMenuSession* session_ = nullptr;
+  std::string note_;
 };

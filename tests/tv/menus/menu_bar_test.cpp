@@ -345,6 +345,23 @@ TEST_F(MenuBarTest, NarrowScreenShowsTheTitlesThatFit) {
   EXPECT_EQ(screen.bar->ItemAt({15, 0}), -1);
 }
 
+TEST_F(MenuBarTest, TheNoteKeepsItsEndAtEveryWidth) {
+  screen.bar->SetNote("/home/teacher/game/CLUB.DTA");
+  // Set off from the titles by a blank, and one blank ends the row.
+  const std::pair<int, const char*> cases[] = {
+      {50, "  File  Edit  Quick   /home/teacher/game/CLUB.DTA "},
+      {40, "  File  Edit  Quick  ...r/game/CLUB.DTA "},
+      {25, "  File  Edit  Quick      "},  // no room for more than the cut
+  };
+  for (const auto& [width, row] : cases) {
+    SCOPED_TRACE(width);
+    screen.driver.PushResize({width, 25});
+    screen.RunScript();
+    screen.Paint();
+    EXPECT_EQ(screen.driver.RowUtf8(0), row);
+  }
+}
+
 TEST_F(MenuBarTest, BoxNearTheRightEdgeMovesLeft) {
   // The Edit menu of a 20-column bar does not fit below its title.
   screen.driver.PushResize({20, 25});

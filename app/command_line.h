@@ -1,0 +1,32 @@
+// The editor's command line: --help and --version, which answer without a
+// terminal, and the one optional argument, the game's folder or its
+// CLUB.DTA.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+enum class TCommandLineAction : uint8_t { Run, Help, Version, Usage };
+
+struct TCommandLine {
+  TCommandLineAction Action = TCommandLineAction::Run;
+  /// The folder or file given, as given; empty for the current folder.
+  std::string DataPath;
+  /// For Usage: what was wrong ("unknown option -x").
+  std::string Error;
+};
+
+/// Reads the arguments: -h/--help and -V/--version win over everything
+/// else; "--" ends the options; anything else starting with "-" is an
+/// unknown option; at most one folder or file.
+TCommandLine ParseCommandLine(int argc, const char* const* argv);
+
+/// The usage text of --help, naming the installed data folder.
+std::string EditorUsage();
+
+/// Carries out Help, Version and Usage: the text goes to `out` (Help,
+/// Version) or, after the error, to `err` (Usage). Returns the exit code:
+/// 0, or 2 for wrong usage.
+/// (stdio, not iostream: the streams' set-up would cost every start.)
+int AnswerCommandLine(const TCommandLine& commandLine, std::FILE* out, std::FILE* err);

@@ -1,0 +1,249 @@
+// The club lists as a CSV table and back. Rows are checked against what the
+// editor can hold, so that a table from a spreadsheet never makes a file
+// the editor would have to refuse or cut.
+#include "tools/clubtool/club_csv.h"
+
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <optional>
+#include <ostream>
+#include <vector>
+
+#include "tools/clubtool/csv_records.h"
+#include "tools/clubtool/list_defaults.h"
+#include "tv/platform/cp437.h"
+
+namespace {
+
+enum TColumn : uint8_t { kList, kName, kSymbol, kValence, kFlag, kComment, kColumns };
+constexpr std::array<std::string_view, kColumns> kColumnNames = {"list",    "name", "symbol",
+                                                                 "valence", "flag", "comment"};
+constexpr std::string_view kIonList = "ions";
+constexpr std::string_view kFirstList = "first_comments";
+constexpr std::string_view kSecondList = "second_comments";
+
+// The editor's limits, in characters of the file (CP437 bytes).
+constexpr size_t kMaxName = 12;
+constexpr size_t kMaxSymbol = 7;
+constexpr size_t kMaxComment = 35;
+
+using TFields = std::vector<std::string>;
+
+// Where each column is in a row, or -1 when the table has no such column.
+struct TCsvHeader {
+  std::array<int, kColumns> index{-1, -1, -1, -1, -1, -1};
+};
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+std::string_view Trimmed(std::string_view text) {
+  const size_t start = text.find_first_not_of(" \t");
+  if (start == std::string_view::npos) return {};
+  return text.substr(start, text.find_last_not_of(" \t") - start + 1);
+}
+
+std::string ReadHeader(const TFields& fields, TCsvHeader& header) {
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const std::string name = Lower(Trimmed(fields[i]));
+    size_t column = 0;
+    while (column < kColumns && kColumnNames[column] != name) ++column;
+    if (column == kColumns) {
+      return "the column \"" + fields[i] +
+             "\" is none of list, name, symbol, valence, flag, comment";
+    }
+    if (header.index[column] >= 0) return "the column \"" + name + "\" comes twice";
+    header.index[column] = static_cast<int>(i);
+  }
+  if (header.index[kList] < 0) return "the first row names no \"list\" column";
+  return {};
+}
+
+const std::string& Field(const TFields& fields, const TCsvHeader& header, TColumn column) {
+  static const std::string kNone;
+  const int index = header.index[column];
+  return index >= 0 && static_cast<size_t>(index) < fields.size()
+             ? fields[static_cast<size_t>(index)]
+             : kNone;
+}
+
+bool IsEmptyRow(const TFields& fields) {
+  for (const std::string& field : fields)
+    if (!Trimmed(field).empty()) return false;
+  return true;
+}
+
+size_t SequenceLength(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if ((lead >> 5) == 0x6) return 2;
+  if ((lead >> 4) == 0xE) return 3;
+  if ((lead >> 3) == 0x1E) return 4;
+  return 0;
+}
+
+// The character that the UTF-8 sequence `ch` encodes, or nullopt when it is
+// malformed.
+std::optional<char32_t> Decode(std::string_view ch) {
+  char32_t code = static_cast<unsigned char>(ch[0]);
+  if (ch.size() > 1) code &= 0x7Fu >> ch.size();
+  for (size_t k = 1; k < ch.size(); ++k) {
+    const auto next = static_cast<unsigned char>(ch[k]);
+    if ((next & 0xC0) != 0x80) return std::nullopt;
+    code = (code << 6) | (next & 0x3F);
+  }
+  return code;
+}
+
+std::string CodeName(char32_t code) {
+  char text[16];
+  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(code));
+  return text;
+}
+
+// `utf8` as the file's CP437 bytes in `out`, every character kept exactly
+// (controls such as tab and line breaks have no place), at most `maxLength`
+// of them; else why not, naming the field as `what`.
+std::string StoredText(const std::string& utf8, std::string_view what, size_t maxLength,
+                       std::string& out) {
+  const std::string quoted = std::string(what) + " \"" + utf8 + "\"";
+  out.clear();
+  for (size_t i = 0; i < utf8.size();) {
+    const size_t length = SequenceLength(static_cast<unsigned char>(utf8[i]));
+    const std::optional<char32_t> code =
+        length == 0 || i + length > utf8.size() ? std::nullopt : Decode(utf8.substr(i, length));
+    if (!code) return "the " + std::string(what) + " is not valid UTF-8";
+    const std::optional<uint8_t> byte = UnicodeToCp437(*code);
+    if (!byte)
+      return "the " + quoted + " holds " + CodeName(*code) +
+             ", a character that CLUB.DTA cannot hold";
+    out.push_back(static_cast<char>(*byte));
+    i += length;
+  }
+  if (out.size() > maxLength)
+    return "the " + quoted + " is longer than " + std::to_string(maxLength) + " characters";
+  return {};
+}
+
+std::string WholeNumber(const std::string& field, std::string_view what, int low, int high,
+                        int& out) {
+  const std::string_view text = Trimmed(field);
+  const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), out);
+  if (text.empty() || fault != std::errc() || end != text.data() + text.size())
+    return "the " + std::string(what) + " \"" + field + "\" is not a whole number";
+  if (out < low || out > high) {
+    return "the " + std::string(what) + " " + std::to_string(out) + " is outside " +
+           std::to_string(low) + " to " + std::to_string(high);
+  }
+  return {};
+}
+
+// A row of one list must leave the other list's columns empty, or what
+// they hold would be lost without a word.
+std::string OnlyColumns(const TFields& fields, const TCsvHeader& header,
+                        std::initializer_list<TColumn> unused, std::string_view list) {
+  for (TColumn column : unused) {
+    if (!Trimmed(Field(fields, header, column)).empty()) {
+      return "a row of " + std::string(list) + " has nothing in the " +
+             std::string(kColumnNames[column]) + " column";
+    }
+  }
+  return {};
+}
+
+std::string ReadIonRow(const TFields& fields, const TCsvHeader& header, TIonCollection& ions) {
+  if (std::string error = OnlyColumns(fields, header, {kComment}, kIonList); !error.empty())
+    return error;
+  std::string name, symbol;
+  int valence = 0, flag = 0;
+  const std::string& flagField = Field(fields, header, kFlag);
+  std::string error = StoredText(Field(fields, header, kName), "name", kMaxName, name);
+  if (error.empty())
+    error = StoredText(Field(fields, header, kSymbol), "symbol", kMaxSymbol, symbol);
+  if (error.empty() && (name.empty() || symbol.empty()))
+    error = "an ion needs a name, a symbol and a valence from 1 to 4";
+  if (error.empty()) error = WholeNumber(Field(fields, header, kValence), "valence", 1, 4, valence);
+  if (error.empty() && !Trimmed(flagField).empty())
+    error = WholeNumber(flagField, "flag", 0, 1, flag);
+  if (!error.empty()) return error;
+  TInsertResult result = ions.AtInsert(
+      ions.Count(), std::make_unique<TIon>(name, symbol, static_cast<int16_t>(valence), flag == 1));
+  return result.Added() ? std::string() : std::string(result.Message());
+}
+
+std::string ReadCommentRow(const TFields& fields, const TCsvHeader& header, std::string_view list,
+                           TStringCollection& comments) {
+  if (std::string error = OnlyColumns(fields, header, {kName, kSymbol, kValence, kFlag}, list);
+      !error.empty())
+    return error;
+  std::string text;
+  if (std::string error = StoredText(Field(fields, header, kComment), "comment", kMaxComment, text);
+      !error.empty())
+    return error;
+  TInsertResult result = comments.AtInsert(comments.Count(), NewStr(text));
+  return result.Added() ? std::string() : std::string(result.Message());
+}
+
+std::string ReadRow(const TFields& fields, const TCsvHeader& header, TClubData& data) {
+  const std::string list = Lower(Trimmed(Field(fields, header, kList)));
+  if (list == kIonList) return ReadIonRow(fields, header, *data.Ions);
+  if (list == kFirstList) return ReadCommentRow(fields, header, list, *data.FirstComments);
+  if (list == kSecondList) return ReadCommentRow(fields, header, list, *data.SecondComments);
+  return "the list \"" + Field(fields, header, kList) +
+         "\" is none of ions, first_comments, second_comments";
+}
+
+void WriteRow(std::ostream& out, std::initializer_list<std::string_view> fields) {
+  bool first = true;
+  for (std::string_view field : fields) {
+    if (!first) out << ',';
+    out << CsvField(field);
+    first = false;
+  }
+  out << "\r\n";
+}
+
+void WriteComments(std::ostream& out, std::string_view list, const TStringCollection& comments) {
+  for (int i = 0; i < comments.Count(); ++i)
+    WriteRow(out, {list, "", "", "", "", Cp437ToUtf8(StrOf(comments.At(i)))});
+}
+
+}  // namespace
+
+void WriteClubCsv(std::ostream& out, const TClubData& data) {
+  WriteRow(out, {kColumnNames[kList], kColumnNames[kName], kColumnNames[kSymbol],
+                 kColumnNames[kValence], kColumnNames[kFlag], kColumnNames[kComment]});
+  for (int i = 0; i < data.Ions->Count(); ++i) {
+    const TIon& ion = *data.Ions->At(i);
+    WriteRow(out,
+             {kIonList, Cp437ToUtf8(StrOf(ion.Name.get())), Cp437ToUtf8(StrOf(ion.Symbol.get())),
+              std::to_string(ion.Valence), std::to_string(ion.Flag), ""});
+  }
+  WriteComments(out, kFirstList, *data.FirstComments);
+  WriteComments(out, kSecondList, *data.SecondComments);
+}
+
+TClubFromJson ClubFromCsv(std::string_view text) {
+  auto data = std::make_unique<TClubData>();
+  data->Ions = std::make_unique<TIonCollection>(kIonListDefaults.Limit, kIonListDefaults.Delta);
+  data->FirstComments =
+      std::make_unique<TStringCollection>(kCommentListDefaults.Limit, kCommentListDefaults.Delta);
+  data->SecondComments =
+      std::make_unique<TStringCollection>(kCommentListDefaults.Limit, kCommentListDefaults.Delta);
+
+  TCsvRecords records(text);
+  TFields fields;
+  std::string error;
+  TCsvHeader header;
+  if (!records.Next(fields, error)) return {nullptr, "the table is empty"};
+  if (error.empty()) error = ReadHeader(fields, header);
+  while (error.empty() && records.Next(fields, error)) {
+    if (error.empty() && !IsEmptyRow(fields)) error = ReadRow(fields, header, *data);
+  }
+  if (!error.empty()) return {nullptr, "row " + std::to_string(records.Row()) + ": " + error};
+  return {std::move(data), {}};
+}

@@ -1,0 +1,27 @@
+// The lists of a data file as one CSV table (RFC 4180, UTF-8) and back, for
+// teachers who keep them in a spreadsheet. Each row is an ion or a comment;
+// its "list" column says which list it belongs to.
+#pragma once
+
+#include <iosfwd>
+#include <string_view>
+
+#include "data/club_file.h"
+#include "tools/clubtool/club_json.h"
+
+/// Writes the header "list,name,symbol,valence,flag,comment", then a row per
+/// ion (list "ions") and per comment (lists "first_comments" and
+/// "second_comments"), in the lists' order. Lines end in CRLF; a field is
+/// quoted when it holds a comma, a quote, a line break or blanks at an end.
+void WriteClubCsv(std::ostream& out, const TClubData& data);
+
+/// The lists described by a CSV table as spreadsheets save it: a UTF-8
+/// byte-order mark or none, CRLF, LF or CR line ends, quoted fields, the
+/// columns in any order (the header row names them, letter case ignored),
+/// empty rows skipped. Each list keeps its rows in the order given and the
+/// limit and delta of a new list (as a JSON description without them gets).
+/// Refuses, naming the row (the header is row 1) and why, any row that the
+/// editor could not hold: an ion without a name or symbol, a name over 12
+/// or a symbol over 7 characters, a valence outside 1 to 4, a flag other
+/// than 0 or 1, a comment over 35 characters, a character CP437 cannot hold.
+TClubFromJson ClubFromCsv(std::string_view text);
