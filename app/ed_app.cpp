@@ -21,8 +21,8 @@
 #include "tv/dialogs/message_box.h"
 #include "tv/menus/menu_bar.h"
 #include "tv/menus/status_line.h"
-#include "tv/views/command_set.h"
 #include "tv/platform/cp437.h"
+#include "tv/views/command_set.h"
 #include "tv/views/dialog.h"
 
 uint16_t ListChoice = 0;

@@ -203,8 +203,8 @@ int Usage() {
 }
 
 bool IsCommand(const std::string& word) {
-  return word == "show" || word == "json" || word == "csv" || word == "check" ||
-         word == "build" || word == "recover";
+  return word == "show" || word == "json" || word == "csv" || word == "check" || word == "build" ||
+         word == "recover";
 }
 
 // --help and --version, answered before anything else: the exit code, or
