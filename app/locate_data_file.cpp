@@ -9,6 +9,7 @@
 #include "data/data_file_name.h"
 #include "dos/directory.h"
 #include "dos/file_io.h"
+#include "dos/io/path_parts.h"
 #include "tv/app/program.h"
 #include "tv/dialogs/file_dialog.h"
 #include "tv/dialogs/file_input_line.h"
@@ -21,11 +22,6 @@ constexpr uint16_t kHistoryNumber = 100;
 constexpr std::string_view kWrongFileMessage =
     "Requires the file \"CLUB.DTA\" to operate. This file should be in the same directory as "
     "your Molvane Game.";
-
-std::string_view NamePart(std::string_view path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
 
 // `path` as a full path: relative to the current directory when it is not.
 std::string FullPath(const std::string& path) {
@@ -57,7 +53,7 @@ std::string LocateDataFile(const std::string& given) {
     return found.empty() ? AskForDataFile(path) : found;
   }
   const std::string folder = FolderPart(path);
-  if (!IsDataFileName(NamePart(path))) {
+  if (!IsDataFileName(LastPartOfPath(path))) {
     MessageBox(kWrongFileMessage, mfInformation | mfOKButton);
     return AskForDataFile(folder);
   }
@@ -95,7 +91,7 @@ std::string AskForDataFile(const std::string& folder) {
     // file is the one the user named, in the directory typed with it: the
     // dialog's own directory would name another file, or none.
     std::string chosen = dialog->GetFileName();
-    if (IsDataFileName(NamePart(chosen))) return chosen;
+    if (IsDataFileName(LastPartOfPath(chosen))) return chosen;
     MessageBox(kWrongFileMessage, mfInformation | mfOKButton);
   }
 }

@@ -14,6 +14,7 @@
 #include "data/club_file.h"
 #include "dos/file_io.h"
 #include "dos/io/file_handle.h"
+#include "dos/io/path_parts.h"
 #include "edit/register_editor_types.h"
 #include "tools/clubtool/club_csv.h"
 #include "tools/clubtool/club_json.h"
@@ -64,11 +65,6 @@ std::string ReadWholeFile(const std::string& path, std::string& text) {
   return {};
 }
 
-std::string BaseName(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 int Fail(const std::string& reason) {
   std::cerr << "clubtool: " << reason << "\n";
   return 1;
@@ -105,7 +101,7 @@ int Recover(const std::string& path) {
 int Show(const std::string& path) {
   TClubReadResult result;
   if (int code = Read(path, result)) return code;
-  WriteClubTables(std::cout, BaseName(path), *result.Data);
+  WriteClubTables(std::cout, LastPartOfPath(path), *result.Data);
   return 0;
 }
 
@@ -152,7 +148,7 @@ int Check(const std::string& path) {
   TClubReadResult result;
   if (int code = Read(path, result)) return code;
   const TClubData& data = *result.Data;
-  std::cout << BaseName(path) << ": " << data.Ions->Count() << " ions, "
+  std::cout << LastPartOfPath(path) << ": " << data.Ions->Count() << " ions, "
             << data.FirstComments->Count() << " and " << data.SecondComments->Count()
             << " comments.";
   if (data.IonsOutOfOrder)
@@ -166,7 +162,7 @@ int Check(const std::string& path) {
 int CheckIons(const std::string& path) {
   TClubReadResult result;
   if (int code = Read(path, result)) return code;
-  return WriteIonDifferences(std::cout, BaseName(path), *result.Data->Ions) > 0 ? 1 : 0;
+  return WriteIonDifferences(std::cout, LastPartOfPath(path), *result.Data->Ions) > 0 ? 1 : 0;
 }
 
 int Build(const std::string& listsPath, const std::string& outPath) {
