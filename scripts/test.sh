@@ -41,6 +41,8 @@ part() {
     start=$SECONDS
     if "$@" >"$logs/$name.log" 2>&1; then
       echo "== $name passed ($((SECONDS - start)) s)"
+      # The test runner's own closing lines, so that the count stays in view.
+      grep -E 'tests passed, [0-9]+ tests failed out of' "$logs/$name.log" || true
     else
       echo "== $name FAILED ($((SECONDS - start)) s); its output:"
       cat "$logs/$name.log"
