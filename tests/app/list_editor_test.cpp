@@ -1406,6 +1406,58 @@ TEST_F(ListEditorTest, TypedLettersInTheListFindTheFirstEntryThatStartsWithThem)
        [&] { screen->PushCommand(cmQuit); }});
 }
 
+TEST_F(ListEditorTest, LettersTypedOnAButtonFindAnEntryAndPressNothing) {
+  // Each name starts with the hot key of a button.
+  const std::vector<Ion> ions = {{"Ammonium", "NH4", 1, 1},
+                                 {"Carbonate", "CO3", 2, 0},
+                                 {"Dichromate", "Cr2O7", 2, 0},
+                                 {"Ethanoate", "C2H3O2", 1, 0},
+                                 {"Oxide", "O", 2, 0}};
+  auto findsOnly = [&](std::string_view letters, int found) {
+    return [this, letters, found] {
+      EXPECT_TRUE(Shows("Edit Ions")) << "nothing pressed\n" << screen->Picture();
+      EXPECT_EQ(app->Ions->Count(), 5) << "nothing added or deleted";
+      EXPECT_EQ(Focused(), found) << letters;
+      EXPECT_NE(EditorFocus(), Editor()->ListBox) << "the focus stays on the button";
+      for (size_t i = 0; i < letters.size(); ++i) Key(kbBack);  // a new search
+    };
+  };
+  Run(IonList(ions) + kComments,
+      {[&] { OpenList(2); }, [&] { Type("o"); }, findsOnly("o", 4), [&] { Type("D"); },
+       findsOnly("D", 2), [&] { Type("ca"); }, findsOnly("ca", 1),
+       [&] {
+         Type("e");
+         Key(kbBack);
+         Key(kbAltE);  // Alt and the letter still press the button
+       },
+       [&] {
+         EXPECT_EQ(Typed(), "Ethanoate/C2H3O2/1") << screen->Picture();
+         Key(kbEsc);
+       },
+       // Back in the editor after the ion dialog: the letters find again.
+       [&] { Type("a"); }, findsOnly("a", 0),
+       [&] {
+         for (int i = 0; i < 3; ++i) Key(kbShiftTab);  // from Ok onto Edit
+         Type("x");                                    // nothing starts so: the focus stays
+         Key(kbEnter);                                 // Enter on the focused button presses it
+       },
+       [&] {
+         EXPECT_EQ(Typed(), "Ammonium/NH4/1") << screen->Picture();
+         Key(kbEsc);
+       },
+       [&] {
+         Key(kbShiftTab);  // onto Add; Space presses it
+         Key(' ');
+       },
+       [&] {
+         EXPECT_TRUE(Shows("Symbol")) << screen->Picture();
+         EXPECT_EQ(Typed().substr(0, 2), "//") << "an empty ion to add";
+         Key(kbEsc);
+       },
+       [&] { Key(kbAltC); }, [&] { screen->PushCommand(cmQuit); }});
+  EXPECT_EQ(app->Ions->Count(), 5);
+}
+
 TEST_F(ListEditorTest, TheStatusLineNamesTheListAndShowsTheFocusedEntryWhole) {
   const std::string mainKeys = " F1 Help  F2 Edit a list  Alt-X Exit";
   Run(IonList({{"Iron", "Fe", 3, 1}, {"Oxide", "O", 2, 0}}) + ThirtyComments(),

@@ -602,6 +602,34 @@ TEST_F(ListEditorE2eTest, EveryDialogFitsSmallScreensAndComesBackToItsDesign) {
   EXPECT_EQ(term.ExitCode(), 0);
 }
 
+TEST_F(ListEditorE2eTest, LettersTypedWhileAButtonHasTheFocusFindEntriesAndPressNothing) {
+  const std::string data = IonList(kFiveIons) + kFirst + kSecond;
+  Start(data);
+  OpenList(1, "Edit Ions");
+  ASSERT_TRUE(WaitForStatus("Calcium, Ca, valence 2, positive")) << StatusRow();
+  // Ok has the focus: "o" and "d" would save or delete, "s" finds Sodium.
+  term.Send("od");
+  term.Send("so");
+  ASSERT_TRUE(WaitForStatus("Sodium, Na, valence 1, positive")) << StatusRow();
+  EXPECT_TRUE(term.Words().find("Edit Ions") != std::string::npos) << term.Text();
+  term.Send(VtKeys::Alt('e'));
+  ASSERT_TRUE(WaitForWords("Symbol")) << term.Text();
+  term.SendEsc();
+  ASSERT_TRUE(WaitForGone("Symbol")) << term.Text();
+  // Back in the editor: "e" and "a" press nothing, "z" finds Zinc.
+  term.Send(VtKeys::Backspace);
+  term.Send(VtKeys::Backspace);
+  term.Send("ea");
+  term.Send("z");
+  ASSERT_TRUE(WaitForStatus("Zinc, Zn, valence 2, positive")) << StatusRow();
+  EXPECT_EQ(term.Words().find("Symbol"), std::string::npos) << term.Text();
+  term.Send(VtKeys::Alt('c'));
+  ASSERT_TRUE(WaitForGone("Edit Ions")) << term.Text();
+  term.Send(VtKeys::Alt('x'));
+  ExpectEndedWell();
+  EXPECT_EQ(DataFile(), data) << "nothing deleted, nothing saved";
+}
+
 TEST_F(ListEditorE2eTest, TypingHomeEndTheWheelAndTheArrowsFindEntries) {
   Start(IonList(kFiveIons) + SeventyComments() + StringList({"Try again."}));
   OpenList(1, "Edit Ions");
