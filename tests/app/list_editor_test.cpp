@@ -250,6 +250,42 @@ class ListEditorTest : public ::testing::Test {
     return content.size() >= before.size() ? content : content + before.substr(content.size());
   }
 
+  std::vector<TButton*> EditorButtons() const {
+    std::vector<TButton*> buttons;
+    for (const auto& view : Editor()->SubViews()) {
+      if (auto* button = dynamic_cast<TButton*>(view.get())) buttons.push_back(button);
+    }
+    return buttons;
+  }
+  // The editor on a screen of `size`: one cell in from the sides, its
+  // buttons inside the frame and apart, the list below them.
+  void ExpectEditorFits(TPoint size) const {
+    SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+    TListEditDialog* editor = Editor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->GetBounds(), TRect(1, 1, size.x - 1, size.y - 1))
+        << "one cell in from the sides, the bottom row under the status line";
+    // The interior rows above the hidden bottom frame row.
+    const TRect shown(1, 1, editor->Size.x - 1, editor->Size.y - 1);
+    int below = 0;
+    std::vector<TRect> taken;
+    for (TButton* button : EditorButtons()) {
+      TRect within = button->GetBounds();
+      within.Intersect(shown);
+      EXPECT_EQ(within, button->GetBounds()) << button->Title << " inside the frame";
+      for (const TRect& other : taken) {
+        TRect both = other;
+        both.Intersect(button->GetBounds());
+        EXPECT_TRUE(both.Empty()) << button->Title << " lies over another button";
+      }
+      taken.push_back(button->GetBounds());
+      below = std::max(below, button->GetBounds().b.y);
+    }
+    const TRect list = editor->ListBox->GetBounds();
+    EXPECT_EQ(list, TRect(1, below, editor->Size.x - 1, editor->Size.y - 1));
+    EXPECT_GE(list.b.y - list.a.y, 2) << "rows of the list to see";
+  }
+
   app_test::TWorkingFolder folder;
   std::unique_ptr<TEdApp> app;
   THeadlessDriver* screen = nullptr;
@@ -1583,50 +1619,46 @@ TEST_F(ListEditorTest, AFullFieldAndARefusedCharacterAreToldWhereTheyAreTyped) {
        [&] { Key(kbEsc); }, [&] { screen->PushCommand(cmQuit); }});
 }
 
+TEST_F(ListEditorTest, EachEditorOpenedOnASmallScreenShowsEveryButtonAndComesBack) {
+  std::vector<std::function<void()>> script;
+  for (int choice : {0, 2}) {  // the first comments, the ions
+    for (TPoint size : {TPoint{60, 20}, TPoint{40, 12}, TPoint{30, 10}}) {
+      script.emplace_back([&, choice, size] {
+        screen->Resize(size);
+        OpenList(choice);
+      });
+      script.emplace_back([&, size] {
+        ExpectEditorFits(size);
+        for (const char* title : {"Add", "Edit", "Delete", "Cancel", "Ok"})
+          EXPECT_TRUE(Shows(title)) << title << "\n" << screen->Picture();
+        screen->Resize({80, 25});
+        Key(kbDown);
+      });
+      script.emplace_back([&] {
+        const std::vector<TButton*> buttons = EditorButtons();
+        for (size_t i = 0; i < buttons.size(); ++i) {
+          const int left = 3 + 15 * static_cast<int>(i);
+          EXPECT_EQ(buttons[i]->GetBounds(), TRect(left, 1, left + 10, 3)) << "the designed row";
+        }
+        Key(kbEsc);
+      });
+    }
+  }
+  script.emplace_back([&] { screen->PushCommand(cmQuit); });
+  Run(IonList(kThreeIons) + ThirtyComments(), std::move(script));
+}
+
 TEST_F(ListEditorTest, TheEditorFitsEachScreenSizeAndComesBackToItsDesign) {
-  auto buttonsOf = [&] {
-    std::vector<TButton*> buttons;
-    for (const auto& view : Editor()->SubViews()) {
-      if (auto* button = dynamic_cast<TButton*>(view.get())) buttons.push_back(button);
-    }
-    return buttons;
-  };
-  auto expectFits = [&](TPoint size) {
-    SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
-    TListEditDialog* editor = Editor();
-    ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->GetBounds(), TRect(1, 1, size.x - 1, size.y - 1))
-        << "one cell in from the sides, the bottom row under the status line";
-    // The interior rows above the hidden bottom frame row.
-    const TRect shown(1, 1, editor->Size.x - 1, editor->Size.y - 1);
-    int below = 0;
-    std::vector<TRect> taken;
-    for (TButton* button : buttonsOf()) {
-      TRect within = button->GetBounds();
-      within.Intersect(shown);
-      EXPECT_EQ(within, button->GetBounds()) << button->Title << " inside the frame";
-      for (const TRect& other : taken) {
-        TRect both = other;
-        both.Intersect(button->GetBounds());
-        EXPECT_TRUE(both.Empty()) << button->Title << " lies over another button";
-      }
-      taken.push_back(button->GetBounds());
-      below = std::max(below, button->GetBounds().b.y);
-    }
-    const TRect list = editor->ListBox->GetBounds();
-    EXPECT_EQ(list, TRect(1, below, editor->Size.x - 1, editor->Size.y - 1));
-    EXPECT_GE(list.b.y - list.a.y, 2) << "rows of the list to see";
-  };
   std::vector<std::function<void()>> script = {[&] { OpenList(0); }};
   for (TPoint size : {TPoint{60, 20}, TPoint{40, 12}, TPoint{30, 10}, TPoint{80, 25}}) {
     script.emplace_back([&, size] {
       screen->Resize(size);
       screen->PushKey(kbDown);  // a turn of the loop after the resize
     });
-    script.emplace_back([&, size] { expectFits(size); });
+    script.emplace_back([&, size] { ExpectEditorFits(size); });
   }
   script.emplace_back([&] {
-    const std::vector<TButton*> buttons = buttonsOf();
+    const std::vector<TButton*> buttons = EditorButtons();
     for (size_t i = 0; i < buttons.size(); ++i) {
       const int left = 3 + 15 * static_cast<int>(i);
       EXPECT_EQ(buttons[i]->GetBounds(), TRect(left, 1, left + 10, 3)) << "the designed row";

@@ -589,10 +589,46 @@ TEST_F(ListEditorE2eTest, EveryDialogFitsSmallScreensAndComesBackToItsDesign) {
   EXPECT_EQ(ColumnOf(3, "Add"), 7) << "the designed row of buttons\n" << term.Text();
   EXPECT_EQ(ColumnOf(3, "Ok"), 67) << term.Text();
 
-  // The question on leaving, on the smallest screen.
   term.Send(VtKeys::Alt('d'));
   term.SendEsc();
   ASSERT_TRUE(term.WaitForWordsGone("Edit Ions", 10000)) << term.Text();
+
+  // The comment list editor opened on each size: every button whole inside
+  // the frame, none over the frame or the scroll bar.
+  auto buttonsInside = [&](int columns) {
+    for (const std::string word : {"Add ", "Edit ", "Delete ", "Cancel ", "Ok "}) {
+      bool inside = false;
+      for (int y = 3; y < term.Rows() - 1 && !inside; ++y) {
+        const int at = ColumnOf(y, word);
+        inside = at > 1 && at + static_cast<int>(word.size()) <= columns - 2;
+      }
+      if (!inside) return false;
+    }
+    return true;
+  };
+  for (const TSize& size : {TSize{60, 20}, TSize{40, 12}, TSize{30, 10}, TSize{80, 25}}) {
+    SCOPED_TRACE("comments " + std::to_string(size.columns) + "x" + std::to_string(size.rows));
+    term.Resize(size.columns, size.rows);
+    term.Send(VtKeys::F(2));
+    ASSERT_TRUE(WaitForWords("List to edit")) << term.Text();
+    if (size.columns == 60) term.Send(VtKeys::Up);  // from the ions to the second comments
+    term.Send(VtKeys::Enter);
+    ASSERT_TRUE(term.WaitFor(
+        [&] {
+          return term.Words().find("Edit Comments") != std::string::npos && ColumnOf(2, "╔") == 1 &&
+                 ColumnOf(2, "╗") == size.columns - 2 && buttonsInside(size.columns);
+        },
+        10000))
+        << term.Text();
+    if (size.columns == 80) {
+      EXPECT_EQ(ColumnOf(3, "Add"), 7) << "the designed row of buttons\n" << term.Text();
+      EXPECT_EQ(ColumnOf(3, "Ok"), 67) << term.Text();
+    }
+    term.SendEsc();
+    ASSERT_TRUE(term.WaitForWordsGone("Edit Comments", 10000)) << term.Text();
+  }
+
+  // The question on leaving, on the smallest screen.
   term.Resize(30, 10);
   term.Send(VtKeys::Alt('x'));
   ASSERT_TRUE(WaitForWords("Save them before leaving? Yes No Cancel")) << term.Text();
