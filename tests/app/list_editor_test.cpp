@@ -430,7 +430,11 @@ TEST_F(ListEditorTest, IonEntryChangesBothListsAndFocusesTheIon) {
         },
         [&] { EnterIon(std::nullopt, std::nullopt, "2"); },
         // Chloride is a known ion: the teacher is asked, and Yes stores it.
-        Told("Chloride is usually Cl, valence 1, negative. Store it as entered?")},
+        [&] {
+          EXPECT_TRUE(Shows("Chloride is usually Cl, valence 1, negative. Store it as entered?"))
+              << screen->Picture();
+          Key(kbAltY);
+        }},
        unchanged,
        1,
        [&] { EXPECT_EQ(IonNamed("Chloride").Valence, 2); }},
@@ -1352,9 +1356,11 @@ TEST_F(ListEditorTest, AKnownIonEnteredUnlikeTheReferenceIsQuestioned) {
             },
             // Names are known whatever their case; a sign alone departs too.
             [&] { EnterIon("CHLORATE", "ClO3", "1", true); },
-            asked("Chlorate is usually ClO3, valence 1, negative. Store it as entered?", kbAltN),
+            // A reflexive Enter is No: the slip is not stored.
+            asked("Chlorate is usually ClO3, valence 1, negative. Store it as entered?", kbEnter),
             [&] {
               EXPECT_EQ(FocusedField(), 3);
+              EXPECT_EQ(Names().size(), 3U) << "nothing stored yet";
               Key(' ');
               Key(kbEnter);
             },
