@@ -1611,6 +1611,11 @@ TEST_F(ListEditorTest, AFullFieldAndARefusedCharacterAreToldWhereTheyAreTyped) {
              "pfel");
          Key(kbRefusedChar);
          Key(kbRefusedChar);
+       },
+       [&] {
+         const std::string refused = "Refused: CLUB.DTA cannot hold that character.";
+         EXPECT_EQ(status->Note(), refused) << "the second refusal keeps the note";
+         EXPECT_NE(StatusRow().find(refused), std::string::npos) << StatusRow();
          Type("x");
        },
        [&] {
@@ -1618,8 +1623,7 @@ TEST_F(ListEditorTest, AFullFieldAndARefusedCharacterAreToldWhereTheyAreTyped) {
              ShowsBytes("\x8E"
                         "pfelx"))
              << screen->Picture();
-         EXPECT_EQ(status->Note(), "Refused: a character outside the CP437 set.")
-             << "the note stays while the typing goes on";
+         EXPECT_EQ(status->Note(), "") << "gone with the next key taken";
          Key(kbEsc);
        },
        [&] { Key(kbEsc); }, [&] { screen->PushCommand(cmQuit); }});

@@ -143,18 +143,21 @@ int TStatusLine::ItemAt(int x) const {
   return -1;
 }
 
-void TStatusLine::ShowNote(std::string_view text, bool keepWhileTyping) {
+void TStatusLine::ShowNote(std::string_view text, TNoteEnd ends) {
   note_ = std::string(text);
-  noteKeptWhileTyping_ = keepWhileTyping;
+  noteEnd_ = ends;
   DrawView();
 }
 
 void TStatusLine::EndNoteBy(const TEvent& event) {
   if (note_.empty() || (event.what != evKeyDown && event.what != evMouseDown)) return;
-  const uint16_t key = event.keyDown.keyCode;
-  const bool typing = event.what == evKeyDown &&
-                      ((key < 0x100 && event.keyDown.charCode != 0) || key == kbRefusedChar);
-  if (typing && noteKeptWhileTyping_) return;
+  if (event.what == evKeyDown) {
+    const uint16_t key = event.keyDown.keyCode;
+    const bool refused = key == kbRefusedChar;
+    const bool typing = refused || (key < 0x100 && event.keyDown.charCode != 0);
+    if (noteEnd_ == TNoteEnd::KeyOtherThanTyping && typing) return;
+    if (noteEnd_ == TNoteEnd::AcceptedKey && refused) return;
+  }
   note_.clear();
   DrawView();
 }

@@ -156,4 +156,33 @@ TEST_F(StatusLineTest, NarrowScreenShowsTheItemsThatFit) {
   EXPECT_EQ(Key(kbAltX).what, evCommand) << "an item left out keeps its key";
 }
 
+TEST_F(StatusLineTest, ANoteEndsAtTheKeysItsKindSays) {
+  using TEnd = TStatusLine::TNoteEnd;
+  const TEvent typed = TEvent::Char('x');
+  const TEvent refused = TEvent::Key(kbRefusedChar);
+  const TEvent named = TEvent::Key(kbRight);
+  struct {
+    TEnd ends;
+    const TEvent& key;
+    bool stays;
+  } const cases[] = {
+      {TEnd::AnyKey, typed, false},
+      {TEnd::AnyKey, refused, false},
+      {TEnd::AnyKey, named, false},
+      {TEnd::KeyOtherThanTyping, typed, true},
+      {TEnd::KeyOtherThanTyping, refused, true},
+      {TEnd::KeyOtherThanTyping, named, false},
+      {TEnd::AcceptedKey, typed, false},
+      {TEnd::AcceptedKey, refused, true},
+      {TEnd::AcceptedKey, named, false},
+  };
+  for (const auto& c : cases) {
+    screen.status->ShowNote("A note.", c.ends);
+    TEvent event = c.key;
+    screen.status->HandleEvent(event);
+    EXPECT_EQ(screen.status->Note().empty(), !c.stays)
+        << static_cast<int>(c.ends) << " key " << c.key.keyDown.keyCode;
+  }
+}
+
 }  // namespace
