@@ -1584,6 +1584,25 @@ TEST_F(ListEditorTest, ASaveIsToldOnTheStatusLineUntilTheNextKey) {
        }});
 }
 
+TEST_F(ListEditorTest, ALongSaveNoteIsShownWholeAtEightyColumns) {
+  std::vector<Ion> ions;
+  for (int i = 0; i < 28; ++i) ions.push_back({"Ion " + std::to_string(10 + i), "X", 1, 1});
+  std::vector<std::string> first, second;
+  for (int i = 0; i < 9; ++i) first.push_back("First " + std::to_string(i));
+  for (int i = 0; i < 8; ++i) second.push_back("Second " + std::to_string(i));
+  const std::string saved = "CLUB.DTA saved: 28 ions, 9 and 8 comments.";
+  Run(IonList(ions, 60, 5) + StringList(first) + StringList(second),
+      {[&] { OpenList(2); }, [&] { Key(kbAltO); },
+       [&] {
+         EXPECT_NE(StatusRow().find(" " + saved + " "), std::string::npos) << StatusRow();
+         Key(kbRight);
+       },
+       [&] {
+         EXPECT_NE(StatusRow().find("Alt-X Exit"), std::string::npos) << "back after the note";
+         screen->PushCommand(cmQuit);
+       }});
+}
+
 TEST_F(ListEditorTest, AFullFieldAndARefusedCharacterAreToldWhereTheyAreTyped) {
   TStatusLine* status = nullptr;
   Run(IonList({}) + StringList({"Good"}) + StringList({"Try again."}),

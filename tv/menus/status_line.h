@@ -83,6 +83,10 @@ class TStatusLine : public TView {
  private:
   /// Whether `item` takes room on the line now.
   bool Shows(const TStatusItem& item) const;
+  /// The indexes in CurrentDef of the items shown now, left to right: those
+  /// Shows allows that the line holds, fewer while a note needs their room.
+  std::vector<size_t> ShownItems() const;
+  static int ItemWidth(const TStatusItem& item);
   /// The columns the shown items take.
   int ItemsWidth() const;
   /// Drops a note that the key or click in `event` ends.
