@@ -193,7 +193,7 @@ void TListEditDialog::HandleEvent(TEvent& event) {
   if (event.what == evKeyDown && event.keyDown.keyCode == kbAltBack) {
     // The dialog's own key, before the focused control could take it.
     ClearEvent(event);
-    (void)Undo();
+    if (!Undo() && StatusLine != nullptr) StatusLine->ShowNote("Nothing to undo.");
     return;
   }
   RouteKeysToList(event);

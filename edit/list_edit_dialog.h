@@ -43,7 +43,8 @@ class TListEditDialog : public TDialog {
   /// Characters typed without Alt find an entry whatever has the focus; a
   /// button is pressed by Alt and its letter, or by Enter or Space on it.
   /// Alt-Backspace, whatever has the focus, undoes the last change not yet
-  /// undone since the dialog opened and focuses the entry it restored.
+  /// undone since the dialog opened and focuses the entry it restored; with
+  /// none, the status line says "Nothing to undo." until the next key.
   void HandleEvent(TEvent& event) override;
 
   /// Takes back the last add, edit or delete of this dialog that is not yet

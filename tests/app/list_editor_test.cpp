@@ -784,10 +784,20 @@ TEST_F(ListEditorTest, AltBackspaceUndoesCommentChanges) {
        },
        [&] {
          EXPECT_EQ(Focused(), 3) << "the Good restored";
+         EXPECT_EQ(StatusLine->Note(), "");
          Key(kbAltBack);
        },
        [&] {
          EXPECT_EQ(Items(*app->FirstComments), stored);
+         Key(kbAltBack);  // nothing left
+       },
+       [&] {
+         EXPECT_EQ(Items(*app->FirstComments), stored);
+         EXPECT_NE(StatusRow().find("Nothing to undo."), std::string::npos) << StatusRow();
+         Key(kbDown);
+       },
+       [&] {
+         EXPECT_EQ(StatusRow().find("Nothing to undo."), std::string::npos) << "until the next key";
          Key(kbAltO);
        }});
   EXPECT_EQ(DataFile(), IonList({}) + StringList(stored) + StringList({}));
