@@ -1596,8 +1596,11 @@ TEST_F(ListEditorTest, ASaveIsToldOnTheStatusLineUntilTheNextKey) {
 
 TEST_F(ListEditorTest, ALongSaveNoteIsShownWholeAtEightyColumns) {
   std::vector<Ion> ions;
+  ions.reserve(28);
   for (int i = 0; i < 28; ++i) ions.push_back({"Ion " + std::to_string(10 + i), "X", 1, 1});
   std::vector<std::string> first, second;
+  first.reserve(9);
+  second.reserve(8);
   for (int i = 0; i < 9; ++i) first.push_back("First " + std::to_string(i));
   for (int i = 0; i < 8; ++i) second.push_back("Second " + std::to_string(i));
   const std::string saved = "CLUB.DTA saved: 28 ions, 9 and 8 comments.";

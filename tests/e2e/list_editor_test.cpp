@@ -5,8 +5,10 @@
 // no integer, the 60-ion rule, the mouse, the question on leaving, twin
 // entries, a refused ion, undo, a save on a full disk, the known ions
 // offered while typing and questioned when entered otherwise; every dialog
-// whole at 60x20, 40x12 and 30x10 and back at its design at 80x25; finding
-// entries by typing, Home, End, the wheel and the arrows with Ok focused.
+// whole at 60x20, 40x12 and 30x10 and back at its design at 80x25, the
+// comment list editor also opened on each; finding entries by typing, also
+// while a button has the focus, Home, End, the wheel and the arrows with Ok
+// focused.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>

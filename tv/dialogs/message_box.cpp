@@ -86,7 +86,7 @@ void InsertButtons(TDialog& box, const std::vector<const TButtonKind*>& buttons,
     if (isDefault) focused = button;
     x += row.width + row.gap;
   }
-  focused->Select();
+  if (focused != nullptr) focused->Select();
 }
 
 }  // namespace
