@@ -44,6 +44,7 @@ TEdApp::TEdApp(const TDriverFactory& openDriver, const std::string& dataPath) {
   // Every kind that ED.REZ or CLUB.DTA holds is registered before either is
   // read.
   RegisterEditorTypes();
+  RefusedCharacterNote = "Refused: CLUB.DTA cannot hold that character.";
 
   if (std::string error = OpenResFile(); !error.empty()) FailStartup(error);
   // Without either bar the user could give no command, not even quit.

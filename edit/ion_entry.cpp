@@ -137,7 +137,9 @@ std::optional<TIonField> CheckAgreesWithReference(const TIonEntry& entry) {
       std::string(known.Name) + " is usually " + std::string(known.Ion->Symbol) + ", valence " +
       std::to_string(known.Ion->Valence) + ", " + (known.Ion->Positive ? "positive" : "negative") +
       ". Store it as entered?";
-  if (MessageBox(question, mfConfirmation | mfYesButton | mfNoButton) == cmYes) return std::nullopt;
+  // No is the default: a reflexive Enter must not store the slip.
+  if (MessageBox(question, mfConfirmation | mfYesButton | mfNoButton | mfNoIsDefault) == cmYes)
+    return std::nullopt;
   if (entry.Declined != nullptr) *entry.Declined = record;
   return FieldDeparting(record, *known.Ion);
 }

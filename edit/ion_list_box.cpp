@@ -8,6 +8,7 @@ namespace {
 
 constexpr size_t kNameColumns = 12;
 constexpr size_t kSymbolColumns = 7;
+constexpr char kCutMark = '\x10';  // the right-pointing triangle, as lists mark a cut
 
 void AppendPadded(std::string& text, std::string_view field, size_t columns) {
   text += field;
@@ -15,19 +16,45 @@ void AppendPadded(std::string& text, std::string_view field, size_t columns) {
   text += ' ';
 }
 
+// The first letters of `name` and the mark, in `columns` in all.
+std::string MarkedCut(std::string_view name, size_t columns) {
+  if (columns == 0) return "";
+  return std::string(name.substr(0, std::min(name.size(), columns - 1))) + kCutMark;
+}
+
 }  // namespace
 
 std::string IonItemText(const TIon& ion, size_t width) {
-  std::string text;
-  AppendPadded(text, StrOf(ion.Name.get()), kNameColumns);
-  AppendPadded(text, StrOf(ion.Symbol.get()), kSymbolColumns);
-  const std::string valence = std::to_string(ion.Valence) + (ion.Flag != 0 ? '+' : '-');
+  const std::string_view name = StrOf(ion.Name.get());
+  const std::string_view symbol = StrOf(ion.Symbol.get());
   // A stored valence may have up to six characters; it is never cut, since
   // a cut number reads as another number.
-  if (text.size() + valence.size() > width && width >= valence.size()) {
+  const std::string valence = std::to_string(ion.Valence) + (ion.Flag != 0 ? '+' : '-');
+  std::string text;
+  AppendPadded(text, name, kNameColumns);
+  AppendPadded(text, symbol, kSymbolColumns);
+  if (text.size() + valence.size() <= width) return text + valence;
+  // Too narrow: the blanks after the symbol give way first, one kept, so
+  // that the symbols stay in their column.
+  const size_t symbolEnd = std::max(name.size(), kNameColumns) + 1 + symbol.size();
+  if (symbolEnd + 1 + valence.size() <= width) {
     text.resize(width - valence.size());
+    return text + valence;
   }
-  return text + valence;
+  // Then the symbol and the valence close up at the right, a blank apart,
+  // and the name gives way before them. A cut symbol would run into the
+  // valence and read as another formula, so it is never cut.
+  const std::string formula =
+      symbol.empty() ? valence : std::string(symbol).append(" ").append(valence);
+  if (formula.size() + 3 <= width) {  // a letter of the name, the mark, a blank
+    const size_t nameColumns = width - formula.size() - 1;
+    std::string shown =
+        name.size() <= nameColumns ? std::string(name) : MarkedCut(name, nameColumns);
+    shown.resize(nameColumns, ' ');
+    return shown + ' ' + formula;
+  }
+  // Not even the formula fits: the name alone, marked as not the whole.
+  return MarkedCut(name, width);
 }
 
 TIonListBox::TIonListBox(const TRect& bounds, uint16_t numCols, TScrollBar* vScrollBar,
@@ -45,6 +72,11 @@ std::string TIonListBox::GetText(int item, int maxLen) {
   std::string text = IonItemText(*ion, static_cast<size_t>(std::max(shown, 1)));
   if (text.size() > static_cast<size_t>(maxLen)) text.resize(static_cast<size_t>(maxLen));
   return text;
+}
+
+std::string TIonListBox::SearchText(int item) {
+  const TIon* ion = item >= 0 && item < ItemCount() ? ions_->At(item) : nullptr;
+  return ion != nullptr ? IonItemText(*ion) : "";
 }
 
 void TIonListBox::NewList(TStringCollection* /*list*/) {

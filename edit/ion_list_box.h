@@ -12,9 +12,11 @@
 /// The text of one ion as the list shows it: the name in 12 columns, the
 /// symbol in 7, then the valence and "+" for a positive ion (its flag set)
 /// or "-": "Sodium       Na      1+". Longer names and symbols are shown
-/// whole and push the rest to the right. Within `width` columns the valence
-/// and its sign are always shown whole: what does not fit is cut from the
-/// name and symbol before them.
+/// whole and push the rest to the right. Where that is wider than `width`,
+/// the symbol and valence close up at the right ("Su\x10 SO4 2-"): the name is
+/// cut first, its cut marked with the list's \x10, and the symbol is never
+/// cut; where not even they fit, the name alone is shown, cut and marked
+/// ("Sulfate\x10").
 std::string IonItemText(const TIon& ion, size_t width = std::string::npos);
 
 class TIonListBox : public TListBox {
@@ -25,6 +27,8 @@ class TIonListBox : public TListBox {
   /// The ion at `item` as IonItemText gives it, within what a column shows
   /// and at most `maxLen`; "" for an item the list does not hold.
   std::string GetText(int item, int maxLen) override;
+  /// The ion's whole text, its name first, however narrow the column.
+  std::string SearchText(int item) override;
   /// Shows the ions from the first one; the box has no string list, so
   /// `list` is not used.
   void NewList(TStringCollection* list) override;

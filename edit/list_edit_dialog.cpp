@@ -171,22 +171,32 @@ bool TListEditDialog::IsListMovementKey(uint16_t keyCode) {
   }
 }
 
-void TListEditDialog::RouteMovementToList(TEvent& event) {
+bool TListEditDialog::IsListSearchKey(const TEvent& event) {
+  // A plain character, Alt not held; a space presses a focused button.
+  const uint16_t key = event.keyDown.keyCode;
+  if (key == kbBack) return true;
+  return key > ' ' && key < 0x100 && event.keyDown.charCode != 0 &&
+         (event.keyDown.controlKeyState & kbAltState) == 0;
+}
+
+void TListEditDialog::RouteKeysToList(TEvent& event) {
   // The keys that move in the list move in it wherever the focus is, so an
-  // arrow pressed on a button steps one row, not a column of the scroll bar.
-  if (event.what != evKeyDown || Current == ListBox || !IsListMovementKey(event.keyDown.keyCode))
-    return;
-  ListBox->HandleEvent(event);
+  // arrow pressed on a button steps one row, not a column of the scroll bar;
+  // and typed letters find an entry rather than press the button whose hot
+  // key they are (Alt and the letter does that).
+  if (event.what != evKeyDown || Current == ListBox) return;
+  if (IsListMovementKey(event.keyDown.keyCode) || IsListSearchKey(event))
+    ListBox->HandleEvent(event);
 }
 
 void TListEditDialog::HandleEvent(TEvent& event) {
   if (event.what == evKeyDown && event.keyDown.keyCode == kbAltBack) {
     // The dialog's own key, before the focused control could take it.
     ClearEvent(event);
-    (void)Undo();
+    if (!Undo() && StatusLine != nullptr) StatusLine->ShowNote("Nothing to undo.");
     return;
   }
-  RouteMovementToList(event);
+  RouteKeysToList(event);
   TDialog::HandleEvent(event);
   if (event.what == evBroadcast && event.message.command == cmListItemSelected &&
       event.message.infoPtr == ListBox) {

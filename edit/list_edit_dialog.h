@@ -40,8 +40,11 @@ class TListEditDialog : public TDialog {
   /// command, ListData is read from the dialog, the list editor's commands
   /// are carried out, and the list box is brought up to date with its list.
   /// A double click on an item (or Space) edits it, as the Edit button does.
+  /// Characters typed without Alt find an entry whatever has the focus; a
+  /// button is pressed by Alt and its letter, or by Enter or Space on it.
   /// Alt-Backspace, whatever has the focus, undoes the last change not yet
-  /// undone since the dialog opened and focuses the entry it restored.
+  /// undone since the dialog opened and focuses the entry it restored; with
+  /// none, the status line says "Nothing to undo." until the next key.
   void HandleEvent(TEvent& event) override;
 
   /// Takes back the last add, edit or delete of this dialog that is not yet
@@ -75,10 +78,12 @@ class TListEditDialog : public TDialog {
   /// else spread over as few rows as the width needs (one row high on a low
   /// screen), and the list box in the rest.
   void ArrangeControls() override;
-  /// The keys that move the focus in the list go to the list box even while
-  /// another control has the focus.
-  void RouteMovementToList(TEvent& event);
+  /// The keys that move the focus in the list, and the characters typed to
+  /// find an entry (with Backspace), go to the list box even while another
+  /// control has the focus.
+  void RouteKeysToList(TEvent& event);
   static bool IsListMovementKey(uint16_t keyCode);
+  static bool IsListSearchKey(const TEvent& event);
   /// The focused entry as the status line shows it ("" for none).
   std::string FocusedEntryText() const;
   void ShowFocusedOnStatusLine();

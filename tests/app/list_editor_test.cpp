@@ -250,6 +250,42 @@ class ListEditorTest : public ::testing::Test {
     return content.size() >= before.size() ? content : content + before.substr(content.size());
   }
 
+  std::vector<TButton*> EditorButtons() const {
+    std::vector<TButton*> buttons;
+    for (const auto& view : Editor()->SubViews()) {
+      if (auto* button = dynamic_cast<TButton*>(view.get())) buttons.push_back(button);
+    }
+    return buttons;
+  }
+  // The editor on a screen of `size`: one cell in from the sides, its
+  // buttons inside the frame and apart, the list below them.
+  void ExpectEditorFits(TPoint size) const {
+    SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+    TListEditDialog* editor = Editor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->GetBounds(), TRect(1, 1, size.x - 1, size.y - 1))
+        << "one cell in from the sides, the bottom row under the status line";
+    // The interior rows above the hidden bottom frame row.
+    const TRect shown(1, 1, editor->Size.x - 1, editor->Size.y - 1);
+    int below = 0;
+    std::vector<TRect> taken;
+    for (TButton* button : EditorButtons()) {
+      TRect within = button->GetBounds();
+      within.Intersect(shown);
+      EXPECT_EQ(within, button->GetBounds()) << button->Title << " inside the frame";
+      for (const TRect& other : taken) {
+        TRect both = other;
+        both.Intersect(button->GetBounds());
+        EXPECT_TRUE(both.Empty()) << button->Title << " lies over another button";
+      }
+      taken.push_back(button->GetBounds());
+      below = std::max(below, button->GetBounds().b.y);
+    }
+    const TRect list = editor->ListBox->GetBounds();
+    EXPECT_EQ(list, TRect(1, below, editor->Size.x - 1, editor->Size.y - 1));
+    EXPECT_GE(list.b.y - list.a.y, 2) << "rows of the list to see";
+  }
+
   app_test::TWorkingFolder folder;
   std::unique_ptr<TEdApp> app;
   THeadlessDriver* screen = nullptr;
@@ -394,7 +430,11 @@ TEST_F(ListEditorTest, IonEntryChangesBothListsAndFocusesTheIon) {
         },
         [&] { EnterIon(std::nullopt, std::nullopt, "2"); },
         // Chloride is a known ion: the teacher is asked, and Yes stores it.
-        Told("Chloride is usually Cl, valence 1, negative. Store it as entered?")},
+        [&] {
+          EXPECT_TRUE(Shows("Chloride is usually Cl, valence 1, negative. Store it as entered?"))
+              << screen->Picture();
+          Key(kbAltY);
+        }},
        unchanged,
        1,
        [&] { EXPECT_EQ(IonNamed("Chloride").Valence, 2); }},
@@ -744,10 +784,20 @@ TEST_F(ListEditorTest, AltBackspaceUndoesCommentChanges) {
        },
        [&] {
          EXPECT_EQ(Focused(), 3) << "the Good restored";
+         EXPECT_EQ(StatusLine->Note(), "");
          Key(kbAltBack);
        },
        [&] {
          EXPECT_EQ(Items(*app->FirstComments), stored);
+         Key(kbAltBack);  // nothing left
+       },
+       [&] {
+         EXPECT_EQ(Items(*app->FirstComments), stored);
+         EXPECT_NE(StatusRow().find("Nothing to undo."), std::string::npos) << StatusRow();
+         Key(kbDown);
+       },
+       [&] {
+         EXPECT_EQ(StatusRow().find("Nothing to undo."), std::string::npos) << "until the next key";
          Key(kbAltO);
        }});
   EXPECT_EQ(DataFile(), IonList({}) + StringList(stored) + StringList({}));
@@ -1349,9 +1399,11 @@ TEST_F(ListEditorTest, AKnownIonEnteredUnlikeTheReferenceIsQuestioned) {
             },
             // Names are known whatever their case; a sign alone departs too.
             [&] { EnterIon("CHLORATE", "ClO3", "1", true); },
-            asked("Chlorate is usually ClO3, valence 1, negative. Store it as entered?", kbAltN),
+            // A reflexive Enter is No: the slip is not stored.
+            asked("Chlorate is usually ClO3, valence 1, negative. Store it as entered?", kbEnter),
             [&] {
               EXPECT_EQ(FocusedField(), 3);
+              EXPECT_EQ(Names().size(), 3U) << "nothing stored yet";
               Key(' ');
               Key(kbEnter);
             },
@@ -1439,6 +1491,58 @@ TEST_F(ListEditorTest, TypedLettersInTheListFindTheFirstEntryThatStartsWithThem)
        [&] { screen->PushCommand(cmQuit); }});
 }
 
+TEST_F(ListEditorTest, LettersTypedOnAButtonFindAnEntryAndPressNothing) {
+  // Each name starts with the hot key of a button.
+  const std::vector<Ion> ions = {{"Ammonium", "NH4", 1, 1},
+                                 {"Carbonate", "CO3", 2, 0},
+                                 {"Dichromate", "Cr2O7", 2, 0},
+                                 {"Ethanoate", "C2H3O2", 1, 0},
+                                 {"Oxide", "O", 2, 0}};
+  auto findsOnly = [&](std::string_view letters, int found) {
+    return [this, letters, found] {
+      EXPECT_TRUE(Shows("Edit Ions")) << "nothing pressed\n" << screen->Picture();
+      EXPECT_EQ(app->Ions->Count(), 5) << "nothing added or deleted";
+      EXPECT_EQ(Focused(), found) << letters;
+      EXPECT_NE(EditorFocus(), Editor()->ListBox) << "the focus stays on the button";
+      for (size_t i = 0; i < letters.size(); ++i) Key(kbBack);  // a new search
+    };
+  };
+  Run(IonList(ions) + kComments,
+      {[&] { OpenList(2); }, [&] { Type("o"); }, findsOnly("o", 4), [&] { Type("D"); },
+       findsOnly("D", 2), [&] { Type("ca"); }, findsOnly("ca", 1),
+       [&] {
+         Type("e");
+         Key(kbBack);
+         Key(kbAltE);  // Alt and the letter still press the button
+       },
+       [&] {
+         EXPECT_EQ(Typed(), "Ethanoate/C2H3O2/1") << screen->Picture();
+         Key(kbEsc);
+       },
+       // Back in the editor after the ion dialog: the letters find again.
+       [&] { Type("a"); }, findsOnly("a", 0),
+       [&] {
+         for (int i = 0; i < 3; ++i) Key(kbShiftTab);  // from Ok onto Edit
+         Type("x");                                    // nothing starts so: the focus stays
+         Key(kbEnter);                                 // Enter on the focused button presses it
+       },
+       [&] {
+         EXPECT_EQ(Typed(), "Ammonium/NH4/1") << screen->Picture();
+         Key(kbEsc);
+       },
+       [&] {
+         Key(kbShiftTab);  // onto Add; Space presses it
+         Key(' ');
+       },
+       [&] {
+         EXPECT_TRUE(Shows("Symbol")) << screen->Picture();
+         EXPECT_EQ(Typed().substr(0, 2), "//") << "an empty ion to add";
+         Key(kbEsc);
+       },
+       [&] { Key(kbAltC); }, [&] { screen->PushCommand(cmQuit); }});
+  EXPECT_EQ(app->Ions->Count(), 5);
+}
+
 TEST_F(ListEditorTest, TheStatusLineNamesTheListAndShowsTheFocusedEntryWhole) {
   const std::string mainKeys = " F1 Help  F2 Edit a list  Alt-X Exit";
   Run(IonList({{"Iron", "Fe", 3, 1}, {"Oxide", "O", 2, 0}}) + ThirtyComments(),
@@ -1523,6 +1627,28 @@ TEST_F(ListEditorTest, ASaveIsToldOnTheStatusLineUntilTheNextKey) {
        }});
 }
 
+TEST_F(ListEditorTest, ALongSaveNoteIsShownWholeAtEightyColumns) {
+  std::vector<Ion> ions;
+  ions.reserve(28);
+  for (int i = 0; i < 28; ++i) ions.push_back({"Ion " + std::to_string(10 + i), "X", 1, 1});
+  std::vector<std::string> first, second;
+  first.reserve(9);
+  second.reserve(8);
+  for (int i = 0; i < 9; ++i) first.push_back("First " + std::to_string(i));
+  for (int i = 0; i < 8; ++i) second.push_back("Second " + std::to_string(i));
+  const std::string saved = "CLUB.DTA saved: 28 ions, 9 and 8 comments.";
+  Run(IonList(ions, 60, 5) + StringList(first) + StringList(second),
+      {[&] { OpenList(2); }, [&] { Key(kbAltO); },
+       [&] {
+         EXPECT_NE(StatusRow().find(" " + saved + " "), std::string::npos) << StatusRow();
+         Key(kbRight);
+       },
+       [&] {
+         EXPECT_NE(StatusRow().find("Alt-X Exit"), std::string::npos) << "back after the note";
+         screen->PushCommand(cmQuit);
+       }});
+}
+
 TEST_F(ListEditorTest, AFullFieldAndARefusedCharacterAreToldWhereTheyAreTyped) {
   TStatusLine* status = nullptr;
   Run(IonList({}) + StringList({"Good"}) + StringList({"Try again."}),
@@ -1550,6 +1676,11 @@ TEST_F(ListEditorTest, AFullFieldAndARefusedCharacterAreToldWhereTheyAreTyped) {
              "pfel");
          Key(kbRefusedChar);
          Key(kbRefusedChar);
+       },
+       [&] {
+         const std::string refused = "Refused: CLUB.DTA cannot hold that character.";
+         EXPECT_EQ(status->Note(), refused) << "the second refusal keeps the note";
+         EXPECT_NE(StatusRow().find(refused), std::string::npos) << StatusRow();
          Type("x");
        },
        [&] {
@@ -1557,57 +1688,52 @@ TEST_F(ListEditorTest, AFullFieldAndARefusedCharacterAreToldWhereTheyAreTyped) {
              ShowsBytes("\x8E"
                         "pfelx"))
              << screen->Picture();
-         EXPECT_EQ(status->Note(), "Refused: a character outside the CP437 set.")
-             << "the note stays while the typing goes on";
+         EXPECT_EQ(status->Note(), "") << "gone with the next key taken";
          Key(kbEsc);
        },
        [&] { Key(kbEsc); }, [&] { screen->PushCommand(cmQuit); }});
 }
 
+TEST_F(ListEditorTest, EachEditorOpenedOnASmallScreenShowsEveryButtonAndComesBack) {
+  std::vector<std::function<void()>> script;
+  for (int choice : {0, 2}) {  // the first comments, the ions
+    for (TPoint size : {TPoint{60, 20}, TPoint{40, 12}, TPoint{30, 10}}) {
+      script.emplace_back([&, choice, size] {
+        screen->Resize(size);
+        OpenList(choice);
+      });
+      script.emplace_back([&, size] {
+        ExpectEditorFits(size);
+        for (const char* title : {"Add", "Edit", "Delete", "Cancel", "Ok"})
+          EXPECT_TRUE(Shows(title)) << title << "\n" << screen->Picture();
+        screen->Resize({80, 25});
+        Key(kbDown);
+      });
+      script.emplace_back([&] {
+        const std::vector<TButton*> buttons = EditorButtons();
+        for (size_t i = 0; i < buttons.size(); ++i) {
+          const int left = 3 + 15 * static_cast<int>(i);
+          EXPECT_EQ(buttons[i]->GetBounds(), TRect(left, 1, left + 10, 3)) << "the designed row";
+        }
+        Key(kbEsc);
+      });
+    }
+  }
+  script.emplace_back([&] { screen->PushCommand(cmQuit); });
+  Run(IonList(kThreeIons) + ThirtyComments(), std::move(script));
+}
+
 TEST_F(ListEditorTest, TheEditorFitsEachScreenSizeAndComesBackToItsDesign) {
-  auto buttonsOf = [&] {
-    std::vector<TButton*> buttons;
-    for (const auto& view : Editor()->SubViews()) {
-      if (auto* button = dynamic_cast<TButton*>(view.get())) buttons.push_back(button);
-    }
-    return buttons;
-  };
-  auto expectFits = [&](TPoint size) {
-    SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
-    TListEditDialog* editor = Editor();
-    ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->GetBounds(), TRect(1, 1, size.x - 1, size.y - 1))
-        << "one cell in from the sides, the bottom row under the status line";
-    // The interior rows above the hidden bottom frame row.
-    const TRect shown(1, 1, editor->Size.x - 1, editor->Size.y - 1);
-    int below = 0;
-    std::vector<TRect> taken;
-    for (TButton* button : buttonsOf()) {
-      TRect within = button->GetBounds();
-      within.Intersect(shown);
-      EXPECT_EQ(within, button->GetBounds()) << button->Title << " inside the frame";
-      for (const TRect& other : taken) {
-        TRect both = other;
-        both.Intersect(button->GetBounds());
-        EXPECT_TRUE(both.Empty()) << button->Title << " lies over another button";
-      }
-      taken.push_back(button->GetBounds());
-      below = std::max(below, button->GetBounds().b.y);
-    }
-    const TRect list = editor->ListBox->GetBounds();
-    EXPECT_EQ(list, TRect(1, below, editor->Size.x - 1, editor->Size.y - 1));
-    EXPECT_GE(list.b.y - list.a.y, 2) << "rows of the list to see";
-  };
   std::vector<std::function<void()>> script = {[&] { OpenList(0); }};
   for (TPoint size : {TPoint{60, 20}, TPoint{40, 12}, TPoint{30, 10}, TPoint{80, 25}}) {
     script.emplace_back([&, size] {
       screen->Resize(size);
       screen->PushKey(kbDown);  // a turn of the loop after the resize
     });
-    script.emplace_back([&, size] { expectFits(size); });
+    script.emplace_back([&, size] { ExpectEditorFits(size); });
   }
   script.emplace_back([&] {
-    const std::vector<TButton*> buttons = buttonsOf();
+    const std::vector<TButton*> buttons = EditorButtons();
     for (size_t i = 0; i < buttons.size(); ++i) {
       const int left = 3 + 15 * static_cast<int>(i);
       EXPECT_EQ(buttons[i]->GetBounds(), TRect(left, 1, left + 10, 3)) << "the designed row";

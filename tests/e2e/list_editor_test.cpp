@@ -5,8 +5,10 @@
 // no integer, the 60-ion rule, the mouse, the question on leaving, twin
 // entries, a refused ion, undo, a save on a full disk, the known ions
 // offered while typing and questioned when entered otherwise; every dialog
-// whole at 60x20, 40x12 and 30x10 and back at its design at 80x25; finding
-// entries by typing, Home, End, the wheel and the arrows with Ok focused.
+// whole at 60x20, 40x12 and 30x10 and back at its design at 80x25, the
+// comment list editor also opened on each; finding entries by typing, also
+// while a button has the focus, Home, End, the wheel and the arrows with Ok
+// focused.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -589,10 +591,46 @@ TEST_F(ListEditorE2eTest, EveryDialogFitsSmallScreensAndComesBackToItsDesign) {
   EXPECT_EQ(ColumnOf(3, "Add"), 7) << "the designed row of buttons\n" << term.Text();
   EXPECT_EQ(ColumnOf(3, "Ok"), 67) << term.Text();
 
-  // The question on leaving, on the smallest screen.
   term.Send(VtKeys::Alt('d'));
   term.SendEsc();
   ASSERT_TRUE(term.WaitForWordsGone("Edit Ions", 10000)) << term.Text();
+
+  // The comment list editor opened on each size: every button whole inside
+  // the frame, none over the frame or the scroll bar.
+  auto buttonsInside = [&](int columns) {
+    for (const std::string word : {"Add ", "Edit ", "Delete ", "Cancel ", "Ok "}) {
+      bool inside = false;
+      for (int y = 3; y < term.Rows() - 1 && !inside; ++y) {
+        const int at = ColumnOf(y, word);
+        inside = at > 1 && at + static_cast<int>(word.size()) <= columns - 2;
+      }
+      if (!inside) return false;
+    }
+    return true;
+  };
+  for (const TSize& size : {TSize{60, 20}, TSize{40, 12}, TSize{30, 10}, TSize{80, 25}}) {
+    SCOPED_TRACE("comments " + std::to_string(size.columns) + "x" + std::to_string(size.rows));
+    term.Resize(size.columns, size.rows);
+    term.Send(VtKeys::F(2));
+    ASSERT_TRUE(WaitForWords("List to edit")) << term.Text();
+    if (size.columns == 60) term.Send(VtKeys::Up);  // from the ions to the second comments
+    term.Send(VtKeys::Enter);
+    ASSERT_TRUE(term.WaitFor(
+        [&] {
+          return term.Words().find("Edit Comments") != std::string::npos && ColumnOf(2, "╔") == 1 &&
+                 ColumnOf(2, "╗") == size.columns - 2 && buttonsInside(size.columns);
+        },
+        10000))
+        << term.Text();
+    if (size.columns == 80) {
+      EXPECT_EQ(ColumnOf(3, "Add"), 7) << "the designed row of buttons\n" << term.Text();
+      EXPECT_EQ(ColumnOf(3, "Ok"), 67) << term.Text();
+    }
+    term.SendEsc();
+    ASSERT_TRUE(term.WaitForWordsGone("Edit Comments", 10000)) << term.Text();
+  }
+
+  // The question on leaving, on the smallest screen.
   term.Resize(30, 10);
   term.Send(VtKeys::Alt('x'));
   ASSERT_TRUE(WaitForWords("Save them before leaving? Yes No Cancel")) << term.Text();
@@ -600,6 +638,34 @@ TEST_F(ListEditorE2eTest, EveryDialogFitsSmallScreensAndComesBackToItsDesign) {
   term.Send(VtKeys::Alt('n'));
   ASSERT_TRUE(term.WaitForExit(10000)) << term.Text();
   EXPECT_EQ(term.ExitCode(), 0);
+}
+
+TEST_F(ListEditorE2eTest, LettersTypedWhileAButtonHasTheFocusFindEntriesAndPressNothing) {
+  const std::string data = IonList(kFiveIons) + kFirst + kSecond;
+  Start(data);
+  OpenList(1, "Edit Ions");
+  ASSERT_TRUE(WaitForStatus("Calcium, Ca, valence 2, positive")) << StatusRow();
+  // Ok has the focus: "o" and "d" would save or delete, "s" finds Sodium.
+  term.Send("od");
+  term.Send("so");
+  ASSERT_TRUE(WaitForStatus("Sodium, Na, valence 1, positive")) << StatusRow();
+  EXPECT_TRUE(term.Words().find("Edit Ions") != std::string::npos) << term.Text();
+  term.Send(VtKeys::Alt('e'));
+  ASSERT_TRUE(WaitForWords("Symbol")) << term.Text();
+  term.SendEsc();
+  ASSERT_TRUE(WaitForGone("Symbol")) << term.Text();
+  // Back in the editor: "e" and "a" press nothing, "z" finds Zinc.
+  term.Send(VtKeys::Backspace);
+  term.Send(VtKeys::Backspace);
+  term.Send("ea");
+  term.Send("z");
+  ASSERT_TRUE(WaitForStatus("Zinc, Zn, valence 2, positive")) << StatusRow();
+  EXPECT_EQ(term.Words().find("Symbol"), std::string::npos) << term.Text();
+  term.Send(VtKeys::Alt('c'));
+  ASSERT_TRUE(WaitForGone("Edit Ions")) << term.Text();
+  term.Send(VtKeys::Alt('x'));
+  ExpectEndedWell();
+  EXPECT_EQ(DataFile(), data) << "nothing deleted, nothing saved";
 }
 
 TEST_F(ListEditorE2eTest, TypingHomeEndTheWheelAndTheArrowsFindEntries) {

@@ -52,7 +52,8 @@ void TProgram::InitProgram(std::unique_ptr<TDriver> driver) {
   if (menuBar) Insert(std::unique_ptr<TView>(std::move(menuBar)));
   Relayout();
   SetNoticeHandler([](std::string_view text) {
-    if (StatusLine != nullptr) StatusLine->ShowNote(text, true);
+    if (StatusLine != nullptr)
+      StatusLine->ShowNote(text, TStatusLine::TNoteEnd::KeyOtherThanTyping);
   });
 }
 
@@ -115,12 +116,14 @@ void TProgram::GetEvent(TEvent& event) {
   }
 }
 
-void TProgram::RefuseCharacter(TEvent& event) {
+void TProgram::RefuseCharacter(TEvent& event) const {
   if (event.what != evKeyDown || event.keyDown.keyCode != kbRefusedChar) return;
-  // The status line says so now, and its note stays while the typing or the
-  // paste goes on.
-  if (StatusLine != nullptr) StatusLine->HandleEvent(event);
-  ShowNotice("Refused: a character outside the CP437 set.");
+  // The status line says so now, and its note stays until a key is taken:
+  // a run of refused characters keeps it, the next accepted key ends it.
+  if (StatusLine != nullptr) {
+    StatusLine->HandleEvent(event);
+    StatusLine->ShowNote(RefusedCharacterNote, TStatusLine::TNoteEnd::AcceptedKey);
+  }
   event = TEvent();
 }
 

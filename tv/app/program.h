@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <memory>
+#include <string>
 
 #include "tv/platform/driver.h"
 #include "tv/views/desktop.h"
@@ -55,6 +56,10 @@ class TProgram : public TGroup {
   /// Lays out the bars and the desktop for the driver's screen size.
   void Relayout();
 
+  /// What the status line says of a character that the program cannot
+  /// take, in the words of the program's users.
+  std::string RefusedCharacterNote = "Refused: that character cannot be used here.";
+
   TDriver& Driver() { return *driver_; }
   bool HasDriver() const { return driver_ != nullptr; }
 
@@ -63,9 +68,9 @@ class TProgram : public TGroup {
   void PutCursorOn(const TView& view, bool shown);
   /// The topmost of the program's own views under the mouse.
   TView* TopmostAt(const TEvent& event) const;
-  /// A character that CP437 cannot hold is told on the status line and
-  /// goes no further.
-  static void RefuseCharacter(TEvent& event);
+  /// A character that CP437 cannot hold is told on the status line, as
+  /// RefusedCharacterNote, and goes no further.
+  void RefuseCharacter(TEvent& event) const;
 
   std::unique_ptr<TDriver> driver_;
   std::deque<TEvent> pending_;

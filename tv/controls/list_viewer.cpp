@@ -342,11 +342,15 @@ bool TListViewer::HandleSearchKey(const TEvent& event) {
   return true;
 }
 
+std::string TListViewer::SearchText(int item) {
+  // The whole text: a list may shorten what it shows to fit a column.
+  return GetText(item, kLongestSearchedText);
+}
+
 int TListViewer::FindPrefix(std::string_view prefix) {
   auto same = [](char a, char b) { return UpCase(a) == UpCase(b); };
   for (int item = 0; item < Range; ++item) {
-    // The whole text: a list may shorten what it shows to fit a column.
-    const std::string text = GetText(item, kLongestSearchedText);
+    const std::string text = SearchText(item);
     if (text.size() >= prefix.size() &&
         std::equal(prefix.begin(), prefix.end(), text.begin(), same))
       return item;

@@ -35,6 +35,9 @@ class TListViewer : public TView {
 
   /// The text of `item`, at most `maxLen` characters; "" by default.
   virtual std::string GetText(int item, int maxLen);
+  /// The text that typed letters find `item` by: its whole GetText by
+  /// default, for a list that shortens what a column shows.
+  virtual std::string SearchText(int item);
   /// Whether `item` is shown as selected; the focused item is.
   virtual bool IsSelected(int item);
   /// Focuses `item` and scrolls it into view. The item may lie beyond

@@ -68,6 +68,27 @@ TButtonRow ButtonRowWithin(int count, int room) {
   return row;
 }
 
+// The buttons centred in a row above the bottom frame, the default one
+// focused.
+void InsertButtons(TDialog& box, const std::vector<const TButtonKind*>& buttons,
+                   const TButtonRow& row, uint16_t options) {
+  const uint16_t defaultFlag =
+      (options & mfNoIsDefault) && (options & mfNoButton) ? mfNoButton : buttons.front()->flag;
+  const int height = box.Size.y;
+  int x = (box.Size.x - row.Span(static_cast<int>(buttons.size()))) / 2;
+  TButton* focused = nullptr;
+  for (const TButtonKind* kind : buttons) {
+    const bool isDefault = kind->flag == defaultFlag;
+    auto* button = box.Insert(
+        std::make_unique<TButton>(TRect(x, height - 3, x + row.width, height - 1), kind->title,
+                                  kind->command, isDefault ? bfDefault : bfNormal));
+    button->GrowMode = gfGrowLoY | gfGrowHiY;
+    if (isDefault) focused = button;
+    x += row.width + row.gap;
+  }
+  if (focused != nullptr) focused->Select();
+}
+
 }  // namespace
 
 std::unique_ptr<TDialog> MakeMessageBox(std::string_view text, uint16_t options, TPoint area) {
@@ -110,18 +131,7 @@ std::unique_ptr<TDialog> MakeMessageBox(std::string_view text, uint16_t options,
   // A later, smaller screen wraps the text to the new width and scrolls it.
   body->GrowMode = gfGrowHiX | gfGrowHiY;
 
-  int x = (width - row.Span(count)) / 2;
-  bool first = true;
-  for (const TButtonKind* kind : buttons) {
-    auto* button = box->Insert(
-        std::make_unique<TButton>(TRect(x, height - 3, x + row.width, height - 1), kind->title,
-                                  kind->command, first ? bfDefault : bfNormal));
-    button->GrowMode = gfGrowLoY | gfGrowHiY;
-    first = false;
-    x += row.width + row.gap;
-  }
-  // The last button inserted is current; the focus goes round to the first.
-  box->SelectNext(false);
+  if (!buttons.empty()) InsertButtons(*box, buttons, row, options);
   return box;
 }
 

@@ -22,6 +22,9 @@ enum : uint16_t {
   mfNoButton = 0x0200,      // "No", cmNo
   mfOKButton = 0x0400,      // "OK", cmOK
   mfCancelButton = 0x0800,  // "Cancel", cmCancel
+  // "No" is the default and has the focus, for a question whose Yes would
+  // be unwise to give by a reflexive Enter.
+  mfNoIsDefault = 0x1000,
 
   mfYesNoCancel = mfYesButton | mfNoButton | mfCancelButton,
   mfOKCancel = mfOKButton | mfCancelButton,
@@ -30,7 +33,8 @@ enum : uint16_t {
 /// Shows `text` in a modal box on the desktop and returns the command of
 /// the button pressed; Esc and the close icon give cmCancel, and so does a
 /// program without a desktop. The buttons appear in the order Yes, No, OK,
-/// Cancel; the first one has the focus and is the default.
+/// Cancel; the first one has the focus and is the default (No, with
+/// mfNoIsDefault and a No button).
 uint16_t MessageBox(std::string_view text, uint16_t options);
 
 /// Builds the box that MessageBox runs, sized for a desktop of `area`

@@ -79,16 +79,36 @@ bool TStatusLine::Shows(const TStatusItem& item) const {
   return CommandEnabled(item.Command) || (Hint.empty() && note_.empty());
 }
 
-int TStatusLine::ItemsWidth() const {
+int TStatusLine::ItemWidth(const TStatusItem& item) {
+  return CStrLen(item.Text) + 2;
+}
+
+std::vector<size_t> TStatusLine::ShownItems() const {
+  std::vector<size_t> shown;
   const TStatusDef* def = CurrentDef();
-  if (def == nullptr) return 0;
+  if (def == nullptr) return shown;
   int x = 0;
-  for (const TStatusItem& item : def->Items) {
-    if (!Shows(item)) continue;
-    const int width = CStrLen(item.Text) + 2;
+  for (size_t i = 0; i < def->Items.size(); ++i) {
+    if (!Shows(def->Items[i])) continue;
+    const int width = ItemWidth(def->Items[i]);
     if (x + width > Size.x) break;
+    shown.push_back(i);
     x += width;
   }
+  // A note is shown whole, a blank either side: the items make way for it,
+  // the last first. Their keys still work.
+  const int noteWidth = static_cast<int>(note_.size()) + 2;
+  while (!note_.empty() && !shown.empty() && x + noteWidth > Size.x) {
+    x -= ItemWidth(def->Items[shown.back()]);
+    shown.pop_back();
+  }
+  return shown;
+}
+
+int TStatusLine::ItemsWidth() const {
+  const TStatusDef* def = CurrentDef();
+  int x = 0;
+  for (const size_t i : ShownItems()) x += ItemWidth(def->Items[i]);
   return x;
 }
 
@@ -102,12 +122,10 @@ void TStatusLine::Draw() {
   const uint8_t normal = GetColor(TColor::StatusNormal);
   buffer.MoveChar(0, ' ', normal, Size.x);
   const TStatusDef* def = CurrentDef();
-  const int itemsWidth = ItemsWidth();
   int x = 0;
-  for (size_t i = 0; def != nullptr && i < def->Items.size() && x < itemsWidth; ++i) {
+  for (const size_t i : ShownItems()) {
     const TStatusItem& item = def->Items[i];
-    if (!Shows(item)) continue;
-    const int width = CStrLen(item.Text) + 2;
+    const int width = ItemWidth(item);
     uint8_t text = normal;
     uint8_t hot = GetColor(TColor::StatusHotKey);
     if (!CommandEnabled(item.Command)) {
@@ -132,29 +150,29 @@ int TStatusLine::ItemAt(int x) const {
   const TStatusDef* def = CurrentDef();
   if (def == nullptr) return -1;
   int left = 0;
-  for (size_t i = 0; i < def->Items.size(); ++i) {
-    const TStatusItem& item = def->Items[i];
-    if (!Shows(item)) continue;
-    const int width = CStrLen(item.Text) + 2;
-    if (left + width > Size.x) break;
+  for (const size_t i : ShownItems()) {
+    const int width = ItemWidth(def->Items[i]);
     if (x >= left && x < left + width) return static_cast<int>(i);
     left += width;
   }
   return -1;
 }
 
-void TStatusLine::ShowNote(std::string_view text, bool keepWhileTyping) {
+void TStatusLine::ShowNote(std::string_view text, TNoteEnd ends) {
   note_ = std::string(text);
-  noteKeptWhileTyping_ = keepWhileTyping;
+  noteEnd_ = ends;
   DrawView();
 }
 
 void TStatusLine::EndNoteBy(const TEvent& event) {
   if (note_.empty() || (event.what != evKeyDown && event.what != evMouseDown)) return;
-  const uint16_t key = event.keyDown.keyCode;
-  const bool typing = event.what == evKeyDown &&
-                      ((key < 0x100 && event.keyDown.charCode != 0) || key == kbRefusedChar);
-  if (typing && noteKeptWhileTyping_) return;
+  if (event.what == evKeyDown) {
+    const uint16_t key = event.keyDown.keyCode;
+    const bool refused = key == kbRefusedChar;
+    const bool typing = refused || (key < 0x100 && event.keyDown.charCode != 0);
+    if (noteEnd_ == TNoteEnd::KeyOtherThanTyping && typing) return;
+    if (noteEnd_ == TNoteEnd::AcceptedKey && refused) return;
+  }
   note_.clear();
   DrawView();
 }

@@ -51,11 +51,18 @@ class TStatusLine : public TView {
   /// The shown item at column x (own coordinates), or -1.
   int ItemAt(int x) const;
 
-  /// Shows `text` after the items in place of Hint until the next key or
-  /// click arrives; with `keepWhileTyping`, the keys of characters (and of
-  /// refused ones) leave it, so that it stays in view while the user types
-  /// or pastes on.
-  void ShowNote(std::string_view text, bool keepWhileTyping = false);
+  /// Which keys end a note; a click always does.
+  enum class TNoteEnd : uint8_t {
+    AnyKey,
+    /// Not the keys of characters (nor of refused ones): the note stays in
+    /// view while the user types or pastes on.
+    KeyOtherThanTyping,
+    /// Not the keys of refused characters: the first key taken ends it.
+    AcceptedKey,
+  };
+  /// Shows `text` after the items in place of Hint until a key that `ends`
+  /// it or a click arrives.
+  void ShowNote(std::string_view text, TNoteEnd ends = TNoteEnd::AnyKey);
   /// The note shown now, or "".
   const std::string& Note() const { return note_; }
 
@@ -76,6 +83,10 @@ class TStatusLine : public TView {
  private:
   /// Whether `item` takes room on the line now.
   bool Shows(const TStatusItem& item) const;
+  /// The indexes in CurrentDef of the items shown now, left to right: those
+  /// Shows allows that the line holds, fewer while a note needs their room.
+  std::vector<size_t> ShownItems() const;
+  static int ItemWidth(const TStatusItem& item);
   /// The columns the shown items take.
   int ItemsWidth() const;
   /// Drops a note that the key or click in `event` ends.
@@ -83,5 +94,5 @@ class TStatusLine : public TView {
 
   int pressed_ = -1;  // the item held down by the mouse
   std::string note_;
-  bool noteKeptWhileTyping_ = false;
+  TNoteEnd noteEnd_ = TNoteEnd::AnyKey;
 };

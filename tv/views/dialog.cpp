@@ -149,9 +149,13 @@ void TDialog::ScrollToFocus() {
 
 void TDialog::FitIntoOwner() {
   if (Owner == nullptr) return;
-  if (design_.empty()) RememberDesign();
+  const bool first = design_.empty();
+  if (first) RememberDesign();
   fittedTo_ = Owner->Size;
-  Locate(FittedBounds(Owner->Size));
+  const TRect bounds = FittedBounds(Owner->Size);
+  // A dialog made at the size it fits still lays out its controls for it.
+  if (first && bounds == GetBounds()) ChangeBounds(bounds);
+  Locate(bounds);
 }
 
 TRect TDialog::FittedBounds(TPoint room) const {

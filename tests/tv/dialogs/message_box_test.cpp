@@ -63,6 +63,21 @@ TEST_F(MessageBoxTest, ReturnsTheCommandOfTheButtonPressed) {
       {"Esc with OK only", 0x402, [](DialogsTest& t) { t.screen->PushKey(kbEsc); }, cmCancel},
       {"OK and Cancel, Alt+K", mfWarning | mfOKCancel,
        [](DialogsTest& t) { t.screen->PushKey(kbAltK); }, cmOK},
+      // No as the default: Enter gives No, Yes needs its key or Shift+Tab.
+      {"Enter with No the default", all | mfNoIsDefault,
+       [](DialogsTest& t) { t.screen->PushKey(kbEnter); }, cmNo},
+      {"Space with No the default", all | mfNoIsDefault,
+       [](DialogsTest& t) { t.screen->PushKey(' '); }, cmNo},
+      {"Alt+Y with No the default", all | mfNoIsDefault,
+       [](DialogsTest& t) { t.screen->PushKey(kbAltY); }, cmYes},
+      {"Shift+Tab from No to Yes", all | mfNoIsDefault,
+       [](DialogsTest& t) {
+         t.screen->PushKey(kbShiftTab);
+         t.screen->PushKey(kbEnter);
+       },
+       cmYes},
+      {"No the default without a No", mfWarning | mfOKCancel | mfNoIsDefault,
+       [](DialogsTest& t) { t.screen->PushKey(kbEnter); }, cmOK},
   };
   for (const Case& c : cases) {
     Then([&] { c.press(*this); });

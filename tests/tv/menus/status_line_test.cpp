@@ -156,4 +156,51 @@ TEST_F(StatusLineTest, NarrowScreenShowsTheItemsThatFit) {
   EXPECT_EQ(Key(kbAltX).what, evCommand) << "an item left out keeps its key";
 }
 
+TEST_F(StatusLineTest, ALongNoteIsShownWholeAndTheItemsMakeWayTheLastFirst) {
+  const std::string note(60, 'n');
+  screen.status->ShowNote(note);
+  screen.Paint();
+  EXPECT_EQ(screen.driver.RowUtf8(24), " F1 Help  F2 Open  " + note + " ");
+  EXPECT_EQ(screen.status->ItemAt(20), -1) << "Alt-X makes way";
+  EXPECT_EQ(screen.status->ItemAt(10), 1);
+  EXPECT_EQ(Key(kbAltX).what, evCommand) << "the key of an item that made way still works";
+  screen.Paint();
+  EXPECT_EQ(screen.driver.RowUtf8(24).substr(0, 30), " F1 Help  F2 Open  Alt-X Exit ")
+      << "back after the note";
+  screen.status->ShowNote(std::string(48, 'n'));
+  screen.Paint();
+  EXPECT_EQ(screen.driver.RowUtf8(24),
+            " F1 Help  F2 Open  Alt-X Exit  " + std::string(48, 'n') + " ")
+      << "a note that fits leaves every item";
+}
+
+TEST_F(StatusLineTest, ANoteEndsAtTheKeysItsKindSays) {
+  using TEnd = TStatusLine::TNoteEnd;
+  const TEvent typed = TEvent::Char('x');
+  const TEvent refused = TEvent::Key(kbRefusedChar);
+  const TEvent named = TEvent::Key(kbRight);
+  struct {
+    TEnd ends;
+    const TEvent& key;
+    bool stays;
+  } const cases[] = {
+      {TEnd::AnyKey, typed, false},
+      {TEnd::AnyKey, refused, false},
+      {TEnd::AnyKey, named, false},
+      {TEnd::KeyOtherThanTyping, typed, true},
+      {TEnd::KeyOtherThanTyping, refused, true},
+      {TEnd::KeyOtherThanTyping, named, false},
+      {TEnd::AcceptedKey, typed, false},
+      {TEnd::AcceptedKey, refused, true},
+      {TEnd::AcceptedKey, named, false},
+  };
+  for (const auto& c : cases) {
+    screen.status->ShowNote("A note.", c.ends);
+    TEvent event = c.key;
+    screen.status->HandleEvent(event);
+    EXPECT_EQ(screen.status->Note().empty(), !c.stays)
+        << static_cast<int>(c.ends) << " key " << c.key.keyDown.keyCode;
+  }
+}
+
 }  // namespace

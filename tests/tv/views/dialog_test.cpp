@@ -61,6 +61,31 @@ TEST_F(FitTest, ShrinkingAgainAndAgainNeverLosesTheDesign) {
   EXPECT_EQ(ok->GetBounds(), TRect(15, 13, 25, 15));
 }
 
+// A dialog that places its control itself: at the right edge of its
+// interior, whatever its size.
+class TArrangingDialog : public TDialog {
+ public:
+  explicit TArrangingDialog(const TRect& bounds) : TDialog(bounds, "Arranged") {
+    Placed = Insert(std::make_unique<TView>(TRect(30, 1, 38, 2)));
+  }
+  TView* Placed;
+
+ protected:
+  void ArrangeControls() override { Placed->Locate(TRect(Size.x - 9, 1, Size.x - 1, 2)); }
+};
+
+TEST(ArrangedDialogTest, ADialogMadeAtTheSizeItFitsIsArrangedForItAtOnce) {
+  TGroup owner(TRect(0, 0, 24, 10));
+  auto* dialog = owner.Insert(std::make_unique<TArrangingDialog>(TRect(0, 0, 24, 10)));
+  const TView* placed = dialog->Placed;
+  dialog->FitIntoOwner();
+  EXPECT_EQ(dialog->GetBounds(), TRect(0, 0, 24, 10)) << "nothing to fit";
+  EXPECT_EQ(placed->GetBounds(), TRect(15, 1, 23, 2)) << "arranged, not left past the frame";
+  owner.ChangeBounds(TRect(0, 0, 40, 12));
+  dialog->FitIntoOwner();
+  EXPECT_EQ(placed->GetBounds(), TRect(15, 1, 23, 2)) << "the made size is kept";
+}
+
 // A form whose fields keep their size: on a small screen what does not fit
 // scrolls inside the frame, so that the focused field is in view.
 struct ScrollTest : ::testing::Test {
