@@ -1688,7 +1688,14 @@ TEST_F(ListEditorTest, AFullFieldAndARefusedCharacterAreToldWhereTheyAreTyped) {
              ShowsBytes("\x8E"
                         "pfelx"))
              << screen->Picture();
-         EXPECT_EQ(status->Note(), "") << "gone with the next key taken";
+         // A paste arrives in one burst: what follows a refusal must not
+         // take the note away before anybody could read it.
+         EXPECT_EQ(status->Note(), "Refused: CLUB.DTA cannot hold that character.")
+             << "typing or pasting on keeps it in view";
+         Key(kbHome);
+       },
+       [&] {
+         EXPECT_EQ(status->Note(), "") << "gone with the next key that types nothing";
          Key(kbEsc);
        },
        [&] { Key(kbEsc); }, [&] { screen->PushCommand(cmQuit); }});

@@ -118,11 +118,13 @@ void TProgram::GetEvent(TEvent& event) {
 
 void TProgram::RefuseCharacter(TEvent& event) const {
   if (event.what != evKeyDown || event.keyDown.keyCode != kbRefusedChar) return;
-  // The status line says so now, and its note stays until a key is taken:
-  // a run of refused characters keeps it, the next accepted key ends it.
+  // The status line says so now, and its note stays while typing goes on: a
+  // paste arrives in one burst, so the characters after a refused one would
+  // otherwise end the note before it could be read. The next key that types
+  // nothing (Enter, Tab, an arrow) or a click ends it.
   if (StatusLine != nullptr) {
     StatusLine->HandleEvent(event);
-    StatusLine->ShowNote(RefusedCharacterNote, TStatusLine::TNoteEnd::AcceptedKey);
+    StatusLine->ShowNote(RefusedCharacterNote, TStatusLine::TNoteEnd::KeyOtherThanTyping);
   }
   event = TEvent();
 }

@@ -72,8 +72,8 @@ TButtonRow ButtonRowWithin(int count, int room) {
 // focused.
 void InsertButtons(TDialog& box, const std::vector<const TButtonKind*>& buttons,
                    const TButtonRow& row, uint16_t options) {
-  const uint16_t defaultFlag =
-      (options & mfNoIsDefault) && (options & mfNoButton) ? mfNoButton : buttons.front()->flag;
+  const bool noIsDefault = (options & mfNoIsDefault) != 0 && (options & mfNoButton) != 0;
+  const uint16_t defaultFlag = noIsDefault ? uint16_t{mfNoButton} : buttons.front()->flag;
   const int height = box.Size.y;
   int x = (box.Size.x - row.Span(static_cast<int>(buttons.size()))) / 2;
   TButton* focused = nullptr;

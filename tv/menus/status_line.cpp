@@ -168,10 +168,8 @@ void TStatusLine::EndNoteBy(const TEvent& event) {
   if (note_.empty() || (event.what != evKeyDown && event.what != evMouseDown)) return;
   if (event.what == evKeyDown) {
     const uint16_t key = event.keyDown.keyCode;
-    const bool refused = key == kbRefusedChar;
-    const bool typing = refused || (key < 0x100 && event.keyDown.charCode != 0);
+    const bool typing = key == kbRefusedChar || (key < 0x100 && event.keyDown.charCode != 0);
     if (noteEnd_ == TNoteEnd::KeyOtherThanTyping && typing) return;
-    if (noteEnd_ == TNoteEnd::AcceptedKey && refused) return;
   }
   note_.clear();
   DrawView();

@@ -57,8 +57,6 @@ class TStatusLine : public TView {
     /// Not the keys of characters (nor of refused ones): the note stays in
     /// view while the user types or pastes on.
     KeyOtherThanTyping,
-    /// Not the keys of refused characters: the first key taken ends it.
-    AcceptedKey,
   };
   /// Shows `text` after the items in place of Hint until a key that `ends`
   /// it or a click arrives.

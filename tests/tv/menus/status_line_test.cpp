@@ -190,9 +190,6 @@ TEST_F(StatusLineTest, ANoteEndsAtTheKeysItsKindSays) {
       {TEnd::KeyOtherThanTyping, typed, true},
       {TEnd::KeyOtherThanTyping, refused, true},
       {TEnd::KeyOtherThanTyping, named, false},
-      {TEnd::AcceptedKey, typed, false},
-      {TEnd::AcceptedKey, refused, true},
-      {TEnd::AcceptedKey, named, false},
   };
   for (const auto& c : cases) {
     screen.status->ShowNote("A note.", c.ends);
