@@ -122,7 +122,7 @@ bool TClubFile::HasInterruptedSave(std::string& ignored) {
   return ::HasInterruptedSave(*files_, held_, MaxListsSize(), ignored);
 }
 
-TClubReadResult TClubFile::Read(TIonOrder order) {
+TClubReadResult TClubFile::Read(TListOrder order) {
   THandleStream stream(*files_, held_.File());
   if (stream.Status != stOk) {
     return {nullptr, "Could not open " + shownName_ + ": " + DosErrorText(stream.ErrorInfo) + "."};

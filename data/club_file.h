@@ -29,7 +29,7 @@ struct TClubData {
 };
 
 /// How ReadClubFile hands over lists that are out of order.
-enum class TIonOrder : uint8_t {
+enum class TListOrder : uint8_t {
   SortForEditing,  // each list sorted stably, with a Notice
   AsStored,        // as the file holds them (for tools that show the file)
 };
@@ -55,7 +55,7 @@ struct [[nodiscard]] TClubReadResult {
 /// Only a regular file is read: a folder or a special file (a FIFO, a
 /// device) is refused at once, without waiting on it. The reasons name the
 /// file `shownName`, or by its last part when that is empty.
-TClubReadResult ReadClubFile(const std::string& path, TIonOrder order = TIonOrder::SortForEditing,
+TClubReadResult ReadClubFile(const std::string& path, TListOrder order = TListOrder::SortForEditing,
                              const std::string& shownName = {});
 
 /// Why the file at `path` could not be opened for reading, naming it
@@ -66,7 +66,7 @@ std::string CannotOpenText(const std::string& path, const std::string& shownName
 /// The same reading from `stream` (positioned at the start of the data),
 /// with `fileName` naming the file in the reasons.
 TClubReadResult ReadClubStream(TStream& stream, const std::string& fileName,
-                               TIonOrder order = TIonOrder::SortForEditing);
+                               TListOrder order = TListOrder::SortForEditing);
 
 /// A digest of the bytes that a save puts at the start of the file: their
 /// count and a 64-bit hash. It tells whether the lists still match what was
@@ -127,7 +127,7 @@ class TClubFile {
   /// `ignored` gets why a journal found there is not one to use.
   bool HasInterruptedSave(std::string& ignored);
   /// Reads the lists from the held file, as ReadClubFile does.
-  TClubReadResult Read(TIonOrder order = TIonOrder::SortForEditing);
+  TClubReadResult Read(TListOrder order = TListOrder::SortForEditing);
   /// Takes the lock that tells editors of one file from each other.
   TLockState Lock() { return held_.Lock(*files_); }
   /// Whether the file on disk is no longer the one read or last saved.

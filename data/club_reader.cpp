@@ -92,7 +92,7 @@ std::string SortForEditing(TClubData& data, const std::string& file) {
 
 }  // namespace
 
-TClubReadResult ReadClubFile(const std::string& path, TIonOrder order,
+TClubReadResult ReadClubFile(const std::string& path, TListOrder order,
                              const std::string& shownName) {
   TClubFile file;
   if (std::string error = file.Open(path, shownName); !error.empty()) return {nullptr, error};
@@ -116,7 +116,7 @@ std::string CannotOpenText(const std::string& path, const std::string& shownName
   return "Could not open " + shownName + ": " + DosErrorText(dosCode) + ".";
 }
 
-TClubReadResult ReadClubStream(TStream& stream, const std::string& file, TIonOrder order) {
+TClubReadResult ReadClubStream(TStream& stream, const std::string& file, TListOrder order) {
   auto data = std::make_unique<TClubData>();
   std::string error = ReadList(stream, file, 0, kIonCollectionType, data->Ions);
   if (error.empty()) error = ReadList(stream, file, 1, kStringCollectionType, data->FirstComments);
@@ -124,7 +124,7 @@ TClubReadResult ReadClubStream(TStream& stream, const std::string& file, TIonOrd
   if (!error.empty()) return {nullptr, error};
   data->TrailingBytes = stream.GetSize() - stream.GetPos();
 
-  if (order == TIonOrder::AsStored) {
+  if (order == TListOrder::AsStored) {
     data->IonsOutOfOrder = !data->Ions->IsSorted();
     return {std::move(data), {}};
   }

@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   const std::string input(reinterpret_cast<const char*>(bytes), size);
   {
     TMemoryStream stream(input);
-    TClubReadResult stored = ReadClubStream(stream, "CLUB.DTA", TIonOrder::AsStored);
+    TClubReadResult stored = ReadClubStream(stream, "CLUB.DTA", TListOrder::AsStored);
     if (!stored.Ok()) {
       if (stored.Error.empty()) std::abort();  // a refusal always says why
       return 0;

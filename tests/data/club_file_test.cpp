@@ -139,7 +139,7 @@ TEST_F(ClubFileTest, AnUnsortedIonListIsSortedStablyWithANotice) {
   EXPECT_EQ(data.Ions->At(0)->Name, nullptr);
   EXPECT_EQ(data.Notice, "The ion list in CLUB.DTA was not in order; it will be saved sorted.");
 
-  TClubReadResult stored = ReadClubFile(file, TIonOrder::AsStored);
+  TClubReadResult stored = ReadClubFile(file, TListOrder::AsStored);
   ASSERT_TRUE(stored.Ok()) << stored.Error;
   EXPECT_EQ(Names(*stored.Data->Ions),
             (std::vector<std::string>{"Zinc", "Iron", "Copper", "Iron", ""}));
@@ -185,7 +185,7 @@ TEST_F(ClubFileTest, CommentListsOutOfOrderAreSortedStablyWithANoticeEach) {
     EXPECT_EQ(Texts(*result.Data->SecondComments), c.secondSorted);
     EXPECT_EQ(result.Data->Notice, c.notice);
 
-    TClubReadResult stored = ReadClubFile(file, TIonOrder::AsStored);
+    TClubReadResult stored = ReadClubFile(file, TListOrder::AsStored);
     ASSERT_TRUE(stored.Ok()) << stored.Error;
     EXPECT_TRUE(stored.Data->Notice.empty()) << "shown as stored";
   }
@@ -253,7 +253,7 @@ TEST_F(ClubFileTest, MalformedFilesAreRefusedWithWhatAndWhere) {
   }
   ::unlink(file.c_str());
   EXPECT_EQ(ReadClubFile(file).Error, "Could not open CLUB.DTA: File not found.");
-  EXPECT_EQ(ReadClubFile(file, TIonOrder::AsStored, "some/CLUB.DTA").Error,
+  EXPECT_EQ(ReadClubFile(file, TListOrder::AsStored, "some/CLUB.DTA").Error,
             "Could not open some/CLUB.DTA: File not found.")
       << "a caller may name the file as it was given";
 }
@@ -302,7 +302,7 @@ TEST_F(ClubFileTest, OnlyARegularFileIsRead) {
   EXPECT_EQ(ReadClubFile(file).Error, "CLUB.DTA is not a regular file.");
   const std::string link = dir / "LINK.DTA";
   ASSERT_EQ(::symlink(file.c_str(), link.c_str()), 0);
-  EXPECT_EQ(ReadClubFile(link, TIonOrder::SortForEditing, link).Error,
+  EXPECT_EQ(ReadClubFile(link, TListOrder::SortForEditing, link).Error,
             link + " is not a regular file.");
 }
 

@@ -500,7 +500,7 @@ class RandomUseTest : public ::testing::Test {
     const std::string said = ReadFileBytes(checked);
     if (status != 0) return Fail("clubtool check refuses the saved CLUB.DTA: " + said);
 
-    TClubReadResult stored = ReadClubFile(path, TIonOrder::AsStored);
+    TClubReadResult stored = ReadClubFile(path, TListOrder::AsStored);
     if (!stored.Ok()) return Fail("the saved CLUB.DTA cannot be read: " + stored.Error);
     if (stored.Data->IonsOutOfOrder)
       return Fail("the saved CLUB.DTA holds its ions out of name order");

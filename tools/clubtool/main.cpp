@@ -83,7 +83,7 @@ int Read(const std::string& path, TClubReadResult& result) {
     return Fail(path + " has an interrupted save; open it in clubed or run `clubtool recover " +
                 path + "` to complete it.");
   }
-  result = file.Read(TIonOrder::AsStored);
+  result = file.Read(TListOrder::AsStored);
   return result.Ok() ? 0 : Fail(result.Error);
 }
 
