@@ -85,18 +85,10 @@ std::vector<std::string> InstalledResFolders() {
 }
 
 std::string ResFileProblem(const std::string& name, int16_t dosCode) {
-  switch (DosPathKind(name)) {
-    case TPathKind::Missing:
-      return name + " is not in the current folder.";
-    case TPathKind::Directory:
-      return name + " is a folder, not a resource file.";
-    case TPathKind::Other:
-      return name + " is not a regular file.";
-    case TPathKind::BrokenLink:
-      return name + " is a link that leads nowhere.";
-    case TPathKind::RegularFile:
-      break;
-  }
+  const TPathKind kind = DosPathKind(name);
+  if (kind == TPathKind::Missing) return name + " is not in the current folder.";
+  if (std::string refusal = PathKindRefusal(kind, name, "a resource file"); !refusal.empty())
+    return refusal;
   if (dosCode == dosAccessDenied && !DosReadable(name)) return name + " may not be read.";
   return "Could not open " + name + ": " + DosErrorText(dosCode) + ".";
 }

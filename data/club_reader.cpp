@@ -102,17 +102,9 @@ TClubReadResult ReadClubFile(const std::string& path, TListOrder order,
 std::string CannotOpenText(const std::string& path, const std::string& shownName, int16_t dosCode) {
   // The opening refuses these without waiting on them; the user is told
   // what the entry is rather than a bare "Access denied".
-  switch (DosPathKind(path)) {
-    case TPathKind::Directory:
-      return shownName + " is a folder, not a data file.";
-    case TPathKind::Other:
-      return shownName + " is not a regular file.";
-    case TPathKind::BrokenLink:
-      return shownName + " is a link that leads nowhere.";
-    case TPathKind::Missing:
-    case TPathKind::RegularFile:
-      break;
-  }
+  if (std::string refusal = PathKindRefusal(DosPathKind(path), shownName, "a data file");
+      !refusal.empty())
+    return refusal;
   return "Could not open " + shownName + ": " + DosErrorText(dosCode) + ".";
 }
 

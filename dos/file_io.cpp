@@ -78,6 +78,21 @@ TPathKind DosPathKind(const std::string& path) {
   return S_ISREG(info.st_mode) ? TPathKind::RegularFile : TPathKind::Other;
 }
 
+std::string PathKindRefusal(TPathKind kind, const std::string& name, const std::string& wanted) {
+  switch (kind) {
+    case TPathKind::Directory:
+      return name + " is a folder, not " + wanted + ".";
+    case TPathKind::Other:
+      return name + " is not a regular file.";
+    case TPathKind::BrokenLink:
+      return name + " is a link that leads nowhere.";
+    case TPathKind::Missing:
+    case TPathKind::RegularFile:
+      break;
+  }
+  return {};
+}
+
 bool DosReadable(const std::string& path) {
   return ::access(path.c_str(), R_OK) == 0;
 }

@@ -31,6 +31,9 @@ TDosStatus DosOpen(const std::string& path, uint16_t mode, int& handle);
 /// nothing, or round in a loop).
 enum class TPathKind : uint8_t { Missing, RegularFile, Directory, Other, BrokenLink };
 TPathKind DosPathKind(const std::string& path);
+/// Why an entry of this kind, named `name`, is not the file wanted
+/// (`wanted`: "a data file", say); empty for a regular file or none.
+std::string PathKindRefusal(TPathKind kind, const std::string& name, const std::string& wanted);
 /// Whether this user's permissions let them read, or write, `path`.
 bool DosReadable(const std::string& path);
 bool DosWritable(const std::string& path);
