@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "app/open_res_file.h"
 #include "data/club_file.h"
 #include "dos/exit.h"
+#include "dos/io/path_parts.h"
 #include "edit/commands.h"
 #include "edit/list_edit_dialog.h"
 #include "edit/list_rec.h"
@@ -226,7 +226,7 @@ TListTitle TEdApp::ListTitleOf(uint16_t choice) {
 std::string TEdApp::SavedNote() const {
   const auto count = [](const auto* list) { return list != nullptr ? list->Count() : 0; };
   const int ions = count(Ions.get());
-  return std::filesystem::path(FileName).filename().string() + " saved: " + std::to_string(ions) +
+  return LastPartOfPath(FileName) + " saved: " + std::to_string(ions) +
          (ions == 1 ? " ion, " : " ions, ") + std::to_string(count(FirstComments.get())) + " and " +
          std::to_string(count(SecondComments.get())) + " comments.";
 }
