@@ -14,16 +14,15 @@
 
 namespace {
 
-// The read buffer: no part of the format (the bytes read are the same with
-// any size), but every block is a system call, and 64 KiB makes the calls a
-// small part of the load.
-constexpr size_t kBufferSize = 64 * 1024;
-
 // Reads an open file from its first byte, in blocks, through the file
-// system; never writes.
+// system; never writes. The blocks are read into read spaces of the text
+// arena, so that the lists' texts stay where they were read: a space holds
+// about 256 KiB, few enough system calls to be a small part of the load.
+// What a space does not hold whole at its end (the start of a text), the
+// next one begins with.
 class THandleStream : public TStream {
  public:
-  THandleStream(TFileSystem& files, int fd) : files_(files), fd_(fd), buffer_(kBufferSize) {
+  THandleStream(TFileSystem& files, int fd) : files_(files), fd_(fd) {
     struct stat info;
     if (files_.Stat(fd_, info) != 0) {
       Error(stError, DosErrorFromErrno(errno));
@@ -47,49 +46,69 @@ class THandleStream : public TStream {
     CloseWindow();
     auto* out = static_cast<char*>(buffer);
     for (size_t copied = 0; copied < count;) {
-      if (position_ < start_ || position_ >= start_ + static_cast<int64_t>(filled_)) {
-        if (!Fill()) {
-          std::memset(out, 0, count);
-          return;
-        }
+      if (!Holds(position_) && !Fill()) {
+        std::memset(out, 0, count);
+        return;
       }
       const auto offset = static_cast<size_t>(position_ - start_);
       const size_t take = std::min(count - copied, filled_ - offset);
-      std::memcpy(out + copied, buffer_.data() + offset, take);
+      std::memcpy(out + copied, data_ + offset, take);
       copied += take;
       position_ += static_cast<int64_t>(take);
     }
-    // The rest of the block, the next reads take at once.
-    const auto offset = static_cast<size_t>(position_ - start_);
-    SetReadWindow(buffer_.data() + offset, buffer_.data() + filled_);
+    OpenWindow();
   }
   void DoWrite(const void*, size_t) override { Error(stWriteError, 0); }
+
+  void TopUpWindow() override {
+    if (atEnd_) return;
+    CloseWindow();
+    if (Fill()) OpenWindow();
+  }
 
  private:
   // Moves the position past what Read took from the window.
   void CloseWindow() { position_ += static_cast<int64_t>(CloseReadWindow()); }
+  // The rest of the block, the next reads take at once.
+  void OpenWindow() {
+    const auto offset = static_cast<size_t>(position_ - start_);
+    SetReadWindow(data_ + offset, data_ + filled_, &space_);
+  }
+  bool Holds(int64_t position) const {
+    return position >= start_ && position < start_ + static_cast<int64_t>(filled_);
+  }
 
+  // A new block from the position on, which begins with what the last one
+  // holds from there.
   bool Fill() {
+    const size_t carry =
+        Holds(position_) ? filled_ - static_cast<size_t>(position_ - start_) : size_t{0};
+    data_ = space_.Renew(data_ + (filled_ - carry), carry);
     start_ = position_;
-    filled_ = 0;
+    filled_ = carry;
+    const size_t wanted = text_arena::TReadSpace::kSize - carry;
     size_t done = 0;
-    const TIoStatus read = PReadFull(files_, fd_, buffer_.data(), buffer_.size(), start_, done);
+    const TIoStatus read =
+        PReadFull(files_, fd_, data_ + carry, wanted, start_ + static_cast<int64_t>(carry), done);
     if (!read.Ok()) {
       Error(stError, read.Errno() == EIO ? int16_t{dosReadFault} : DosErrorFromErrno(read.Errno()));
       return false;
     }
-    filled_ = done;
-    if (done == 0) Error(stReadError, 0);
-    return done > 0;
+    filled_ += done;
+    atEnd_ = done < wanted;
+    if (filled_ == 0) Error(stReadError, 0);
+    return filled_ > 0;
   }
 
   TFileSystem& files_;
   int fd_;
-  std::vector<char> buffer_;
+  text_arena::TReadSpace space_;
+  char* data_ = nullptr;  // the block, in space_
   int64_t size_ = 0;
   int64_t position_ = 0;  // but for what Read took from the window
-  int64_t start_ = 0;
+  int64_t start_ = 0;     // the file position of data_[0]
   size_t filled_ = 0;
+  bool atEnd_ = false;  // the block holds the end of the file
 };
 
 }  // namespace

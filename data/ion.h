@@ -2,6 +2,7 @@
 // valence and flag.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -27,4 +28,9 @@ class TIon : public TObject {
 
   /// Writes the record read by the stream constructor: 5 + N + M bytes.
   virtual void Store(TStream& stream) const;
+
+  /// Ions come by the thousand, from the store that the texts come from:
+  /// made and given back at a fraction of a heap block's cost.
+  static void* operator new(size_t size) { return text_arena::AllocateAligned(size); }
+  static void operator delete(void* block) { text_arena::Free(block); }
 };

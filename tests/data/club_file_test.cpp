@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 #include "data/register_club_types.h"
@@ -326,6 +327,56 @@ TEST_F(ClubFileTest, EveryTruncationOfAValidFileIsRefused) {
     EXPECT_NE(result.Error.find(length == 0 ? "is empty"
                                             : "ends early, at byte " + std::to_string(length)),
               std::string::npos)
+        << result.Error;
+  }
+}
+
+// Lists of texts of every length, large enough that the file is read in
+// several blocks and texts stand across the ends of blocks.
+std::string ManyBlocks(size_t items) {
+  std::vector<Ion> ions;
+  std::vector<std::string> first, second;
+  for (size_t i = 0; i < items; ++i) {
+    char number[24];
+    std::snprintf(number, sizeof number, "%05zu", i);
+    ions.push_back({number + std::string(i * 37 % 251, 'n'), std::string(i * 11 % 256, 's'),
+                    static_cast<int>(i % 7) - 3, static_cast<int>(i % 2)});
+    first.push_back(number + std::string(i * 53 % 251, 'f'));
+    second.push_back(i < 50 ? std::string() : number + std::string(i % 251, 't'));
+  }
+  return IonList(ions, static_cast<int>(items), 0) + StringList(first, static_cast<int>(items), 0) +
+         StringList(second, static_cast<int>(items), 0);
+}
+
+TEST_F(ClubFileTest, AFileOfManyBlocksIsReadByteForByte) {
+  const std::string bytes = ManyBlocks(3000);
+  ASSERT_GT(bytes.size(), 4 * text_arena::TReadSpace::kSize);
+  TClubReadResult result = ReadBytes(bytes);
+  ASSERT_TRUE(result.Ok()) << result.Error;
+  EXPECT_TRUE(result.Data->Notice.empty()) << result.Data->Notice;
+  std::string encoded;
+  ASSERT_TRUE(EncodeClubFile(result.Data->Ions.get(), result.Data->FirstComments.get(),
+                             result.Data->SecondComments.get(), encoded));
+  EXPECT_TRUE(encoded == bytes) << "the lists as read are the file";
+
+  // Given back out of order, and read once more over the same memory.
+  std::unique_ptr<TIon> ion = result.Data->Ions->AtDelete(1500);
+  result.Data->FirstComments.reset();
+  ion.reset();
+  result.Data.reset();
+  result = ReadBytes(bytes);
+  ASSERT_TRUE(result.Ok()) << result.Error;
+  EXPECT_EQ(StrOf(result.Data->Ions->At(2999)->Name.get()),
+            "02999" + std::string(2999 * 37 % 251, 'n'));
+}
+
+TEST_F(ClubFileTest, AFileCutNearTheEndOfABlockIsRefused) {
+  const std::string bytes = ManyBlocks(3000);
+  const size_t block = text_arena::TReadSpace::kSize;
+  for (size_t length = block - 300; length < block + 300; length += 7) {
+    TClubReadResult result = ReadBytes(bytes.substr(0, length));
+    EXPECT_FALSE(result.Ok()) << length;
+    EXPECT_NE(result.Error.find("ends early, at byte " + std::to_string(length)), std::string::npos)
         << result.Error;
   }
 }

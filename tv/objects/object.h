@@ -55,6 +55,17 @@ class TPackedText {
     std::memcpy(block, &stored, sizeof stored);
     return std::unique_ptr<TPackedText>(text);
   }
+  /// The text that stands in `block` already, its length and characters in
+  /// place: a block of the arena (text_arena::TReadSpace::Keep), which the
+  /// text now owns.
+  static std::unique_ptr<TPackedText> StandingAt(void* block) {
+    Length stored = 0;
+    std::memcpy(&stored, block, sizeof stored);
+    auto* text = new (block) TPackedText;
+    // The length again, now that the text's life has begun.
+    std::memcpy(block, &stored, sizeof stored);
+    return std::unique_ptr<TPackedText>(text);
+  }
   /// Gives back the block that Make took.
   static void operator delete(void* block) { text_arena::Free(block); }
 

@@ -68,6 +68,7 @@ void TStream::Error(int16_t code, int16_t info) {
   // Reads go through DoRead from now on, which zero-fills them; the bytes
   // taken from the window stay counted.
   readEnd_ = readNext_;
+  windowSpace_ = nullptr;
   if (Status != stOk) return;
   Status = code;
   ErrorInfo = info;
@@ -142,7 +143,19 @@ void TStream::WriteI32(int32_t value) {
   WriteU32(static_cast<uint32_t>(value));
 }
 
+bool TStream::KeepStrInWindow(PString& text) {
+  if (static_cast<size_t>(readEnd_ - readNext_) <= TStr::kMaxLength) TopUpWindow();
+  if (windowSpace_ == nullptr || readNext_ == readEnd_) return false;
+  const auto length = static_cast<uint8_t>(*readNext_);
+  if (length >= static_cast<size_t>(readEnd_ - readNext_)) return false;
+  const char* at = readNext_;
+  readNext_ += 1 + length;
+  text = length == 0 ? nullptr : TStr::StandingAt(windowSpace_->Keep(at));
+  return true;
+}
+
 PString TStream::ReadStr() {
+  if (PString text; windowSpace_ != nullptr && Status == stOk && KeepStrInWindow(text)) return text;
   const uint8_t length = ReadU8();
   if (length == 0) return nullptr;
   PString text = TStr::MakeUninitialized(length);

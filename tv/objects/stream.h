@@ -155,25 +155,38 @@ class TStream : public TObject {
   /// Empty unless a kind sets it; an error empties it. The bytes Read took
   /// from it are TakenFromWindow(); the stream's own position has not moved
   /// by them yet.
-  void SetReadWindow(const char* begin, const char* end) {
+  /// When the window lies in a read space that keeps texts (`space`),
+  /// ReadStr keeps a text that stands whole in the window where it is
+  /// instead of copying it.
+  void SetReadWindow(const char* begin, const char* end, text_arena::TReadSpace* space = nullptr) {
     windowStart_ = readNext_ = begin;
     readEnd_ = end;
+    windowSpace_ = text_arena::TReadSpace::kKeeps ? space : nullptr;
   }
+  /// Called by ReadStr, while the window lies in a read space and holds
+  /// fewer bytes than the longest text takes: a kind may move its window
+  /// on so that the next text stands in it whole, for it to be kept.
+  virtual void TopUpWindow() {}
   /// Gives the bytes taken from the window to the caller, who moves its
   /// position by them, and empties the window.
   size_t CloseReadWindow() {
     const auto taken = static_cast<size_t>(readNext_ - windowStart_);
     windowStart_ = readNext_ = readEnd_ = nullptr;
+    windowSpace_ = nullptr;
     return taken;
   }
   size_t TakenFromWindow() const { return static_cast<size_t>(readNext_ - windowStart_); }
 
  private:
   void ReadThroughMedium(void* buffer, size_t count);
+  /// The text at the window's start, kept where it stands; false when it
+  /// does not stand whole in the window.
+  bool KeepStrInWindow(PString& text);
 
   const char* windowStart_ = nullptr;
   const char* readNext_ = nullptr;
   const char* readEnd_ = nullptr;
+  text_arena::TReadSpace* windowSpace_ = nullptr;
 
   std::unique_ptr<TObject> Build(uint16_t objType);
 

@@ -2,26 +2,25 @@
 // address alone. Each thread cuts from a chunk of its own and counts the
 // blocks it cut without an atomic operation (a locked one, after each copy
 // into a block, would wait for that copy). The chunk's shared count starts
-// at a bias that no number of blocks reaches and goes down by one for each
-// block given back; the cutting thread, when it moves on, takes the bias
-// less its own count off, and whoever brings the count to zero gives the
-// chunk back to the heap. Under AddressSanitizer every block is
-// a heap block of its own, so that overruns and reuse are still caught.
+// at a bias that no number of blocks reaches and goes down for the blocks
+// given back; the cutting thread, when it moves on, takes the bias less its
+// own count off, and whoever brings the count to zero gives the chunk back
+// to the heap. A read space is cut from the same way, by its stream.
+//
+// Blocks given back are counted off by runs: a thread counts the blocks it
+// gives back in one chunk in a plain field of its own, and takes the run off
+// the chunk's count in one locked operation when it moves on. It keeps two
+// runs, since a record and its texts often lie in two chunks (an ion, then
+// its name and symbol, which stand where they were read). A list that is
+// given back in order costs a few locked operations per chunk instead of
+// one per block.
 #include "tv/objects/text_arena.h"
 
 #include <atomic>
-#include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <new>
 #include <vector>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define CLUBED_TEXT_ARENA_OFF 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define CLUBED_TEXT_ARENA_OFF 1
-#endif
-#endif
 
 namespace text_arena {
 
@@ -31,8 +30,22 @@ void* Allocate(size_t size) {
   return ::operator new(size);
 }
 
+void* AllocateAligned(size_t size) {
+  return ::operator new(size);
+}
+
 void Free(void* block) {
   ::operator delete(block);
+}
+
+TReadSpace::~TReadSpace() {
+  delete[] start_;
+}
+
+char* TReadSpace::Renew(const char* from, size_t carry) {
+  if (start_ == nullptr) start_ = new char[kSize];
+  if (carry != 0) std::memmove(start_, from, carry);
+  return start_;
 }
 
 #else
@@ -55,6 +68,14 @@ struct TChunk {
 
 constexpr size_t kHeader = (sizeof(TChunk) + 15) / 16 * 16;
 static_assert(kHeader + kMaxBlock <= kChunkSize, "the largest block fits a chunk");
+static_assert(kHeader + TReadSpace::kSize <= kChunkSize, "a read space fits a chunk");
+constexpr size_t kAligned = alignof(std::max_align_t);
+static_assert(kHeader % kAligned == 0, "the first block of a chunk is aligned");
+
+TChunk* ChunkOf(const void* block) {
+  const size_t intoChunk = reinterpret_cast<uintptr_t>(block) & (kChunkSize - 1);
+  return reinterpret_cast<TChunk*>(const_cast<char*>(static_cast<const char*>(block)) - intoChunk);
+}
 
 // The empty chunks kept; never destroyed, so that leaving the program does
 // not give them back one by one either.
@@ -103,51 +124,137 @@ void Release(TChunk* chunk, uint64_t count) {
   GiveBack(chunk);
 }
 
-// The cutting thread moves on from `chunk`.
-void LetGo(TChunk* chunk) {
-  Release(chunk, kBias - chunk->cut);
+// The cutter of `chunk`, who cut `cut` blocks from it, moves on.
+void LetGo(TChunk* chunk, uint64_t cut) {
+  Release(chunk, kBias - cut);
 }
 
-// The chunk this thread cuts from; let go of when the thread ends.
-struct TCutting {
-  TChunk* chunk = nullptr;
-  TCutting() = default;
-  TCutting(const TCutting&) = delete;
-  TCutting& operator=(const TCutting&) = delete;
-  ~TCutting() {
-    if (chunk != nullptr) LetGo(chunk);
-    chunk = nullptr;
+// Blocks given back in one chunk and not yet taken off its count.
+struct TRun {
+  TChunk* chunk;
+  uint64_t blocks;
+};
+
+// What a thread holds: the chunk it cuts from, and its runs of blocks given
+// back, the latest first. Plain data, so that reaching it costs no check of
+// whether it is set up yet.
+struct TThreadState {
+  TChunk* cutting;
+  TRun runs[2];
+  bool ending;  // the thread's end has been seen to: count every block at once
+};
+
+thread_local TThreadState state{};
+
+void CountRun(TRun& run) {
+  if (run.chunk != nullptr) Release(run.chunk, run.blocks);
+  run = TRun{};
+}
+
+void CountFreed() {
+  for (TRun& run : state.runs) CountRun(run);
+}
+
+// Sees to the thread's state when the thread ends. Touched once the thread
+// holds anything, which makes sure it is destroyed.
+struct TThreadEnd {
+  TThreadEnd() = default;
+  TThreadEnd(const TThreadEnd&) = delete;
+  TThreadEnd& operator=(const TThreadEnd&) = delete;
+  ~TThreadEnd() {
+    CountFreed();
+    if (state.cutting != nullptr) LetGo(state.cutting, state.cutting->cut);
+    state.cutting = nullptr;
+    state.ending = true;
   }
 };
 
-thread_local TCutting cutting;
+void SeeToThreadEnd() {
+  thread_local TThreadEnd end;
+  (void)&end;
+}
+
+// The chunk to cut from once the one cut from is full.
+TChunk* MoveOn() {
+  // The run may hold the last blocks of the chunk cut from.
+  CountFreed();
+  TChunk* chunk = state.cutting;
+  // A chunk whose blocks are all back is cut again from its start: no
+  // other thread holds one of them, nor can it cut new ones.
+  if (chunk != nullptr && chunk->references.load(std::memory_order_acquire) == kBias - chunk->cut) {
+    chunk->references.store(kBias, std::memory_order_relaxed);
+    chunk->used = kHeader;
+    chunk->cut = 0;
+    return chunk;
+  }
+  if (chunk != nullptr) LetGo(chunk, chunk->cut);
+  if (!state.ending) SeeToThreadEnd();
+  return state.cutting = NewChunk();
+}
+
+template <size_t kAlign>
+void* Cut(size_t size) {
+  TChunk* chunk = state.cutting;
+  size_t at = chunk != nullptr ? (chunk->used + kAlign - 1) / kAlign * kAlign : kChunkSize;
+  if (kChunkSize - at < size) {
+    chunk = MoveOn();
+    at = chunk->used;
+  }
+  chunk->used = at + size;
+  ++chunk->cut;
+  return reinterpret_cast<char*>(chunk) + at;
+}
+
+// A block given back in the chunk of neither run: the older run is
+// counted, and a new one begins.
+void FreeInAnotherChunk(TChunk* chunk) {
+  if (state.ending) {
+    Release(chunk, 1);
+    return;
+  }
+  SeeToThreadEnd();
+  CountRun(state.runs[1]);
+  state.runs[1] = state.runs[0];
+  state.runs[0] = TRun{chunk, 1};
+}
 
 }  // namespace
 
 void* Allocate(size_t size) {
-  TChunk* chunk = cutting.chunk;
-  if (chunk == nullptr || kChunkSize - chunk->used < size) {
-    // A chunk whose blocks are all back is cut again from its start: no
-    // other thread holds one of them, nor can it cut new ones.
-    if (chunk != nullptr &&
-        chunk->references.load(std::memory_order_acquire) == kBias - chunk->cut) {
-      chunk->references.store(kBias, std::memory_order_relaxed);
-      chunk->used = kHeader;
-      chunk->cut = 0;
-    } else {
-      if (chunk != nullptr) LetGo(chunk);
-      chunk = cutting.chunk = NewChunk();
-    }
-  }
-  void* block = reinterpret_cast<char*>(chunk) + chunk->used;
-  chunk->used += size;
-  ++chunk->cut;
-  return block;
+  return Cut<1>(size);
+}
+
+void* AllocateAligned(size_t size) {
+  return Cut<kAligned>(size);
 }
 
 void Free(void* block) {
-  const size_t intoChunk = reinterpret_cast<uintptr_t>(block) & (kChunkSize - 1);
-  Release(reinterpret_cast<TChunk*>(static_cast<char*>(block) - intoChunk), 1);
+  TChunk* chunk = ChunkOf(block);
+  for (TRun& run : state.runs) {
+    if (run.chunk == chunk) {
+      ++run.blocks;
+      return;
+    }
+  }
+  FreeInAnotherChunk(chunk);
+}
+
+TReadSpace::~TReadSpace() {
+  if (start_ != nullptr) LetGo(ChunkOf(start_), kept_);
+}
+
+char* TReadSpace::Renew(const char* from, size_t carry) {
+  // A space that kept nothing is used again.
+  if (start_ != nullptr && kept_ == 0) {
+    if (carry != 0) std::memmove(start_, from, carry);
+    return start_;
+  }
+  char* next = reinterpret_cast<char*>(NewChunk()) + kHeader;
+  if (carry != 0) std::memcpy(next, from, carry);
+  if (start_ != nullptr) LetGo(ChunkOf(start_), kept_);
+  start_ = next;
+  kept_ = 0;
+  return start_;
 }
 
 #endif

@@ -1,11 +1,25 @@
-// The store of the heap texts (TPackedText): their blocks are cut from large
+// The store of the heap texts (TPackedText) and of the small records that
+// lists hold by the thousand (an ion): their blocks are cut from large
 // chunks, one after the other, with no bookkeeping of their own. Lists of
 // thousands of texts then cost their characters and a length each, and are
 // made and given back in a fraction of the time that one heap block each
-// takes.
+// takes. A stream may also read straight into a chunk (TReadSpace) and keep
+// the texts where they were read, which saves copying them.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
+
+// Under AddressSanitizer every block is a heap block of its own, so that
+// overruns, reuse and leaks are still caught.
+#if defined(__SANITIZE_ADDRESS__)
+#define CLUBED_TEXT_ARENA_OFF 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CLUBED_TEXT_ARENA_OFF 1
+#endif
+#endif
 
 namespace text_arena {
 
@@ -14,10 +28,55 @@ constexpr size_t kMaxBlock = 2 + 65535;
 
 /// A block of `size` bytes (1 to kMaxBlock), aligned to nothing.
 void* Allocate(size_t size);
-/// Gives back a block of Allocate. A chunk goes back to the heap once all
-/// of its blocks have; until then the space of those given back is not used
-/// again, so a list that is rewritten over and over holds some space it no
-/// longer uses, at most a chunk per list.
+/// A block of `size` bytes (1 to kMaxBlock), aligned for any object: for
+/// records that lists hold by the thousand.
+void* AllocateAligned(size_t size);
+/// Gives back a block of Allocate, AllocateAligned or TReadSpace::Keep. A
+/// chunk goes back to the heap once all of its blocks have; until then the
+/// space of those given back is not used again, so a list that is rewritten
+/// over and over holds some space it no longer uses, at most a chunk per
+/// list. A thread counts the blocks it gives back one after the other in
+/// one chunk (a list given back in order) at once, when it moves on to
+/// another chunk or ends: the chunk of its last run waits for that.
 void Free(void* block);
+
+/// Memory that a stream reads into, from which the texts it reads can be
+/// kept where they stand instead of being copied: each kept text becomes a
+/// block of its own, given back with Free like any other. A space given up
+/// goes back once its kept blocks have. Without the arena (under
+/// AddressSanitizer) it is one heap buffer, used again and again, and
+/// nothing is kept in it.
+class TReadSpace {
+ public:
+  /// Whether Keep may be called.
+#ifdef CLUBED_TEXT_ARENA_OFF
+  static constexpr bool kKeeps = false;
+#else
+  static constexpr bool kKeeps = true;
+#endif
+  /// The bytes that Renew gives room for.
+  static constexpr size_t kSize = 256 * 1024 - 64;
+
+  TReadSpace() = default;
+  ~TReadSpace();
+  TReadSpace(const TReadSpace&) = delete;
+  TReadSpace& operator=(const TReadSpace&) = delete;
+
+  /// Moves on to a space of kSize bytes, whose first `carry` bytes are
+  /// copied from `from` (which may lie in the space given up), and gives
+  /// its start.
+  char* Renew(const char* from, size_t carry);
+
+  /// The block that stands at `at`, in the space Renew gave last, becomes a
+  /// block of its own, to be given back with Free. Only where kKeeps.
+  void* Keep(const char* at) {
+    ++kept_;
+    return start_ + (at - start_);
+  }
+
+ private:
+  char* start_ = nullptr;
+  uint64_t kept_ = 0;  // blocks kept in the space since Renew
+};
 
 }  // namespace text_arena

@@ -64,6 +64,33 @@ TEST(TextArenaTest, AChunkWhoseBlocksAreAllBackIsCutAgain) {
   }
 }
 
+TEST(TextArenaTest, TextsKeptInAReadSpaceOutliveTheSpace) {
+  text_arena::TReadSpace space;
+  char* data = space.Renew(nullptr, 0);
+  std::vector<PString> kept;
+  for (int round = 0; round < 40; ++round) {
+    // A space of texts "<length>AAA...", the last one cut short at its end.
+    size_t at = 0;
+    const char fill = static_cast<char>('A' + round % 26);
+    while (at + 256 <= text_arena::TReadSpace::kSize) {
+      const auto length = static_cast<uint8_t>(1 + (at / 256 + static_cast<size_t>(round)) % 255);
+      data[at] = static_cast<char>(length);
+      std::memset(data + at + 1, fill, length);
+      if (text_arena::TReadSpace::kKeeps && at % 3 == 0)
+        kept.push_back(TStr::StandingAt(space.Keep(data + at)));
+      at += 1 + length;
+    }
+    const std::string tail(data + at, data + at + 100);
+    data = space.Renew(data + at, 100);
+    ASSERT_EQ(std::string(data, data + 100), tail) << "the carried bytes begin the next space";
+  }
+  for (size_t i = 0; i < kept.size(); i += 2) kept[i].reset();
+  for (const PString& text : kept) {
+    if (text == nullptr) continue;
+    ASSERT_EQ(text->View(), std::string(text->size(), text->Chars()[0]));
+  }
+}
+
 TEST(TextArenaTest, PackedTextsHoldTheirLengthAndCharacters) {
   const std::string longest(TLongStr::kMaxLength, 'L');
   std::unique_ptr<TLongStr> text = TLongStr::Make(longest);
