@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "tv/objects/object.h"
@@ -12,7 +13,7 @@
 /// An ion record. A record read from a file carries whatever the file holds
 /// (any valence, strings of up to 255 characters, any flag byte) and is
 /// written back unchanged.
-class TIon : public TObject {
+class TIon final : public TObject {
  public:
   PString Name;
   PString Symbol;

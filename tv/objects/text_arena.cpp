@@ -52,7 +52,9 @@ char* TReadSpace::Renew(const char* from, size_t carry) {
 
 namespace {
 
-constexpr size_t kChunkSize = 256 * 1024;
+using detail::kChunkSize;
+using detail::state;
+using detail::TRun;
 // Empty chunks kept for the next texts rather than given back: the heap maps
 // a chunk of this size on its own, and unmapping the chunks of a large list
 // one by one would cost more than giving the list back.
@@ -72,9 +74,8 @@ static_assert(kHeader + TReadSpace::kSize <= kChunkSize, "a read space fits a ch
 constexpr size_t kAligned = alignof(std::max_align_t);
 static_assert(kHeader % kAligned == 0, "the first block of a chunk is aligned");
 
-TChunk* ChunkOf(const void* block) {
-  const size_t intoChunk = reinterpret_cast<uintptr_t>(block) & (kChunkSize - 1);
-  return reinterpret_cast<TChunk*>(const_cast<char*>(static_cast<const char*>(block)) - intoChunk);
+TChunk* ChunkOf(void* block) {
+  return static_cast<TChunk*>(detail::ChunkOf(block));
 }
 
 // The empty chunks kept; never destroyed, so that leaving the program does
@@ -129,29 +130,16 @@ void LetGo(TChunk* chunk, uint64_t cut) {
   Release(chunk, kBias - cut);
 }
 
-// Blocks given back in one chunk and not yet taken off its count.
-struct TRun {
-  TChunk* chunk;
-  uint64_t blocks;
-};
-
-// What a thread holds: the chunk it cuts from, and its runs of blocks given
-// back, the latest first. Plain data, so that reaching it costs no check of
-// whether it is set up yet.
-struct TThreadState {
-  TChunk* cutting;
-  TRun runs[2];
-  bool ending;  // the thread's end has been seen to: count every block at once
-};
-
-thread_local TThreadState state{};
+TChunk* Cutting() {
+  return static_cast<TChunk*>(state.cutting);
+}
 
 void CountRun(TRun& run) {
-  if (run.chunk != nullptr) Release(run.chunk, run.blocks);
+  if (run.chunk != nullptr) Release(static_cast<TChunk*>(run.chunk), run.blocks);
   run = TRun{};
 }
 
-void CountFreed() {
+void CountRuns() {
   for (TRun& run : state.runs) CountRun(run);
 }
 
@@ -162,8 +150,8 @@ struct TThreadEnd {
   TThreadEnd(const TThreadEnd&) = delete;
   TThreadEnd& operator=(const TThreadEnd&) = delete;
   ~TThreadEnd() {
-    CountFreed();
-    if (state.cutting != nullptr) LetGo(state.cutting, state.cutting->cut);
+    CountRuns();
+    if (Cutting() != nullptr) LetGo(Cutting(), Cutting()->cut);
     state.cutting = nullptr;
     state.ending = true;
   }
@@ -176,9 +164,9 @@ void SeeToThreadEnd() {
 
 // The chunk to cut from once the one cut from is full.
 TChunk* MoveOn() {
-  // The run may hold the last blocks of the chunk cut from.
-  CountFreed();
-  TChunk* chunk = state.cutting;
+  // The runs may hold the last blocks of the chunk cut from.
+  CountRuns();
+  TChunk* chunk = Cutting();
   // A chunk whose blocks are all back is cut again from its start: no
   // other thread holds one of them, nor can it cut new ones.
   if (chunk != nullptr && chunk->references.load(std::memory_order_acquire) == kBias - chunk->cut) {
@@ -189,12 +177,14 @@ TChunk* MoveOn() {
   }
   if (chunk != nullptr) LetGo(chunk, chunk->cut);
   if (!state.ending) SeeToThreadEnd();
-  return state.cutting = NewChunk();
+  chunk = NewChunk();
+  state.cutting = chunk;
+  return chunk;
 }
 
 template <size_t kAlign>
 void* Cut(size_t size) {
-  TChunk* chunk = state.cutting;
+  TChunk* chunk = Cutting();
   size_t at = chunk != nullptr ? (chunk->used + kAlign - 1) / kAlign * kAlign : kChunkSize;
   if (kChunkSize - at < size) {
     chunk = MoveOn();
@@ -205,20 +195,31 @@ void* Cut(size_t size) {
   return reinterpret_cast<char*>(chunk) + at;
 }
 
-// A block given back in the chunk of neither run: the older run is
-// counted, and a new one begins.
-void FreeInAnotherChunk(TChunk* chunk) {
+}  // namespace
+
+namespace detail {
+
+thread_local constinit TThreadState state{};
+
+void CountFreed(void* chunk, uint64_t blocks) {
+  for (TRun& run : state.runs) {
+    if (run.chunk == chunk) {
+      run.blocks += blocks;
+      return;
+    }
+  }
   if (state.ending) {
-    Release(chunk, 1);
+    Release(static_cast<TChunk*>(chunk), blocks);
     return;
   }
+  // The older run is counted, and a new one begins.
   SeeToThreadEnd();
   CountRun(state.runs[1]);
   state.runs[1] = state.runs[0];
-  state.runs[0] = TRun{chunk, 1};
+  state.runs[0] = TRun{chunk, blocks};
 }
 
-}  // namespace
+}  // namespace detail
 
 void* Allocate(size_t size) {
   return Cut<1>(size);
@@ -226,17 +227,6 @@ void* Allocate(size_t size) {
 
 void* AllocateAligned(size_t size) {
   return Cut<kAligned>(size);
-}
-
-void Free(void* block) {
-  TChunk* chunk = ChunkOf(block);
-  for (TRun& run : state.runs) {
-    if (run.chunk == chunk) {
-      ++run.blocks;
-      return;
-    }
-  }
-  FreeInAnotherChunk(chunk);
 }
 
 TReadSpace::~TReadSpace() {

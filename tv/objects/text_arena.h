@@ -31,14 +31,61 @@ void* Allocate(size_t size);
 /// A block of `size` bytes (1 to kMaxBlock), aligned for any object: for
 /// records that lists hold by the thousand.
 void* AllocateAligned(size_t size);
+#ifndef CLUBED_TEXT_ARENA_OFF
+namespace detail {
+
+constexpr size_t kChunkSize = 256 * 1024;
+
+// Blocks given back in one chunk and not yet taken off its count.
+struct TRun {
+  void* chunk;
+  uint64_t blocks;
+};
+
+// What a thread holds: the chunk it cuts from, and its runs of blocks given
+// back, the latest first. Plain data, so that reaching it costs no check of
+// whether it is set up yet.
+struct TThreadState {
+  void* cutting;
+  TRun runs[2];
+  bool ending;  // the thread's end has been seen to: count every block at once
+};
+
+extern thread_local constinit TThreadState state;
+
+inline void* ChunkOf(void* block) {
+  return reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(block) & ~uintptr_t{kChunkSize - 1});
+}
+
+// Adds `blocks` given back in `chunk` to the thread's runs.
+void CountFreed(void* chunk, uint64_t blocks);
+
+}  // namespace detail
+#endif
+
 /// Gives back a block of Allocate, AllocateAligned or TReadSpace::Keep. A
 /// chunk goes back to the heap once all of its blocks have; until then the
 /// space of those given back is not used again, so a list that is rewritten
 /// over and over holds some space it no longer uses, at most a chunk per
-/// list. A thread counts the blocks it gives back one after the other in
-/// one chunk (a list given back in order) at once, when it moves on to
-/// another chunk or ends: the chunk of its last run waits for that.
+/// list. A thread counts the blocks it gives back in one chunk (a list
+/// given back in order) in a plain field and takes them off the chunk's
+/// count at once, when it moves on to other chunks or ends: the chunks of
+/// its last runs wait for that. Inline, since a list given back calls it
+/// for every text.
+#ifdef CLUBED_TEXT_ARENA_OFF
 void Free(void* block);
+#else
+inline void Free(void* block) {
+  void* chunk = detail::ChunkOf(block);
+  for (detail::TRun& run : detail::state.runs) {
+    if (run.chunk == chunk) {
+      ++run.blocks;
+      return;
+    }
+  }
+  detail::CountFreed(chunk, 1);
+}
+#endif
 
 /// Memory that a stream reads into, from which the texts it reads can be
 /// kept where they stand instead of being copied: each kept text becomes a
