@@ -85,3 +85,126 @@ uint64_t HashOfBytes(const void* bytes, size_t count, uint64_t seed) {
   hash.Add(bytes, count);
   return hash.Value();
 }
+
+namespace {
+
+constexpr size_t kStripesPerBlock = 16;
+
+// The keys, one for each place of a word in a block and for the end: the
+// steps of a SplitMix64 sequence.
+struct TKeys {
+  uint64_t Word[8 + kStripesPerBlock - 1];
+  uint64_t Scramble[8];
+  uint64_t Fold[8];
+};
+
+constexpr TKeys MakeKeys() {
+  TKeys keys{};
+  uint64_t state = kPrime5;
+  auto next = [&state] {
+    state += 0x9E3779B97F4A7C15ULL;
+    uint64_t mixed = (state ^ (state >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    mixed = (mixed ^ (mixed >> 27)) * 0x94D049BB133111EBULL;
+    return mixed ^ (mixed >> 31);
+  };
+  for (uint64_t& key : keys.Word) key = next();
+  for (uint64_t& key : keys.Scramble) key = next();
+  for (uint64_t& key : keys.Fold) key = next();
+  return keys;
+}
+
+constexpr TKeys kKeys = MakeKeys();
+
+// One word into its lane and the lane's partner.
+inline void MixWord(uint64_t& lane, uint64_t& partner, const unsigned char* at, uint64_t key) {
+  const uint64_t word = Word(at);
+  const uint64_t keyed = word ^ key;
+  partner += word;
+  lane += (keyed & 0xFFFFFFFFULL) * (keyed >> 32);
+}
+
+inline uint64_t Scrambled(uint64_t lane, uint64_t key) {
+  lane ^= lane >> 47;
+  lane ^= key;
+  return lane * (kPrime1 >> 32);
+}
+
+}  // namespace
+
+TChangeHash::TChangeHash()
+    : lanes_{kPrime3, kPrime1,           kPrime2,           kPrime4,
+             kPrime5, kPrime3 ^ kPrime2, kPrime1 ^ kPrime4, kPrime5 ^ kPrime1} {}
+
+// The lanes are named locals over a run of stripes, so that they stay in
+// registers: the input, read as bytes, might otherwise be taken to overlap
+// them.
+void TChangeHash::AddStripes(const unsigned char* stripes, size_t count) {
+  uint64_t l0 = lanes_[0], l1 = lanes_[1], l2 = lanes_[2], l3 = lanes_[3];
+  uint64_t l4 = lanes_[4], l5 = lanes_[5], l6 = lanes_[6], l7 = lanes_[7];
+  size_t place = stripeInBlock_;
+  for (; count > 0; --count, stripes += kStripe) {
+    const uint64_t* key = kKeys.Word + place;
+    MixWord(l0, l1, stripes, key[0]);
+    MixWord(l1, l0, stripes + 8, key[1]);
+    MixWord(l2, l3, stripes + 16, key[2]);
+    MixWord(l3, l2, stripes + 24, key[3]);
+    MixWord(l4, l5, stripes + 32, key[4]);
+    MixWord(l5, l4, stripes + 40, key[5]);
+    MixWord(l6, l7, stripes + 48, key[6]);
+    MixWord(l7, l6, stripes + 56, key[7]);
+    if (++place < kStripesPerBlock) continue;
+    place = 0;
+    const uint64_t* scramble = kKeys.Scramble;
+    l0 = Scrambled(l0, scramble[0]);
+    l1 = Scrambled(l1, scramble[1]);
+    l2 = Scrambled(l2, scramble[2]);
+    l3 = Scrambled(l3, scramble[3]);
+    l4 = Scrambled(l4, scramble[4]);
+    l5 = Scrambled(l5, scramble[5]);
+    l6 = Scrambled(l6, scramble[6]);
+    l7 = Scrambled(l7, scramble[7]);
+  }
+  const uint64_t lanes[kLanes] = {l0, l1, l2, l3, l4, l5, l6, l7};
+  std::memcpy(lanes_, lanes, sizeof lanes);
+  stripeInBlock_ = place;
+}
+
+void TChangeHash::Add(const void* bytes, size_t count) {
+  const auto* in = static_cast<const unsigned char*>(bytes);
+  size_ += count;
+  if (pendingSize_ > 0) {
+    const size_t take = std::min(count, kStripe - pendingSize_);
+    std::memcpy(pending_ + pendingSize_, in, take);
+    pendingSize_ += take;
+    in += take;
+    count -= take;
+    if (pendingSize_ < kStripe) return;
+    AddStripes(pending_, 1);
+    pendingSize_ = 0;
+  }
+  const size_t whole = count / kStripe;
+  AddStripes(in, whole);
+  in += whole * kStripe;
+  count -= whole * kStripe;
+  std::memcpy(pending_, in, count);
+  pendingSize_ = count;
+}
+
+uint64_t TChangeHash::Value() const {
+  // The last bytes, padded with zeros, go in as one more stripe; the size
+  // tells them from bytes that were zeros.
+  TChangeHash last = *this;
+  if (pendingSize_ > 0) {
+    std::memset(last.pending_ + pendingSize_, 0, kStripe - pendingSize_);
+    last.AddStripes(last.pending_, 1);
+  }
+  uint64_t hash = size_ * kPrime1;
+  for (size_t lane = 0; lane < kLanes; ++lane)
+    hash = Merge(hash, last.lanes_[lane] ^ kKeys.Fold[lane]);
+  hash ^= hash >> 33;
+  hash *= kPrime2;
+  hash ^= hash >> 29;
+  hash *= kPrime3;
+  hash ^= hash >> 32;
+  return hash;
+}
