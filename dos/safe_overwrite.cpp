@@ -147,19 +147,18 @@ std::string FolderWarning(const TIoStatus& status) {
          "); only a power failure in the next moments could bring back the old file";
 }
 
-// Writes every block put into it to one descriptor.
+// Writes every block put into it to one new file, from its first byte.
 class TFileSink : public TContentSink {
  public:
-  TFileSink(TFileSystem& files, int fd) : files_(files), fd_(fd) {}
+  TFileSink(TFileSystem& files, int fd) : write_(files, fd) {}
   TIoStatus Put(const void* bytes, size_t count) override {
     size_ += count;
-    return WriteAll(files_, fd_, bytes, count);
+    return write_.Write(bytes, count);
   }
   uint64_t Size() const { return size_; }
 
  private:
-  TFileSystem& files_;
-  int fd_;
+  TStreamedWrite write_;
   uint64_t size_ = 0;
 };
 

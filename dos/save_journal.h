@@ -52,6 +52,7 @@ class TSaveJournal {
   uint64_t contentSize_ = 0;
   std::string header_;
   TBlockHash contentHash_;
+  TStreamedWrite contentWrite_{RealFileSystem(), -1};
 };
 
 /// The largest journal header and checks for a file at `realPath`.

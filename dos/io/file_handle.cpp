@@ -67,6 +67,21 @@ TIoStatus PWriteAll(TFileSystem& files, int fd, const void* buffer, size_t count
   return TIoStatus::Done();
 }
 
+TIoStatus TStreamedWrite::Write(const void* buffer, size_t count) {
+  // Large enough that the disk gets long runs, small enough that it starts
+  // soon.
+  constexpr uint64_t kHandOverStep = 2 << 20;
+  if (TIoStatus written = WriteAll(*files_, fd_, buffer, count); !written.Ok()) return written;
+  written_ += count;
+  if (written_ - handedOver_ >= kHandOverStep) {
+    // A hint: whatever it fails to start, the fsync writes and reports.
+    (void)files_->StartWriteback(fd_, static_cast<off_t>(handedOver_),
+                                 static_cast<off_t>(written_ - handedOver_));
+    handedOver_ = written_;
+  }
+  return TIoStatus::Done();
+}
+
 TIoStatus PReadFull(TFileSystem& files, int fd, void* buffer, size_t count, int64_t offset,
                     size_t& done) {
   auto* bytes = static_cast<char*>(buffer);
