@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr uint64_t kPrime1 = 0x9E3779B185EBCA87ULL;
@@ -115,6 +119,37 @@ constexpr TKeys MakeKeys() {
 
 constexpr TKeys kKeys = MakeKeys();
 
+#if defined(__SSE2__)
+
+__m128i LoadPair(const void* at) {
+  return _mm_loadu_si128(static_cast<const __m128i*>(at));
+}
+
+void StorePair(void* at, __m128i pair) {
+  _mm_storeu_si128(static_cast<__m128i*>(at), pair);
+}
+
+// Two words into their lanes, each also into the other's.
+__m128i MixPair(__m128i lanes, const unsigned char* at, const uint64_t* key) {
+  const __m128i words = LoadPair(at);
+  const __m128i keyed = _mm_xor_si128(words, LoadPair(key));
+  const __m128i products = _mm_mul_epu32(keyed, _mm_srli_epi64(keyed, 32));
+  const __m128i swapped = _mm_shuffle_epi32(words, _MM_SHUFFLE(1, 0, 3, 2));
+  return _mm_add_epi64(_mm_add_epi64(lanes, products), swapped);
+}
+
+__m128i ScrambledPair(__m128i lanes, const uint64_t* key) {
+  lanes = _mm_xor_si128(lanes, _mm_srli_epi64(lanes, 47));
+  lanes = _mm_xor_si128(lanes, LoadPair(key));
+  // A 64-bit product with a 32-bit factor, from the two halves.
+  const __m128i factor = _mm_set1_epi64x(static_cast<long long>(kPrime1 >> 32));
+  const __m128i low = _mm_mul_epu32(lanes, factor);
+  const __m128i high = _mm_mul_epu32(_mm_srli_epi64(lanes, 32), factor);
+  return _mm_add_epi64(low, _mm_slli_epi64(high, 32));
+}
+
+#else
+
 // One word into its lane and the lane's partner.
 inline void MixWord(uint64_t& lane, uint64_t& partner, const unsigned char* at, uint64_t key) {
   const uint64_t word = Word(at);
@@ -129,11 +164,43 @@ inline uint64_t Scrambled(uint64_t lane, uint64_t key) {
   return lane * (kPrime1 >> 32);
 }
 
+#endif
+
 }  // namespace
 
 TChangeHash::TChangeHash()
     : lanes_{kPrime3, kPrime1,           kPrime2,           kPrime4,
              kPrime5, kPrime3 ^ kPrime2, kPrime1 ^ kPrime4, kPrime5 ^ kPrime1} {}
+
+#if defined(__SSE2__)
+
+// Two lanes to a register: the same sums as below, two at a time.
+void TChangeHash::AddStripes(const unsigned char* stripes, size_t count) {
+  __m128i p0 = LoadPair(lanes_), p1 = LoadPair(lanes_ + 2);
+  __m128i p2 = LoadPair(lanes_ + 4), p3 = LoadPair(lanes_ + 6);
+  size_t place = stripeInBlock_;
+  for (; count > 0; --count, stripes += kStripe) {
+    const uint64_t* key = kKeys.Word + place;
+    p0 = MixPair(p0, stripes, key);
+    p1 = MixPair(p1, stripes + 16, key + 2);
+    p2 = MixPair(p2, stripes + 32, key + 4);
+    p3 = MixPair(p3, stripes + 48, key + 6);
+    if (++place < kStripesPerBlock) continue;
+    place = 0;
+    const uint64_t* scramble = kKeys.Scramble;
+    p0 = ScrambledPair(p0, scramble);
+    p1 = ScrambledPair(p1, scramble + 2);
+    p2 = ScrambledPair(p2, scramble + 4);
+    p3 = ScrambledPair(p3, scramble + 6);
+  }
+  StorePair(lanes_, p0);
+  StorePair(lanes_ + 2, p1);
+  StorePair(lanes_ + 4, p2);
+  StorePair(lanes_ + 6, p3);
+  stripeInBlock_ = place;
+}
+
+#else
 
 // The lanes are named locals over a run of stripes, so that they stay in
 // registers: the input, read as bytes, might otherwise be taken to overlap
@@ -168,6 +235,8 @@ void TChangeHash::AddStripes(const unsigned char* stripes, size_t count) {
   std::memcpy(lanes_, lanes, sizeof lanes);
   stripeInBlock_ = place;
 }
+
+#endif
 
 void TChangeHash::Add(const void* bytes, size_t count) {
   const auto* in = static_cast<const unsigned char*>(bytes);

@@ -5,8 +5,8 @@
 //
 // TBlockHash is stored in journals and temporary names, so it stays as it
 // is from one version to the next. TChangeHash is never stored: it tells
-// whether bytes changed within one run of the program, at about twice the
-// speed, and may change with any version.
+// whether bytes changed within one run of the program, at a third of the
+// cost, and may change with any version.
 #pragma once
 
 #include <cstddef>
