@@ -156,6 +156,7 @@ class TFileSink : public TContentSink {
     return write_.Write(bytes, count);
   }
   uint64_t Size() const { return size_; }
+  TStreamedWrite& Writer() { return write_; }
 
  private:
   TStreamedWrite write_;
@@ -163,7 +164,7 @@ class TFileSink : public TContentSink {
 };
 
 // The old bytes of the held file beyond `from`, appended where `to` stands.
-TIoStatus CopyTail(TFileSystem& files, const THeldFile& file, uint64_t from, int to) {
+TIoStatus CopyTail(TFileSystem& files, const THeldFile& file, uint64_t from, TStreamedWrite& to) {
   struct stat info;
   if (TIoStatus status = StatOf(files, file.File(), info); !status.Ok()) return status;
   const auto size = static_cast<uint64_t>(info.st_size);
@@ -184,7 +185,8 @@ TIoStatus FillTemporary(TFileSystem& files, const THeldFile& file, int fd,
   // old one: the file is never shortened.
   TFileSink sink(files, fd);
   if (TIoStatus status = write(sink); !status.Ok()) return status;
-  if (TIoStatus status = CopyTail(files, file, sink.Size(), fd); !status.Ok()) return status;
+  if (TIoStatus status = CopyTail(files, file, sink.Size(), sink.Writer()); !status.Ok())
+    return status;
   if (files.Fchmod(fd, ReadOnlyMode(file.Info())) != 0) return TIoStatus::FromErrno(errno);
   if (files.Fsync(fd) != 0) return TIoStatus::FromErrno(errno);
   return TIoStatus::Done();
@@ -234,7 +236,8 @@ TRenameOutcome ReplaceByRename(TFileSystem& files, THeldFile& file, const TConte
 TIoStatus WriteFromJournal(TFileSystem& files, const THeldFile& file, TSaveJournal& journal) {
   TFileHandle writer;
   if (TIoStatus status = file.OpenForWriting(files, writer); !status.Ok()) return status;
-  if (TIoStatus status = journal.CopyContentTo(writer.Fd()); !status.Ok()) return status;
+  TStreamedWrite write(files, writer.Fd());
+  if (TIoStatus status = journal.CopyContentTo(write); !status.Ok()) return status;
   if (files.Fsync(writer.Fd()) != 0) return TIoStatus::FromErrno(errno);
   return writer.Close();
 }

@@ -216,7 +216,7 @@ TIoStatus TSaveJournal::Finish() {
   return FlushFolder(*files_, stateFolder_);
 }
 
-TIoStatus TSaveJournal::CopyContentTo(int target) {
+TIoStatus TSaveJournal::CopyContentTo(TStreamedWrite& target) {
   return CopyBytes(*files_, handle_.Fd(), static_cast<int64_t>(contentStart_), target,
                    contentSize_);
 }

@@ -95,7 +95,8 @@ TIoStatus PReadFull(TFileSystem& files, int fd, void* buffer, size_t count, int6
   return TIoStatus::Done();
 }
 
-TIoStatus CopyBytes(TFileSystem& files, int from, int64_t fromOffset, int to, uint64_t length) {
+TIoStatus CopyBytes(TFileSystem& files, int from, int64_t fromOffset, TStreamedWrite& to,
+                    uint64_t length) {
   std::vector<char> block(static_cast<size_t>(std::min<uint64_t>(length, kCopyBlock)));
   while (length > 0) {
     const size_t want = static_cast<size_t>(std::min<uint64_t>(length, block.size()));
@@ -103,7 +104,7 @@ TIoStatus CopyBytes(TFileSystem& files, int from, int64_t fromOffset, int to, ui
     if (TIoStatus read = PReadFull(files, from, block.data(), want, fromOffset, got); !read.Ok())
       return read;
     if (got < want) return TIoStatus::Failed("The file ended earlier than it did a moment ago");
-    if (TIoStatus written = WriteAll(files, to, block.data(), got); !written.Ok()) return written;
+    if (TIoStatus written = to.Write(block.data(), got); !written.Ok()) return written;
     fromOffset += static_cast<int64_t>(got);
     length -= got;
   }

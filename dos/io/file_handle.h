@@ -61,9 +61,10 @@ TIoStatus PWriteAll(TFileSystem& files, int fd, const void* buffer, size_t count
 /// Reads up to `count` bytes at `offset`; `done` is less only at the end.
 TIoStatus PReadFull(TFileSystem& files, int fd, void* buffer, size_t count, int64_t offset,
                     size_t& done);
-/// Copies `length` bytes of `from`, starting at `fromOffset`, to the current
-/// position of `to`, in large blocks; a source that ends early is a failure.
-TIoStatus CopyBytes(TFileSystem& files, int from, int64_t fromOffset, int to, uint64_t length);
+/// Copies `length` bytes of `from`, starting at `fromOffset`, to where `to`
+/// stands, in large blocks; a source that ends early is a failure.
+TIoStatus CopyBytes(TFileSystem& files, int from, int64_t fromOffset, TStreamedWrite& to,
+                    uint64_t length);
 /// fstat as a status.
 TIoStatus StatOf(TFileSystem& files, int fd, struct stat& info);
 /// Flushes an open folder, so that the entries made or removed in it reach
