@@ -36,6 +36,16 @@ constexpr uint64_t Merge(uint64_t hash, uint64_t lane) {
   return (hash ^ Round(0, lane)) * kPrime1 + kPrime4;
 }
 
+// The last mixing, which spreads every bit of the value over all of them.
+constexpr uint64_t Avalanche(uint64_t hash) {
+  hash ^= hash >> 33;
+  hash *= kPrime2;
+  hash ^= hash >> 29;
+  hash *= kPrime3;
+  hash ^= hash >> 32;
+  return hash;
+}
+
 }  // namespace
 
 TBlockHash::TBlockHash(uint64_t seed)
@@ -76,12 +86,7 @@ uint64_t TBlockHash::Value() const {
   for (; at + 8 <= pendingSize_; at += 8)
     hash = RotateLeft(hash ^ Round(0, Word(pending_ + at)), 27) * kPrime1 + kPrime4;
   for (; at < pendingSize_; ++at) hash = RotateLeft(hash ^ (pending_[at] * kPrime5), 11) * kPrime1;
-  hash ^= hash >> 33;
-  hash *= kPrime2;
-  hash ^= hash >> 29;
-  hash *= kPrime3;
-  hash ^= hash >> 32;
-  return hash;
+  return Avalanche(hash);
 }
 
 uint64_t HashOfBytes(const void* bytes, size_t count, uint64_t seed) {
@@ -270,10 +275,5 @@ uint64_t TChangeHash::Value() const {
   uint64_t hash = size_ * kPrime1;
   for (size_t lane = 0; lane < kLanes; ++lane)
     hash = Merge(hash, last.lanes_[lane] ^ kKeys.Fold[lane]);
-  hash ^= hash >> 33;
-  hash *= kPrime2;
-  hash ^= hash >> 29;
-  hash *= kPrime3;
-  hash ^= hash >> 32;
-  return hash;
+  return Avalanche(hash);
 }

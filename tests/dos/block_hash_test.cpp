@@ -1,6 +1,7 @@
-// The two hashes: the pieces bytes come in do not change the value, and the
-// change hash tells apart the edits a list undergoes (one byte, a record
-// moved, bytes added at the end, even zeros).
+// The two hashes: the pieces bytes come in do not change the value, the
+// stored one keeps its values from version to version, and the change hash
+// tells apart the edits a list undergoes (one byte, a record moved, bytes
+// added at the end, even zeros).
 #include "dos/io/block_hash.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,14 @@ TEST(BlockHashTest, ThePiecesDoNotChangeTheValue) {
   (void)hash.Value();
   hash.Add(bytes.data() + 1500, 1500);
   EXPECT_EQ(hash.Value(), ChangeHashOf(bytes));
+}
+
+// Journals and temporary names of earlier versions hold these values.
+TEST(BlockHashTest, TheStoredHashKeepsItsValues) {
+  EXPECT_EQ(HashOfBytes("", 0), 0xef46db3751d8e999ULL);
+  EXPECT_EQ(HashOfBytes("CLUB.DTA", 8), 0x9c7374b560031eadULL);
+  const std::string hundred(100, 'x');
+  EXPECT_EQ(HashOfBytes(hundred.data(), hundred.size()), 0xb38dbd609d29154cULL);
 }
 
 TEST(BlockHashTest, TheChangeHashTellsEveryEditApart) {
