@@ -235,7 +235,9 @@ class TMarkdownReporter : public benchmark::ConsoleReporter {
         "%zu bytes), in the system's temporary folder (or `CLUBED_BENCH_DIR`), with a warm page "
         "cache. Medians of %d repetitions; the load is timed without giving the lists back "
         "afterwards (that belongs to closing), saves and writes in wall-clock time, since they "
-        "wait for the disk.\n\n",
+        "wait for the disk. The save in place is of a file with a second hard link, which a "
+        "rename would cut off: it writes a journal in a private state folder first, then the "
+        "file where it stands.\n\n",
         kSmall, kLargest, files.bySize.at(kSmall).bytes.size(),
         files.bySize.at(kLargest).bytes.size(), kRepetitions);
     std::printf("| operation | items per list | median time | bytes per second |\n");
