@@ -39,9 +39,9 @@ TIoStatus OpenAt(TFileSystem& files, int folder, const std::string& name, int fl
                  TFileHandle& handle);
 /// Writes all `count` bytes, retrying short writes.
 TIoStatus WriteAll(TFileSystem& files, int fd, const void* buffer, size_t count);
-/// Writes to a file from `start` on, front to back, each piece whole
-/// (WriteAll); every few MiB written are handed to the disk at once
-/// (StartWriteback), so that the fsync at the end finds little left to
+/// Writes to a file front to back from where it stands, at `start`, each
+/// piece whole (WriteAll); every few MiB written are handed to the disk at
+/// once (StartWriteback), so that the fsync at the end finds little left to
 /// write and the disk works while the next bytes are made.
 class TStreamedWrite {
  public:
