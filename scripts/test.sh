@@ -16,6 +16,9 @@ bash scripts/deps.sh
 jobs=$(nproc)
 flags="-DCLUBED_WERROR=ON"
 test_build=build-test
+# The release build for the suite and the package, without debug
+# information (the package is stripped in any case).
+test_flags="$flags -DCMAKE_INSTALL_PREFIX=/usr -DCLUBED_DEBUG_INFO=OFF"
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 
@@ -26,7 +29,7 @@ bash scripts/check-format.sh
 # that clang-tidy finds its compile database and no two cmake runs meet.
 echo "== configuring $test_build and build-asan"
 make "$test_build/build.ninja" BUILD="$test_build" \
-  CMAKE_FLAGS="$flags -DCMAKE_INSTALL_PREFIX=/usr" >"$logs/configure.log"
+  CMAKE_FLAGS="$test_flags" >"$logs/configure.log"
 make build-asan/build.ninja CMAKE_FLAGS="$flags" >>"$logs/configure.log"
 
 # part NAME COMMAND...: runs COMMAND in the background, its output in the
@@ -67,13 +70,13 @@ sanitizers_and_fuzz() {
 
 suite_and_package() {
   make test BUILD="$test_build" JOBS="$jobs" \
-    CMAKE_FLAGS="$flags -DCMAKE_INSTALL_PREFIX=/usr"
+    CMAKE_FLAGS="$test_flags"
   bash scripts/check-deb.sh "$test_build"
 }
 
 echo "== building and checking, side by side"
 part "suite and package" suite_and_package
-part clang-tidy env JOBS="$jobs" CMAKE_FLAGS="$flags -DCMAKE_INSTALL_PREFIX=/usr" bash scripts/tidy.sh "$test_build"
+part clang-tidy env JOBS="$jobs" CMAKE_FLAGS="$test_flags" bash scripts/tidy.sh "$test_build"
 part "sanitizers and fuzz" sanitizers_and_fuzz
 
 failed=()

@@ -49,9 +49,11 @@ if [ ! -f "$build/compile_commands.json" ]; then
   exit 1
 fi
 unity=$build-unity
+mkdir -p "$unity"
+logs_configure=$unity/tidy-configure.log
 cmake -S . -B "$unity" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON \
-  -DCMAKE_UNITY_BUILD_BATCH_SIZE=0 ${CMAKE_FLAGS:-} >"$unity.configure.log" 2>&1 || {
-  cat "$unity.configure.log" >&2
+  -DCMAKE_UNITY_BUILD_BATCH_SIZE=0 ${CMAKE_FLAGS:-} >"$logs_configure" 2>&1 || {
+  cat "$logs_configure" >&2
   exit 1
 }
 
