@@ -55,9 +55,12 @@ test: all
 # AddressSanitizer + UndefinedBehaviorSanitizer everywhere, libFuzzer's
 # coverage in the program's code, assertions kept. clang compiles the
 # instrumented code in half the time g++ takes and holds the tree to a second
-# compiler's warnings; one build rather than two saves compiling it twice.
+# compiler's warnings; one build rather than two saves compiling it twice,
+# and each library compiled as one source (CLUBED_UNITY) saves instrumenting
+# the code of its headers once a file. The release build keeps a source a
+# file, so that a file missing an include of its own still fails there.
 $(ASAN_BUILD)/build.ninja: FORCE
-	$(call configure,$(ASAN_BUILD),CXX=clang++ cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCLUBED_SANITIZE=ON -DCLUBED_FUZZ=ON -DCLUBED_TESTS=ON $(CMAKE_FLAGS))
+	$(call configure,$(ASAN_BUILD),CXX=clang++ cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCLUBED_SANITIZE=ON -DCLUBED_FUZZ=ON -DCLUBED_TESTS=ON -DCLUBED_UNITY=ON $(CMAKE_FLAGS))
 
 asan: $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)

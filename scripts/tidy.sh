@@ -51,8 +51,8 @@ fi
 unity=$build-unity
 mkdir -p "$unity"
 logs_configure=$unity/tidy-configure.log
-cmake -S . -B "$unity" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON \
-  -DCMAKE_UNITY_BUILD_BATCH_SIZE=0 ${CMAKE_FLAGS:-} >"$logs_configure" 2>&1 || {
+cmake -S . -B "$unity" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCLUBED_UNITY=ON \
+  ${CMAKE_FLAGS:-} >"$logs_configure" 2>&1 || {
   cat "$logs_configure" >&2
   exit 1
 }
