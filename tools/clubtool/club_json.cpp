@@ -3,6 +3,7 @@
 #include "tools/clubtool/club_json.h"
 
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 
@@ -200,7 +201,9 @@ std::string ReadIons(const json& object, const std::string& where,
 
 }  // namespace
 
-TClubFromJson ClubFromJson(const json& document) {
+TClubFromJson ClubFromJson(std::string_view text) {
+  const json document = json::parse(text, nullptr, false);
+  if (document.is_discarded()) return {nullptr, "not valid JSON", true};
   if (!document.is_object()) return {nullptr, "the data must be a JSON object"};
   if (std::string error =
           OnlyKeys(document, "", {"ions", "first_comments", "second_comments", "trailing_bytes"});
