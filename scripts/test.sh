@@ -76,7 +76,9 @@ suite_and_package() {
 
 echo "== building and checking, side by side"
 part "suite and package" suite_and_package
-part clang-tidy env JOBS="$jobs" CMAKE_FLAGS="$test_flags" bash scripts/tidy.sh "$test_build"
+# clang-tidy yields to the builds, so that their suites, which mostly wait
+# for the programs they drive, start early and run while it goes on.
+part clang-tidy nice -n 10 env JOBS="$jobs" CMAKE_FLAGS="$test_flags" bash scripts/tidy.sh "$test_build"
 part "sanitizers and fuzz" sanitizers_and_fuzz
 
 failed=()
