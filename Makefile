@@ -6,7 +6,6 @@ BUILD ?= build
 DEMO_BUILD ?= build-demo
 DEB_BUILD ?= build-deb
 ASAN_BUILD ?= build-asan
-FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -52,29 +51,32 @@ $(BUILD)/build.ninja: FORCE
 test: all
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# The sanitizer build, by clang, serves the suite and the fuzz targets alike:
+# AddressSanitizer + UndefinedBehaviorSanitizer everywhere, libFuzzer's
+# coverage in the program's code, assertions kept. clang compiles the
+# instrumented code in half the time g++ takes and holds the tree to a second
+# compiler's warnings; one build rather than two saves compiling it twice,
+# and each library compiled as one source (CLUBED_UNITY) saves instrumenting
+# the code of its headers once a file. The release build keeps a source a
+# file, so that a file missing an include of its own still fails there.
 $(ASAN_BUILD)/build.ninja: FORCE
-	$(call configure,$(ASAN_BUILD),cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCLUBED_SANITIZE=ON -DCLUBED_TESTS=ON $(CMAKE_FLAGS))
+	$(call configure,$(ASAN_BUILD),CXX=clang++ cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCLUBED_SANITIZE=ON -DCLUBED_FUZZ=ON -DCLUBED_TESTS=ON -DCLUBED_UNITY=ON $(CMAKE_FLAGS))
 
 asan: $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
-# The whole suite again under AddressSanitizer + UndefinedBehaviorSanitizer,
-# leaks included.
+# The whole suite again under the sanitizers, leaks included.
 asan-test: asan
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
-$(FUZZ_BUILD)/build.ninja: FORCE
-	$(call configure,$(FUZZ_BUILD),CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCLUBED_FUZZ=ON $(CMAKE_FLAGS))
-
 # Every fuzz target runs for FUZZ_SECONDS (all at once) on a corpus seeded
 # from fuzz/seeds and the build's own files; any finding fails the run.
-fuzz: $(FUZZ_BUILD)/build.ninja
-	cmake --build $(FUZZ_BUILD) -j $(JOBS)
-	bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+fuzz: asan
+	bash fuzz/run.sh $(ASAN_BUILD) $(FUZZ_SECONDS)
 
 bench: all
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
 
 clean:
-	rm -rf $(BUILD) build-test $(DEMO_BUILD) $(DEB_BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(BUILD)-unity build-test build-test-unity $(DEMO_BUILD) $(DEB_BUILD) $(ASAN_BUILD)

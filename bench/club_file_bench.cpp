@@ -1,13 +1,16 @@
 // Loading and saving data files of 100 items a list and of the largest size
 // the lists allow, beside the floors of the same run: a plain read of the
 // file, and a plain write of its bytes with the flushes and the rename of a
-// save. Prints its tables in Markdown on standard output (the library's own
-// table goes to standard error), for BENCHMARKS.md.
+// save. A save in place (the file has a second hard link) is measured
+// beside them. Prints its tables in Markdown on standard output (the
+// library's own table goes to standard error), for BENCHMARKS.md.
 //
 // The files live in CLUBED_BENCH_DIR when set, else in the system's
-// temporary folder.
+// temporary folder; the journals of the saves in place in a private state
+// folder beside them.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -31,6 +34,7 @@ constexpr int kRepetitions = 11;
 
 struct TBenchFile {
   std::string club, plain;
+  std::string linked, secondLink;  // one file under two names: saved in place
   std::string bytes;
   std::unique_ptr<TClubData> data;
 };
@@ -42,26 +46,42 @@ struct TBenchFiles {
   TBenchFiles() {
     const char* chosen = std::getenv("CLUBED_BENCH_DIR");
     directory = chosen ? chosen : std::filesystem::temp_directory_path().string();
+    stateHome = directory + "/club_file_bench.state";
+    std::filesystem::remove_all(stateHome);
+    if (::mkdir(stateHome.c_str(), 0700) != 0) std::abort();
+    ::setenv("XDG_STATE_HOME", stateHome.c_str(), 1);
     for (int items : {kSmall, kLargest}) {
       TBenchFile& file = bySize[items];
       const std::string stem = directory + "/club_file_bench." + std::to_string(items);
       file.club = stem + ".dta";
       file.plain = stem + ".plain";
+      file.linked = stem + ".linked.dta";
+      file.secondLink = stem + ".second-link.dta";
       file.data = bench::ClubData(items);
       file.bytes = bench::ClubFileBytes(items);
-      std::filesystem::remove(file.club);
-      const int fd = ::open(file.club.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (file.bytes.empty() || fd < 0 ||
-          !WriteAll(RealFileSystem(), fd, file.bytes.data(), file.bytes.size()).Ok())
-        std::abort();
-      ::close(fd);
+      if (file.bytes.empty()) std::abort();
+      WriteFile(file.club, file.bytes);
+      WriteFile(file.linked, file.bytes);
+      std::filesystem::remove(file.secondLink);
+      if (::link(file.linked.c_str(), file.secondLink.c_str()) != 0) std::abort();
     }
   }
   ~TBenchFiles() {
     for (const auto& [items, file] : bySize) {
-      std::filesystem::remove(file.club);
-      std::filesystem::remove(file.plain);
+      for (const std::string* path : {&file.club, &file.plain, &file.linked, &file.secondLink})
+        std::filesystem::remove(*path);
     }
+    std::filesystem::remove_all(stateHome);
+  }
+
+  std::string stateHome;
+
+ private:
+  static void WriteFile(const std::string& path, const std::string& bytes) {
+    std::filesystem::remove(path);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || !WriteAll(RealFileSystem(), fd, bytes.data(), bytes.size()).Ok()) std::abort();
+    ::close(fd);
   }
 };
 
@@ -130,15 +150,25 @@ void BM_PlainReadWhole(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.bytes.size()));
 }
 
-void BM_Save(benchmark::State& state) {
+void SaveRepeatedly(benchmark::State& state, const std::string& path) {
   const TBenchFile& file = FileOf(state);
   const TClubData& data = *file.data;
   for (auto _ : state) {
-    TClubSaveResult result = WriteClubFile(file.club, data.Ions.get(), data.FirstComments.get(),
-                                           data.SecondComments.get());
+    TClubSaveResult result =
+        WriteClubFile(path, data.Ions.get(), data.FirstComments.get(), data.SecondComments.get());
     if (!result.Ok()) state.SkipWithError(result.Error.c_str());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.bytes.size()));
+}
+
+void BM_Save(benchmark::State& state) {
+  SaveRepeatedly(state, FileOf(state).club);
+}
+
+// The file has a second hard link, which a rename would cut off: it is
+// rewritten in place, behind a journal.
+void BM_SaveInPlace(benchmark::State& state) {
+  SaveRepeatedly(state, FileOf(state).linked);
 }
 
 // What a save does at the least: the same bytes written to a new file,
@@ -177,6 +207,7 @@ BENCHMARK(BM_PlainReadOneBuffer)
 BENCHMARK(BM_PlainReadWhole)->Arg(kLargest)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainWriteFlushRename)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveInPlace)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 namespace {
 
@@ -204,7 +235,9 @@ class TMarkdownReporter : public benchmark::ConsoleReporter {
         "%zu bytes), in the system's temporary folder (or `CLUBED_BENCH_DIR`), with a warm page "
         "cache. Medians of %d repetitions; the load is timed without giving the lists back "
         "afterwards (that belongs to closing), saves and writes in wall-clock time, since they "
-        "wait for the disk.\n\n",
+        "wait for the disk. The save in place is of a file with a second hard link, which a "
+        "rename would cut off: it writes a journal in a private state folder first, then the "
+        "file where it stands.\n\n",
         kSmall, kLargest, files.bySize.at(kSmall).bytes.size(),
         files.bySize.at(kLargest).bytes.size(), kRepetitions);
     std::printf("| operation | items per list | median time | bytes per second |\n");
@@ -219,6 +252,8 @@ class TMarkdownReporter : public benchmark::ConsoleReporter {
     Row("save (`WriteClubFile`)", "BM_Save", kLargest);
     Row("plain write + fsync + rename + fsync of the folder", "BM_PlainWriteFlushRename", kSmall);
     Row("plain write + fsync + rename + fsync of the folder", "BM_PlainWriteFlushRename", kLargest);
+    Row("save in place, the file having a second link", "BM_SaveInPlace", kSmall);
+    Row("save in place, the file having a second link", "BM_SaveInPlace", kLargest);
 
     std::printf("\n| ratio of the medians, %d items per list | |\n|---|---:|\n", kLargest);
     const std::string largest = "/" + std::to_string(kLargest);
@@ -227,6 +262,8 @@ class TMarkdownReporter : public benchmark::ConsoleReporter {
     Ratio("load against the plain read, 1 MiB blocks into one buffer", "BM_Load" + largest,
           "BM_PlainReadOneBuffer" + largest + "/1048576");
     Ratio("save against the plain write + fsync + rename", "BM_Save" + largest,
+          "BM_PlainWriteFlushRename" + largest);
+    Ratio("save in place against the plain write + fsync + rename", "BM_SaveInPlace" + largest,
           "BM_PlainWriteFlushRename" + largest);
 
     const double bytesRatio = static_cast<double>(files.bySize.at(kLargest).bytes.size()) /
@@ -239,6 +276,7 @@ class TMarkdownReporter : public benchmark::ConsoleReporter {
     Ratio("save", "BM_Save" + largest, "BM_Save" + small);
     Ratio("plain write + fsync + rename", "BM_PlainWriteFlushRename" + largest,
           "BM_PlainWriteFlushRename" + small);
+    Ratio("save in place", "BM_SaveInPlace" + largest, "BM_SaveInPlace" + small);
   }
 
  private:

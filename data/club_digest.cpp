@@ -35,6 +35,13 @@ void TImageStream::DoRead(void* buffer, size_t count) {
 
 void TImageStream::DoWrite(const void* buffer, size_t count) {
   const auto* bytes = static_cast<const char*>(buffer);
+  // Most writes are a number of a few bytes, put in without a call.
+  if (count <= 4 && buffered_ + count < buffer_.size()) {
+    char* to = buffer_.data() + buffered_;
+    for (size_t i = 0; i < count; ++i) to[i] = bytes[i];
+    buffered_ += count;
+    return;
+  }
   while (count > 0 && Status == stOk) {
     const size_t take = std::min(count, buffer_.size() - buffered_);
     std::memcpy(buffer_.data() + buffered_, bytes, take);

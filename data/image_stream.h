@@ -39,6 +39,6 @@ class TImageStream : public TStream {
   TContentSink* sink_;
   std::vector<char> buffer_;
   size_t buffered_ = 0;
-  TBlockHash hash_;
+  TChangeHash hash_;
   TIoStatus sinkStatus_ = TIoStatus::Done();
 };

@@ -13,9 +13,10 @@ TIoStatus ApplyJournal(TFileSystem& files, THeldFile& file, TFoundJournal& journ
   if (TIoStatus status = file.AllowWriting(files, mode); !status.Ok()) return status;
   TFileHandle writer;
   if (TIoStatus status = file.OpenForWriting(files, writer); !status.Ok()) return status;
+  TStreamedWrite write(files, writer.Fd());
   if (TIoStatus status =
-          CopyBytes(files, journal.Handle.Fd(), static_cast<int64_t>(journal.ContentStart),
-                    writer.Fd(), journal.ContentSize);
+          CopyBytes(files, journal.Handle.Fd(), static_cast<int64_t>(journal.ContentStart), write,
+                    journal.ContentSize);
       !status.Ok())
     return status;
   if (files.Fsync(writer.Fd()) != 0) return TIoStatus::FromErrno(errno);

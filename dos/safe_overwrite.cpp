@@ -147,24 +147,24 @@ std::string FolderWarning(const TIoStatus& status) {
          "); only a power failure in the next moments could bring back the old file";
 }
 
-// Writes every block put into it to one descriptor.
+// Writes every block put into it to one new file, from its first byte.
 class TFileSink : public TContentSink {
  public:
-  TFileSink(TFileSystem& files, int fd) : files_(files), fd_(fd) {}
+  TFileSink(TFileSystem& files, int fd) : write_(files, fd) {}
   TIoStatus Put(const void* bytes, size_t count) override {
     size_ += count;
-    return WriteAll(files_, fd_, bytes, count);
+    return write_.Write(bytes, count);
   }
   uint64_t Size() const { return size_; }
+  TStreamedWrite& Writer() { return write_; }
 
  private:
-  TFileSystem& files_;
-  int fd_;
+  TStreamedWrite write_;
   uint64_t size_ = 0;
 };
 
 // The old bytes of the held file beyond `from`, appended where `to` stands.
-TIoStatus CopyTail(TFileSystem& files, const THeldFile& file, uint64_t from, int to) {
+TIoStatus CopyTail(TFileSystem& files, const THeldFile& file, uint64_t from, TStreamedWrite& to) {
   struct stat info;
   if (TIoStatus status = StatOf(files, file.File(), info); !status.Ok()) return status;
   const auto size = static_cast<uint64_t>(info.st_size);
@@ -185,7 +185,8 @@ TIoStatus FillTemporary(TFileSystem& files, const THeldFile& file, int fd,
   // old one: the file is never shortened.
   TFileSink sink(files, fd);
   if (TIoStatus status = write(sink); !status.Ok()) return status;
-  if (TIoStatus status = CopyTail(files, file, sink.Size(), fd); !status.Ok()) return status;
+  if (TIoStatus status = CopyTail(files, file, sink.Size(), sink.Writer()); !status.Ok())
+    return status;
   if (files.Fchmod(fd, ReadOnlyMode(file.Info())) != 0) return TIoStatus::FromErrno(errno);
   if (files.Fsync(fd) != 0) return TIoStatus::FromErrno(errno);
   return TIoStatus::Done();
@@ -235,7 +236,8 @@ TRenameOutcome ReplaceByRename(TFileSystem& files, THeldFile& file, const TConte
 TIoStatus WriteFromJournal(TFileSystem& files, const THeldFile& file, TSaveJournal& journal) {
   TFileHandle writer;
   if (TIoStatus status = file.OpenForWriting(files, writer); !status.Ok()) return status;
-  if (TIoStatus status = journal.CopyContentTo(writer.Fd()); !status.Ok()) return status;
+  TStreamedWrite write(files, writer.Fd());
+  if (TIoStatus status = journal.CopyContentTo(write); !status.Ok()) return status;
   if (files.Fsync(writer.Fd()) != 0) return TIoStatus::FromErrno(errno);
   return writer.Close();
 }

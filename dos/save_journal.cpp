@@ -188,13 +188,14 @@ TIoStatus TSaveJournal::Begin(TFileSystem& files, int stateFolder, const THeldFi
   contentStart_ = header_.size();
   contentSize_ = 0;
   contentHash_ = TBlockHash();
+  contentWrite_ = TStreamedWrite(files, handle_.Fd(), contentStart_);
   return WriteAll(files, handle_.Fd(), header_.data(), header_.size());
 }
 
 TIoStatus TSaveJournal::Append(const void* bytes, size_t count) {
   contentHash_.Add(bytes, count);
   contentSize_ += count;
-  return WriteAll(*files_, handle_.Fd(), bytes, count);
+  return contentWrite_.Write(bytes, count);
 }
 
 TIoStatus TSaveJournal::Finish() {
@@ -215,7 +216,7 @@ TIoStatus TSaveJournal::Finish() {
   return FlushFolder(*files_, stateFolder_);
 }
 
-TIoStatus TSaveJournal::CopyContentTo(int target) {
+TIoStatus TSaveJournal::CopyContentTo(TStreamedWrite& target) {
   return CopyBytes(*files_, handle_.Fd(), static_cast<int64_t>(contentStart_), target,
                    contentSize_);
 }

@@ -34,8 +34,8 @@ class TSaveJournal {
   /// and its folder. From here on the journal completes the save.
   TIoStatus Finish();
   uint64_t ContentSize() const { return contentSize_; }
-  /// Writes the content at the current position of `target`.
-  TIoStatus CopyContentTo(int target);
+  /// Writes the content where `target` stands.
+  TIoStatus CopyContentTo(TStreamedWrite& target);
 
   /// Removes the journal: the rewrite is complete, or the old bytes are back.
   TIoStatus Remove();
@@ -52,6 +52,7 @@ class TSaveJournal {
   uint64_t contentSize_ = 0;
   std::string header_;
   TBlockHash contentHash_;
+  TStreamedWrite contentWrite_{RealFileSystem(), -1};
 };
 
 /// The largest journal header and checks for a file at `realPath`.

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <string_view>
 
+#include "edit/ion_columns.h"
+
 namespace {
 
-constexpr size_t kNameColumns = 12;
-constexpr size_t kSymbolColumns = 7;
 constexpr char kCutMark = '\x10';  // the right-pointing triangle, as lists mark a cut
 
 void AppendPadded(std::string& text, std::string_view field, size_t columns) {
@@ -31,12 +31,12 @@ std::string IonItemText(const TIon& ion, size_t width) {
   // a cut number reads as another number.
   const std::string valence = std::to_string(ion.Valence) + (ion.Flag != 0 ? '+' : '-');
   std::string text;
-  AppendPadded(text, name, kNameColumns);
-  AppendPadded(text, symbol, kSymbolColumns);
+  AppendPadded(text, name, kIonNameColumns);
+  AppendPadded(text, symbol, kIonSymbolColumns);
   if (text.size() + valence.size() <= width) return text + valence;
   // Too narrow: the blanks after the symbol give way first, one kept, so
   // that the symbols stay in their column.
-  const size_t symbolEnd = std::max(name.size(), kNameColumns) + 1 + symbol.size();
+  const size_t symbolEnd = std::max(name.size(), kIonNameColumns) + 1 + symbol.size();
   if (symbolEnd + 1 + valence.size() <= width) {
     text.resize(width - valence.size());
     return text + valence;

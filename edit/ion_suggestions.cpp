@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "edit/commands.h"
+#include "edit/ion_columns.h"
 #include "tv/controls/cluster.h"
 #include "tv/controls/input_line.h"
 #include "tv/objects/stream.h"
@@ -12,9 +13,6 @@
 #include "tv/views/palette.h"
 
 namespace {
-
-constexpr size_t kNameColumns = 12;
-constexpr size_t kSymbolColumns = 7;
 
 std::string Padded(std::string_view text, size_t width) {
   std::string padded(text);
@@ -76,8 +74,8 @@ void TIonSuggestions::Draw() {
 std::string TIonSuggestions::GetText(int item, int maxLen) {
   if (item < 0 || item >= static_cast<int>(matches_.size()) || maxLen <= 0) return {};
   const TReferenceMatch& match = matches_[static_cast<size_t>(item)];
-  std::string text = Padded(match.Name, kNameColumns) + " " +
-                     Padded(match.Ion->Symbol, kSymbolColumns) + " " +
+  std::string text = Padded(match.Name, kIonNameColumns) + " " +
+                     Padded(match.Ion->Symbol, kIonSymbolColumns) + " " +
                      ChargeText(match.Ion->Valence, match.Ion->Positive);
   text.resize(std::min(text.size(), static_cast<size_t>(maxLen)));
   return text;

@@ -4,11 +4,11 @@
 # side so that every core is busy: the suite with warnings as errors (in
 # build-test/, as `make` builds but for /usr, which also makes the Debian
 # package, unpacked, run and checked by lintian); clang-tidy on each source
-# file of the programs; the suite again under AddressSanitizer +
-# UndefinedBehaviorSanitizer with leak checking (build-asan/, as `make
-# asan-test`); and a run of each fuzz target (build-fuzz/, as `make fuzz`,
-# FUZZ_SECONDS each, 60 by default). Each part's output is kept and shown
-# when it fails.
+# file of the programs (scripts/tidy.sh); and the sanitizer build
+# (build-asan/, as `make asan`), in which the suite runs again under
+# AddressSanitizer + UndefinedBehaviorSanitizer with leak checking while each
+# fuzz target runs for FUZZ_SECONDS (60 by default). Each part's output is
+# kept and shown when it fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,6 +16,9 @@ bash scripts/deps.sh
 jobs=$(nproc)
 flags="-DCLUBED_WERROR=ON"
 test_build=build-test
+# The release build for the suite and the package, without debug
+# information (the package is stripped in any case).
+test_flags="$flags -DCMAKE_INSTALL_PREFIX=/usr -DCLUBED_DEBUG_INFO=OFF"
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 
@@ -24,11 +27,10 @@ bash scripts/check-format.sh
 
 # Configured one after the other first (each takes a second or two), so
 # that clang-tidy finds its compile database and no two cmake runs meet.
-echo "== configuring $test_build, build-asan and build-fuzz"
+echo "== configuring $test_build and build-asan"
 make "$test_build/build.ninja" BUILD="$test_build" \
-  CMAKE_FLAGS="$flags -DCMAKE_INSTALL_PREFIX=/usr" >"$logs/configure.log"
+  CMAKE_FLAGS="$test_flags" >"$logs/configure.log"
 make build-asan/build.ninja CMAKE_FLAGS="$flags" >>"$logs/configure.log"
-make build-fuzz/build.ninja CMAKE_FLAGS="$flags" >>"$logs/configure.log"
 
 # part NAME COMMAND...: runs COMMAND in the background, its output in the
 # log of NAME, and says how it ended.
@@ -53,17 +55,31 @@ part() {
   names+=("$name")
 }
 
+# The suite under the sanitizers and the fuzz run, side by side, once the
+# build they share is made.
+sanitizers_and_fuzz() {
+  make asan JOBS="$jobs" CMAKE_FLAGS="$flags"
+  local status=0
+  make asan-test JOBS="$jobs" CMAKE_FLAGS="$flags" >"$logs/asan-suite.log" 2>&1 &
+  local suite=$!
+  bash fuzz/run.sh build-asan "${FUZZ_SECONDS:-60}" || status=$?
+  wait "$suite" || status=$?
+  cat "$logs/asan-suite.log"
+  return "$status"
+}
+
 suite_and_package() {
   make test BUILD="$test_build" JOBS="$jobs" \
-    CMAKE_FLAGS="$flags -DCMAKE_INSTALL_PREFIX=/usr"
+    CMAKE_FLAGS="$test_flags"
   bash scripts/check-deb.sh "$test_build"
 }
 
 echo "== building and checking, side by side"
 part "suite and package" suite_and_package
-part clang-tidy env JOBS="$jobs" bash scripts/tidy.sh "$test_build"
-part sanitizers make asan-test JOBS="$jobs" CMAKE_FLAGS="$flags"
-part fuzz make fuzz JOBS="$jobs" FUZZ_SECONDS="${FUZZ_SECONDS:-60}" CMAKE_FLAGS="$flags"
+# clang-tidy yields to the builds, so that their suites, which mostly wait
+# for the programs they drive, start early and run while it goes on.
+part clang-tidy nice -n 10 env JOBS="$jobs" CMAKE_FLAGS="$test_flags" bash scripts/tidy.sh "$test_build"
+part "sanitizers and fuzz" sanitizers_and_fuzz
 
 failed=()
 for i in "${!pids[@]}"; do

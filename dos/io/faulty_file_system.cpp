@@ -102,6 +102,11 @@ int TFaultyFileSystem::Fsync(int fd) {
   return TRealFileSystem::Fsync(fd);
 }
 
+int TFaultyFileSystem::StartWriteback(int fd, off_t offset, off_t length) {
+  Enter(TFileCall::Writeback);
+  return TRealFileSystem::StartWriteback(fd, offset, length);
+}
+
 int TFaultyFileSystem::Close(int fd) {
   Enter(TFileCall::Close);
   const int flags = ::fcntl(fd, F_GETFL);

@@ -20,6 +20,7 @@ enum class TFileCall : uint8_t {
   Read,
   Write,
   Fsync,
+  Writeback,
   Close,
   Stat,
   Rename,
@@ -80,6 +81,7 @@ class TFaultyFileSystem : public TRealFileSystem {
   ssize_t PWrite(int fd, const void* buffer, size_t count, off_t offset) override;
   off_t Seek(int fd, off_t offset, int whence) override;
   int Fsync(int fd) override;
+  int StartWriteback(int fd, off_t offset, off_t length) override;
   int Close(int fd) override;
   int Stat(int fd, struct stat& info) override;
   int StatAt(int folder, const char* name, struct stat& info, bool follow) override;

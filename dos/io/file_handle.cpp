@@ -67,6 +67,21 @@ TIoStatus PWriteAll(TFileSystem& files, int fd, const void* buffer, size_t count
   return TIoStatus::Done();
 }
 
+TIoStatus TStreamedWrite::Write(const void* buffer, size_t count) {
+  // Large enough that the disk gets long runs, small enough that it starts
+  // soon.
+  constexpr uint64_t kHandOverStep = 2 << 20;
+  if (TIoStatus written = WriteAll(*files_, fd_, buffer, count); !written.Ok()) return written;
+  written_ += count;
+  if (written_ - handedOver_ >= kHandOverStep) {
+    // A hint: whatever it fails to start, the fsync writes and reports.
+    (void)files_->StartWriteback(fd_, static_cast<off_t>(handedOver_),
+                                 static_cast<off_t>(written_ - handedOver_));
+    handedOver_ = written_;
+  }
+  return TIoStatus::Done();
+}
+
 TIoStatus PReadFull(TFileSystem& files, int fd, void* buffer, size_t count, int64_t offset,
                     size_t& done) {
   auto* bytes = static_cast<char*>(buffer);
@@ -80,7 +95,8 @@ TIoStatus PReadFull(TFileSystem& files, int fd, void* buffer, size_t count, int6
   return TIoStatus::Done();
 }
 
-TIoStatus CopyBytes(TFileSystem& files, int from, int64_t fromOffset, int to, uint64_t length) {
+TIoStatus CopyBytes(TFileSystem& files, int from, int64_t fromOffset, TStreamedWrite& to,
+                    uint64_t length) {
   std::vector<char> block(static_cast<size_t>(std::min<uint64_t>(length, kCopyBlock)));
   while (length > 0) {
     const size_t want = static_cast<size_t>(std::min<uint64_t>(length, block.size()));
@@ -88,7 +104,7 @@ TIoStatus CopyBytes(TFileSystem& files, int from, int64_t fromOffset, int to, ui
     if (TIoStatus read = PReadFull(files, from, block.data(), want, fromOffset, got); !read.Ok())
       return read;
     if (got < want) return TIoStatus::Failed("The file ended earlier than it did a moment ago");
-    if (TIoStatus written = WriteAll(files, to, block.data(), got); !written.Ok()) return written;
+    if (TIoStatus written = to.Write(block.data(), got); !written.Ok()) return written;
     fromOffset += static_cast<int64_t>(got);
     length -= got;
   }

@@ -39,14 +39,32 @@ TIoStatus OpenAt(TFileSystem& files, int folder, const std::string& name, int fl
                  TFileHandle& handle);
 /// Writes all `count` bytes, retrying short writes.
 TIoStatus WriteAll(TFileSystem& files, int fd, const void* buffer, size_t count);
+/// Writes to a file front to back from where it stands, at `start`, each
+/// piece whole (WriteAll); every few MiB written are handed to the disk at
+/// once (StartWriteback), so that the fsync at the end finds little left to
+/// write and the disk works while the next bytes are made.
+class TStreamedWrite {
+ public:
+  TStreamedWrite(TFileSystem& files, int fd, uint64_t start = 0)
+      : files_(&files), fd_(fd), written_(start), handedOver_(start) {}
+  TIoStatus Write(const void* buffer, size_t count);
+
+ private:
+  TFileSystem* files_;
+  int fd_;
+  uint64_t written_;
+  uint64_t handedOver_;  // where the part not yet handed to the disk starts
+};
+
 /// Writes all `count` bytes at `offset`.
 TIoStatus PWriteAll(TFileSystem& files, int fd, const void* buffer, size_t count, int64_t offset);
 /// Reads up to `count` bytes at `offset`; `done` is less only at the end.
 TIoStatus PReadFull(TFileSystem& files, int fd, void* buffer, size_t count, int64_t offset,
                     size_t& done);
-/// Copies `length` bytes of `from`, starting at `fromOffset`, to the current
-/// position of `to`, in large blocks; a source that ends early is a failure.
-TIoStatus CopyBytes(TFileSystem& files, int from, int64_t fromOffset, int to, uint64_t length);
+/// Copies `length` bytes of `from`, starting at `fromOffset`, to where `to`
+/// stands, in large blocks; a source that ends early is a failure.
+TIoStatus CopyBytes(TFileSystem& files, int from, int64_t fromOffset, TStreamedWrite& to,
+                    uint64_t length);
 /// fstat as a status.
 TIoStatus StatOf(TFileSystem& files, int fd, struct stat& info);
 /// Flushes an open folder, so that the entries made or removed in it reach

@@ -54,6 +54,17 @@ int TRealFileSystem::Fsync(int fd) {
   return Retried([&] { return ::fsync(fd); });
 }
 
+int TRealFileSystem::StartWriteback(int fd, off_t offset, off_t length) {
+#ifdef SYNC_FILE_RANGE_WRITE
+  return Retried([&] { return ::sync_file_range(fd, offset, length, SYNC_FILE_RANGE_WRITE); });
+#else
+  (void)fd;
+  (void)offset;
+  (void)length;
+  return 0;
+#endif
+}
+
 int TRealFileSystem::Close(int fd) {
   // Linux closes the descriptor even when close reports EINTR: never retry.
   return ::close(fd);

@@ -24,6 +24,11 @@ class TFileSystem {
   virtual ssize_t PWrite(int fd, const void* buffer, size_t count, off_t offset) = 0;
   virtual off_t Seek(int fd, off_t offset, int whence) = 0;
   virtual int Fsync(int fd) = 0;
+  /// Starts writing `length` bytes of the file from `offset` to the disk
+  /// and returns without waiting (sync_file_range(2)), so that a later
+  /// fsync has less to wait for. Only a hint, never a flush: 0 where the
+  /// system has no such call.
+  virtual int StartWriteback(int fd, off_t offset, off_t length) = 0;
   /// The descriptor is closed even when the call reports an error.
   virtual int Close(int fd) = 0;
   virtual int Stat(int fd, struct stat& info) = 0;
@@ -60,6 +65,7 @@ class TRealFileSystem : public TFileSystem {
   ssize_t PWrite(int fd, const void* buffer, size_t count, off_t offset) override;
   off_t Seek(int fd, off_t offset, int whence) override;
   int Fsync(int fd) override;
+  int StartWriteback(int fd, off_t offset, off_t length) override;
   int Close(int fd) override;
   int Stat(int fd, struct stat& info) override;
   int StatAt(int folder, const char* name, struct stat& info, bool follow) override;

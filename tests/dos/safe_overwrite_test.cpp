@@ -151,6 +151,39 @@ TEST_F(SafeOverwriteTest, KeepsTheOldTailAndLeavesTheFileReadOnly) {
   }
 }
 
+// Content of many MiB goes to the disk while it is written, on every route,
+// and still lands byte for byte, the old tail beyond it kept.
+TEST_F(SafeOverwriteTest, ALargeContentIsHandedToTheDiskWhileItIsWritten) {
+  std::string content(7 << 20, '\0'), old(9 << 20, '\0');
+  for (size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>('a' + i % 23);
+  for (size_t i = 0; i < old.size(); ++i) old[i] = static_cast<char>('A' + i % 19);
+  const std::string expected = content + old.substr(content.size());
+  for (TRoute route : kRoutes) {
+    Reset(0640, old);
+    int handedOver = 0;
+    TOverwriteResult result = [&] {
+      TFaultyFileSystem faults(RouteFaults(route));
+      faults.BeforeCall = [&](TFileCall call) { handedOver += call == TFileCall::Writeback; };
+      THeldFile held;
+      EXPECT_TRUE(THeldFile::Open(faults, file, held).Ok());
+      return OverwriteHeldFile(faults, held, [&](TContentSink& sink) {
+        constexpr size_t kPiece = 256 * 1024;
+        for (size_t at = 0; at < content.size(); at += kPiece) {
+          if (TIoStatus put = sink.Put(content.data() + at, std::min(kPiece, content.size() - at));
+              !put.Ok())
+            return put;
+        }
+        return TIoStatus::Done();
+      });
+    }();
+    ASSERT_TRUE(result.Ok()) << Name(route) << ": " << result.Status.Reason();
+    EXPECT_TRUE(ReadFileBytes(file) == expected) << Name(route);
+    EXPECT_GE(handedOver, 3) << Name(route) << ": every 2 MiB of the 7";
+    EXPECT_EQ(Entries(), Expected(route)) << Name(route);
+    EXPECT_EQ(Journals(), std::vector<std::string>{}) << Name(route);
+  }
+}
+
 TEST_F(SafeOverwriteTest, FollowsASymbolicLinkToTheRealFile) {
   const std::string link = dir / "link.dta";
   ASSERT_EQ(::symlink(file.c_str(), link.c_str()), 0);

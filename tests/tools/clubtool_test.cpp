@@ -212,6 +212,11 @@ TEST_F(ClubtoolTest, BuildRefusesWhatItCannotWriteFaithfully) {
     EXPECT_EQ(run.err, "clubtool: " + (dir / "lists.json") + ": " + c.reason + ".\n");
     EXPECT_NE(::access((dir / "new.dta").c_str(), F_OK), 0) << "nothing is written";
   }
+  Put("lists.json", "{\"ions\": ");
+  TRun cut = Run("build " + (dir / "lists.json") + " " + (dir / "new.dta"));
+  EXPECT_EQ(cut.code, 1);
+  EXPECT_EQ(cut.err, "clubtool: " + (dir / "lists.json") + " is not valid JSON.\n");
+  EXPECT_NE(::access((dir / "new.dta").c_str(), F_OK), 0) << "nothing is written";
 
   Put("lists.json", with("\"\u00e9t\u00e9\""));  // été: in CP437
   const std::string existing = Put("CLUB.DTA", WorkedExample());

@@ -78,27 +78,6 @@ bool IsEmptyRow(const TFields& fields) {
   return true;
 }
 
-size_t SequenceLength(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if ((lead >> 5) == 0x6) return 2;
-  if ((lead >> 4) == 0xE) return 3;
-  if ((lead >> 3) == 0x1E) return 4;
-  return 0;
-}
-
-// The character that the UTF-8 sequence `ch` encodes, or nullopt when it is
-// malformed.
-std::optional<char32_t> Decode(std::string_view ch) {
-  char32_t code = static_cast<unsigned char>(ch[0]);
-  if (ch.size() > 1) code &= 0x7Fu >> ch.size();
-  for (size_t k = 1; k < ch.size(); ++k) {
-    const auto next = static_cast<unsigned char>(ch[k]);
-    if ((next & 0xC0) != 0x80) return std::nullopt;
-    code = (code << 6) | (next & 0x3F);
-  }
-  return code;
-}
-
 std::string CodeName(char32_t code) {
   char text[16];
   std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(code));
@@ -113,16 +92,14 @@ std::string StoredText(const std::string& utf8, std::string_view what, size_t ma
   const std::string quoted = std::string(what) + " \"" + utf8 + "\"";
   out.clear();
   for (size_t i = 0; i < utf8.size();) {
-    const size_t length = SequenceLength(static_cast<unsigned char>(utf8[i]));
-    const std::optional<char32_t> code =
-        length == 0 || i + length > utf8.size() ? std::nullopt : Decode(utf8.substr(i, length));
-    if (!code) return "the " + std::string(what) + " is not valid UTF-8";
-    const std::optional<uint8_t> byte = UnicodeToCp437(*code);
+    const std::optional<TUtf8Char> ch = DecodeUtf8At(utf8, i);
+    if (!ch) return "the " + std::string(what) + " is not valid UTF-8";
+    const std::optional<uint8_t> byte = UnicodeToCp437(ch->Code);
     if (!byte)
-      return "the " + quoted + " holds " + CodeName(*code) +
+      return "the " + quoted + " holds " + CodeName(ch->Code) +
              ", a character that CLUB.DTA cannot hold";
     out.push_back(static_cast<char>(*byte));
-    i += length;
+    i += ch->Length;
   }
   if (out.size() > maxLength)
     return "the " + quoted + " is longer than " + std::to_string(maxLength) + " characters";

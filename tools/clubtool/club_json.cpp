@@ -3,6 +3,7 @@
 #include "tools/clubtool/club_json.h"
 
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 
@@ -55,30 +56,6 @@ std::string Byte(const json& object, const std::string& where, const char* key, 
   return {};
 }
 
-// The length of the UTF-8 sequence that `lead` begins; 0 for a byte that
-// begins none.
-int SequenceLength(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if ((lead >> 5) == 0x6) return 2;
-  if ((lead >> 4) == 0xE) return 3;
-  if ((lead >> 3) == 0x1E) return 4;
-  return 0;
-}
-
-// The character that begins at utf8[at] and the length of its sequence; 0
-// for a sequence that is malformed or cut short. The JSON reader has
-// checked the continuation bytes already.
-size_t DecodeUtf8(std::string_view utf8, size_t at, char32_t& ch) {
-  const auto lead = static_cast<unsigned char>(utf8[at]);
-  const int length = SequenceLength(lead);
-  if (length == 0 || at + static_cast<size_t>(length) > utf8.size()) return 0;
-  constexpr unsigned char kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
-  ch = lead & kLeadBits[length];
-  for (int k = 1; k < length; ++k)
-    ch = (ch << 6) | (static_cast<unsigned char>(utf8[at + static_cast<size_t>(k)]) & 0x3F);
-  return static_cast<size_t>(length);
-}
-
 std::string NoPlaceInCp437(const std::string& path, char32_t ch) {
   char code[16];
   std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(ch));
@@ -90,12 +67,11 @@ std::string ToCp437(const std::string& utf8, const std::string& path, std::strin
   out.clear();
   size_t i = 0;
   while (i < utf8.size()) {
-    char32_t ch = 0;
-    const size_t length = DecodeUtf8(utf8, i, ch);
-    if (length == 0) return path + ": not valid UTF-8";
-    i += length;
-    const std::optional<uint8_t> byte = UnicodeToCp437(ch);
-    if (!byte) return NoPlaceInCp437(path, ch);
+    const std::optional<TUtf8Char> ch = DecodeUtf8At(utf8, i);
+    if (!ch) return path + ": not valid UTF-8";
+    i += ch->Length;
+    const std::optional<uint8_t> byte = UnicodeToCp437(ch->Code);
+    if (!byte) return NoPlaceInCp437(path, ch->Code);
     out.push_back(static_cast<char>(*byte));
   }
   if (out.size() > 255) return path + ": longer than 255 characters";
@@ -225,7 +201,9 @@ std::string ReadIons(const json& object, const std::string& where,
 
 }  // namespace
 
-TClubFromJson ClubFromJson(const json& document) {
+TClubFromJson ClubFromJson(std::string_view text) {
+  const json document = json::parse(text, nullptr, false);
+  if (document.is_discarded()) return {nullptr, "not valid JSON", true};
   if (!document.is_object()) return {nullptr, "the data must be a JSON object"};
   if (std::string error =
           OnlyKeys(document, "", {"ions", "first_comments", "second_comments", "trailing_bytes"});

@@ -4,8 +4,8 @@
 
 #include <iosfwd>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 
 #include "data/club_file.h"
 
@@ -19,11 +19,13 @@ void WriteClubJson(std::ostream& out, const TClubData& data);
 struct [[nodiscard]] TClubFromJson {
   std::unique_ptr<TClubData> Data;  // the three lists, in the order given
   std::string Error;                // else what is wrong, and where
+  bool NotJson = false;             // set when the text is no JSON at all
 };
 
-/// The lists described by `json`, as WriteClubJson writes it; a list's count,
+/// The lists described by the JSON text `text`, as WriteClubJson writes
+/// them (NotJson when the text is no JSON at all); a list's count,
 /// limit, delta and duplicates may be left out (the count is then that of
 /// its items, limit and delta those of a new list, duplicates false).
 /// Refuses a count that does not match the items, counts and limits a reader would refuse,
 /// numbers out of range, and characters that CP437 cannot hold.
-TClubFromJson ClubFromJson(const nlohmann::json& document);
+TClubFromJson ClubFromJson(std::string_view text);

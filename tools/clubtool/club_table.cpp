@@ -35,7 +35,7 @@ void Head(TUtf8Out& out, const char* title, const List& list) {
       << std::string_view(DuplicatesText(list.Duplicates)) << "\n";
 }
 
-void WriteComments(TUtf8Out& out, const char* title, const TStringCollection& list) {
+void WriteCommentTable(TUtf8Out& out, const char* title, const TStringCollection& list) {
   Head(out, title, list);
   if (list.Count() == 0) {
     out << "  (no comments)\n";
@@ -50,7 +50,7 @@ void WriteComments(TUtf8Out& out, const char* title, const TStringCollection& li
   }
 }
 
-void WriteIons(TUtf8Out& out, const TIonCollection& ions) {
+void WriteIonTable(TUtf8Out& out, const TIonCollection& ions) {
   Head(out, "Ions", ions);
   if (ions.Count() == 0) {
     out << "  (no ions)\n";
@@ -87,14 +87,14 @@ void WriteClubTables(std::ostream& stream, const std::string& fileName, const TC
   TUtf8Out out(stream);
   out.Cp437(fileName);
   out << "\n\n";
-  WriteIons(out, *data.Ions);
+  WriteIonTable(out, *data.Ions);
   if (data.IonsOutOfOrder)
     out << "  Note: the ion names are not in order; the editor sorts them when it reads the "
            "file.\n";
   out << "\n";
-  WriteComments(out, "First comments", *data.FirstComments);
+  WriteCommentTable(out, "First comments", *data.FirstComments);
   out << "\n";
-  WriteComments(out, "Second comments", *data.SecondComments);
+  WriteCommentTable(out, "Second comments", *data.SecondComments);
   out << "\nBytes after the third object: " << int64_t{data.TrailingBytes} << "\n";
 }
 

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "clubed_config.h"
@@ -136,9 +135,8 @@ TClubFromJson ListsFromFile(const std::string& path) {
   if (EndsWithCsv(path)) {
     lists = ClubFromCsv(text);
   } else {
-    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded()) return {nullptr, path + " is not valid JSON."};
-    lists = ClubFromJson(json);
+    lists = ClubFromJson(text);
+    if (lists.NotJson) return {nullptr, path + " is not valid JSON."};
   }
   if (!lists.Data) lists.Error = path + ": " + lists.Error + ".";
   return lists;

@@ -10,17 +10,14 @@
 #include "dos/directory.h"
 #include "dos/find_first.h"
 #include "tv/platform/cp437.h"
+#include "tv/views/draw_buffer.h"
 
 namespace {
-
-char Fold(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (Fold(a[i]) != Fold(b[i])) return false;
+    if (UpCase(a[i]) != UpCase(b[i])) return false;
   }
   return true;
 }
@@ -30,8 +27,8 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 bool NameBefore(const TFileEntry& a, const TFileEntry& b) {
   const size_t common = std::min(a.Shown.size(), b.Shown.size());
   for (size_t i = 0; i < common; ++i) {
-    const auto x = static_cast<unsigned char>(Fold(a.Shown[i]));
-    const auto y = static_cast<unsigned char>(Fold(b.Shown[i]));
+    const auto x = static_cast<unsigned char>(UpCase(a.Shown[i]));
+    const auto y = static_cast<unsigned char>(UpCase(b.Shown[i]));
     if (x != y) return x < y;
   }
   if (a.Shown.size() != b.Shown.size()) return a.Shown.size() < b.Shown.size();

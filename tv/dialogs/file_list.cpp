@@ -2,13 +2,8 @@
 #include "tv/dialogs/file_list.h"
 
 #include "tv/platform/cp437.h"
+#include "tv/views/draw_buffer.h"
 #include "tv/views/group.h"
-
-namespace {
-char Fold(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-}  // namespace
 
 TFileList::TFileList(const TRect& bounds, TScrollBar* scrollBar)
     : TListViewer(bounds, 2, nullptr, scrollBar) {}
@@ -72,7 +67,7 @@ void TFileList::FocusByLetter(char letter) {
   for (int step = 1; step <= count; ++step) {
     const int item = (Focused + step) % count;
     const std::string& shown = entries_[static_cast<size_t>(item)].Shown;
-    if (!shown.empty() && Fold(shown.front()) == Fold(letter)) {
+    if (!shown.empty() && UpCase(shown.front()) == UpCase(letter)) {
       FocusItem(item);
       return;
     }

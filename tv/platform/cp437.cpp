@@ -192,12 +192,19 @@ std::optional<char32_t> DecodeSequence(std::string_view utf8, int length) {
 
 }  // namespace
 
+std::optional<TUtf8Char> DecodeUtf8At(std::string_view utf8, size_t at) {
+  if (at >= utf8.size()) return std::nullopt;
+  const int length = SequenceLength(static_cast<uint8_t>(utf8[at]));
+  const std::optional<char32_t> ch = DecodeSequence(utf8.substr(at), length);
+  if (!ch) return std::nullopt;
+  return TUtf8Char{*ch, static_cast<size_t>(length)};
+}
+
 std::string Utf8ToCp437(std::string_view utf8, char replacement) {
   std::string out;
   size_t i = 0;
   while (i < utf8.size()) {
-    int length = SequenceLength(static_cast<uint8_t>(utf8[i]));
-    std::optional<char32_t> ch = DecodeSequence(utf8.substr(i), length);
+    const std::optional<TUtf8Char> ch = DecodeUtf8At(utf8, i);
     if (!ch) {
       out += replacement;
       ++i;
@@ -205,10 +212,10 @@ std::string Utf8ToCp437(std::string_view utf8, char replacement) {
     }
     // Plain ASCII controls pass through as the same byte: callers that
     // convert text want tabs and newlines kept.
-    auto byte =
-        *ch < 0x80 ? std::optional<uint8_t>(static_cast<uint8_t>(*ch)) : UnicodeToCp437(*ch);
+    auto byte = ch->Code < 0x80 ? std::optional<uint8_t>(static_cast<uint8_t>(ch->Code))
+                                : UnicodeToCp437(ch->Code);
     out += byte ? static_cast<char>(*byte) : replacement;
-    i += static_cast<size_t>(length);
+    i += ch->Length;
   }
   return out;
 }

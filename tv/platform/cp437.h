@@ -69,5 +69,15 @@ std::string Cp437ToUtf8(std::string_view bytes);
 /// sequences, become `replacement`.
 std::string Utf8ToCp437(std::string_view utf8, char replacement = '?');
 
+/// A character read from UTF-8 text and the number of its bytes.
+struct TUtf8Char {
+  char32_t Code = 0;
+  size_t Length = 0;
+};
+/// The character of the well-formed UTF-8 sequence that starts at
+/// utf8[at]; nothing for a byte that starts none, a sequence cut short by
+/// the end of the text, or a continuation byte missing.
+std::optional<TUtf8Char> DecodeUtf8At(std::string_view utf8, size_t at);
+
 /// Appends the UTF-8 encoding of `ch` to `out`.
 void AppendUtf8(std::string& out, char32_t ch);

@@ -27,7 +27,7 @@ struct TLinkingView : TView {
   ~TLinkingView() override {
     if (Link != nullptr) ++linkedAtDestruction;
   }
-  void Store(TStream& stream) const {
+  void Store(TStream& stream) const override {
     TView::Store(stream);
     Owner->PutSubViewPtr(stream, Link);
   }
