@@ -185,8 +185,8 @@ TChunk* MoveOn() {
 template <size_t kAlign>
 void* Cut(size_t size) {
   TChunk* chunk = Cutting();
-  size_t at = chunk != nullptr ? (chunk->used + kAlign - 1) / kAlign * kAlign : kChunkSize;
-  if (kChunkSize - at < size) {
+  size_t at = chunk != nullptr ? (chunk->used + kAlign - 1) / kAlign * kAlign : 0;
+  if (chunk == nullptr || kChunkSize - at < size) {
     chunk = MoveOn();
     at = chunk->used;
   }

@@ -54,7 +54,8 @@ struct TThreadState {
 extern thread_local constinit TThreadState state;
 
 inline void* ChunkOf(void* block) {
-  return reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(block) & ~uintptr_t{kChunkSize - 1});
+  const size_t intoChunk = reinterpret_cast<uintptr_t>(block) & (kChunkSize - 1);
+  return static_cast<char*>(block) - intoChunk;
 }
 
 // Adds `blocks` given back in `chunk` to the thread's runs.
