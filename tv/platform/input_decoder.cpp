@@ -398,7 +398,11 @@ size_t TInputDecoder::DecodeSs3(std::string_view s, bool timedOut) {
     }
     return s.size();
   }
-  char final = s[i];
+  const char final = s[i];
+  // No final byte (an Esc that starts the next key, a control, a letter of
+  // a text): the sequence was cut short. What came of it is dropped, and
+  // that byte begins the next key instead of being swallowed.
+  if (static_cast<uint8_t>(final) < 0x40 || static_cast<uint8_t>(final) > 0x7E) return i;
   uint8_t state = ModifierState(modifier);
   if (uint16_t key = FinalKey(final)) {
     EmitNamedKey(key, state);
