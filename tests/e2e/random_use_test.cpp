@@ -46,6 +46,7 @@
 #include "tests/e2e/random_input.h"
 #include "tests/e2e/vterm_harness.h"
 #include "tv/objects/register_objects.h"
+#include "tv/platform/input_decoder.h"
 
 namespace {
 
@@ -64,6 +65,9 @@ constexpr int kQuietMs = 15;
 /// for longer than the program waits to tell them from the start of a key,
 /// so that they are not joined with the next action's bytes by chance.
 constexpr int kUnfinishedQuietMs = 80;
+/// Longer than the program waits before it ends a paste that never got
+/// its end marker.
+constexpr int kPasteEndsMs = TInputDecoder::TOptions{}.pasteTimeoutMs + 200;
 /// How long the program may take to answer, on a loaded machine and under
 /// the sanitizers.
 constexpr int kResponseMs = 10000;
@@ -219,6 +223,7 @@ class RandomUseTest : public ::testing::Test {
            << Replay() << ", run " << session_ << ", after " << actions_ << " actions\n";
     report << "last actions:\n";
     for (const auto& line : recent_) report << "  " << line << "\n";
+    if (term_ && term_->Running()) report << "the program is " << ProcessState() << "\n";
     if (term_) {
       report << "screen (" << term_->Columns() << "x" << term_->Rows() << "):\n"
              << term_->Text() << "\n";
@@ -301,8 +306,8 @@ class RandomUseTest : public ::testing::Test {
   }
 
   /// What the kernel says of the program: its state (R running, S
-  /// sleeping, D in the disk, T stopped, Z ended) and where it waits, for
-  /// a report on a program that does not answer.
+  /// sleeping, D in the disk, T stopped, Z ended), where it waits and in
+  /// which system call, for the report on a program that still runs.
   std::string ProcessState() const {
     if (program_ <= 0) return "not known";
     const std::string base = "/proc/" + std::to_string(program_);
@@ -315,7 +320,13 @@ class RandomUseTest : public ::testing::Test {
     std::ifstream wchan(base + "/wchan");
     std::string waits;
     std::getline(wchan, waits);
-    return "in state " + state + (waits.empty() || waits == "0" ? "" : ", waiting in " + waits);
+    // The number of the system call it is in (7 is poll on x86-64: waiting
+    // for input, 1 write: its output not read), or "running".
+    std::ifstream syscall(base + "/syscall");
+    std::string call;
+    syscall >> call;
+    return "in state " + state + (waits.empty() || waits == "0" ? "" : ", waiting in " + waits) +
+           (call.empty() || call == "-1" ? "" : ", system call " + call);
   }
 
   /// Ends the program and its shell at once.
@@ -374,7 +385,7 @@ class RandomUseTest : public ::testing::Test {
     Fail(
         "clubed no longer answers: after a resize it did not draw its menu bar and status line "
         "within " +
-        std::to_string(kResponseMs / 1000) + " s; the program is " + ProcessState());
+        std::to_string(kResponseMs / 1000) + " s");
     return false;
   }
 
@@ -388,6 +399,10 @@ class RandomUseTest : public ::testing::Test {
     if (!Ended() && !term_->AltScreen()) (void)term_->WaitFor([&] { return Ended(); }, kStartMs);
     if (!Ended()) {
       Remember("finish: buttons released, Esc six times, then Alt-X");
+      // A paste left open takes every byte that follows it within its
+      // timeout as text, the releases and the keys below included: it is
+      // let end first.
+      if (openPastes_) term_->Settle(kPasteEndsMs);
       for (int button = 0; button < 3; ++button) {
         (void)term_->SendWithin(VtKeys::MouseRelease(0, term_->Rows() / 2, button), kResponseMs);
       }
