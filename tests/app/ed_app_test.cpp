@@ -85,6 +85,9 @@ class EdAppTest : public ::testing::Test {
       if (!failedToEnd_)
         ADD_FAILURE() << "the script did not end the program; the screen:\n" << screen->Picture();
       failedToEnd_ = true;
+      // A program that takes no keys at all is left to the driver, which
+      // ends the run once its waits find nothing.
+      if (++keysToEnd_ > 50) return;
       screen->PushKey(kbEsc);
       screen->PushCommand(cmQuit);
       return;
@@ -110,6 +113,7 @@ class EdAppTest : public ::testing::Test {
   TScreenScript script_;
   bool driving_ = false;
   bool failedToEnd_ = false;
+  int keysToEnd_ = 0;
 };
 
 TEST_F(EdAppTest, GreetsBeforeTheFileDialogAndQuitsWhenItIsCancelled) {
@@ -302,6 +306,39 @@ TEST_F(EdAppTest, HelpBoxesComeFromTheKeysAndTheMenuAndAreReadAfreshEachTime) {
         [&] { app->Run(); });
   EXPECT_EQ(boxes, (std::vector<std::string>{"instructions", "how to play", "other"}));
   EXPECT_EQ(secondPicture, firstPicture) << "the second showing is as stored, not as moved";
+}
+
+TEST_F(EdAppTest, HelpOpenedWhileTheMouseIsHeldOnTheStatusLineLeavesTheKeysWorking) {
+  // The status line follows a held button until its release, and in a
+  // dialog F1 opens the help box from inside that wait; the box takes the
+  // release. Once it is closed the keys must work again, rather than wait
+  // for a release that has come and gone.
+  WriteDataFile(club_bytes::WorkedExample());
+  Start([&] { CloseBoxes(); });
+  const TPoint pastTheItems{70, 24};
+  bool helpShown = false;
+  bool chooserBack = false;
+  Drive({[&] { Key(kbF2); },
+         [&] {
+           screen->Push(TEvent::Mouse(evMouseDown, pastTheItems));
+           Key(kbF1);
+         },
+         [&] {
+           helpShown = Shows("Instructions");
+           screen->Push(TEvent::Mouse(evMouseUp, pastTheItems));
+           Key(kbEsc);
+         },
+         [&] {
+           chooserBack = Shows("List to edit") && !Shows("Instructions");
+           Key(kbEsc);
+         },
+         [&] {
+           EXPECT_FALSE(Shows("List to edit")) << "Esc closed the chooser";
+           Key(kbAltX);
+         }},
+        [&] { app->Run(); });
+  EXPECT_TRUE(helpShown);
+  EXPECT_TRUE(chooserBack);
 }
 
 TEST_F(EdAppTest, TheBarsTakeTheFirstAndLastRowsOfAnyScreen) {

@@ -46,6 +46,7 @@
 #include "tests/e2e/random_input.h"
 #include "tests/e2e/vterm_harness.h"
 #include "tv/objects/register_objects.h"
+#include "tv/platform/input_decoder.h"
 
 namespace {
 
@@ -64,6 +65,9 @@ constexpr int kQuietMs = 15;
 /// for longer than the program waits to tell them from the start of a key,
 /// so that they are not joined with the next action's bytes by chance.
 constexpr int kUnfinishedQuietMs = 80;
+/// Longer than the program waits before it ends a paste that never got
+/// its end marker.
+constexpr int kPasteEndsMs = TInputDecoder::TOptions{}.pasteTimeoutMs + 200;
 /// How long the program may take to answer, on a loaded machine and under
 /// the sanitizers.
 constexpr int kResponseMs = 10000;
@@ -219,6 +223,7 @@ class RandomUseTest : public ::testing::Test {
            << Replay() << ", run " << session_ << ", after " << actions_ << " actions\n";
     report << "last actions:\n";
     for (const auto& line : recent_) report << "  " << line << "\n";
+    if (term_ && term_->Running()) report << "the program is " << ProcessState() << "\n";
     if (term_) {
       report << "screen (" << term_->Columns() << "x" << term_->Rows() << "):\n"
              << term_->Text() << "\n";
@@ -301,8 +306,8 @@ class RandomUseTest : public ::testing::Test {
   }
 
   /// What the kernel says of the program: its state (R running, S
-  /// sleeping, D in the disk, T stopped, Z ended) and where it waits, for
-  /// a report on a program that does not answer.
+  /// sleeping, D in the disk, T stopped, Z ended), where it waits and in
+  /// which system call, for the report on a program that still runs.
   std::string ProcessState() const {
     if (program_ <= 0) return "not known";
     const std::string base = "/proc/" + std::to_string(program_);
@@ -315,7 +320,13 @@ class RandomUseTest : public ::testing::Test {
     std::ifstream wchan(base + "/wchan");
     std::string waits;
     std::getline(wchan, waits);
-    return "in state " + state + (waits.empty() || waits == "0" ? "" : ", waiting in " + waits);
+    // The number of the system call it is in (7 is poll on x86-64: waiting
+    // for input, 1 write: its output not read), or "running".
+    std::ifstream syscall(base + "/syscall");
+    std::string call;
+    syscall >> call;
+    return "in state " + state + (waits.empty() || waits == "0" ? "" : ", waiting in " + waits) +
+           (call.empty() || call == "-1" ? "" : ", system call " + call);
   }
 
   /// Ends the program and its shell at once.
@@ -374,74 +385,93 @@ class RandomUseTest : public ::testing::Test {
     Fail(
         "clubed no longer answers: after a resize it did not draw its menu bar and status line "
         "within " +
-        std::to_string(kResponseMs / 1000) + " s; the program is " + ProcessState());
+        std::to_string(kResponseMs / 1000) + " s");
     return false;
   }
 
   /// Ends the program by keys when it still runs, and checks how it ended
-  /// and what it left. Esc closes whatever is open (a mouse button left
-  /// down is let go first) and Alt-X then quits, after the question about
-  /// unsaved changes, from any state: a program that does not end so no
-  /// longer takes keys, or has a dead end.
+  /// and what it left.
   void FinishRun() {
     // A program that has given the terminal back is on its way out.
     if (!Ended() && !term_->AltScreen()) (void)term_->WaitFor([&] { return Ended(); }, kStartMs);
-    if (!Ended()) {
-      Remember("finish: buttons released, Esc six times, then Alt-X");
-      for (int button = 0; button < 3; ++button) {
-        (void)term_->SendWithin(VtKeys::MouseRelease(0, term_->Rows() / 2, button), kResponseMs);
-      }
-      // A second round, slower, in case a loaded machine joined an Esc
-      // with the next key.
-      for (int round = 1; round <= 2 && !Ended(); ++round) {
-        for (int k = 0; k < 6 && !Ended(); ++k) {
-          (void)term_->SendWithin(VtKeys::Esc, kResponseMs);
-          term_->Settle(300 * round);
-        }
-        (void)term_->SendWithin(VtKeys::Alt('x'), kResponseMs);
-        // Unsaved changes are asked about: saved now and then, else
-        // dropped, and always dropped the second time.
-        (void)term_->WaitFor([&] { return Ended() || term_->Contains(kSaveQuestion); },
-                             kResponseMs / 2);
-        if (!Ended() && term_->Contains(kSaveQuestion)) {
-          const bool save = round == 1 && std::bernoulli_distribution(0.5)(finishRandom_);
-          Remember(save ? "finish: Alt-Y, the changes saved"
-                        : "finish: Alt-N, the changes dropped");
-          (void)term_->SendWithin(VtKeys::Alt(save ? 'y' : 'n'), kResponseMs);
-          (void)term_->WaitFor([&] { return Ended(); }, kResponseMs / 2);
-        }
-      }
-      if (!Ended()) {
-        Fail("clubed no longer takes keys: six times Esc and then Alt-X, twice, did not end it");
-        return;
-      }
+    if (!Ended() && !EndByKeys())
+      return Fail(
+          "clubed no longer takes keys: six times Esc and then Alt-X, twice, did not end it");
+    if (!term_->WaitForExit(kResponseMs)) return Fail("clubed did not end");
+    if (const std::string problem = ExitProblem(); !problem.empty()) return Fail(problem);
+    if (const std::string problem = ModeProblem(); !problem.empty()) return Fail(problem);
+    if (!term_->Stderr().empty()) return Fail("clubed wrote to standard error");
+    if (!std::filesystem::is_empty(logs_.Path())) return Fail("a sanitizer reported a fault");
+    CheckDataFile();
+    if (failed_) return;
+    if (ReadFileBytes(work_ / "ED.REZ") != rez_) return Fail("ED.REZ changed");
+    if (FolderListing(work_.Path()) != "CLUB.DTA ED.REZ")
+      return Fail("clubed left files behind: " + FolderListing(work_.Path()));
+    term_.reset();
+    program_ = -1;
+  }
+
+  /// Esc closes whatever is open (a mouse button left down is let go
+  /// first) and Alt-X then quits, after the question about unsaved changes,
+  /// from any state: a program that does not end so no longer takes keys,
+  /// or has a dead end. Whether it ended.
+  bool EndByKeys() {
+    Remember("finish: buttons released, Esc six times, then Alt-X");
+    // A paste left open takes every byte that follows it within its
+    // timeout as text, the releases and the keys below included: it is let
+    // end first.
+    if (openPastes_) term_->Settle(kPasteEndsMs);
+    for (int button = 0; button < 3; ++button) {
+      (void)term_->SendWithin(VtKeys::MouseRelease(0, term_->Rows() / 2, button), kResponseMs);
     }
-    if (!term_->WaitForExit(kResponseMs)) {
-      Fail("clubed did not end");
-      return;
+    // A second round, slower, in case a loaded machine joined an Esc with
+    // the next key.
+    for (int round = 1; round <= 2 && !Ended(); ++round) {
+      for (int k = 0; k < 6 && !Ended(); ++k) {
+        (void)term_->SendWithin(VtKeys::Esc, kResponseMs);
+        term_->Settle(300 * round);
+      }
+      (void)term_->SendWithin(VtKeys::Alt('x'), kResponseMs);
+      AnswerSaveQuestion(round);
     }
+    return Ended();
+  }
+
+  /// Unsaved changes are asked about on leaving: saved now and then, else
+  /// dropped, and always dropped in the second round.
+  void AnswerSaveQuestion(int round) {
+    (void)term_->WaitFor([&] { return Ended() || term_->Contains(kSaveQuestion); },
+                         kResponseMs / 2);
+    if (Ended() || !term_->Contains(kSaveQuestion)) return;
+    const bool save = round == 1 && std::bernoulli_distribution(0.5)(finishRandom_);
+    Remember(save ? "finish: Alt-Y, the changes saved" : "finish: Alt-N, the changes dropped");
+    (void)term_->SendWithin(VtKeys::Alt(save ? 'y' : 'n'), kResponseMs);
+    (void)term_->WaitFor([&] { return Ended(); }, kResponseMs / 2);
+  }
+
+  /// What is wrong with how the program ended, as the shell around it says
+  /// ("clubed-ended exit=N modes=M." with M "same" or what changed); empty
+  /// when nothing is.
+  std::string ExitProblem() const {
     const std::string& output = term_->Output();
-    // "clubed-ended exit=N modes=M." with M "same" or what changed.
     const size_t mark = output.find(kEndedMark, std::min(markSearchedTo_, output.size()));
     const size_t stop = mark == std::string::npos ? mark : output.find('.', mark);
-    if (stop == std::string::npos) {
-      Fail("the shell around clubed did not say how it ended");
-      return;
-    }
+    if (stop == std::string::npos) return "the shell around clubed did not say how it ended";
     const std::string said =
         output.substr(mark + kEndedMark.size(), stop - mark - kEndedMark.size());
     const int status = std::atoi(said.c_str());
     const size_t modesAt = said.find(" modes=");
     const std::string settings = modesAt == std::string::npos ? said : said.substr(modesAt + 7);
     if (status != 0) {
-      Fail("clubed ended with status " + std::to_string(status) +
-           (status > 128 ? " (signal " + std::to_string(status - 128) + ")" : ""));
-      return;
+      return "clubed ended with status " + std::to_string(status) +
+             (status > 128 ? " (signal " + std::to_string(status - 128) + ")" : "");
     }
-    if (settings != "same") {
-      Fail("clubed left the terminal's settings " + settings + " (stty -g)");
-      return;
-    }
+    if (settings != "same") return "clubed left the terminal's settings " + settings + " (stty -g)";
+    return {};
+  }
+
+  /// The terminal modes the program left on; empty when none.
+  std::string ModeProblem() const {
     std::string modes;
     if (term_->AltScreen()) modes += " alternate screen;";
     // The program's last word on the cursor, rather than the emulator's
@@ -453,30 +483,7 @@ class RandomUseTest : public ::testing::Test {
     for (int mode : {1, 1000, 1002, 1003, 1006, 2004}) {
       if (term_->PrivateModeSet(mode)) modes += " private mode " + std::to_string(mode) + ";";
     }
-    if (!modes.empty()) {
-      Fail("clubed left the terminal in a wrong mode:" + modes);
-      return;
-    }
-    if (!term_->Stderr().empty()) {
-      Fail("clubed wrote to standard error");
-      return;
-    }
-    if (!std::filesystem::is_empty(logs_.Path())) {
-      Fail("a sanitizer reported a fault");
-      return;
-    }
-    CheckDataFile();
-    if (failed_) return;
-    if (ReadFileBytes(work_ / "ED.REZ") != rez_) {
-      Fail("ED.REZ changed");
-      return;
-    }
-    if (FolderListing(work_.Path()) != "CLUB.DTA ED.REZ") {
-      Fail("clubed left files behind: " + FolderListing(work_.Path()));
-      return;
-    }
-    term_.reset();
-    program_ = -1;
+    return modes.empty() ? modes : "clubed left the terminal in a wrong mode:" + modes;
   }
 
   // ---- The data file ----

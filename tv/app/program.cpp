@@ -100,6 +100,7 @@ void TProgram::GetEvent(TEvent& event) {
       event = TEvent();
       Idle();
     }
+    NoteButtons(event);
     if (event.what == evCommand && event.message.command == cmScreenResized) {
       Relayout();
       event = TEvent();
@@ -127,6 +128,18 @@ void TProgram::RefuseCharacter(TEvent& event) const {
     StatusLine->ShowNote(RefusedCharacterNote, TStatusLine::TNoteEnd::KeyOtherThanTyping);
   }
   event = TEvent();
+}
+
+void TProgram::NoteButtons(const TEvent& event) {
+  if (event.what == evMouseUp) {
+    heldButtons_ &= static_cast<uint8_t>(~event.mouse.buttons);
+  } else if (event.what & evMouse) {
+    heldButtons_ = event.mouse.buttons;  // every button held, as the driver says
+  }
+}
+
+bool TProgram::MouseButtonsUp() {
+  return heldButtons_ == 0;
 }
 
 TView* TProgram::TopmostAt(const TEvent& event) const {

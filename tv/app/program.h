@@ -39,6 +39,9 @@ class TProgram : public TGroup {
   /// before it come first).
   void PutEvent(const TEvent& event) override;
   bool EventAvail() override;
+  /// Whether the mouse events from the driver have let go of every button
+  /// they pressed.
+  bool MouseButtonsUp() override;
   void HandleEvent(TEvent& event) override;
   /// Called when the driver has no event for the program.
   virtual void Idle();
@@ -71,10 +74,15 @@ class TProgram : public TGroup {
   /// A character that CP437 cannot hold is told on the status line, as
   /// RefusedCharacterNote, and goes no further.
   void RefuseCharacter(TEvent& event) const;
+  /// Keeps heldButtons_ up to date with an event from the driver.
+  void NoteButtons(const TEvent& event);
 
   std::unique_ptr<TDriver> driver_;
   std::deque<TEvent> pending_;
   uint32_t seenCommandSet_ = 0;
+  /// The mouse buttons held, as the driver's events tell; whoever takes the
+  /// release (a drag, or a box run in the middle of one), it is seen here.
+  uint8_t heldButtons_ = 0;
 };
 
 /// The program, its desktop and its bars while the program exists.

@@ -398,8 +398,16 @@ size_t TInputDecoder::DecodeSs3(std::string_view s, bool timedOut) {
     }
     return s.size();
   }
-  char final = s[i];
-  uint8_t state = ModifierState(modifier);
+  const char final = s[i];
+  // No final byte (an Esc that starts the next key, a control, a letter of
+  // a text): the sequence was cut short. What came of it is dropped, and
+  // that byte begins the next key instead of being swallowed.
+  if (static_cast<uint8_t>(final) < 0x40 || static_cast<uint8_t>(final) > 0x7E) return i;
+  DecodeSs3Key(final, ModifierState(modifier));
+  return i + 1;
+}
+
+void TInputDecoder::DecodeSs3Key(char final, uint8_t state) {
   if (uint16_t key = FinalKey(final)) {
     EmitNamedKey(key, state);
   } else if (final == 'M') {
@@ -414,7 +422,6 @@ size_t TInputDecoder::DecodeSs3(std::string_view s, bool timedOut) {
   } else if (final == 'X') {
     EmitCharacter('=');
   }
-  return i + 1;
 }
 
 size_t TInputDecoder::DecodeCharacter(std::string_view s, bool timedOut) {

@@ -119,6 +119,8 @@ class TInputDecoder {
   void DecodeCsiKey(const TCsi& csi);
   void DecodeTildeKey(int code, char final, uint8_t state);
   size_t DecodeSs3(std::string_view s, bool timedOut);
+  /// The key of a whole Esc O sequence with its final byte.
+  void DecodeSs3Key(char final, uint8_t state);
   size_t DecodeCharacter(std::string_view s, bool timedOut);
   size_t MatchKnown(std::string_view s, bool timedOut, bool& matched);
 

@@ -15,6 +15,10 @@ TView* theTopView = nullptr;
 // the view itself; they are not stored.
 constexpr uint16_t kTransientState =
     sfActive | sfSelected | sfFocused | sfExposed | sfModal | sfDragging;
+
+// Where a drag that was not let go over the screen ends: outside every view,
+// even one moved partly off the screen.
+constexpr TPoint kNowhere{-30000, -30000};
 }  // namespace
 
 // Shared with group.cpp, which sets it around a modal run.
@@ -347,17 +351,25 @@ void TView::ClearEvent(TEvent& event) {
 }
 
 bool TView::MouseEvent(TEvent& event, uint16_t mask) {
-  // A driver that has no more events (a test script that ended while a
-  // button was held) counts as a release, so a drag never hangs.
+  const TEvent last = event;
   int idle = 0;
-  do {
+  for (;;) {
     GetEvent(event);
-    if (event.what == evNothing && ++idle > 1000) {
+    if (event.what & (mask | evMouseUp)) return event.what != evMouseUp;
+    // A modal run started meanwhile (a help box opened by its key) took the
+    // release, or a driver has no more events (a test script that ended
+    // while a button was held): the drag is over, and it was let go nowhere.
+    if (MouseButtonsUp() || (event.what == evNothing && ++idle > 1000)) {
+      event = last;
       event.what = evMouseUp;
+      event.mouse.where = kNowhere;
       return false;
     }
-  } while (!(event.what & (mask | evMouseUp)));
-  return event.what != evMouseUp;
+  }
+}
+
+bool TView::MouseButtonsUp() {
+  return Owner != nullptr && Owner->MouseButtonsUp();
 }
 
 // ---- modal runs -----------------------------------------------------------

@@ -140,10 +140,16 @@ class TView : public TObject {
   /// Marks the event handled by this view.
   void ClearEvent(TEvent& event);
   /// Reads events until one of `mask` or a mouse release comes; returns
-  /// false on the release. For views that follow a drag.
+  /// false on the release. For views that follow a drag. A drag whose
+  /// release went elsewhere (to a box that a key opened while the button
+  /// was held) ends at the next other event, with a release nowhere on the
+  /// screen, so that it neither acts nor keeps waiting.
   bool MouseEvent(TEvent& event, uint16_t mask);
   /// Whether the view has an event of `mask` pending (a key waiting).
   virtual bool EventAvail();
+  /// Whether every mouse button is known to be up: the owner asks the
+  /// program, which sees every mouse event. False when nobody knows.
+  virtual bool MouseButtonsUp();
 
   // Modal runs.
   virtual uint16_t Execute();

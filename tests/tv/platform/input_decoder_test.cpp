@@ -195,6 +195,9 @@ TEST(InputDecoderTest, WhatIsNotAKeyIsSwallowed) {
       {"cursor report", "\x1b[?1;2c", {}},
       {"cut sequence after the delay", "\x1b[1;2", {}},
       {"garbage inside a sequence", "\x1b[1\x01x", {Key(kbCtrlA, C), Char('x')}},
+      {"garbage inside an ss3 sequence", "\x1bO1\x01x", {Key(kbCtrlA, C), Char('x')}},
+      {"a key cutting an ss3 sequence short", "\x1bO\x1b[24~", {Key(kbF12)}},
+      {"a key cutting a csi sequence short", "\x1b[1;\x1bOP", {Key(kbF1)}},
       {"sequence then text", "\x1b[Ax", {Key(kbUp), Char('x')}},
   });
 }
