@@ -149,6 +149,13 @@ TClubReadResult TClubFile::Read(TListOrder order) {
   return ReadClubStream(stream, shownName_, order);
 }
 
+std::string TClubFile::Walk(TClubWalker& walker) {
+  THandleStream stream(*files_, held_.File());
+  if (stream.Status != stOk)
+    return "Could not open " + shownName_ + ": " + DosErrorText(stream.ErrorInfo) + ".";
+  return WalkClubStream(stream, shownName_, walker);
+}
+
 TClubRecoveryResult CompleteInterruptedClubSave(const std::string& path) {
   TClubFile file;
   if (std::string error = file.Open(path); !error.empty()) return {};  // whoever reads it says so

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "data/club_walker.h"
 #include "data/ion_collection.h"
 #include "dos/held_file.h"
 #include "dos/io/file_system.h"
@@ -68,6 +69,13 @@ std::string CannotOpenText(const std::string& path, const std::string& shownName
 TClubReadResult ReadClubStream(TStream& stream, const std::string& fileName,
                                TListOrder order = TListOrder::SortForEditing);
 
+/// The same reading from `stream`, item by item: the walker is told of each
+/// part of the lists as it is read, and nothing is kept. The reasons are
+/// ReadClubStream's, but a walker may have been told of the lists up to
+/// where the reading stopped. Empty when the whole file was walked.
+[[nodiscard]] std::string WalkClubStream(TStream& stream, const std::string& fileName,
+                                         TClubWalker& walker);
+
 /// A digest of the bytes that a save puts at the start of the file: their
 /// count and a 64-bit hash. It tells whether the lists still match what was
 /// last read or saved without keeping a copy of the file.
@@ -128,6 +136,9 @@ class TClubFile {
   bool HasInterruptedSave(std::string& ignored);
   /// Reads the lists from the held file, as ReadClubFile does.
   TClubReadResult Read(TListOrder order = TListOrder::SortForEditing);
+  /// Walks the lists of the held file, as WalkClubStream does; empty when
+  /// the whole file was walked, else the reason.
+  [[nodiscard]] std::string Walk(TClubWalker& walker);
   /// Takes the lock that tells editors of one file from each other.
   TLockState Lock() { return held_.Lock(*files_); }
   /// Whether the file on disk is no longer the one read or last saved.

@@ -1,7 +1,9 @@
-// The data file's complete-or-nothing reader, with a reason for every
-// refusal, and the name list derived from the ion list.
+// The data file's complete-or-nothing reader and its walk item by item,
+// with a reason for every refusal, and the name list derived from the ion
+// list.
 
 #include "data/club_file.h"
+#include "data/club_walker.h"
 #include "data/register_club_types.h"
 #include "dos/dos_error.h"
 #include "dos/file_io.h"
@@ -42,19 +44,12 @@ std::string FaultText(const std::string& file, int list, const TLoadFault& fault
   return head + count + ", above its Limit of " + std::to_string(fault.Limit) + ".";
 }
 
-// Reads one of the three objects into `out`; gives the reason when it cannot.
-// Only the kind that belongs at the place is built from the file's bytes.
-template <class List>
-std::string ReadList(TStream& stream, const std::string& file, int list, uint16_t objType,
-                     std::unique_ptr<List>& out) {
-  const int64_t start = stream.GetPos();
-  out = stream.GetOfType<List>(objType);
-  if (out != nullptr && out->LoadFault.Kind != TLoadFault::TKind::None) {
-    return FaultText(file, list, out->LoadFault);
-  }
+// Why the stream stopped inside list `list`, which began at `start`; empty
+// while it is fine.
+std::string StatusText(TStream& stream, const std::string& file, int list, int64_t start) {
   switch (stream.Status) {
     case stOk:
-      break;
+      return {};
     case stReadError:
       if (stream.GetSize() == 0) return file + " is empty.";
       return file + " ends early, " + AtByte(stream.GetSize()) + ", inside " + kListNames[list] +
@@ -65,10 +60,59 @@ std::string ReadList(TStream& stream, const std::string& file, int list, uint16_
     default:
       return file + " could not be read: " + DosErrorText(stream.ErrorInfo) + ".";
   }
-  if (out == nullptr) {
-    return file + " holds no object " + AtByte(start) + ", where " + kListNames[list] +
-           " should be.";
+}
+
+std::string NoObjectText(const std::string& file, int list, int64_t start) {
+  return file + " holds no object " + AtByte(start) + ", where " + kListNames[list] + " should be.";
+}
+
+// Reads one of the three objects into `out`; gives the reason when it cannot.
+// Only the kind that belongs at the place is built from the file's bytes.
+template <class List>
+std::string ReadList(TStream& stream, const std::string& file, int list, uint16_t objType,
+                     std::unique_ptr<List>& out) {
+  const int64_t start = stream.GetPos();
+  out = stream.GetOfType<List>(objType);
+  if (out != nullptr && out->LoadFault.Kind != TLoadFault::TKind::None) {
+    return FaultText(file, list, out->LoadFault);
   }
+  if (std::string error = StatusText(stream, file, list, start); !error.empty()) return error;
+  if (out == nullptr) return NoObjectText(file, list, start);
+  return {};
+}
+
+// The walk of one of the three objects, with the reasons ReadList gives:
+// the same head, items and Duplicates byte that the list's Load reads, but
+// each item is handed to the walker and given back at once.
+std::string WalkList(TStream& stream, const std::string& file, TClubList list, uint16_t objType,
+                     TClubWalker& walker) {
+  const int at = static_cast<int>(list);
+  const int64_t start = stream.GetPos();
+  const uint16_t found = stream.ReadU16();
+  if (stream.Status == stOk && found == 0) return NoObjectText(file, at, start);
+  if (stream.Status == stOk && (found != objType || FindStreamRec(found) == nullptr))
+    stream.Error(stGetError, static_cast<int16_t>(found));
+  TListHead head;
+  TLoadFault fault;
+  if (stream.Status == stOk && !ReadListHead(stream, head, fault) &&
+      fault.Kind != TLoadFault::TKind::None)
+    return FaultText(file, at, fault);
+  if (std::string error = StatusText(stream, file, at, start); !error.empty()) return error;
+  walker.ListBegins(list, head);
+  for (int i = 0; i < head.Count; ++i) {
+    if (list == TClubList::Ions) {
+      const std::unique_ptr<TIon> ion = TIonCollection::ReadItem(stream, i, fault);
+      if (fault.Kind != TLoadFault::TKind::None) return FaultText(file, at, fault);
+      if (stream.Status == stOk) walker.IonRead(i, *ion);
+    } else {
+      const PString text = stream.ReadStr();
+      if (stream.Status == stOk) walker.CommentRead(list, i, StrOf(text.get()));
+    }
+    if (stream.Status != stOk) return StatusText(stream, file, at, start);
+  }
+  const uint8_t duplicates = stream.ReadU8();
+  if (std::string error = StatusText(stream, file, at, start); !error.empty()) return error;
+  walker.ListEnds(list, duplicates);
   return {};
 }
 
@@ -106,6 +150,16 @@ std::string CannotOpenText(const std::string& path, const std::string& shownName
       !refusal.empty())
     return refusal;
   return "Could not open " + shownName + ": " + DosErrorText(dosCode) + ".";
+}
+
+std::string WalkClubStream(TStream& stream, const std::string& file, TClubWalker& walker) {
+  std::string error = WalkList(stream, file, TClubList::Ions, kIonCollectionType, walker);
+  if (error.empty())
+    error = WalkList(stream, file, TClubList::FirstComments, kStringCollectionType, walker);
+  if (error.empty())
+    error = WalkList(stream, file, TClubList::SecondComments, kStringCollectionType, walker);
+  if (error.empty()) walker.FileEnds(stream.GetSize() - stream.GetPos());
+  return error;
 }
 
 TClubReadResult ReadClubStream(TStream& stream, const std::string& file, TListOrder order) {

@@ -8,17 +8,21 @@ int TIonCollection::Compare(std::string_view key1, std::string_view key2) const 
   return (order > 0) - (order < 0);
 }
 
-std::unique_ptr<TIon> TIonCollection::GetItem(TStream& stream) {
+std::unique_ptr<TIon> TIonCollection::ReadItem(TStream& stream, int index, TLoadFault& fault) {
   const int64_t position = stream.GetPos();
   // Only an ion is built here: another kind, even a registered one, would
   // read its own record from the ion's bytes.
   std::unique_ptr<TIon> ion = stream.GetOfType<TIon>(kIonType);
   if (ion != nullptr || (stream.Status != stOk && stream.Status != stGetError)) return ion;
-  if (LoadFault.Kind == TLoadFault::TKind::None) {
-    LoadFault.Kind = TLoadFault::TKind::WrongItem;
-    LoadFault.Position = position;
-    LoadFault.Index = Count();
-    LoadFault.ObjType = stream.Status == stGetError ? static_cast<uint16_t>(stream.ErrorInfo) : 0;
+  if (fault.Kind == TLoadFault::TKind::None) {
+    fault.Kind = TLoadFault::TKind::WrongItem;
+    fault.Position = position;
+    fault.Index = index;
+    fault.ObjType = stream.Status == stGetError ? static_cast<uint16_t>(stream.ErrorInfo) : 0;
   }
   return nullptr;
+}
+
+std::unique_ptr<TIon> TIonCollection::GetItem(TStream& stream) {
+  return ReadItem(stream, Count(), LoadFault);
 }

@@ -25,6 +25,12 @@ class TIonCollection : public TSortedCollection<TIon, std::string_view> {
   /// Exactly -1, 0 or +1.
   int Compare(std::string_view key1, std::string_view key2) const override;
 
+  /// Reads item `index` of a stored ion list: an ion object, and nothing
+  /// else is built. Any other type number, or none, gives no ion and is
+  /// recorded in `fault` unless a fault is there already; another kind's
+  /// number also leaves the stream in stGetError.
+  static std::unique_ptr<TIon> ReadItem(TStream& stream, int index, TLoadFault& fault);
+
  protected:
   std::unique_ptr<TIon> GetItem(TStream& stream) override;
   void PutItem(TStream& stream, const TIon* item) const override { stream.Put(item); }

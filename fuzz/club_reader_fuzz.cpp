@@ -1,13 +1,15 @@
 // Fuzz target: the data file reader on arbitrary bytes. Besides finding
 // crashes, leaks and undefined behaviour, it checks that a file the reader
-// takes is written back as it was, and that the name list pairs with the ion
-// list.
+// takes is written back as it was, that the item-by-item walk tells the
+// same lists or the same reason, and that the lists read for editing are in
+// order.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "data/club_file.h"
 #include "data/register_club_types.h"
+#include "tests/support/club_walk_record.h"
 #include "tv/objects/memory_stream.h"
 #include "tv/objects/register_objects.h"
 
@@ -31,11 +33,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   {
     TMemoryStream stream(input);
     TClubReadResult stored = ReadClubStream(stream, "CLUB.DTA", TListOrder::AsStored);
+    TMemoryStream walked(input);
+    TClubWalkRecord walk;
+    const std::string walkError = WalkClubStream(walked, "CLUB.DTA", walk);
+    if (walkError != stored.Error) std::abort();
     if (!stored.Ok()) {
       if (stored.Error.empty()) std::abort();  // a refusal always says why
       return 0;
     }
     const TClubData& data = *stored.Data;
+    TClubWalkRecord held;
+    club_walk::WalkClubData(data, held);
+    if (held.Text != walk.Text) std::abort();
     std::string encoded;
     if (!EncodeClubFile(data.Ions.get(), data.FirstComments.get(), data.SecondComments.get(),
                         encoded))

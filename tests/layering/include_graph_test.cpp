@@ -46,9 +46,10 @@ const std::vector<TLayer> kLayers = {
     {"tools/clubtool", {"edit", "tv/platform"}},
     {"tools/tvdemo", {"tv/dialogs"}},
     // The terminal benchmark drives the programs through the end-to-end
-    // tests' terminal harness.
+    // tests' terminal harness; the fuzz targets check with the tests' own
+    // helpers.
     {"bench", {"app", "rez", "tools/clubtool", "tools/tvdemo", "tests"}},
-    {"fuzz", {"app", "rez", "tools/clubtool", "tools/tvdemo"}},
+    {"fuzz", {"app", "rez", "tools/clubtool", "tools/tvdemo", "tests"}},
     {"tests", {"app", "rez", "tools/clubtool", "tools/tvdemo"}},
 };
 

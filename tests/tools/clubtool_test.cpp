@@ -102,7 +102,24 @@ TEST_F(ClubtoolTest, JsonThenBuildGivesBackTheSameBytes) {
     ions.push_back({name, name.substr(0, 7), -start - 1, start});
   }
   ions.push_back({"", "", 32767, 1});
+  // A character that does not stand for itself at every place of short
+  // texts and at the end of long ones: texts are copied sixteen bytes at a
+  // time.
+  std::vector<std::string> placed;
+  for (size_t length = 1; length <= 40; ++length) {
+    for (size_t at = 0; at < length; ++at) {
+      std::string text(length, static_cast<char>('a' + length % 26));
+      text[at] = "\"\\\x7F\x01\xE9"[(length + at) % 5];
+      placed.push_back(text);
+    }
+  }
+  for (size_t at = 230; at < 255; ++at) {
+    std::string text(255, 'q');
+    text[at] = "\"\\\x7F\x01\xE9"[at % 5];
+    placed.push_back(text);
+  }
   const std::string cases[] = {
+      IonList({}) + StringList(placed, 16380, 0) + StringList({}),
       WorkedExample(),
       IonList(ions, 16380, -3, 2) + StringList({"z", "", std::string(255, '\xDB')}, 3, 0, 1) +
           StringList({}, 0, 0),

@@ -225,9 +225,6 @@ TClubFromJson ClubFromJson(std::string_view text) {
 
 namespace {
 
-// The document is laid out as the JSON library's dump(2) lays it out, one
-// value at a time, so that the whole document is never in memory.
-
 void DuplicatesValue(TUtf8Out& out, uint8_t stored) {
   if (stored <= 1) {
     out << (stored == 1 ? "true" : "false");
@@ -236,62 +233,53 @@ void DuplicatesValue(TUtf8Out& out, uint8_t stored) {
   }
 }
 
-// A list's head at the second level of indentation, up to its items.
-template <class List>
-void WriteHead(TUtf8Out& out, const List& list) {
-  out << "{\n    \"count\": " << int64_t{list.Count()}
-      << ",\n    \"limit\": " << int64_t{list.Limit} << ",\n    \"delta\": " << int64_t{list.Delta}
-      << ",\n    \"duplicates\": ";
-  DuplicatesValue(out, list.Duplicates);
-  out << ",\n    \"items\": ";
-}
-
-void WriteComments(TUtf8Out& out, const TStringCollection& list) {
-  WriteHead(out, list);
-  if (list.Count() == 0) {
-    out << "[]";
-  } else {
-    for (int i = 0; i < list.Count(); ++i) {
-      out << (i ? ",\n      " : "[\n      ");
-      out.JsonString(StrOf(list.At(i)));
-    }
-    out << "\n    ]";
-  }
-  out << "\n  }";
-}
-
-void WriteIon(TUtf8Out& out, const TIon& ion) {
-  out << "{\n        \"name\": ";
-  out.JsonString(StrOf(ion.Name.get()));
-  out << ",\n        \"symbol\": ";
-  out.JsonString(StrOf(ion.Symbol.get()));
-  out << ",\n        \"valence\": " << int64_t{ion.Valence}
-      << ",\n        \"flag\": " << int64_t{ion.Flag} << "\n      }";
-}
-
-void WriteIons(TUtf8Out& out, const TIonCollection& ions) {
-  WriteHead(out, ions);
-  if (ions.Count() == 0) {
-    out << "[]";
-  } else {
-    for (int i = 0; i < ions.Count(); ++i) {
-      out << (i ? ",\n      " : "[\n      ");
-      WriteIon(out, *ions.At(i));
-    }
-    out << "\n    ]";
-  }
-  out << "\n  }";
-}
+constexpr const char* kListKeys[3] = {
+    "{\n  \"ions\": ", ",\n  \"first_comments\": ", ",\n  \"second_comments\": "};
 
 }  // namespace
 
-void WriteClubJson(std::ostream& stream, const TClubData& data) {
-  TUtf8Out out(stream);
-  out << "{\n  \"ions\": ";
-  WriteIons(out, *data.Ions);
-  out << ",\n  \"first_comments\": ";
-  WriteComments(out, *data.FirstComments);
-  out << ",\n  \"second_comments\": ";
-  WriteComments(out, *data.SecondComments);
-  out << ",\n  \"trailing_bytes\": " << int64_t{data.TrailingBytes} << "\n}";
+TClubJsonPrinter::TClubJsonPrinter(std::ostream& out, const TClubOutline& outline)
+    : out_(out), outline_(outline) {}
+
+TClubJsonPrinter::~TClubJsonPrinter() {
+  if (!finished_) out_.Discard();
+}
+
+// A list's head at the second level of indentation, up to its items.
+void TClubJsonPrinter::ListBegins(TClubList list, const TListHead& head) {
+  const auto at = static_cast<size_t>(list);
+  out_ << kListKeys[at] << "{\n    \"count\": " << int64_t{head.Count}
+       << ",\n    \"limit\": " << int64_t{head.Limit} << ",\n    \"delta\": " << int64_t{head.Delta}
+       << ",\n    \"duplicates\": ";
+  DuplicatesValue(out_, outline_.Duplicates[at]);
+  out_ << ",\n    \"items\": ";
+  items_ = head.Count;
+}
+
+void TClubJsonPrinter::IonRead(int index, const TIon& ion) {
+  out_ << (index ? ",\n      " : "[\n      ") << "{\n        \"name\": ";
+  out_.JsonString(StrOf(ion.Name.get()));
+  out_ << ",\n        \"symbol\": ";
+  out_.JsonString(StrOf(ion.Symbol.get()));
+  out_ << ",\n        \"valence\": " << int64_t{ion.Valence}
+       << ",\n        \"flag\": " << int64_t{ion.Flag} << "\n      }";
+}
+
+void TClubJsonPrinter::CommentRead(TClubList, int index, std::string_view text) {
+  out_ << (index ? ",\n      " : "[\n      ");
+  out_.JsonString(text);
+}
+
+void TClubJsonPrinter::ListEnds(TClubList, uint8_t) {
+  out_ << (items_ == 0 ? "[]" : "\n    ]") << "\n  }";
+}
+
+void TClubJsonPrinter::FileEnds(int64_t trailingBytes) {
+  out_ << ",\n  \"trailing_bytes\": " << trailingBytes;
+}
+
+void TClubJsonPrinter::Finish() {
+  out_ << "\n}\n";
+  out_.Flush();
+  finished_ = true;
 }

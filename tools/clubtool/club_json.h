@@ -8,13 +8,33 @@
 #include <string_view>
 
 #include "data/club_file.h"
+#include "tools/clubtool/club_outline.h"
+#include "tools/clubtool/utf8_out.h"
 
-/// Writes {"ions": {...}, "first_comments": {...}, "second_comments": {...},
-/// "trailing_bytes": N}; each list with count, limit, delta, duplicates
-/// (false/true, or the stored byte when it is neither 0 nor 1) and items.
-/// The layout is the JSON library's dump(2), byte for byte, but the
-/// document is never built: it is written one item at a time.
-void WriteClubJson(std::ostream& out, const TClubData& data);
+/// Prints {"ions": {...}, "first_comments": {...}, "second_comments":
+/// {...}, "trailing_bytes": N} as the lists are walked; each list with
+/// count, limit, delta, duplicates (false/true, or the stored byte when it
+/// is neither 0 nor 1, from the outline) and items. The layout is the JSON
+/// library's dump(2), byte for byte, and a line end; but the document is
+/// never built.
+class TClubJsonPrinter final : public TClubPrinter {
+ public:
+  TClubJsonPrinter(std::ostream& out, const TClubOutline& outline);
+  ~TClubJsonPrinter() override;
+
+  void ListBegins(TClubList list, const TListHead& head) override;
+  void IonRead(int index, const TIon& ion) override;
+  void CommentRead(TClubList list, int index, std::string_view text) override;
+  void ListEnds(TClubList list, uint8_t duplicates) override;
+  void FileEnds(int64_t trailingBytes) override;
+  void Finish() override;
+
+ private:
+  TUtf8Out out_;
+  TClubOutline outline_;
+  int items_ = 0;  // of the list being printed
+  bool finished_ = false;
+};
 
 struct [[nodiscard]] TClubFromJson {
   std::unique_ptr<TClubData> Data;  // the three lists, in the order given

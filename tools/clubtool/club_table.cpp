@@ -2,12 +2,13 @@
 #include "tools/clubtool/club_table.h"
 
 #include <algorithm>
+#include <charconv>
+#include <iterator>
 #include <ostream>
-#include <sstream>
-
-#include "tools/clubtool/utf8_out.h"
 
 namespace {
+
+constexpr const char* kTitles[3] = {"Ions", "First comments", "Second comments"};
 
 // Left-aligned `text` (CP437 bytes) in `width` columns.
 void Cell(TUtf8Out& out, std::string_view text, size_t width) {
@@ -17,9 +18,11 @@ void Cell(TUtf8Out& out, std::string_view text, size_t width) {
 
 // A number right-aligned in `width` columns.
 void Right(TUtf8Out& out, int64_t number, size_t width) {
-  const std::string text = std::to_string(number);
-  out.Spaces(width > text.size() ? width - text.size() : 0);
-  out << std::string_view(text);
+  char digits[24];
+  const size_t length =
+      static_cast<size_t>(std::to_chars(digits, std::end(digits), number).ptr - digits);
+  out.Spaces(width > length ? width - length : 0);
+  out << std::string_view(digits, length);
 }
 
 std::string DuplicatesText(uint8_t stored) {
@@ -28,78 +31,74 @@ std::string DuplicatesText(uint8_t stored) {
   return "byte " + std::to_string(stored);
 }
 
-template <class List>
-void Head(TUtf8Out& out, const char* title, const List& list) {
-  out << title << ": Count " << int64_t{list.Count()} << ", Limit " << int64_t{list.Limit}
-      << ", Delta " << int64_t{list.Delta} << ", Duplicates "
-      << std::string_view(DuplicatesText(list.Duplicates)) << "\n";
-}
-
-void WriteCommentTable(TUtf8Out& out, const char* title, const TStringCollection& list) {
-  Head(out, title, list);
-  if (list.Count() == 0) {
-    out << "  (no comments)\n";
-    return;
-  }
-  out << "  Pos  Text\n";
-  for (int i = 0; i < list.Count(); ++i) {
-    Right(out, i, 5);
-    out << "  ";
-    out.Cp437(StrOf(list.At(i)));
-    out << "\n";
-  }
-}
-
-void WriteIonTable(TUtf8Out& out, const TIonCollection& ions) {
-  Head(out, "Ions", ions);
-  if (ions.Count() == 0) {
-    out << "  (no ions)\n";
-    return;
-  }
-  size_t nameWidth = 4, symbolWidth = 6;
-  for (int i = 0; i < ions.Count(); ++i) {
-    nameWidth = std::max(nameWidth, StrOf(ions.At(i)->Name.get()).size());
-    symbolWidth = std::max(symbolWidth, StrOf(ions.At(i)->Symbol.get()).size());
-  }
-  out << "  Pos  ";
-  Cell(out, "Name", nameWidth);
-  out << "  ";
-  Cell(out, "Symbol", symbolWidth);
-  out << "  Valence  Flag\n";
-  for (int i = 0; i < ions.Count(); ++i) {
-    const TIon& ion = *ions.At(i);
-    Right(out, i, 5);
-    out << "  ";
-    Cell(out, StrOf(ion.Name.get()), nameWidth);
-    out << "  ";
-    Cell(out, StrOf(ion.Symbol.get()), symbolWidth);
-    out << "  ";
-    Right(out, ion.Valence, 7);
-    out << "  ";
-    Right(out, ion.Flag, 4);
-    out << "\n";
-  }
-}
-
 }  // namespace
 
-void WriteClubTables(std::ostream& stream, const std::string& fileName, const TClubData& data) {
-  TUtf8Out out(stream);
-  out.Cp437(fileName);
-  out << "\n\n";
-  WriteIonTable(out, *data.Ions);
-  if (data.IonsOutOfOrder)
-    out << "  Note: the ion names are not in order; the editor sorts them when it reads the "
-           "file.\n";
-  out << "\n";
-  WriteCommentTable(out, "First comments", *data.FirstComments);
-  out << "\n";
-  WriteCommentTable(out, "Second comments", *data.SecondComments);
-  out << "\nBytes after the third object: " << int64_t{data.TrailingBytes} << "\n";
+TClubTablePrinter::TClubTablePrinter(std::ostream& out, const std::string& fileName,
+                                     const TClubOutline& outline)
+    : out_(out),
+      outline_(outline),
+      nameWidth_(std::max<size_t>(4, outline.LongestName)),
+      symbolWidth_(std::max<size_t>(6, outline.LongestSymbol)) {
+  out_.Cp437(fileName);
+  out_ << "\n\n";
 }
 
-std::string ClubTables(const std::string& fileName, const TClubData& data) {
-  std::ostringstream out;
-  WriteClubTables(out, fileName, data);
-  return std::move(out).str();
+TClubTablePrinter::~TClubTablePrinter() {
+  if (!finished_) out_.Discard();
+}
+
+void TClubTablePrinter::ListBegins(TClubList list, const TListHead& head) {
+  const auto at = static_cast<size_t>(list);
+  if (list != TClubList::Ions) out_ << "\n";
+  out_ << kTitles[at] << ": Count " << int64_t{head.Count} << ", Limit " << int64_t{head.Limit}
+       << ", Delta " << int64_t{head.Delta} << ", Duplicates "
+       << std::string_view(DuplicatesText(outline_.Duplicates[at])) << "\n";
+  if (list == TClubList::Ions && head.Count == 0) {
+    out_ << "  (no ions)\n";
+  } else if (head.Count == 0) {
+    out_ << "  (no comments)\n";
+  } else if (list == TClubList::Ions) {
+    out_ << "  Pos  ";
+    Cell(out_, "Name", nameWidth_);
+    out_ << "  ";
+    Cell(out_, "Symbol", symbolWidth_);
+    out_ << "  Valence  Flag\n";
+  } else {
+    out_ << "  Pos  Text\n";
+  }
+}
+
+void TClubTablePrinter::IonRead(int index, const TIon& ion) {
+  Right(out_, index, 5);
+  out_ << "  ";
+  Cell(out_, StrOf(ion.Name.get()), nameWidth_);
+  out_ << "  ";
+  Cell(out_, StrOf(ion.Symbol.get()), symbolWidth_);
+  out_ << "  ";
+  Right(out_, ion.Valence, 7);
+  out_ << "  ";
+  Right(out_, ion.Flag, 4);
+  out_ << "\n";
+}
+
+void TClubTablePrinter::CommentRead(TClubList, int index, std::string_view text) {
+  Right(out_, index, 5);
+  out_ << "  ";
+  out_.Cp437(text);
+  out_ << "\n";
+}
+
+void TClubTablePrinter::ListEnds(TClubList list, uint8_t) {
+  if (list == TClubList::Ions && outline_.IonsOutOfOrder)
+    out_ << "  Note: the ion names are not in order; the editor sorts them when it reads the "
+            "file.\n";
+}
+
+void TClubTablePrinter::FileEnds(int64_t trailingBytes) {
+  out_ << "\nBytes after the third object: " << trailingBytes << "\n";
+}
+
+void TClubTablePrinter::Finish() {
+  out_.Flush();
+  finished_ = true;
 }

@@ -4,12 +4,29 @@
 #include <iosfwd>
 #include <string>
 
-#include "data/club_file.h"
+#include "tools/clubtool/club_outline.h"
+#include "tools/clubtool/utf8_out.h"
 
-/// The three lists as tables (ions: position, name, symbol, valence, flag;
-/// comments: position, text), each with its Count, Limit, Delta and
-/// Duplicates, then the number of bytes after the third object.
-std::string ClubTables(const std::string& fileName, const TClubData& data);
+/// Prints the three lists as tables as they are walked (ions: position,
+/// name, symbol, valence, flag; comments: position, text), each with its
+/// Count, Limit, Delta and Duplicates, then the number of bytes after the
+/// third object. The columns are as wide as the outline's longest texts.
+class TClubTablePrinter final : public TClubPrinter {
+ public:
+  TClubTablePrinter(std::ostream& out, const std::string& fileName, const TClubOutline& outline);
+  ~TClubTablePrinter() override;
 
-/// Writes the same tables as ClubTables, a row at a time.
-void WriteClubTables(std::ostream& out, const std::string& fileName, const TClubData& data);
+  void ListBegins(TClubList list, const TListHead& head) override;
+  void IonRead(int index, const TIon& ion) override;
+  void CommentRead(TClubList list, int index, std::string_view text) override;
+  void ListEnds(TClubList list, uint8_t duplicates) override;
+  void FileEnds(int64_t trailingBytes) override;
+  void Finish() override;
+
+ private:
+  TUtf8Out out_;
+  TClubOutline outline_;
+  size_t nameWidth_;
+  size_t symbolWidth_;
+  bool finished_ = false;
+};

@@ -19,6 +19,7 @@
 #include "tools/clubtool/club_json.h"
 #include "tools/clubtool/club_table.h"
 #include "tools/clubtool/ion_check.h"
+#include "tools/clubtool/walked_print.h"
 
 namespace {
 
@@ -71,9 +72,8 @@ int Fail(const std::string& reason) {
 
 // Reading never writes: a file with an interrupted save holds part of the
 // old lists and part of the new, and is shown only once the save is complete.
-int Read(const std::string& path, TClubReadResult& result) {
+int OpenToRead(const std::string& path, TClubFile& file) {
   // The reasons name the file as it was given: a script may hand over many.
-  TClubFile file;
   if (std::string error = file.Open(path, path); !error.empty()) return Fail(error);
   std::string ignored;
   const bool interrupted = file.HasInterruptedSave(ignored);
@@ -82,8 +82,21 @@ int Read(const std::string& path, TClubReadResult& result) {
     return Fail(path + " has an interrupted save; open it in clubed or run `clubtool recover " +
                 path + "` to complete it.");
   }
+  return 0;
+}
+
+int Read(const std::string& path, TClubReadResult& result) {
+  TClubFile file;
+  if (int code = OpenToRead(path, file)) return code;
   result = file.Read(TListOrder::AsStored);
   return result.Ok() ? 0 : Fail(result.Error);
+}
+
+// What became of a print: 0, or 1 with the reason after what was printed.
+int Printed(const std::string& error) {
+  if (error.empty()) return 0;
+  std::cout.flush();
+  return Fail(error);
 }
 
 int Recover(const std::string& path) {
@@ -97,19 +110,22 @@ int Recover(const std::string& path) {
   return 0;
 }
 
+// show and json print the file without holding it (walked_print.h).
 int Show(const std::string& path) {
-  TClubReadResult result;
-  if (int code = Read(path, result)) return code;
-  WriteClubTables(std::cout, LastPartOfPath(path), *result.Data);
-  return 0;
+  TClubFile file;
+  if (int code = OpenToRead(path, file)) return code;
+  const std::string name = LastPartOfPath(path);
+  return Printed(PrintWalked(file, path, [&name](const TClubOutline& outline) {
+    return std::make_unique<TClubTablePrinter>(std::cout, name, outline);
+  }));
 }
 
 int Json(const std::string& path) {
-  TClubReadResult result;
-  if (int code = Read(path, result)) return code;
-  WriteClubJson(std::cout, *result.Data);
-  std::cout << "\n";
-  return 0;
+  TClubFile file;
+  if (int code = OpenToRead(path, file)) return code;
+  return Printed(PrintWalked(file, path, [](const TClubOutline& outline) {
+    return std::make_unique<TClubJsonPrinter>(std::cout, outline);
+  }));
 }
 
 int Csv(const std::string& path) {

@@ -64,26 +64,41 @@ constexpr bool AllAsThemselves(uint64_t v, bool json) {
 // Sixteen bytes at once, in the compilers' portable vector type.
 using TBytes16 = unsigned char __attribute__((vector_size(16)));
 
-// Whether every byte of `bytes` stands for itself: sixteen bytes at a time,
-// without an early end.
-bool AllAsThemselves(std::string_view bytes, bool json) {
-  TBytes16 special{};
-  size_t i = 0;
-  for (; i + 16 <= bytes.size(); i += 16) {
-    TBytes16 v;
-    std::memcpy(&v, bytes.data() + i, 16);
-    // Below 0x20 wraps round to the top: one comparison finds both ends.
-    special |= reinterpret_cast<TBytes16>(v - 0x20 >= 0x5F);
-    if (json) special |= reinterpret_cast<TBytes16>((v == '"') | (v == '\\'));
+// Copies sixteen bytes from `from` to `to`, and gives those that do not
+// stand for themselves as nonzero bytes.
+inline TBytes16 CopySixteen(const char* from, char* to, bool json) {
+  TBytes16 v;
+  std::memcpy(&v, from, 16);
+  std::memcpy(to, &v, 16);
+  // Below 0x20 wraps round to the top: one comparison finds both ends.
+  TBytes16 special = reinterpret_cast<TBytes16>(v - 0x20 >= 0x5F);
+  if (json) special |= reinterpret_cast<TBytes16>((v == '"') | (v == '\\'));
+  return special;
+}
+
+// Copies `bytes` to `out` sixteen bytes at a time, without an early end,
+// and tells whether every byte stands for itself: when one does not, what
+// was copied is to be written over. One pass over the text, where a check
+// and then a copy would take two; the last sixteen bytes are taken
+// together, over some already copied, rather than one by one.
+bool CopyIfAsThemselves(std::string_view bytes, char* out, bool json) {
+  const size_t size = bytes.size();
+  if (size < 16) {
+    bool all = true;
+    for (size_t i = 0; i < size; ++i) {
+      const auto byte = static_cast<unsigned char>(bytes[i]);
+      out[i] = bytes[i];
+      all &= byte >= 0x20 && byte < 0x7F && (!json || (byte != '"' && byte != '\\'));
+    }
+    return all;
   }
+  TBytes16 special{};
+  for (size_t i = 0; i + 16 <= size; i += 16)
+    special |= CopySixteen(bytes.data() + i, out + i, json);
+  special |= CopySixteen(bytes.data() + size - 16, out + size - 16, json);
   uint64_t halves[2];
   std::memcpy(halves, &special, sizeof halves);
-  bool all = (halves[0] | halves[1]) == 0;
-  for (; i < bytes.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(bytes[i]);
-    all &= byte >= 0x20 && byte < 0x7F && (!json || (byte != '"' && byte != '\\'));
-  }
-  return all;
+  return (halves[0] | halves[1]) == 0;
 }
 
 }  // namespace
@@ -145,8 +160,7 @@ void TUtf8Out::JsonString(std::string_view bytes) {
 void TUtf8Out::Encode(std::string_view bytes, bool json) {
   if (bytes.empty()) return;  // an absent text has no characters to copy
   // Texts of plain ASCII, the most common kind, are copied whole.
-  if (bytes.size() <= kBufferSize && AllAsThemselves(bytes, json)) {
-    std::memcpy(Room(bytes.size()), bytes.data(), bytes.size());
+  if (bytes.size() <= kBufferSize && CopyIfAsThemselves(bytes, Room(bytes.size()), json)) {
     used_ += bytes.size();
     return;
   }

@@ -28,6 +28,8 @@ class TUtf8Out {
   /// `count` blanks.
   void Spaces(size_t count);
   void Flush();
+  /// Drops what is still buffered: it never reaches the stream.
+  void Discard() { used_ = 0; }
 
  private:
   /// Room for `count` more bytes in the buffer, which must not be more

@@ -56,6 +56,37 @@ struct TLoadFault {
   int16_t Limit = 0;     // CountOutOfRange: the stored Limit
 };
 
+/// The head of a stored list, before its items.
+struct TListHead {
+  int16_t Count = 0;
+  int16_t Limit = 0;  // above MaxCollectionSize taken as MaxCollectionSize
+  int16_t Delta = 0;
+  bool operator==(const TListHead&) const = default;
+};
+
+/// Reads the head of a stored list: `Count`, `Limit` and `Delta`. A `Limit`
+/// above MaxCollectionSize is taken as MaxCollectionSize. A Count that does
+/// not fit (below 0 or above Limit) is recorded in `fault` and puts the
+/// stream into stReadError, since the rest of the record cannot be found.
+/// True when the items may be read.
+inline bool ReadListHead(TStream& stream, TListHead& head, TLoadFault& fault) {
+  const int64_t position = stream.GetPos();
+  head.Count = stream.ReadI16();
+  const int16_t limit = stream.ReadI16();
+  head.Delta = stream.ReadI16();
+  head.Limit = static_cast<int16_t>(std::min<int>(limit, MaxCollectionSize));
+  if (stream.Status != stOk) return false;
+  if (head.Count < 0 || head.Count > head.Limit) {
+    fault.Kind = TLoadFault::TKind::CountOutOfRange;
+    fault.Position = position;
+    fault.Count = head.Count;
+    fault.Limit = limit;
+    stream.Error(stReadError, 0);
+    return false;
+  }
+  return true;
+}
+
 /// An owning list of items of type Item, held by pointer. Items are placed at
 /// positions 0 to Count() - 1. `Limit` is the capacity: it grows by `Delta`
 /// when an insertion finds the list full, never beyond MaxCollectionSize, and
@@ -145,28 +176,18 @@ class TCollectionOf : public TObject {
  protected:
   TCollectionOf() = default;
 
-  /// Reads `Count`, `Limit` and `Delta`, then Count items in stored order. A
-  /// `Limit` above MaxCollectionSize is taken as MaxCollectionSize. Counts
-  /// that do not fit (Count below 0 or above Limit) place no item: they are
-  /// recorded in LoadFault and the stream is put into stReadError, since the
-  /// rest of the record cannot be found. Reading stops at the first stream
-  /// error, keeping the items read before it.
+  /// Reads the head (ReadListHead), then Count items in stored order. A
+  /// head that does not fit places no item: it is recorded in LoadFault.
+  /// Reading stops at the first stream error, keeping the items read
+  /// before it.
   void LoadRecord(TStream& stream) {
     LoadFault = {};
-    const int64_t position = stream.GetPos();
-    const int16_t count = stream.ReadI16();
-    const int16_t limit = stream.ReadI16();
-    Delta = stream.ReadI16();
-    Limit = static_cast<int16_t>(std::min<int>(limit, MaxCollectionSize));
-    if (stream.Status != stOk) return;
-    if (count < 0 || count > Limit) {
-      LoadFault.Kind = TLoadFault::TKind::CountOutOfRange;
-      LoadFault.Position = position;
-      LoadFault.Count = count;
-      LoadFault.Limit = limit;
-      stream.Error(stReadError, 0);
-      return;
-    }
+    TListHead head;
+    const bool fits = ReadListHead(stream, head, LoadFault);
+    Limit = head.Limit;
+    Delta = head.Delta;
+    if (!fits) return;
+    const int count = head.Count;
     items_.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
       std::unique_ptr<Item> item = GetItem(stream);

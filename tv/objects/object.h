@@ -8,6 +8,8 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 
 #include "tv/objects/text_arena.h"
 
@@ -25,7 +27,15 @@ class TObject {
 /// derives from one); else nullptr, and the object is destroyed.
 template <class T, class Base>
 std::unique_ptr<T> DowncastOwned(std::unique_ptr<Base> object) {
-  if (dynamic_cast<T*>(object.get()) == nullptr) return nullptr;
+  if (object == nullptr) return nullptr;
+  // A final class has no kinds below it: comparing the kind itself is
+  // enough, and lists of thousands of ions are read a good deal faster.
+  if constexpr (std::is_final_v<T>) {
+    const Base& held = *object;
+    if (typeid(held) != typeid(T)) return nullptr;
+  } else if (dynamic_cast<T*>(object.get()) == nullptr) {
+    return nullptr;
+  }
   return std::unique_ptr<T>(static_cast<T*>(object.release()));
 }
 
