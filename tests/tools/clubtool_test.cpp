@@ -77,6 +77,28 @@ TEST_F(ClubtoolTest, ShowPrintsTheListsAsTables) {
             "Bytes after the third object: 3\n");
 }
 
+// Names compared as the editor orders them: an equal name after another is
+// in order, a lower one is not.
+TEST_F(ClubtoolTest, ShowAndCheckSayWhenTheIonNamesAreNotInOrder) {
+  const std::string comments = StringList({}) + StringList({});
+  const struct {
+    std::vector<Ion> ions;
+    bool inOrder;
+  } cases[] = {
+      {{{"Argon", "Ar"}, {"Zinc", "Zn"}, {"Zinc", "Zn"}}, true},
+      {{{"Zinc", "Zn"}, {"Argon", "Ar"}}, false},
+      {{{"Argon", "Ar"}, {"Zinc", "Zn"}, {"Sodium", "Na"}}, false},
+  };
+  for (const auto& c : cases) {
+    const std::string file = Put("CLUB.DTA", IonList(c.ions) + comments);
+    const TRun show = Run("show " + file), check = Run("check " + file);
+    EXPECT_EQ(show.out.find("Note: the ion names are not in order") == std::string::npos, c.inOrder)
+        << show.out;
+    EXPECT_EQ(check.out.find("The ion names are not in order") == std::string::npos, c.inOrder)
+        << check.out;
+  }
+}
+
 TEST_F(ClubtoolTest, ShowGivesEveryByteAsItsCharacter) {
   std::string every;
   for (int b = 0; b < 256; ++b) every.push_back(static_cast<char>(b));

@@ -158,14 +158,16 @@ TClubFromJson ListsFromFile(const std::string& path) {
   return lists;
 }
 
+// One walk tells all that check says, without holding the lists.
 int Check(const std::string& path) {
-  TClubReadResult result;
-  if (int code = Read(path, result)) return code;
-  const TClubData& data = *result.Data;
-  std::cout << LastPartOfPath(path) << ": " << data.Ions->Count() << " ions, "
-            << data.FirstComments->Count() << " and " << data.SecondComments->Count()
-            << " comments.";
-  if (data.IonsOutOfOrder)
+  TClubFile file;
+  if (int code = OpenToRead(path, file)) return code;
+  TOutlineWalker walker;
+  if (std::string error = file.Walk(walker); !error.empty()) return Fail(error);
+  const TClubOutline& outline = walker.Outline();
+  std::cout << LastPartOfPath(path) << ": " << outline.Heads[0].Count << " ions, "
+            << outline.Heads[1].Count << " and " << outline.Heads[2].Count << " comments.";
+  if (outline.IonsOutOfOrder)
     std::cout << " The ion names are not in order; the editor will sort them.";
   std::cout << "\n";
   return 0;
