@@ -2,8 +2,6 @@
 #include "tools/clubtool/club_table.h"
 
 #include <algorithm>
-#include <charconv>
-#include <iterator>
 #include <ostream>
 
 namespace {
@@ -14,15 +12,6 @@ constexpr const char* kTitles[3] = {"Ions", "First comments", "Second comments"}
 void Cell(TUtf8Out& out, std::string_view text, size_t width) {
   out.Cp437(text);
   out.Spaces(width > text.size() ? width - text.size() : 0);
-}
-
-// A number right-aligned in `width` columns.
-void Right(TUtf8Out& out, int64_t number, size_t width) {
-  char digits[24];
-  const size_t length =
-      static_cast<size_t>(std::to_chars(digits, std::end(digits), number).ptr - digits);
-  out.Spaces(width > length ? width - length : 0);
-  out << std::string_view(digits, length);
 }
 
 std::string DuplicatesText(uint8_t stored) {
@@ -69,20 +58,20 @@ void TClubTablePrinter::ListBegins(TClubList list, const TListHead& head) {
 }
 
 void TClubTablePrinter::IonRead(int index, const TIon& ion) {
-  Right(out_, index, 5);
+  out_.Right(index, 5);
   out_ << "  ";
   Cell(out_, StrOf(ion.Name.get()), nameWidth_);
   out_ << "  ";
   Cell(out_, StrOf(ion.Symbol.get()), symbolWidth_);
   out_ << "  ";
-  Right(out_, ion.Valence, 7);
+  out_.Right(ion.Valence, 7);
   out_ << "  ";
-  Right(out_, ion.Flag, 4);
+  out_.Right(ion.Flag, 4);
   out_ << "\n";
 }
 
 void TClubTablePrinter::CommentRead(TClubList, int index, std::string_view text) {
-  Right(out_, index, 5);
+  out_.Right(index, 5);
   out_ << "  ";
   out_.Cp437(text);
   out_ << "\n";

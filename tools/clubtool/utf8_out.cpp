@@ -3,16 +3,17 @@
 // copied eight bytes at a time.
 #include "tools/clubtool/utf8_out.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <iterator>
 #include <ostream>
 
 #include "tv/platform/cp437.h"
 
 namespace {
 
-constexpr size_t kBufferSize = 256 * 1024;
 // The longest encoding of one byte: a character of the Basic Multilingual
 // Plane in UTF-8.
 constexpr size_t kMaxBytesPerByte = 3;
@@ -119,8 +120,7 @@ char* TUtf8Out::Room(size_t count) {
   return buffer_.get() + used_;
 }
 
-TUtf8Out& TUtf8Out::operator<<(std::string_view text) {
-  if (text.empty()) return *this;
+TUtf8Out& TUtf8Out::WriteThrough(std::string_view text) {
   if (text.size() > kBufferSize) {
     Flush();
     out_.write(text.data(), static_cast<std::streamsize>(text.size()));
@@ -136,6 +136,18 @@ TUtf8Out& TUtf8Out::operator<<(int64_t number) {
   char* at = Room(kDigits);
   used_ = static_cast<size_t>(std::to_chars(at, at + kDigits, number).ptr - buffer_.get());
   return *this;
+}
+
+void TUtf8Out::Right(int64_t number, size_t width) {
+  constexpr size_t kMaxWidth = 64;
+  char digits[24];
+  const auto length =
+      static_cast<size_t>(std::to_chars(digits, std::end(digits), number).ptr - digits);
+  width = std::min(std::max(width, length), kMaxWidth);
+  char* at = Room(width);
+  std::memset(at, ' ', width - length);
+  std::memcpy(at + width - length, digits, length);
+  used_ += width;
 }
 
 void TUtf8Out::Spaces(size_t count) {

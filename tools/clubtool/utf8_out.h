@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iosfwd>
 #include <memory>
 #include <string_view>
@@ -16,9 +17,20 @@ class TUtf8Out {
   TUtf8Out(const TUtf8Out&) = delete;
   TUtf8Out& operator=(const TUtf8Out&) = delete;
 
-  /// UTF-8 text as it is.
-  TUtf8Out& operator<<(std::string_view text);
+  /// The size of the buffer, and the most that Room gives.
+  static constexpr size_t kBufferSize = 256 * 1024;
+
+  /// UTF-8 text as it is. Inline: most texts are a few characters between
+  /// two fields, whose copy the compiler then makes in place.
+  TUtf8Out& operator<<(std::string_view text) {
+    if (text.size() > kBufferSize - used_) return WriteThrough(text);
+    std::memcpy(buffer_.get() + used_, text.data(), text.size());
+    used_ += text.size();
+    return *this;
+  }
   TUtf8Out& operator<<(int64_t number);
+  /// `number` right-aligned in `width` columns (at most 64).
+  void Right(int64_t number, size_t width);
   /// CP437 bytes, each as the UTF-8 of its character.
   void Cp437(std::string_view bytes);
   /// CP437 bytes as a JSON string: quoted, each byte as the UTF-8 of its
@@ -35,6 +47,8 @@ class TUtf8Out {
   /// Room for `count` more bytes in the buffer, which must not be more
   /// than it holds.
   char* Room(size_t count);
+  /// Writes `text` after what is buffered, through the buffer or past it.
+  TUtf8Out& WriteThrough(std::string_view text);
   void Encode(std::string_view bytes, bool json);
 
   std::ostream& out_;
