@@ -93,22 +93,6 @@ void TStream::Write(const void* buffer, size_t count) {
   DoWrite(buffer, count);
 }
 
-uint8_t TStream::ReadU8() {
-  uint8_t value = 0;
-  Read(&value, 1);
-  return value;
-}
-
-uint16_t TStream::ReadU16() {
-  uint8_t bytes[2];
-  Read(bytes, 2);
-  return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
-}
-
-int16_t TStream::ReadI16() {
-  return static_cast<int16_t>(ReadU16());
-}
-
 uint32_t TStream::ReadU32() {
   uint8_t bytes[4];
   Read(bytes, 4);

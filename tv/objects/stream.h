@@ -92,9 +92,19 @@ class TStream : public TObject {
   /// Hands buffered bytes to the medium.
   virtual void Flush() {}
 
-  uint8_t ReadU8();
-  uint16_t ReadU16();
-  int16_t ReadI16();
+  // Inline, as Read is: a list of thousands of items reads a few of these
+  // for each.
+  uint8_t ReadU8() {
+    uint8_t value = 0;
+    Read(&value, 1);
+    return value;
+  }
+  uint16_t ReadU16() {
+    uint8_t bytes[2] = {};
+    Read(bytes, 2);
+    return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
+  }
+  int16_t ReadI16() { return static_cast<int16_t>(ReadU16()); }
   uint32_t ReadU32();
   int32_t ReadI32();
   void WriteU8(uint8_t value);
