@@ -174,34 +174,42 @@ std::string ReadRow(const TFields& fields, const TCsvHeader& header, TClubData& 
          "\" is none of ions, first_comments, second_comments";
 }
 
-void WriteRow(std::ostream& out, std::initializer_list<std::string_view> fields) {
+void WriteRow(TUtf8Out& out, std::initializer_list<std::string_view> fields) {
   bool first = true;
   for (std::string_view field : fields) {
-    if (!first) out << ',';
-    out << CsvField(field);
+    if (!first) out << ",";
+    out << std::string_view(CsvField(field));
     first = false;
   }
   out << "\r\n";
 }
 
-void WriteComments(std::ostream& out, std::string_view list, const TStringCollection& comments) {
-  for (int i = 0; i < comments.Count(); ++i)
-    WriteRow(out, {list, "", "", "", "", Cp437ToUtf8(StrOf(comments.At(i)))});
-}
+constexpr std::string_view kListOf[3] = {kIonList, kFirstList, kSecondList};
 
 }  // namespace
 
-void WriteClubCsv(std::ostream& out, const TClubData& data) {
-  WriteRow(out, {kColumnNames[kList], kColumnNames[kName], kColumnNames[kSymbol],
-                 kColumnNames[kValence], kColumnNames[kFlag], kColumnNames[kComment]});
-  for (int i = 0; i < data.Ions->Count(); ++i) {
-    const TIon& ion = *data.Ions->At(i);
-    WriteRow(out,
-             {kIonList, Cp437ToUtf8(StrOf(ion.Name.get())), Cp437ToUtf8(StrOf(ion.Symbol.get())),
-              std::to_string(ion.Valence), std::to_string(ion.Flag), ""});
-  }
-  WriteComments(out, kFirstList, *data.FirstComments);
-  WriteComments(out, kSecondList, *data.SecondComments);
+TClubCsvPrinter::TClubCsvPrinter(std::ostream& out) : out_(out) {
+  WriteRow(out_, {kColumnNames[kList], kColumnNames[kName], kColumnNames[kSymbol],
+                  kColumnNames[kValence], kColumnNames[kFlag], kColumnNames[kComment]});
+}
+
+TClubCsvPrinter::~TClubCsvPrinter() {
+  if (!finished_) out_.Discard();
+}
+
+void TClubCsvPrinter::IonRead(int, const TIon& ion) {
+  WriteRow(out_,
+           {kIonList, Cp437ToUtf8(StrOf(ion.Name.get())), Cp437ToUtf8(StrOf(ion.Symbol.get())),
+            std::to_string(ion.Valence), std::to_string(ion.Flag), ""});
+}
+
+void TClubCsvPrinter::CommentRead(TClubList list, int, std::string_view text) {
+  WriteRow(out_, {kListOf[static_cast<size_t>(list)], "", "", "", "", Cp437ToUtf8(text)});
+}
+
+void TClubCsvPrinter::Finish() {
+  out_.Flush();
+  finished_ = true;
 }
 
 TClubFromJson ClubFromCsv(std::string_view text) {

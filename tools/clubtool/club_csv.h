@@ -8,12 +8,30 @@
 
 #include "data/club_file.h"
 #include "tools/clubtool/club_json.h"
+#include "tools/clubtool/club_outline.h"
+#include "tools/clubtool/utf8_out.h"
 
-/// Writes the header "list,name,symbol,valence,flag,comment", then a row per
-/// ion (list "ions") and per comment (lists "first_comments" and
-/// "second_comments"), in the lists' order. Lines end in CRLF; a field is
-/// quoted when it holds a comma, a quote, a line break or blanks at an end.
-void WriteClubCsv(std::ostream& out, const TClubData& data);
+/// Prints the header "list,name,symbol,valence,flag,comment", then a row
+/// per ion (list "ions") and per comment (lists "first_comments" and
+/// "second_comments") as the lists are walked. Lines end in CRLF; a field
+/// is quoted when it holds a comma, a quote, a line break or blanks at an
+/// end.
+class TClubCsvPrinter final : public TClubPrinter {
+ public:
+  explicit TClubCsvPrinter(std::ostream& out);
+  ~TClubCsvPrinter() override;
+
+  void ListBegins(TClubList, const TListHead&) override {}
+  void IonRead(int index, const TIon& ion) override;
+  void CommentRead(TClubList list, int index, std::string_view text) override;
+  void ListEnds(TClubList, uint8_t) override {}
+  void FileEnds(int64_t) override {}
+  void Finish() override;
+
+ private:
+  TUtf8Out out_;
+  bool finished_ = false;
+};
 
 /// The lists described by a CSV table as spreadsheets save it: a UTF-8
 /// byte-order mark or none, CRLF, LF or CR line ends, quoted fields, the

@@ -20,26 +20,27 @@ std::string Plural(int count, const char* one, const char* many) {
 
 }  // namespace
 
-int WriteIonDifferences(std::ostream& out, const std::string& fileName,
-                        const TIonCollection& ions) {
-  int known = 0;
-  int differing = 0;
-  for (int index = 0; index < ions.Count(); ++index) {
-    const TIon* ion = ions.At(index);
-    if (ion == nullptr) continue;
-    const std::string_view name = StrOf(ion->Name.get());
-    const std::string_view symbol = StrOf(ion->Symbol.get());
-    const bool positive = ion->Flag != 0;
-    const TReferenceMatch match = FindReferenceName(name);
-    const TReferenceIon* reference = match.Ion;
-    if (reference == nullptr) continue;
-    ++known;
-    if (AgreesWithReference(*reference, symbol, ion->Valence, positive)) continue;
-    ++differing;
-    out << IonText(name, symbol, ion->Valence, positive) << ": " << match.Name << " is usually "
-        << reference->Symbol << " " << ChargeText(reference->Valence, reference->Positive) << "\n";
-  }
-  out << fileName << ": " << Plural(known, "ion", "ions") << " of " << ions.Count()
-      << " known to the reference, " << differing << " differing from it.\n";
-  return differing;
+void TIonDifferences::ListBegins(TClubList list, const TListHead& head) {
+  if (list == TClubList::Ions) ions_ = head.Count;
+}
+
+void TIonDifferences::IonRead(int, const TIon& ion) {
+  const std::string_view name = StrOf(ion.Name.get());
+  const std::string_view symbol = StrOf(ion.Symbol.get());
+  const bool positive = ion.Flag != 0;
+  const TReferenceMatch match = FindReferenceName(name);
+  const TReferenceIon* reference = match.Ion;
+  if (reference == nullptr) return;
+  ++known_;
+  if (AgreesWithReference(*reference, symbol, ion.Valence, positive)) return;
+  ++differing_;
+  lines_ += IonText(name, symbol, ion.Valence, positive) + ": " + std::string(match.Name) +
+            " is usually " + std::string(reference->Symbol) + " " +
+            ChargeText(reference->Valence, reference->Positive) + "\n";
+}
+
+int TIonDifferences::Write(std::ostream& out, const std::string& fileName) const {
+  out << lines_ << fileName << ": " << Plural(known_, "ion", "ions") << " of " << ions_
+      << " known to the reference, " << differing_ << " differing from it.\n";
+  return differing_;
 }

@@ -85,13 +85,6 @@ int OpenToRead(const std::string& path, TClubFile& file) {
   return 0;
 }
 
-int Read(const std::string& path, TClubReadResult& result) {
-  TClubFile file;
-  if (int code = OpenToRead(path, file)) return code;
-  result = file.Read(TListOrder::AsStored);
-  return result.Ok() ? 0 : Fail(result.Error);
-}
-
 // What became of a print: 0, or 1 with the reason after what was printed.
 int Printed(const std::string& error) {
   if (error.empty()) return 0;
@@ -110,7 +103,7 @@ int Recover(const std::string& path) {
   return 0;
 }
 
-// show and json print the file without holding it (walked_print.h).
+// show, json and csv print the file without holding it (walked_print.h).
 int Show(const std::string& path) {
   TClubFile file;
   if (int code = OpenToRead(path, file)) return code;
@@ -129,10 +122,11 @@ int Json(const std::string& path) {
 }
 
 int Csv(const std::string& path) {
-  TClubReadResult result;
-  if (int code = Read(path, result)) return code;
-  WriteClubCsv(std::cout, *result.Data);
-  return 0;
+  TClubFile file;
+  if (int code = OpenToRead(path, file)) return code;
+  return Printed(PrintWalked(file, path, [](const TClubOutline&) {
+    return std::make_unique<TClubCsvPrinter>(std::cout);
+  }));
 }
 
 bool EndsWithCsv(const std::string& path) {
@@ -176,9 +170,11 @@ int Check(const std::string& path) {
 // The ions whose name the reference knows but whose symbol, valence or sign
 // differ, each with what the reference says; 1 when there is any.
 int CheckIons(const std::string& path) {
-  TClubReadResult result;
-  if (int code = Read(path, result)) return code;
-  return WriteIonDifferences(std::cout, LastPartOfPath(path), *result.Data->Ions) > 0 ? 1 : 0;
+  TClubFile file;
+  if (int code = OpenToRead(path, file)) return code;
+  TIonDifferences differences;
+  if (std::string error = file.Walk(differences); !error.empty()) return Fail(error);
+  return differences.Write(std::cout, LastPartOfPath(path)) > 0 ? 1 : 0;
 }
 
 int Build(const std::string& listsPath, const std::string& outPath) {
