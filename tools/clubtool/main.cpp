@@ -85,11 +85,22 @@ int OpenToRead(const std::string& path, TClubFile& file) {
   return 0;
 }
 
-// What became of a print: 0, or 1 with the reason after what was printed.
-int Printed(const std::string& error) {
+// show, json and csv print the file without holding it (walked_print.h).
+int Print(const std::string& path, const TPrinterMaker& make) {
+  TClubFile file;
+  if (int code = OpenToRead(path, file)) return code;
+  const std::string error = PrintWalked(file, path, make);
   if (error.empty()) return 0;
-  std::cout.flush();
+  std::cout.flush();  // the reason comes after what was printed
   return Fail(error);
+}
+
+// check and check --ions print only once the walk is complete.
+int WalkWhole(const std::string& path, TClubWalker& walker) {
+  TClubFile file;
+  if (int code = OpenToRead(path, file)) return code;
+  if (std::string error = file.Walk(walker); !error.empty()) return Fail(error);
+  return 0;
 }
 
 int Recover(const std::string& path) {
@@ -103,30 +114,22 @@ int Recover(const std::string& path) {
   return 0;
 }
 
-// show, json and csv print the file without holding it (walked_print.h).
 int Show(const std::string& path) {
-  TClubFile file;
-  if (int code = OpenToRead(path, file)) return code;
   const std::string name = LastPartOfPath(path);
-  return Printed(PrintWalked(file, path, [&name](const TClubOutline& outline) {
+  return Print(path, [&name](const TClubOutline& outline) {
     return std::make_unique<TClubTablePrinter>(std::cout, name, outline);
-  }));
+  });
 }
 
 int Json(const std::string& path) {
-  TClubFile file;
-  if (int code = OpenToRead(path, file)) return code;
-  return Printed(PrintWalked(file, path, [](const TClubOutline& outline) {
+  return Print(path, [](const TClubOutline& outline) {
     return std::make_unique<TClubJsonPrinter>(std::cout, outline);
-  }));
+  });
 }
 
 int Csv(const std::string& path) {
-  TClubFile file;
-  if (int code = OpenToRead(path, file)) return code;
-  return Printed(PrintWalked(file, path, [](const TClubOutline&) {
-    return std::make_unique<TClubCsvPrinter>(std::cout);
-  }));
+  return Print(path,
+               [](const TClubOutline&) { return std::make_unique<TClubCsvPrinter>(std::cout); });
 }
 
 bool EndsWithCsv(const std::string& path) {
@@ -152,12 +155,9 @@ TClubFromJson ListsFromFile(const std::string& path) {
   return lists;
 }
 
-// One walk tells all that check says, without holding the lists.
 int Check(const std::string& path) {
-  TClubFile file;
-  if (int code = OpenToRead(path, file)) return code;
   TOutlineWalker walker;
-  if (std::string error = file.Walk(walker); !error.empty()) return Fail(error);
+  if (int code = WalkWhole(path, walker)) return code;
   const TClubOutline& outline = walker.Outline();
   std::cout << LastPartOfPath(path) << ": " << outline.Heads[0].Count << " ions, "
             << outline.Heads[1].Count << " and " << outline.Heads[2].Count << " comments.";
@@ -170,10 +170,8 @@ int Check(const std::string& path) {
 // The ions whose name the reference knows but whose symbol, valence or sign
 // differ, each with what the reference says; 1 when there is any.
 int CheckIons(const std::string& path) {
-  TClubFile file;
-  if (int code = OpenToRead(path, file)) return code;
   TIonDifferences differences;
-  if (std::string error = file.Walk(differences); !error.empty()) return Fail(error);
+  if (int code = WalkWhole(path, differences)) return code;
   return differences.Write(std::cout, LastPartOfPath(path)) > 0 ? 1 : 0;
 }
 
