@@ -32,7 +32,7 @@ struct TClubData {
 /// How ReadClubFile hands over lists that are out of order.
 enum class TListOrder : uint8_t {
   SortForEditing,  // each list sorted stably, with a Notice
-  AsStored,        // as the file holds them (for tools that show the file)
+  AsStored,        // as the file holds them, in the order a walk of it tells
 };
 
 struct [[nodiscard]] TClubReadResult {
