@@ -108,6 +108,31 @@ void BM_Load(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.bytes.size()));
 }
 
+// Sees nothing: what a walk costs by itself.
+class TNoWalker : public TClubWalker {
+ public:
+  void ListBegins(TClubList, const TListHead&) override {}
+  void IonRead(int, const TIon& ion) override { benchmark::DoNotOptimize(&ion); }
+  void CommentRead(TClubList, int, std::string_view text) override {
+    benchmark::DoNotOptimize(text.data());
+  }
+  void ListEnds(TClubList, uint8_t) override {}
+  void FileEnds(int64_t) override {}
+};
+
+// The walk item by item that clubtool makes of a file, twice for each
+// print, through a file opened once.
+void BM_Walk(benchmark::State& state) {
+  const TBenchFile& file = FileOf(state);
+  TClubFile club;
+  if (std::string error = club.Open(file.club); !error.empty()) state.SkipWithError(error.c_str());
+  TNoWalker walker;
+  for (auto _ : state) {
+    if (std::string error = club.Walk(walker); !error.empty()) state.SkipWithError(error.c_str());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.bytes.size()));
+}
+
 // A plain read of the file in blocks of `block` bytes, into `into`, which
 // must hold at least the file (or, with `reuse`, one block that each read
 // overwrites).
@@ -200,6 +225,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
 }  // namespace
 
 BENCHMARK(BM_Load)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Walk)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainReadOneBuffer)
     ->Args({kLargest, 1024})
     ->Args({kLargest, 1 << 20})
@@ -244,6 +270,8 @@ class TMarkdownReporter : public benchmark::ConsoleReporter {
     std::printf("|---|---:|---:|---:|\n");
     Row("load (`ReadClubFile`)", "BM_Load", kSmall);
     Row("load (`ReadClubFile`)", "BM_Load", kLargest);
+    Row("walk item by item (`TClubFile::Walk`)", "BM_Walk", kSmall);
+    Row("walk item by item (`TClubFile::Walk`)", "BM_Walk", kLargest);
     Row("plain read, 1 KiB blocks into one buffer", "BM_PlainReadOneBuffer", kLargest, "/1024");
     Row("plain read, 1 MiB blocks into one buffer", "BM_PlainReadOneBuffer", kLargest, "/1048576");
     Row("plain read, 1 MiB blocks into new memory of the file's size", "BM_PlainReadWhole",
@@ -261,6 +289,8 @@ class TMarkdownReporter : public benchmark::ConsoleReporter {
           "BM_PlainReadWhole" + largest);
     Ratio("load against the plain read, 1 MiB blocks into one buffer", "BM_Load" + largest,
           "BM_PlainReadOneBuffer" + largest + "/1048576");
+    Ratio("walk against the plain read, 1 MiB blocks into one buffer", "BM_Walk" + largest,
+          "BM_PlainReadOneBuffer" + largest + "/1048576");
     Ratio("save against the plain write + fsync + rename", "BM_Save" + largest,
           "BM_PlainWriteFlushRename" + largest);
     Ratio("save in place against the plain write + fsync + rename", "BM_SaveInPlace" + largest,
@@ -273,6 +303,7 @@ class TMarkdownReporter : public benchmark::ConsoleReporter {
     std::printf("|---|---:|\n");
     const std::string small = "/" + std::to_string(kSmall);
     Ratio("load", "BM_Load" + largest, "BM_Load" + small);
+    Ratio("walk", "BM_Walk" + largest, "BM_Walk" + small);
     Ratio("save", "BM_Save" + largest, "BM_Save" + small);
     Ratio("plain write + fsync + rename", "BM_PlainWriteFlushRename" + largest,
           "BM_PlainWriteFlushRename" + small);
