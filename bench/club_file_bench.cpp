@@ -116,7 +116,7 @@ class TNoWalker : public TClubWalker {
   void CommentRead(TClubList, int, std::string_view text) override {
     benchmark::DoNotOptimize(text.data());
   }
-  void ListEnds(TClubList, uint8_t) override {}
+  void ListEnds(TClubList, uint8_t, bool) override {}
   void FileEnds(int64_t) override {}
 };
 

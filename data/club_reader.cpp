@@ -83,7 +83,8 @@ std::string ReadList(TStream& stream, const std::string& file, int list, uint16_
 
 // The walk of one of the three objects, with the reasons ReadList gives:
 // the same head, items and Duplicates byte that the list's Load reads, but
-// each item is handed to the walker and given back at once.
+// each item is handed to the walker and given back once the next one has
+// been compared with it.
 std::string WalkList(TStream& stream, const std::string& file, TClubList list, uint16_t objType,
                      TClubWalker& walker) {
   const int at = static_cast<int>(list);
@@ -99,20 +100,29 @@ std::string WalkList(TStream& stream, const std::string& file, TClubList list, u
     return FaultText(file, at, fault);
   if (std::string error = StatusText(stream, file, at, start); !error.empty()) return error;
   walker.ListBegins(list, head);
+  std::unique_ptr<TIon> lastIon;
+  PString lastText;
+  bool inOrder = true;
   for (int i = 0; i < head.Count; ++i) {
     if (list == TClubList::Ions) {
-      const std::unique_ptr<TIon> ion = TIonCollection::ReadItem(stream, i, fault);
+      std::unique_ptr<TIon> ion = TIonCollection::ReadItem(stream, i, fault);
       if (fault.Kind != TLoadFault::TKind::None) return FaultText(file, at, fault);
-      if (stream.Status == stOk) walker.IonRead(i, *ion);
+      if (stream.Status != stOk) break;
+      walker.IonRead(i, *ion);
+      if (lastIon != nullptr)
+        inOrder = inOrder && CompareStr(StrOf(lastIon->Name.get()), StrOf(ion->Name.get())) <= 0;
+      lastIon = std::move(ion);
     } else {
-      const PString text = stream.ReadStr();
-      if (stream.Status == stOk) walker.CommentRead(list, i, StrOf(text.get()));
+      PString text = stream.ReadStr();
+      if (stream.Status != stOk) break;
+      walker.CommentRead(list, i, StrOf(text.get()));
+      if (i > 0) inOrder = inOrder && CompareStr(StrOf(lastText.get()), StrOf(text.get())) <= 0;
+      lastText = std::move(text);
     }
-    if (stream.Status != stOk) return StatusText(stream, file, at, start);
   }
   const uint8_t duplicates = stream.ReadU8();
   if (std::string error = StatusText(stream, file, at, start); !error.empty()) return error;
-  walker.ListEnds(list, duplicates);
+  walker.ListEnds(list, duplicates, inOrder);
   return {};
 }
 

@@ -23,8 +23,10 @@ class TClubWalker {
   virtual void IonRead(int index, const TIon& ion) = 0;
   /// Comment `index` of the comment list `list` (empty for an absent one).
   virtual void CommentRead(TClubList list, int index, std::string_view text) = 0;
-  /// The list's items are all read; `duplicates` is its stored byte.
-  virtual void ListEnds(TClubList list, uint8_t duplicates) = 0;
+  /// The list's items are all read; `duplicates` is its stored byte, and
+  /// `inOrder` tells whether each item comes no earlier than the one before
+  /// (the ions by name, the comments by text), as the editor keeps them.
+  virtual void ListEnds(TClubList list, uint8_t duplicates, bool inOrder) = 0;
   /// The third list is complete; `trailingBytes` follow it, never read.
   virtual void FileEnds(int64_t trailingBytes) = 0;
 };

@@ -79,13 +79,13 @@ TEST_F(ClubWalkerTest, TheExampleIsWalkedInTheOrderOfTheFile) {
   EXPECT_EQ(WalkAndRead(WorkedExample()).first,
             "list 0 count 1 limit 10 delta 5\n"
             "ion 0 Sodium|Na|1|1\n"
-            "end 0 duplicates 0\n"
+            "end 0 duplicates 0 in order\n"
             "list 1 count 1 limit 10 delta 5\n"
             "comment 1 0 Well done!\n"
-            "end 1 duplicates 0\n"
+            "end 1 duplicates 0 in order\n"
             "list 2 count 1 limit 10 delta 5\n"
             "comment 2 0 Try again.\n"
-            "end 2 duplicates 0\n"
+            "end 2 duplicates 0 in order\n"
             "trailing 0\n");
 }
 

@@ -25,8 +25,9 @@ class TClubWalkRecord : public TClubWalker {
     Text +=
         "comment " + Number(list) + " " + std::to_string(index) + " " + std::string(text) + "\n";
   }
-  void ListEnds(TClubList list, uint8_t duplicates) override {
-    Text += "end " + Number(list) + " duplicates " + std::to_string(duplicates) + "\n";
+  void ListEnds(TClubList list, uint8_t duplicates, bool inOrder) override {
+    Text += "end " + Number(list) + " duplicates " + std::to_string(duplicates) +
+            (inOrder ? " in order\n" : " out of order\n");
   }
   void FileEnds(int64_t trailingBytes) override {
     Text += "trailing " + std::to_string(trailingBytes) + "\n";
@@ -48,14 +49,14 @@ TListHead HeadOf(const List& list) {
 inline void WalkClubData(const TClubData& data, TClubWalker& walker) {
   walker.ListBegins(TClubList::Ions, HeadOf(*data.Ions));
   for (int i = 0; i < data.Ions->Count(); ++i) walker.IonRead(i, *data.Ions->At(i));
-  walker.ListEnds(TClubList::Ions, data.Ions->Duplicates);
+  walker.ListEnds(TClubList::Ions, data.Ions->Duplicates, data.Ions->IsSorted());
   const TClubList lists[] = {TClubList::FirstComments, TClubList::SecondComments};
   for (const TClubList which : lists) {
     const TStringCollection& list =
         which == TClubList::FirstComments ? *data.FirstComments : *data.SecondComments;
     walker.ListBegins(which, HeadOf(list));
     for (int i = 0; i < list.Count(); ++i) walker.CommentRead(which, i, StrOf(list.At(i)));
-    walker.ListEnds(which, list.Duplicates);
+    walker.ListEnds(which, list.Duplicates, list.IsSorted());
   }
   walker.FileEnds(data.TrailingBytes);
 }

@@ -270,7 +270,7 @@ void TClubJsonPrinter::CommentRead(TClubList, int index, std::string_view text) 
   out_.JsonString(text);
 }
 
-void TClubJsonPrinter::ListEnds(TClubList, uint8_t) {
+void TClubJsonPrinter::ListEnds(TClubList, uint8_t, bool) {
   out_ << (items_ == 0 ? "[]" : "\n    ]") << "\n  }";
 }
 

@@ -1,5 +1,5 @@
 // TOutlineWalker: the heads, the Duplicates bytes, the widest ion texts and
-// the order of the ion names.
+// whether the ion names are in order.
 #include "tools/clubtool/club_outline.h"
 
 #include <algorithm>
@@ -8,15 +8,12 @@ void TOutlineWalker::ListBegins(TClubList list, const TListHead& head) {
   outline_.Heads[static_cast<size_t>(list)] = head;
 }
 
-void TOutlineWalker::IonRead(int index, const TIon& ion) {
-  const std::string_view name = StrOf(ion.Name.get());
-  outline_.LongestName = std::max(outline_.LongestName, name.size());
+void TOutlineWalker::IonRead(int, const TIon& ion) {
+  outline_.LongestName = std::max(outline_.LongestName, StrOf(ion.Name.get()).size());
   outline_.LongestSymbol = std::max(outline_.LongestSymbol, StrOf(ion.Symbol.get()).size());
-  // The order the editor keeps: each name no lower than the one before.
-  if (index > 0 && CompareStr(lastName_, name) > 0) outline_.IonsOutOfOrder = true;
-  lastName_.assign(name);
 }
 
-void TOutlineWalker::ListEnds(TClubList list, uint8_t duplicates) {
+void TOutlineWalker::ListEnds(TClubList list, uint8_t duplicates, bool inOrder) {
   outline_.Duplicates[static_cast<size_t>(list)] = duplicates;
+  if (list == TClubList::Ions) outline_.IonsOutOfOrder = !inOrder;
 }

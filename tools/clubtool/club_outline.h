@@ -6,7 +6,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 #include "data/club_walker.h"
 
@@ -28,12 +27,11 @@ class TOutlineWalker : public TClubWalker {
   void ListBegins(TClubList list, const TListHead& head) override;
   void IonRead(int index, const TIon& ion) override;
   void CommentRead(TClubList, int, std::string_view) override {}
-  void ListEnds(TClubList list, uint8_t duplicates) override;
+  void ListEnds(TClubList list, uint8_t duplicates, bool inOrder) override;
   void FileEnds(int64_t trailingBytes) override { outline_.TrailingBytes = trailingBytes; }
 
  private:
   TClubOutline outline_;
-  std::string lastName_;  // of the ion before, to see the order
 };
 
 /// A walker that prints the lists as they are walked, from an outline of
@@ -62,9 +60,9 @@ class TWalkerPair : public TClubWalker {
     first_.CommentRead(list, index, text);
     second_.CommentRead(list, index, text);
   }
-  void ListEnds(TClubList list, uint8_t duplicates) override {
-    first_.ListEnds(list, duplicates);
-    second_.ListEnds(list, duplicates);
+  void ListEnds(TClubList list, uint8_t duplicates, bool inOrder) override {
+    first_.ListEnds(list, duplicates, inOrder);
+    second_.ListEnds(list, duplicates, inOrder);
   }
   void FileEnds(int64_t trailingBytes) override {
     first_.FileEnds(trailingBytes);

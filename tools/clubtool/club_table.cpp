@@ -77,7 +77,7 @@ void TClubTablePrinter::CommentRead(TClubList, int index, std::string_view text)
   out_ << "\n";
 }
 
-void TClubTablePrinter::ListEnds(TClubList list, uint8_t) {
+void TClubTablePrinter::ListEnds(TClubList list, uint8_t, bool) {
   if (list == TClubList::Ions && outline_.IonsOutOfOrder)
     out_ << "  Note: the ion names are not in order; the editor sorts them when it reads the "
             "file.\n";

@@ -15,7 +15,7 @@ class TIonDifferences : public TClubWalker {
   void ListBegins(TClubList list, const TListHead& head) override;
   void IonRead(int index, const TIon& ion) override;
   void CommentRead(TClubList, int, std::string_view) override {}
-  void ListEnds(TClubList, uint8_t) override {}
+  void ListEnds(TClubList, uint8_t, bool) override {}
   void FileEnds(int64_t) override {}
 
   /// Writes the lines, then a summary naming `fileName`; gives the number
