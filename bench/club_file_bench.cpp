@@ -112,7 +112,7 @@ void BM_Load(benchmark::State& state) {
 class TNoWalker : public TClubWalker {
  public:
   void ListBegins(TClubList, const TListHead&) override {}
-  void IonRead(int, const TIon& ion) override { benchmark::DoNotOptimize(&ion); }
+  void IonRead(int, const TIonRecord& ion) override { benchmark::DoNotOptimize(&ion); }
   void CommentRead(TClubList, int, std::string_view text) override {
     benchmark::DoNotOptimize(text.data());
   }

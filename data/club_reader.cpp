@@ -81,10 +81,28 @@ std::string ReadList(TStream& stream, const std::string& file, int list, uint16_
   return {};
 }
 
+// The key of the item before, for the order: a view where it stands while
+// the next item's read leaves the window in place, else a copy.
+class TLastKey {
+ public:
+  std::string_view Key() const { return key_; }
+  void Set(std::string_view key) { key_ = key; }
+  /// Before the read of an item that may not stand whole in the window.
+  void KeepUnless(bool stays) {
+    if (stays || key_.data() == copy_.data()) return;
+    copy_.assign(key_);
+    key_ = copy_;
+  }
+
+ private:
+  std::string_view key_;
+  std::string copy_;
+};
+
 // The walk of one of the three objects, with the reasons ReadList gives:
-// the same head, items and Duplicates byte that the list's Load reads, but
-// each item is handed to the walker and given back once the next one has
-// been compared with it.
+// the same head, items and Duplicates byte that the list's Load reads, and
+// the same order check, but no item is made: each is shown to the walker
+// where it stands in the read block.
 std::string WalkList(TStream& stream, const std::string& file, TClubList list, uint16_t objType,
                      TClubWalker& walker) {
   const int at = static_cast<int>(list);
@@ -100,25 +118,28 @@ std::string WalkList(TStream& stream, const std::string& file, TClubList list, u
     return FaultText(file, at, fault);
   if (std::string error = StatusText(stream, file, at, start); !error.empty()) return error;
   walker.ListBegins(list, head);
-  std::unique_ptr<TIon> lastIon;
-  PString lastText;
+  const bool ions = list == TClubList::Ions;
+  const size_t longest = ions ? 2 + TIonRecord::kLongest : 1 + TStr::kMaxLength;
+  TIonRecord ion;
+  std::string spare;  // a comment that does not stand whole in the window
+  TLastKey last;
   bool inOrder = true;
   for (int i = 0; i < head.Count; ++i) {
-    if (list == TClubList::Ions) {
-      std::unique_ptr<TIon> ion = TIonCollection::ReadItem(stream, i, fault);
+    last.KeepUnless(stream.WindowHolds(longest));
+    std::string_view key;
+    if (ions) {
+      const bool read = TIonCollection::ReadItemRecord(stream, i, fault, ion);
       if (fault.Kind != TLoadFault::TKind::None) return FaultText(file, at, fault);
-      if (stream.Status != stOk) break;
-      walker.IonRead(i, *ion);
-      if (lastIon != nullptr)
-        inOrder = inOrder && CompareStr(StrOf(lastIon->Name.get()), StrOf(ion->Name.get())) <= 0;
-      lastIon = std::move(ion);
+      if (!read) break;
+      walker.IonRead(i, ion);
+      key = ion.Name;
     } else {
-      PString text = stream.ReadStr();
+      key = stream.ReadStrView(spare);
       if (stream.Status != stOk) break;
-      walker.CommentRead(list, i, StrOf(text.get()));
-      if (i > 0) inOrder = inOrder && CompareStr(StrOf(lastText.get()), StrOf(text.get())) <= 0;
-      lastText = std::move(text);
+      walker.CommentRead(list, i, key);
     }
+    if (i > 0) inOrder = inOrder && CompareStr(last.Key(), key) <= 0;
+    last.Set(key);
   }
   const uint8_t duplicates = stream.ReadU8();
   if (std::string error = StatusText(stream, file, at, start); !error.empty()) return error;

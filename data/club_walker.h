@@ -19,8 +19,8 @@ class TClubWalker {
   virtual ~TClubWalker() = default;
   /// List `list` begins with `head`; its Count items follow.
   virtual void ListBegins(TClubList list, const TListHead& head) = 0;
-  /// Ion `index` of the ion list.
-  virtual void IonRead(int index, const TIon& ion) = 0;
+  /// Ion `index` of the ion list, as its record stands in the file.
+  virtual void IonRead(int index, const TIonRecord& ion) = 0;
   /// Comment `index` of the comment list `list` (empty for an absent one).
   virtual void CommentRead(TClubList list, int index, std::string_view text) = 0;
   /// The list's items are all read; `duplicates` is its stored byte, and

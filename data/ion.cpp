@@ -10,6 +10,26 @@ TIon::TIon(TStream& stream)
       Valence(stream.ReadI16()),
       Flag(stream.ReadU8()) {}
 
+// The same fields in the same order as the stream constructor, which the
+// walk of a file is held to by its tests. A record that does not stand
+// whole in the window has its texts copied as they are read, since the
+// reads after them may move the window.
+bool TIon::ReadRecord(TStream& stream, TIonRecord& record) {
+  const bool stays = stream.WindowHolds(TIonRecord::kLongest);
+  auto keep = [stays](std::string_view& text, std::string& spare) {
+    if (stays || text.data() == spare.data()) return;
+    spare.assign(text);
+    text = spare;
+  };
+  record.Name = stream.ReadStrView(record.SpareName);
+  keep(record.Name, record.SpareName);
+  record.Symbol = stream.ReadStrView(record.SpareSymbol);
+  keep(record.Symbol, record.SpareSymbol);
+  record.Valence = stream.ReadI16();
+  record.Flag = stream.ReadU8();
+  return stream.Status == stOk;
+}
+
 void TIon::Store(TStream& stream) const {
   stream.WriteStr(Name.get());
   stream.WriteStr(Symbol.get());

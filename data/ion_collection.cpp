@@ -23,6 +23,24 @@ std::unique_ptr<TIon> TIonCollection::ReadItem(TStream& stream, int index, TLoad
   return nullptr;
 }
 
+bool TIonCollection::ReadItemRecord(TStream& stream, int index, TLoadFault& fault,
+                                    TIonRecord& record) {
+  const int64_t position = stream.GetPos();
+  // As GetOfType would take it: no object, another kind or an unknown one.
+  const uint16_t found = stream.ReadU16();
+  if (stream.Status != stOk) return false;
+  if (found == kIonType && FindStreamRec(kIonType) != nullptr)
+    return TIon::ReadRecord(stream, record);
+  if (found != 0) stream.Error(stGetError, static_cast<int16_t>(found));
+  if (fault.Kind == TLoadFault::TKind::None) {
+    fault.Kind = TLoadFault::TKind::WrongItem;
+    fault.Position = position;
+    fault.Index = index;
+    fault.ObjType = found;
+  }
+  return false;
+}
+
 std::unique_ptr<TIon> TIonCollection::GetItem(TStream& stream) {
   return ReadItem(stream, Count(), LoadFault);
 }

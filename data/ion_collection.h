@@ -30,6 +30,9 @@ class TIonCollection : public TSortedCollection<TIon, std::string_view> {
   /// recorded in `fault` unless a fault is there already; another kind's
   /// number also leaves the stream in stGetError.
   static std::unique_ptr<TIon> ReadItem(TStream& stream, int index, TLoadFault& fault);
+  /// The same item read into `record`, without making an ion: the kinds
+  /// that ReadItem refuses are refused alike. False when no ion was read.
+  static bool ReadItemRecord(TStream& stream, int index, TLoadFault& fault, TIonRecord& record);
 
  protected:
   std::unique_ptr<TIon> GetItem(TStream& stream) override;

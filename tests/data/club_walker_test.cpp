@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "data/club_file.h"
 #include "data/register_club_types.h"
 #include "tests/data/club_bytes.h"
@@ -100,8 +102,13 @@ TEST_F(ClubWalkerTest, AHeldFileOfManyBlocksIsWalkedAsItIsRead) {
                     std::string(i * 7 % 256, 's'), i % 9 - 4, i % 3});
     comments.push_back(std::string(i * 13 % 256, static_cast<char>('a' + i % 26)));
   }
+  // The second list in order, so that a key compared across the end of a
+  // block shows in the order the walk tells.
+  std::vector<std::string> sorted = comments;
+  std::sort(sorted.begin(), sorted.end(),
+            [](const std::string& a, const std::string& b) { return CompareStr(a, b) < 0; });
   const std::string bytes = IonList(ions, 4000, 0) + StringList(comments, 4000, 0, 1) +
-                            StringList(comments, 4000, 0) + "tail";
+                            StringList(sorted, 4000, 0) + "tail";
   ASSERT_GT(bytes.size(), 4 * text_arena::TReadSpace::kSize);
   TTempDir dir;
   const std::string path = dir / "CLUB.DTA";
@@ -117,7 +124,9 @@ TEST_F(ClubWalkerTest, AHeldFileOfManyBlocksIsWalkedAsItIsRead) {
   club_walk::WalkClubData(*read.Data, held);
   EXPECT_TRUE(first.Text == held.Text);
   EXPECT_TRUE(second.Text == held.Text);
-  EXPECT_NE(held.Text.find("trailing 4\n"), std::string::npos);
+  EXPECT_NE(held.Text.find("end 0 duplicates 0 in order\nlist 1"), std::string::npos);
+  EXPECT_NE(held.Text.find("end 1 duplicates 1 out of order\nlist 2"), std::string::npos);
+  EXPECT_NE(held.Text.find("end 2 duplicates 0 in order\ntrailing 4\n"), std::string::npos);
 
   // Cut short in place, under the open handle: the walk says where.
   const size_t cutAt = IonList(ions, 4000, 0).size() + 100;

@@ -16,9 +16,9 @@ class TClubWalkRecord : public TClubWalker {
     Text += "list " + Number(list) + " count " + std::to_string(head.Count) + " limit " +
             std::to_string(head.Limit) + " delta " + std::to_string(head.Delta) + "\n";
   }
-  void IonRead(int index, const TIon& ion) override {
-    Text += "ion " + std::to_string(index) + " " + std::string(StrOf(ion.Name.get())) + "|" +
-            std::string(StrOf(ion.Symbol.get())) + "|" + std::to_string(ion.Valence) + "|" +
+  void IonRead(int index, const TIonRecord& ion) override {
+    Text += "ion " + std::to_string(index) + " " + std::string(ion.Name) + "|" +
+            std::string(ion.Symbol) + "|" + std::to_string(ion.Valence) + "|" +
             std::to_string(ion.Flag) + "\n";
   }
   void CommentRead(TClubList list, int index, std::string_view text) override {
@@ -48,7 +48,15 @@ TListHead HeadOf(const List& list) {
 /// tells them.
 inline void WalkClubData(const TClubData& data, TClubWalker& walker) {
   walker.ListBegins(TClubList::Ions, HeadOf(*data.Ions));
-  for (int i = 0; i < data.Ions->Count(); ++i) walker.IonRead(i, *data.Ions->At(i));
+  for (int i = 0; i < data.Ions->Count(); ++i) {
+    const TIon& held = *data.Ions->At(i);
+    TIonRecord ion;
+    ion.Name = StrOf(held.Name.get());
+    ion.Symbol = StrOf(held.Symbol.get());
+    ion.Valence = held.Valence;
+    ion.Flag = held.Flag;
+    walker.IonRead(i, ion);
+  }
   walker.ListEnds(TClubList::Ions, data.Ions->Duplicates, data.Ions->IsSorted());
   const TClubList lists[] = {TClubList::FirstComments, TClubList::SecondComments};
   for (const TClubList which : lists) {

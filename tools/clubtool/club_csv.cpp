@@ -197,10 +197,9 @@ TClubCsvPrinter::~TClubCsvPrinter() {
   if (!finished_) out_.Discard();
 }
 
-void TClubCsvPrinter::IonRead(int, const TIon& ion) {
-  WriteRow(out_,
-           {kIonList, Cp437ToUtf8(StrOf(ion.Name.get())), Cp437ToUtf8(StrOf(ion.Symbol.get())),
-            std::to_string(ion.Valence), std::to_string(ion.Flag), ""});
+void TClubCsvPrinter::IonRead(int, const TIonRecord& ion) {
+  WriteRow(out_, {kIonList, Cp437ToUtf8(ion.Name), Cp437ToUtf8(ion.Symbol),
+                  std::to_string(ion.Valence), std::to_string(ion.Flag), ""});
 }
 
 void TClubCsvPrinter::CommentRead(TClubList list, int, std::string_view text) {

@@ -22,7 +22,7 @@ class TClubCsvPrinter final : public TClubPrinter {
   ~TClubCsvPrinter() override;
 
   void ListBegins(TClubList, const TListHead&) override {}
-  void IonRead(int index, const TIon& ion) override;
+  void IonRead(int index, const TIonRecord& ion) override;
   void CommentRead(TClubList list, int index, std::string_view text) override;
   void ListEnds(TClubList, uint8_t, bool) override {}
   void FileEnds(int64_t) override {}

@@ -256,11 +256,11 @@ void TClubJsonPrinter::ListBegins(TClubList list, const TListHead& head) {
   items_ = head.Count;
 }
 
-void TClubJsonPrinter::IonRead(int index, const TIon& ion) {
+void TClubJsonPrinter::IonRead(int index, const TIonRecord& ion) {
   out_ << (index ? ",\n      " : "[\n      ") << "{\n        \"name\": ";
-  out_.JsonString(StrOf(ion.Name.get()));
+  out_.JsonString(ion.Name);
   out_ << ",\n        \"symbol\": ";
-  out_.JsonString(StrOf(ion.Symbol.get()));
+  out_.JsonString(ion.Symbol);
   out_ << ",\n        \"valence\": " << int64_t{ion.Valence}
        << ",\n        \"flag\": " << int64_t{ion.Flag} << "\n      }";
 }

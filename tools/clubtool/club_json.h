@@ -23,7 +23,7 @@ class TClubJsonPrinter final : public TClubPrinter {
   ~TClubJsonPrinter() override;
 
   void ListBegins(TClubList list, const TListHead& head) override;
-  void IonRead(int index, const TIon& ion) override;
+  void IonRead(int index, const TIonRecord& ion) override;
   void CommentRead(TClubList list, int index, std::string_view text) override;
   void ListEnds(TClubList list, uint8_t duplicates, bool inOrder) override;
   void FileEnds(int64_t trailingBytes) override;

@@ -8,9 +8,9 @@ void TOutlineWalker::ListBegins(TClubList list, const TListHead& head) {
   outline_.Heads[static_cast<size_t>(list)] = head;
 }
 
-void TOutlineWalker::IonRead(int, const TIon& ion) {
-  outline_.LongestName = std::max(outline_.LongestName, StrOf(ion.Name.get()).size());
-  outline_.LongestSymbol = std::max(outline_.LongestSymbol, StrOf(ion.Symbol.get()).size());
+void TOutlineWalker::IonRead(int, const TIonRecord& ion) {
+  outline_.LongestName = std::max(outline_.LongestName, ion.Name.size());
+  outline_.LongestSymbol = std::max(outline_.LongestSymbol, ion.Symbol.size());
 }
 
 void TOutlineWalker::ListEnds(TClubList list, uint8_t duplicates, bool inOrder) {

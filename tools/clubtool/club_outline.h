@@ -25,7 +25,7 @@ class TOutlineWalker : public TClubWalker {
   const TClubOutline& Outline() const { return outline_; }
 
   void ListBegins(TClubList list, const TListHead& head) override;
-  void IonRead(int index, const TIon& ion) override;
+  void IonRead(int index, const TIonRecord& ion) override;
   void CommentRead(TClubList, int, std::string_view) override {}
   void ListEnds(TClubList list, uint8_t duplicates, bool inOrder) override;
   void FileEnds(int64_t trailingBytes) override { outline_.TrailingBytes = trailingBytes; }
@@ -52,7 +52,7 @@ class TWalkerPair : public TClubWalker {
     first_.ListBegins(list, head);
     second_.ListBegins(list, head);
   }
-  void IonRead(int index, const TIon& ion) override {
+  void IonRead(int index, const TIonRecord& ion) override {
     first_.IonRead(index, ion);
     second_.IonRead(index, ion);
   }

@@ -57,12 +57,12 @@ void TClubTablePrinter::ListBegins(TClubList list, const TListHead& head) {
   }
 }
 
-void TClubTablePrinter::IonRead(int index, const TIon& ion) {
+void TClubTablePrinter::IonRead(int index, const TIonRecord& ion) {
   out_.Right(index, 5);
   out_ << "  ";
-  Cell(out_, StrOf(ion.Name.get()), nameWidth_);
+  Cell(out_, ion.Name, nameWidth_);
   out_ << "  ";
-  Cell(out_, StrOf(ion.Symbol.get()), symbolWidth_);
+  Cell(out_, ion.Symbol, symbolWidth_);
   out_ << "  ";
   out_.Right(ion.Valence, 7);
   out_ << "  ";

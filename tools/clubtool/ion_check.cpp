@@ -24,9 +24,9 @@ void TIonDifferences::ListBegins(TClubList list, const TListHead& head) {
   if (list == TClubList::Ions) ions_ = head.Count;
 }
 
-void TIonDifferences::IonRead(int, const TIon& ion) {
-  const std::string_view name = StrOf(ion.Name.get());
-  const std::string_view symbol = StrOf(ion.Symbol.get());
+void TIonDifferences::IonRead(int, const TIonRecord& ion) {
+  const std::string_view name = ion.Name;
+  const std::string_view symbol = ion.Symbol;
   const bool positive = ion.Flag != 0;
   const TReferenceMatch match = FindReferenceName(name);
   const TReferenceIon* reference = match.Ion;

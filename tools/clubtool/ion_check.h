@@ -13,7 +13,7 @@
 class TIonDifferences : public TClubWalker {
  public:
   void ListBegins(TClubList list, const TListHead& head) override;
-  void IonRead(int index, const TIon& ion) override;
+  void IonRead(int index, const TIonRecord& ion) override;
   void CommentRead(TClubList, int, std::string_view) override {}
   void ListEnds(TClubList, uint8_t, bool) override {}
   void FileEnds(int64_t) override {}

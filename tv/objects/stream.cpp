@@ -147,6 +147,23 @@ PString TStream::ReadStr() {
   return text;
 }
 
+std::string_view TStream::ReadStrView(std::string& spare) {
+  if (Status == stOk && static_cast<size_t>(readEnd_ - readNext_) <= TStr::kMaxLength)
+    TopUpWindow();
+  if (Status == stOk && readNext_ != readEnd_) {
+    const auto length = static_cast<uint8_t>(*readNext_);
+    if (length < static_cast<size_t>(readEnd_ - readNext_)) {
+      const char* at = readNext_ + 1;
+      readNext_ += 1 + length;
+      return {at, length};
+    }
+  }
+  const uint8_t length = ReadU8();
+  spare.resize(length);
+  Read(spare.data(), length);
+  return Status == stOk ? std::string_view(spare) : std::string_view();
+}
+
 void TStream::WriteStr(std::string_view text) {
   const size_t length = std::min<size_t>(text.size(), 255);
   WriteU8(static_cast<uint8_t>(length));

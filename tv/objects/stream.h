@@ -115,6 +115,15 @@ class TStream : public TObject {
 
   /// A length byte L, then L characters; L = 0 gives no string.
   PString ReadStr();
+  /// The same text for a reader that only looks at it, without making a
+  /// string: where it stands in the stream's window, else copied into
+  /// `spare`. Valid until the next read; empty when the stream fails.
+  std::string_view ReadStrView(std::string& spare);
+  /// Whether the next `count` bytes stand in the window already: then the
+  /// reads that take them leave every view of the window in place.
+  bool WindowHolds(size_t count) const {
+    return static_cast<size_t>(readEnd_ - readNext_) >= count;
+  }
   /// The length byte and the characters; no string is the single byte 0.
   /// A text longer than 255 characters is written cut to 255.
   void WriteStr(std::string_view text);
