@@ -99,38 +99,36 @@ class TLastKey {
   std::string copy_;
 };
 
-// The walk of one of the three objects, with the reasons ReadList gives:
-// the same head, items and Duplicates byte that the list's Load reads, and
-// the same order check, but no item is made: each is shown to the walker
-// where it stands in the read block.
-std::string WalkList(TStream& stream, const std::string& file, TClubList list, uint16_t objType,
-                     TClubWalker& walker) {
-  const int at = static_cast<int>(list);
-  const int64_t start = stream.GetPos();
+// The type number and head of one of the three objects, which began at
+// `start`, with the reasons ReadList gives; empty when its items follow.
+std::string WalkHead(TStream& stream, const std::string& file, int list, uint16_t objType,
+                     int64_t start, TListHead& head) {
   const uint16_t found = stream.ReadU16();
-  if (stream.Status == stOk && found == 0) return NoObjectText(file, at, start);
+  if (stream.Status == stOk && found == 0) return NoObjectText(file, list, start);
   if (stream.Status == stOk && (found != objType || FindStreamRec(found) == nullptr))
     stream.Error(stGetError, static_cast<int16_t>(found));
-  TListHead head;
   TLoadFault fault;
   if (stream.Status == stOk && !ReadListHead(stream, head, fault) &&
       fault.Kind != TLoadFault::TKind::None)
-    return FaultText(file, at, fault);
-  if (std::string error = StatusText(stream, file, at, start); !error.empty()) return error;
-  walker.ListBegins(list, head);
+    return FaultText(file, list, fault);
+  return StatusText(stream, file, list, start);
+}
+
+// Shows the walker the `count` items of `list`, each where it stands in the
+// read block, and gives whether they are in order, as the list's Load
+// checks it. Stops at a wrong item (recorded in `fault`) or a stream error.
+bool WalkItems(TStream& stream, TClubList list, int count, TClubWalker& walker, TLoadFault& fault) {
   const bool ions = list == TClubList::Ions;
   const size_t longest = ions ? 2 + TIonRecord::kLongest : 1 + TStr::kMaxLength;
   TIonRecord ion;
   std::string spare;  // a comment that does not stand whole in the window
   TLastKey last;
   bool inOrder = true;
-  for (int i = 0; i < head.Count; ++i) {
+  for (int i = 0; i < count; ++i) {
     last.KeepUnless(stream.WindowHolds(longest));
     std::string_view key;
     if (ions) {
-      const bool read = TIonCollection::ReadItemRecord(stream, i, fault, ion);
-      if (fault.Kind != TLoadFault::TKind::None) return FaultText(file, at, fault);
-      if (!read) break;
+      if (!TIonCollection::ReadItemRecord(stream, i, fault, ion)) break;
       walker.IonRead(i, ion);
       key = ion.Name;
     } else {
@@ -141,6 +139,23 @@ std::string WalkList(TStream& stream, const std::string& file, TClubList list, u
     if (i > 0) inOrder = inOrder && CompareStr(last.Key(), key) <= 0;
     last.Set(key);
   }
+  return inOrder;
+}
+
+// The walk of one of the three objects, with the reasons ReadList gives:
+// the same head, items and Duplicates byte that the list's Load reads, and
+// the same order check, but no item is made.
+std::string WalkList(TStream& stream, const std::string& file, TClubList list, uint16_t objType,
+                     TClubWalker& walker) {
+  const int at = static_cast<int>(list);
+  const int64_t start = stream.GetPos();
+  TListHead head;
+  if (std::string error = WalkHead(stream, file, at, objType, start, head); !error.empty())
+    return error;
+  walker.ListBegins(list, head);
+  TLoadFault fault;
+  const bool inOrder = WalkItems(stream, list, head.Count, walker, fault);
+  if (fault.Kind != TLoadFault::TKind::None) return FaultText(file, at, fault);
   const uint8_t duplicates = stream.ReadU8();
   if (std::string error = StatusText(stream, file, at, start); !error.empty()) return error;
   walker.ListEnds(list, duplicates, inOrder);
