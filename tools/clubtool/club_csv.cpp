@@ -188,13 +188,9 @@ constexpr std::string_view kListOf[3] = {kIonList, kFirstList, kSecondList};
 
 }  // namespace
 
-TClubCsvPrinter::TClubCsvPrinter(std::ostream& out) : out_(out) {
+TClubCsvPrinter::TClubCsvPrinter(std::ostream& out) : TClubPrinter(out) {
   WriteRow(out_, {kColumnNames[kList], kColumnNames[kName], kColumnNames[kSymbol],
                   kColumnNames[kValence], kColumnNames[kFlag], kColumnNames[kComment]});
-}
-
-TClubCsvPrinter::~TClubCsvPrinter() {
-  if (!finished_) out_.Discard();
 }
 
 void TClubCsvPrinter::IonRead(int, const TIonRecord& ion) {
@@ -204,11 +200,6 @@ void TClubCsvPrinter::IonRead(int, const TIonRecord& ion) {
 
 void TClubCsvPrinter::CommentRead(TClubList list, int, std::string_view text) {
   WriteRow(out_, {kListOf[static_cast<size_t>(list)], "", "", "", "", Cp437ToUtf8(text)});
-}
-
-void TClubCsvPrinter::Finish() {
-  out_.Flush();
-  finished_ = true;
 }
 
 TClubFromJson ClubFromCsv(std::string_view text) {

@@ -9,7 +9,6 @@
 #include "data/club_file.h"
 #include "tools/clubtool/club_json.h"
 #include "tools/clubtool/club_outline.h"
-#include "tools/clubtool/utf8_out.h"
 
 /// Prints the header "list,name,symbol,valence,flag,comment", then a row
 /// per ion (list "ions") and per comment (lists "first_comments" and
@@ -19,18 +18,12 @@
 class TClubCsvPrinter final : public TClubPrinter {
  public:
   explicit TClubCsvPrinter(std::ostream& out);
-  ~TClubCsvPrinter() override;
 
   void ListBegins(TClubList, const TListHead&) override {}
   void IonRead(int index, const TIonRecord& ion) override;
   void CommentRead(TClubList list, int index, std::string_view text) override;
   void ListEnds(TClubList, uint8_t, bool) override {}
   void FileEnds(int64_t) override {}
-  void Finish() override;
-
- private:
-  TUtf8Out out_;
-  bool finished_ = false;
 };
 
 /// The lists described by a CSV table as spreadsheets save it: a UTF-8

@@ -239,11 +239,7 @@ constexpr const char* kListKeys[3] = {
 }  // namespace
 
 TClubJsonPrinter::TClubJsonPrinter(std::ostream& out, const TClubOutline& outline)
-    : out_(out), outline_(outline) {}
-
-TClubJsonPrinter::~TClubJsonPrinter() {
-  if (!finished_) out_.Discard();
-}
+    : TClubPrinter(out), outline_(outline) {}
 
 // A list's head at the second level of indentation, up to its items.
 void TClubJsonPrinter::ListBegins(TClubList list, const TListHead& head) {
@@ -276,10 +272,4 @@ void TClubJsonPrinter::ListEnds(TClubList, uint8_t, bool) {
 
 void TClubJsonPrinter::FileEnds(int64_t trailingBytes) {
   out_ << ",\n  \"trailing_bytes\": " << trailingBytes;
-}
-
-void TClubJsonPrinter::Finish() {
-  out_ << "\n}\n";
-  out_.Flush();
-  finished_ = true;
 }

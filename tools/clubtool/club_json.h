@@ -9,7 +9,6 @@
 
 #include "data/club_file.h"
 #include "tools/clubtool/club_outline.h"
-#include "tools/clubtool/utf8_out.h"
 
 /// Prints {"ions": {...}, "first_comments": {...}, "second_comments":
 /// {...}, "trailing_bytes": N} as the lists are walked; each list with
@@ -20,20 +19,18 @@
 class TClubJsonPrinter final : public TClubPrinter {
  public:
   TClubJsonPrinter(std::ostream& out, const TClubOutline& outline);
-  ~TClubJsonPrinter() override;
 
   void ListBegins(TClubList list, const TListHead& head) override;
   void IonRead(int index, const TIonRecord& ion) override;
   void CommentRead(TClubList list, int index, std::string_view text) override;
   void ListEnds(TClubList list, uint8_t duplicates, bool inOrder) override;
   void FileEnds(int64_t trailingBytes) override;
-  void Finish() override;
 
  private:
-  TUtf8Out out_;
+  std::string_view Closing() const override { return "\n}\n"; }
+
   TClubOutline outline_;
   int items_ = 0;  // of the list being printed
-  bool finished_ = false;
 };
 
 struct [[nodiscard]] TClubFromJson {

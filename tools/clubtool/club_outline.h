@@ -6,8 +6,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iosfwd>
+#include <string_view>
 
 #include "data/club_walker.h"
+#include "tools/clubtool/utf8_out.h"
 
 struct TClubOutline {
   std::array<TListHead, 3> Heads{};
@@ -35,12 +38,30 @@ class TOutlineWalker : public TClubWalker {
 };
 
 /// A walker that prints the lists as they are walked, from an outline of
-/// them. Only Finish completes the output: a printer left unfinished drops
-/// what it still holds, so that a walk cut short never ends in a complete
-/// document.
+/// them, through its buffer. Only Finish completes the output: a printer
+/// left unfinished drops what it still holds, so that a walk cut short
+/// never ends in a complete document.
 class TClubPrinter : public TClubWalker {
  public:
-  virtual void Finish() = 0;
+  explicit TClubPrinter(std::ostream& out) : out_(out) {}
+  ~TClubPrinter() override {
+    if (!finished_) out_.Discard();
+  }
+  /// Ends the document and hands all of it to the stream.
+  void Finish() {
+    out_ << Closing();
+    out_.Flush();
+    finished_ = true;
+  }
+
+ protected:
+  /// What ends a complete document, written by Finish alone.
+  virtual std::string_view Closing() const { return {}; }
+
+  TUtf8Out out_;
+
+ private:
+  bool finished_ = false;
 };
 
 /// Tells both walkers of every part, the first one first.

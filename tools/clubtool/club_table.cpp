@@ -24,16 +24,12 @@ std::string DuplicatesText(uint8_t stored) {
 
 TClubTablePrinter::TClubTablePrinter(std::ostream& out, const std::string& fileName,
                                      const TClubOutline& outline)
-    : out_(out),
+    : TClubPrinter(out),
       outline_(outline),
       nameWidth_(std::max<size_t>(4, outline.LongestName)),
       symbolWidth_(std::max<size_t>(6, outline.LongestSymbol)) {
   out_.Cp437(fileName);
   out_ << "\n\n";
-}
-
-TClubTablePrinter::~TClubTablePrinter() {
-  if (!finished_) out_.Discard();
 }
 
 void TClubTablePrinter::ListBegins(TClubList list, const TListHead& head) {
@@ -85,9 +81,4 @@ void TClubTablePrinter::ListEnds(TClubList list, uint8_t, bool) {
 
 void TClubTablePrinter::FileEnds(int64_t trailingBytes) {
   out_ << "\nBytes after the third object: " << trailingBytes << "\n";
-}
-
-void TClubTablePrinter::Finish() {
-  out_.Flush();
-  finished_ = true;
 }

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "tools/clubtool/club_outline.h"
-#include "tools/clubtool/utf8_out.h"
 
 /// Prints the three lists as tables as they are walked (ions: position,
 /// name, symbol, valence, flag; comments: position, text), each with its
@@ -14,19 +13,15 @@
 class TClubTablePrinter final : public TClubPrinter {
  public:
   TClubTablePrinter(std::ostream& out, const std::string& fileName, const TClubOutline& outline);
-  ~TClubTablePrinter() override;
 
   void ListBegins(TClubList list, const TListHead& head) override;
   void IonRead(int index, const TIonRecord& ion) override;
   void CommentRead(TClubList list, int index, std::string_view text) override;
   void ListEnds(TClubList list, uint8_t duplicates, bool inOrder) override;
   void FileEnds(int64_t trailingBytes) override;
-  void Finish() override;
 
  private:
-  TUtf8Out out_;
   TClubOutline outline_;
   size_t nameWidth_;
   size_t symbolWidth_;
-  bool finished_ = false;
 };
