@@ -81,24 +81,6 @@ std::string ReadList(TStream& stream, const std::string& file, int list, uint16_
   return {};
 }
 
-// The key of the item before, for the order: a view where it stands while
-// the next item's read leaves the window in place, else a copy.
-class TLastKey {
- public:
-  std::string_view Key() const { return key_; }
-  void Set(std::string_view key) { key_ = key; }
-  /// Before the read of an item that may not stand whole in the window.
-  void KeepUnless(bool stays) {
-    if (stays || key_.data() == copy_.data()) return;
-    copy_.assign(key_);
-    key_ = copy_;
-  }
-
- private:
-  std::string_view key_;
-  std::string copy_;
-};
-
 // The type number and head of one of the three objects, which began at
 // `start`, with the reasons ReadList gives; empty when its items follow.
 std::string WalkHead(TStream& stream, const std::string& file, int list, uint16_t objType,
@@ -122,10 +104,13 @@ bool WalkItems(TStream& stream, TClubList list, int count, TClubWalker& walker, 
   const size_t longest = ions ? 2 + TIonRecord::kLongest : 1 + TStr::kMaxLength;
   TIonRecord ion;
   std::string spare;  // a comment that does not stand whole in the window
-  TLastKey last;
+  // The key of the item before, for the order: a view where it stands
+  // while the next item's read leaves the window in place, else a copy.
+  std::string_view last;
+  std::string lastCopy;
   bool inOrder = true;
   for (int i = 0; i < count; ++i) {
-    last.KeepUnless(stream.WindowHolds(longest));
+    if (!stream.WindowHolds(longest)) KeepInSpare(last, lastCopy);
     std::string_view key;
     if (ions) {
       if (!TIonCollection::ReadItemRecord(stream, i, fault, ion)) break;
@@ -136,8 +121,8 @@ bool WalkItems(TStream& stream, TClubList list, int count, TClubWalker& walker, 
       if (stream.Status != stOk) break;
       walker.CommentRead(list, i, key);
     }
-    if (i > 0) inOrder = inOrder && CompareStr(last.Key(), key) <= 0;
-    last.Set(key);
+    if (i > 0) inOrder = inOrder && CompareStr(last, key) <= 0;
+    last = key;
   }
   return inOrder;
 }

@@ -16,15 +16,10 @@ TIon::TIon(TStream& stream)
 // reads after them may move the window.
 bool TIon::ReadRecord(TStream& stream, TIonRecord& record) {
   const bool stays = stream.WindowHolds(TIonRecord::kLongest);
-  auto keep = [stays](std::string_view& text, std::string& spare) {
-    if (stays || text.data() == spare.data()) return;
-    spare.assign(text);
-    text = spare;
-  };
   record.Name = stream.ReadStrView(record.SpareName);
-  keep(record.Name, record.SpareName);
+  if (!stays) KeepInSpare(record.Name, record.SpareName);
   record.Symbol = stream.ReadStrView(record.SpareSymbol);
-  keep(record.Symbol, record.SpareSymbol);
+  if (!stays) KeepInSpare(record.Symbol, record.SpareSymbol);
   record.Valence = stream.ReadI16();
   record.Flag = stream.ReadU8();
   return stream.Status == stOk;

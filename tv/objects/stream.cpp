@@ -127,12 +127,16 @@ void TStream::WriteI32(int32_t value) {
   WriteU32(static_cast<uint32_t>(value));
 }
 
-bool TStream::KeepStrInWindow(PString& text) {
+bool TStream::StrStandsInWindow() {
   if (static_cast<size_t>(readEnd_ - readNext_) <= TStr::kMaxLength) TopUpWindow();
-  if (windowSpace_ == nullptr || readNext_ == readEnd_) return false;
-  const auto length = static_cast<uint8_t>(*readNext_);
-  if (length >= static_cast<size_t>(readEnd_ - readNext_)) return false;
+  return readNext_ != readEnd_ &&
+         static_cast<uint8_t>(*readNext_) < static_cast<size_t>(readEnd_ - readNext_);
+}
+
+bool TStream::KeepStrInWindow(PString& text) {
+  if (!StrStandsInWindow() || windowSpace_ == nullptr) return false;
   const char* at = readNext_;
+  const auto length = static_cast<uint8_t>(*at);
   readNext_ += 1 + length;
   text = length == 0 ? nullptr : TStr::StandingAt(windowSpace_->Keep(at));
   return true;
@@ -148,20 +152,22 @@ PString TStream::ReadStr() {
 }
 
 std::string_view TStream::ReadStrView(std::string& spare) {
-  if (Status == stOk && static_cast<size_t>(readEnd_ - readNext_) <= TStr::kMaxLength)
-    TopUpWindow();
-  if (Status == stOk && readNext_ != readEnd_) {
+  if (Status == stOk && StrStandsInWindow()) {
+    const char* at = readNext_ + 1;
     const auto length = static_cast<uint8_t>(*readNext_);
-    if (length < static_cast<size_t>(readEnd_ - readNext_)) {
-      const char* at = readNext_ + 1;
-      readNext_ += 1 + length;
-      return {at, length};
-    }
+    readNext_ += 1 + length;
+    return {at, length};
   }
   const uint8_t length = ReadU8();
   spare.resize(length);
   Read(spare.data(), length);
   return Status == stOk ? std::string_view(spare) : std::string_view();
+}
+
+void KeepInSpare(std::string_view& text, std::string& spare) {
+  if (text.data() == spare.data()) return;
+  spare.assign(text);
+  text = spare;
 }
 
 void TStream::WriteStr(std::string_view text) {

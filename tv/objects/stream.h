@@ -198,8 +198,11 @@ class TStream : public TObject {
 
  private:
   void ReadThroughMedium(void* buffer, size_t count);
+  /// Whether the text at the window's start stands whole in it, once a
+  /// kind has had the chance to top the window up.
+  bool StrStandsInWindow();
   /// The text at the window's start, kept where it stands; false when it
-  /// does not stand whole in the window.
+  /// does not stand whole in a read space's window.
   bool KeepStrInWindow(PString& text);
 
   const char* windowStart_ = nullptr;
@@ -211,3 +214,8 @@ class TStream : public TObject {
 
   int getDepth_ = 0;  // objects being read by Get, one inside the other
 };
+
+/// Makes `text`, a view that ReadStrView gave, a copy in `spare` unless it
+/// is one already: for a view that must outlive a read which may move the
+/// window (see WindowHolds).
+void KeepInSpare(std::string_view& text, std::string& spare);
