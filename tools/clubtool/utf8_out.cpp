@@ -1,6 +1,6 @@
 // TUtf8Out: a block buffer in front of the stream, and the CP437 to UTF-8
 // conversion through a table of every byte's encoding, with printable ASCII
-// copied eight bytes at a time.
+// copied sixteen bytes at a time.
 #include "tools/clubtool/utf8_out.h"
 
 #include <algorithm>
@@ -45,23 +45,6 @@ const TTable& TableFor(bool json) {
   return json ? escaped : plain;
 }
 
-constexpr uint64_t kOnes = 0x0101010101010101u;
-constexpr uint64_t kHighs = 0x8080808080808080u;
-
-constexpr bool HasZeroByte(uint64_t v) {
-  return ((v - kOnes) & ~v & kHighs) != 0;
-}
-
-// Whether all eight bytes are printable ASCII (0x20 to 0x7E) that stand for
-// themselves: CP437 shows its bytes below 0x20 and 0x7F as other
-// characters, and JSON escapes the quote and the backslash.
-constexpr bool AllAsThemselves(uint64_t v, bool json) {
-  const uint64_t below = (v - 0x20 * kOnes) & ~v & kHighs;
-  const uint64_t above = ((v + 0x01 * kOnes) | v) & kHighs;
-  if ((below | above) != 0) return false;
-  return !json || (!HasZeroByte(v ^ ('"' * kOnes)) && !HasZeroByte(v ^ ('\\' * kOnes)));
-}
-
 // Sixteen bytes at once, in the compilers' portable vector type.
 using TBytes16 = unsigned char __attribute__((vector_size(16)));
 
@@ -77,29 +60,26 @@ inline TBytes16 CopySixteen(const char* from, char* to, bool json) {
   return special;
 }
 
+bool IsNone(TBytes16 special) {
+  uint64_t halves[2];
+  std::memcpy(halves, &special, sizeof halves);
+  return (halves[0] | halves[1]) == 0;
+}
+
 // Copies `bytes` to `out` sixteen bytes at a time, without an early end,
 // and tells whether every byte stands for itself: when one does not, what
 // was copied is to be written over. One pass over the text, where a check
 // and then a copy would take two; the last sixteen bytes are taken
-// together, over some already copied, rather than one by one.
+// together, over some already copied, rather than one by one. A text of
+// fewer than sixteen is left to the table.
 bool CopyIfAsThemselves(std::string_view bytes, char* out, bool json) {
   const size_t size = bytes.size();
-  if (size < 16) {
-    bool all = true;
-    for (size_t i = 0; i < size; ++i) {
-      const auto byte = static_cast<unsigned char>(bytes[i]);
-      out[i] = bytes[i];
-      all &= byte >= 0x20 && byte < 0x7F && (!json || (byte != '"' && byte != '\\'));
-    }
-    return all;
-  }
+  if (size < 16) return false;
   TBytes16 special{};
   for (size_t i = 0; i + 16 <= size; i += 16)
     special |= CopySixteen(bytes.data() + i, out + i, json);
   special |= CopySixteen(bytes.data() + size - 16, out + size - 16, json);
-  uint64_t halves[2];
-  std::memcpy(halves, &special, sizeof halves);
-  return (halves[0] | halves[1]) == 0;
+  return IsNone(special);
 }
 
 }  // namespace
@@ -132,9 +112,7 @@ TUtf8Out& TUtf8Out::WriteThrough(std::string_view text) {
 }
 
 TUtf8Out& TUtf8Out::operator<<(int64_t number) {
-  constexpr size_t kDigits = 24;
-  char* at = Room(kDigits);
-  used_ = static_cast<size_t>(std::to_chars(at, at + kDigits, number).ptr - buffer_.get());
+  Right(number, 0);
   return *this;
 }
 
@@ -184,15 +162,14 @@ void TUtf8Out::Encode(std::string_view bytes, bool json) {
     char* out = Room(piece.size() * kMaxBytesPerByte);
     size_t i = 0;
     while (i < piece.size()) {
-      uint64_t eight = 0;
-      if (piece.size() - i >= 8) std::memcpy(&eight, piece.data() + i, 8);
-      if (piece.size() - i >= 8 && AllAsThemselves(eight, json)) {
-        std::memcpy(out, &eight, 8);
-        out += 8;
-        i += 8;
+      // Sixteen that stand for themselves are copied at once; the room of
+      // their worst case holds the copy.
+      if (piece.size() - i >= 16 && IsNone(CopySixteen(piece.data() + i, out, json))) {
+        out += 16;
+        i += 16;
         continue;
       }
-      const size_t end = std::min(piece.size(), i + 8);
+      const size_t end = std::min(piece.size(), i + 16);
       for (; i < end; ++i) {
         const TEncoded& encoded = table[static_cast<uint8_t>(piece[i])];
         std::memcpy(out, encoded.bytes.data(), kMaxBytesPerByte);
