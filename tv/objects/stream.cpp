@@ -127,12 +127,6 @@ void TStream::WriteI32(int32_t value) {
   WriteU32(static_cast<uint32_t>(value));
 }
 
-bool TStream::StrStandsInWindow() {
-  if (static_cast<size_t>(readEnd_ - readNext_) <= TStr::kMaxLength) TopUpWindow();
-  return readNext_ != readEnd_ &&
-         static_cast<uint8_t>(*readNext_) < static_cast<size_t>(readEnd_ - readNext_);
-}
-
 bool TStream::KeepStrInWindow(PString& text) {
   if (!StrStandsInWindow() || windowSpace_ == nullptr) return false;
   const char* at = readNext_;

@@ -199,8 +199,13 @@ class TStream : public TObject {
  private:
   void ReadThroughMedium(void* buffer, size_t count);
   /// Whether the text at the window's start stands whole in it, once a
-  /// kind has had the chance to top the window up.
-  bool StrStandsInWindow();
+  /// kind has had the chance to top the window up. Inline: every text read
+  /// asks it.
+  bool StrStandsInWindow() {
+    if (static_cast<size_t>(readEnd_ - readNext_) <= TStr::kMaxLength) TopUpWindow();
+    return readNext_ != readEnd_ &&
+           static_cast<uint8_t>(*readNext_) < static_cast<size_t>(readEnd_ - readNext_);
+  }
   /// The text at the window's start, kept where it stands; false when it
   /// does not stand whole in a read space's window.
   bool KeepStrInWindow(PString& text);
