@@ -151,16 +151,12 @@ std::string FolderWarning(const TIoStatus& status) {
 class TFileSink : public TContentSink {
  public:
   TFileSink(TFileSystem& files, int fd) : write_(files, fd) {}
-  TIoStatus Put(const void* bytes, size_t count) override {
-    size_ += count;
-    return write_.Write(bytes, count);
-  }
-  uint64_t Size() const { return size_; }
+  TIoStatus Put(const void* bytes, size_t count) override { return write_.Write(bytes, count); }
+  uint64_t Size() const { return write_.Position(); }
   TStreamedWrite& Writer() { return write_; }
 
  private:
   TStreamedWrite write_;
-  uint64_t size_ = 0;
 };
 
 // The old bytes of the held file beyond `from`, appended where `to` stands.

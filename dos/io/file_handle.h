@@ -48,6 +48,8 @@ class TStreamedWrite {
   TStreamedWrite(TFileSystem& files, int fd, uint64_t start = 0)
       : files_(&files), fd_(fd), written_(start), handedOver_(start) {}
   TIoStatus Write(const void* buffer, size_t count);
+  /// Where the next byte goes: `start` and every byte written since.
+  uint64_t Position() const { return written_; }
 
  private:
   TFileSystem* files_;
