@@ -11,11 +11,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "data/register_club_types.h"
 #include "dos/io/faulty_file_system.h"
 #include "tests/data/club_bytes.h"
+#include "tests/data/club_types_test.h"
 #include "tests/dos/temp_dir.h"
-#include "tv/objects/register_objects.h"
 
 namespace {
 
@@ -33,15 +32,12 @@ std::vector<std::string> Names(const TIonCollection& ions) {
   return names;
 }
 
-class ClubFileTest : public ::testing::Test {
+class ClubFileTest : public ClubTypesTest {
  protected:
   void SetUp() override {
-    ResetStreamRegistry();
-    RegisterClubTypes();
-    RegisterObjects();
+    ClubTypesTest::SetUp();
     file = dir / "CLUB.DTA";
   }
-  void TearDown() override { ResetStreamRegistry(); }
 
   TClubReadResult ReadBytes(const std::string& bytes) {
     WriteFileBytes(file, bytes);

@@ -4,24 +4,15 @@
 #include "data/byte_object.h"
 #include "data/ion.h"
 #include "data/ion_collection.h"
-#include "data/register_club_types.h"
 #include "tests/data/club_bytes.h"
+#include "tests/data/club_types_test.h"
 #include "tv/objects/memory_stream.h"
-#include "tv/objects/register_objects.h"
 
 namespace {
 
 using namespace club_bytes;
 
-class ClubRecordsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ResetStreamRegistry();
-    RegisterClubTypes();
-    RegisterObjects();
-  }
-  void TearDown() override { ResetStreamRegistry(); }
-};
+using ClubRecordsTest = ClubTypesTest;
 
 TEST_F(ClubRecordsTest, RegistersTheThreeKindsUnderTheirNumbers) {
   EXPECT_EQ(FindStreamRec(typeid(TIon))->ObjType, 100);

@@ -10,25 +10,22 @@
 #include <cstdlib>
 
 #include "data/club_file.h"
-#include "data/register_club_types.h"
 #include "dos/io/faulty_file_system.h"
 #include "dos/save_journal.h"
 #include "dos/state_folder.h"
 #include "tests/data/club_bytes.h"
+#include "tests/data/club_types_test.h"
 #include "tests/dos/overwrite_file.h"
 #include "tests/dos/temp_dir.h"
-#include "tv/objects/register_objects.h"
 
 namespace {
 
 using namespace club_bytes;
 
-class ClubSaveTest : public ::testing::Test {
+class ClubSaveTest : public ClubTypesTest {
  protected:
   void SetUp() override {
-    ResetStreamRegistry();
-    RegisterClubTypes();
-    RegisterObjects();
+    ClubTypesTest::SetUp();
     ::setenv("XDG_STATE_HOME", state.Path().c_str(), 1);
     file = dir / "CLUB.DTA";
     WriteFileBytes(file, WorkedExample());
@@ -40,7 +37,7 @@ class ClubSaveTest : public ::testing::Test {
                                data->SecondComments.get(), image));
   }
   void TearDown() override {
-    ResetStreamRegistry();
+    ClubTypesTest::TearDown();
     ::unsetenv("XDG_STATE_HOME");
   }
 

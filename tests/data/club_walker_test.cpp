@@ -7,26 +7,17 @@
 #include <algorithm>
 
 #include "data/club_file.h"
-#include "data/register_club_types.h"
 #include "tests/data/club_bytes.h"
+#include "tests/data/club_types_test.h"
 #include "tests/dos/temp_dir.h"
 #include "tests/support/club_walk_record.h"
 #include "tv/objects/memory_stream.h"
-#include "tv/objects/register_objects.h"
 
 namespace {
 
 using namespace club_bytes;
 
-class ClubWalkerTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ResetStreamRegistry();
-    RegisterClubTypes();
-    RegisterObjects();
-  }
-  void TearDown() override { ResetStreamRegistry(); }
-};
+using ClubWalkerTest = ClubTypesTest;
 
 // What the walk of `bytes` tells, or its reason; and the same of the reader:
 // the lists it read, walked, or its reason.

@@ -6,27 +6,23 @@
 
 #include <sstream>
 
-#include "data/register_club_types.h"
 #include "tests/data/club_bytes.h"
+#include "tests/data/club_types_test.h"
 #include "tests/dos/temp_dir.h"
 #include "tools/clubtool/club_json.h"
 #include "tools/clubtool/club_table.h"
-#include "tv/objects/register_objects.h"
 
 namespace {
 
 using namespace club_bytes;
 
-class WalkedPrintTest : public ::testing::Test {
+class WalkedPrintTest : public ClubTypesTest {
  protected:
   void SetUp() override {
-    ResetStreamRegistry();
-    RegisterClubTypes();
-    RegisterObjects();
+    ClubTypesTest::SetUp();
     WriteFileBytes(path, WorkedExample());
     ASSERT_EQ(file.Open(path), "");
   }
-  void TearDown() override { ResetStreamRegistry(); }
 
   // Prints the file as json, or as tables, after `between` has been done
   // to it between the walks.
