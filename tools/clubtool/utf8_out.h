@@ -23,6 +23,8 @@ class TUtf8Out {
   /// UTF-8 text as it is. Inline: most texts are a few characters between
   /// two fields, whose copy the compiler then makes in place.
   TUtf8Out& operator<<(std::string_view text) {
+    // An empty view may have no data at all, which memcpy may not be given.
+    if (text.empty()) return *this;
     if (text.size() > kBufferSize - used_) return WriteThrough(text);
     std::memcpy(buffer_.get() + used_, text.data(), text.size());
     used_ += text.size();
