@@ -16,11 +16,13 @@ TEST(VisibleTextTest, CommandsAndBrokenBytesBecomeEscapes) {
       {"x\x1b[2J", "x\\x1B[2J"},
       {"line\r\nnext", "line\\x0D\\x0Anext"},
       {"del\x7f", "del\\x7F"},
-      {"c1\xc2\x9b" "2J", "c1\\u009B2J"},            // the one-byte CSI, as UTF-8
+      {"c1\xc2\x9b"
+       "2J",
+       "c1\\u009B2J"},                            // the one-byte CSI, as UTF-8
       {"txt.\xe2\x80\xaegpj", "txt.\\u202Egpj"},  // right-to-left override
       {"\xe2\x81\xa6x\xe2\x81\xa9", "\\u2066x\\u2069"},
-      {"raw\x9b", "raw\\x9B"},                 // not UTF-8 at all
-      {"over\xc0\xaf", "over\\xC0\\xAF"},     // an overlong "/"
+      {"raw\x9b", "raw\\x9B"},                    // not UTF-8 at all
+      {"over\xc0\xaf", "over\\xC0\\xAF"},         // an overlong "/"
       {"sur\xed\xa0\x80", "sur\\xED\\xA0\\x80"},  // a surrogate
       {"cut\xe2\x82", "cut\\xE2\\x82"},
       {"back\\x1B", "back\\\\x1B"},  // a typed escape cannot pass for one
