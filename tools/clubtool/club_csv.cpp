@@ -10,8 +10,10 @@
 #include <ostream>
 #include <vector>
 
+#include "tools/clubtool/csv_dialect.h"
 #include "tools/clubtool/csv_records.h"
 #include "tools/clubtool/list_defaults.h"
+#include "tools/clubtool/list_rules.h"
 #include "tv/platform/cp437.h"
 
 namespace {
@@ -23,16 +25,14 @@ constexpr std::string_view kIonList = "ions";
 constexpr std::string_view kFirstList = "first_comments";
 constexpr std::string_view kSecondList = "second_comments";
 
-// The editor's limits, in characters of the file (CP437 bytes).
-constexpr size_t kMaxName = 12;
-constexpr size_t kMaxSymbol = 7;
-constexpr size_t kMaxComment = 35;
-
 using TFields = std::vector<std::string>;
 
 // Where each column is in a row, or -1 when the table has no such column.
+// Columns the header leaves unnamed (a spreadsheet's trailing separators)
+// must stay empty: whatever they held would be lost.
 struct TCsvHeader {
   std::array<int, kColumns> index{-1, -1, -1, -1, -1, -1};
+  std::vector<bool> named;
 };
 
 std::string Lower(std::string_view text) {
@@ -51,6 +51,8 @@ std::string_view Trimmed(std::string_view text) {
 std::string ReadHeader(const TFields& fields, TCsvHeader& header) {
   for (size_t i = 0; i < fields.size(); ++i) {
     const std::string name = Lower(Trimmed(fields[i]));
+    header.named.push_back(!name.empty());
+    if (name.empty()) continue;
     size_t column = 0;
     while (column < kColumns && kColumnNames[column] != name) ++column;
     if (column == kColumns) {
@@ -61,6 +63,19 @@ std::string ReadHeader(const TFields& fields, TCsvHeader& header) {
     header.index[column] = static_cast<int>(i);
   }
   if (header.index[kList] < 0) return "the first row names no \"list\" column";
+  return {};
+}
+
+// A field beyond the header, or under a column it leaves unnamed, has no
+// place in the lists: refused unless empty.
+std::string UnnamedFields(const TFields& fields, const TCsvHeader& header) {
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const bool named = i < header.named.size() && header.named[i];
+    if (!named && !Trimmed(fields[i]).empty()) {
+      return "field " + std::to_string(i + 1) +
+             " stands in no column the first row names, and would be lost";
+    }
+  }
   return {};
 }
 
@@ -85,10 +100,9 @@ std::string CodeName(char32_t code) {
 }
 
 // `utf8` as the file's CP437 bytes in `out`, every character kept exactly
-// (controls such as tab and line breaks have no place), at most `maxLength`
-// of them; else why not, naming the field as `what`.
-std::string StoredText(const std::string& utf8, std::string_view what, size_t maxLength,
-                       std::string& out) {
+// (controls such as tab and line breaks have no place), at most as many as
+// the file holds; else why not, naming the field as `what`.
+std::string StoredText(const std::string& utf8, std::string_view what, std::string& out) {
   const std::string quoted = std::string(what) + " \"" + utf8 + "\"";
   out.clear();
   for (size_t i = 0; i < utf8.size();) {
@@ -101,8 +115,8 @@ std::string StoredText(const std::string& utf8, std::string_view what, size_t ma
     out.push_back(static_cast<char>(*byte));
     i += ch->Length;
   }
-  if (out.size() > maxLength)
-    return "the " + quoted + " is longer than " + std::to_string(maxLength) + " characters";
+  if (out.size() > TStr::kMaxLength)
+    return "the " + quoted + " is longer than " + std::to_string(TStr::kMaxLength) + " characters";
   return {};
 }
 
@@ -110,10 +124,10 @@ std::string WholeNumber(const std::string& field, std::string_view what, int low
                         int& out) {
   const std::string_view text = Trimmed(field);
   const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), out);
-  if (text.empty() || fault != std::errc() || end != text.data() + text.size())
+  if (text.empty() || fault == std::errc::invalid_argument || end != text.data() + text.size())
     return "the " + std::string(what) + " \"" + field + "\" is not a whole number";
-  if (out < low || out > high) {
-    return "the " + std::string(what) + " " + std::to_string(out) + " is outside " +
+  if (fault != std::errc() || out < low || out > high) {
+    return "the " + std::string(what) + " " + std::string(text) + " is outside " +
            std::to_string(low) + " to " + std::to_string(high);
   }
   return {};
@@ -132,47 +146,76 @@ std::string OnlyColumns(const TFields& fields, const TCsvHeader& header,
   return {};
 }
 
-std::string ReadIonRow(const TFields& fields, const TCsvHeader& header, TIonCollection& ions) {
-  if (std::string error = OnlyColumns(fields, header, {kComment}, kIonList); !error.empty())
-    return error;
-  std::string name, symbol;
-  int valence = 0, flag = 0;
-  const std::string& flagField = Field(fields, header, kFlag);
-  std::string error = StoredText(Field(fields, header, kName), "name", kMaxName, name);
-  if (error.empty())
-    error = StoredText(Field(fields, header, kSymbol), "symbol", kMaxSymbol, symbol);
-  if (error.empty() && (name.empty() || symbol.empty()))
-    error = "an ion needs a name, a symbol and a valence from 1 to 4";
-  if (error.empty()) error = WholeNumber(Field(fields, header, kValence), "valence", 1, 4, valence);
-  if (error.empty() && !Trimmed(flagField).empty())
-    error = WholeNumber(flagField, "flag", 0, 1, flag);
-  if (!error.empty()) return error;
-  TInsertResult result = ions.AtInsert(
-      ions.Count(), std::make_unique<TIon>(name, symbol, static_cast<int16_t>(valence), flag == 1));
-  return result.Added() ? std::string() : std::string(result.Message());
-}
+// The reading of the rows after the header, into the three lists, with the
+// rules every description is read by (list_rules.h).
+class TCsvReader {
+ public:
+  TCsvReader(const TCsvHeader& header, TClubData& data, std::vector<std::string>& warnings)
+      : header_(header), data_(data), warnings_(warnings) {}
 
-std::string ReadCommentRow(const TFields& fields, const TCsvHeader& header, std::string_view list,
-                           TStringCollection& comments) {
-  if (std::string error = OnlyColumns(fields, header, {kName, kSymbol, kValence, kFlag}, list);
-      !error.empty())
-    return error;
-  std::string text;
-  if (std::string error = StoredText(Field(fields, header, kComment), "comment", kMaxComment, text);
-      !error.empty())
-    return error;
-  TInsertResult result = comments.AtInsert(comments.Count(), NewStr(text));
-  return result.Added() ? std::string() : std::string(result.Message());
-}
+  std::string ReadRow(const TFields& fields, int row) {
+    row_ = row;
+    if (std::string error = UnnamedFields(fields, header_); !error.empty()) return error;
+    const std::string list = Lower(Trimmed(Field(fields, header_, kList)));
+    if (list == kIonList) return ReadIonRow(fields);
+    if (list == kFirstList) return ReadCommentRow(fields, list, *data_.FirstComments, first_);
+    if (list == kSecondList) return ReadCommentRow(fields, list, *data_.SecondComments, second_);
+    return "the list \"" + Field(fields, header_, kList) +
+           "\" is none of ions, first_comments, second_comments";
+  }
 
-std::string ReadRow(const TFields& fields, const TCsvHeader& header, TClubData& data) {
-  const std::string list = Lower(Trimmed(Field(fields, header, kList)));
-  if (list == kIonList) return ReadIonRow(fields, header, *data.Ions);
-  if (list == kFirstList) return ReadCommentRow(fields, header, list, *data.FirstComments);
-  if (list == kSecondList) return ReadCommentRow(fields, header, list, *data.SecondComments);
-  return "the list \"" + Field(fields, header, kList) +
-         "\" is none of ions, first_comments, second_comments";
-}
+ private:
+  std::string Place() const { return "row " + std::to_string(row_); }
+  void Warn(const std::string& warning) {
+    if (!warning.empty()) warnings_.push_back(Place() + ": " + warning);
+  }
+
+  std::string ReadIonRow(const TFields& fields) {
+    if (std::string error = OnlyColumns(fields, header_, {kComment}, kIonList); !error.empty())
+      return error;
+    std::string name, symbol;
+    int valence = 0, flag = 0;
+    const std::string& flagField = Field(fields, header_, kFlag);
+    std::string error = StoredText(Field(fields, header_, kName), "name", name);
+    if (error.empty()) error = StoredText(Field(fields, header_, kSymbol), "symbol", symbol);
+    if (error.empty())
+      error =
+          WholeNumber(Field(fields, header_, kValence), "valence", INT16_MIN, INT16_MAX, valence);
+    if (error.empty() && !Trimmed(flagField).empty())
+      error = WholeNumber(flagField, "flag", 0, 1, flag);
+    if (error.empty()) error = ions_.Add(name, Place());
+    if (!error.empty()) return error;
+    for (const std::string& warning : IonWarnings(name, symbol, valence)) Warn(warning);
+    TInsertResult result = data_.Ions->AtInsert(
+        data_.Ions->Count(),
+        std::make_unique<TIon>(name, symbol, static_cast<int16_t>(valence), flag == 1));
+    return result.Added() ? std::string() : std::string(result.Message());
+  }
+
+  std::string ReadCommentRow(const TFields& fields, std::string_view list,
+                             TStringCollection& comments, TEntryNames& seen) {
+    if (std::string error = OnlyColumns(fields, header_, {kName, kSymbol, kValence, kFlag}, list);
+        !error.empty())
+      return error;
+    std::string text;
+    std::string error = StoredText(Field(fields, header_, kComment), "comment", text);
+    if (error.empty()) error = seen.Add(text, Place());
+    if (!error.empty()) return error;
+    Warn(CommentWarning(text));
+    TInsertResult result = comments.AtInsert(comments.Count(), NewStr(text));
+    return result.Added() ? std::string() : std::string(result.Message());
+  }
+
+  const TCsvHeader& header_;
+  TClubData& data_;
+  std::vector<std::string>& warnings_;
+  int row_ = 0;
+  // A table gives no Duplicates: its lists are those of a new file, which
+  // take no two equal entries.
+  TEntryNames ions_{false, "name"};
+  TEntryNames first_{false, "comment"};
+  TEntryNames second_{false, "comment"};
+};
 
 void WriteRow(TUtf8Out& out, std::initializer_list<std::string_view> fields) {
   bool first = true;
@@ -202,7 +245,7 @@ void TClubCsvPrinter::CommentRead(TClubList list, int, std::string_view text) {
   WriteRow(out_, {kListOf[static_cast<size_t>(list)], "", "", "", "", Cp437ToUtf8(text)});
 }
 
-TClubFromJson ClubFromCsv(std::string_view text) {
+TClubFromJson ClubFromCsv(std::string_view bytes) {
   auto data = std::make_unique<TClubData>();
   data->Ions = std::make_unique<TIonCollection>(kIonListDefaults.Limit, kIonListDefaults.Delta);
   data->FirstComments =
@@ -210,15 +253,26 @@ TClubFromJson ClubFromCsv(std::string_view text) {
   data->SecondComments =
       std::make_unique<TStringCollection>(kCommentListDefaults.Limit, kCommentListDefaults.Delta);
 
-  TCsvRecords records(text);
+  const TSpreadsheetText text = SpreadsheetText(bytes);
+  TCsvRecords records(text.Utf8, FindSeparator(text.Utf8));
   TFields fields;
   std::string error;
   TCsvHeader header;
-  if (!records.Next(fields, error)) return {nullptr, "the table is empty"};
-  if (error.empty()) error = ReadHeader(fields, header);
-  while (error.empty() && records.Next(fields, error)) {
-    if (error.empty() && !IsEmptyRow(fields)) error = ReadRow(fields, header, *data);
+  TClubFromJson lists;
+  if (text.FromWindows1252) lists.Notice = "the file is not UTF-8; it was read as Windows-1252";
+  if (!records.Next(fields, error)) {
+    lists.Error = "the table is empty";
+    return lists;
   }
-  if (!error.empty()) return {nullptr, "row " + std::to_string(records.Row()) + ": " + error};
-  return {std::move(data), {}};
+  if (error.empty()) error = ReadHeader(fields, header);
+  TCsvReader reader(header, *data, lists.Warnings);
+  while (error.empty() && records.Next(fields, error)) {
+    if (error.empty() && !IsEmptyRow(fields)) error = reader.ReadRow(fields, records.Row());
+  }
+  if (!error.empty()) {
+    lists.Error = "row " + std::to_string(records.Row()) + ": " + error;
+    return lists;
+  }
+  lists.Data = std::move(data);
+  return lists;
 }

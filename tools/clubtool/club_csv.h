@@ -26,13 +26,17 @@ class TClubCsvPrinter final : public TClubPrinter {
   void FileEnds(int64_t) override {}
 };
 
-/// The lists described by a CSV table as spreadsheets save it: a UTF-8
-/// byte-order mark or none, CRLF, LF or CR line ends, quoted fields, the
-/// columns in any order (the header row names them, letter case ignored),
-/// empty rows skipped. Each list keeps its rows in the order given and the
-/// limit and delta of a new list (as a JSON description without them gets).
-/// Refuses, naming the row (the header is row 1) and why, any row that the
-/// editor could not hold: an ion without a name or symbol, a name over 12
-/// or a symbol over 7 characters, a valence outside 1 to 4, a flag other
-/// than 0 or 1, a comment over 35 characters, a character CP437 cannot hold.
-TClubFromJson ClubFromCsv(std::string_view text);
+/// The lists described by a CSV table as spreadsheets save it: UTF-8 with
+/// a byte-order mark or without, else Windows-1252 (with a Notice); the
+/// separator a comma, a semicolon or a tab, as the header row has it;
+/// CRLF, LF or CR line ends, quoted fields, the columns in any order (the
+/// header row names them, letter case ignored), empty rows skipped. Each
+/// list keeps its rows in the order given and the limit and delta of a new
+/// list (as a JSON description without them gets).
+/// Refuses, naming the row (the header is row 1) and why, any row that
+/// CLUB.DTA could not hold: a text over 255 characters or with a character
+/// CP437 cannot hold, a valence that is no 16-bit whole number, a flag
+/// other than 0 or 1, a second entry of a list with the same name or text,
+/// a field in no named column. What the file can hold but the editor's
+/// boxes would not take is kept, with a warning by row (list_rules.h).
+TClubFromJson ClubFromCsv(std::string_view bytes);

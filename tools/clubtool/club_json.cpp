@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "tools/clubtool/list_defaults.h"
+#include "tools/clubtool/list_rules.h"
 #include "tools/clubtool/utf8_out.h"
 #include "tv/platform/cp437.h"
 
@@ -53,6 +54,17 @@ std::string Byte(const json& object, const std::string& where, const char* key, 
     return path + ": must be true, false or a byte value 0 to 255";
   }
   out = static_cast<uint8_t>(number);
+  return {};
+}
+
+// The flag of an ion: 0 or 1 as a number, as the file holds it. `true`
+// is refused: it would hide which byte goes into the file.
+std::string Flag(const json& object, const std::string& where, uint8_t& out) {
+  const std::string path = where + ".flag";
+  if (!object.contains("flag")) return path + ": missing";
+  const std::optional<int64_t> number = IntegerOf(object["flag"]);
+  if (!number || (*number != 0 && *number != 1)) return path + ": must be 0 or 1";
+  out = static_cast<uint8_t>(*number);
   return {};
 }
 
@@ -126,7 +138,7 @@ std::string CheckCount(const json& object, const std::string& where, int64_t lim
 // items array.
 template <class List>
 std::string ReadHead(const json& object, const std::string& where, const TListDefaults& defaults,
-                     std::unique_ptr<List>& list, const json*& items) {
+                     std::unique_ptr<List>& list, const json*& items, bool& given) {
   if (!object.is_object()) return where + ": must be an object";
   if (std::string error =
           OnlyKeys(object, where, {"count", "limit", "delta", "duplicates", "items"});
@@ -145,25 +157,39 @@ std::string ReadHead(const json& object, const std::string& where, const TListDe
   if (!object.contains("items") || !object["items"].is_array())
     return where + ".items: must be an array";
   items = &object["items"];
+  given = object.contains("limit") || object.contains("delta") || object.contains("duplicates");
+  if (error = HeadFault(limit, delta, items->size()); !error.empty()) return where + ": " + error;
   if (error = CheckCount(object, where, limit, items->size()); !error.empty()) return error;
   list = std::make_unique<List>(static_cast<int16_t>(limit), static_cast<int16_t>(delta));
   list->Duplicates = duplicates;
   return {};
 }
 
+// What a list's reading gives besides the list: its warnings, and whether
+// its head was given.
+struct TListReading {
+  std::vector<std::string>& Warnings;
+  bool HeadGiven = false;
+};
+
 std::string ReadComments(const json& object, const std::string& where,
-                         std::unique_ptr<TStringCollection>& list) {
+                         std::unique_ptr<TStringCollection>& list, TListReading& reading) {
   const json* items = nullptr;
-  if (std::string error = ReadHead(object, where, kCommentListDefaults, list, items);
+  if (std::string error =
+          ReadHead(object, where, kCommentListDefaults, list, items, reading.HeadGiven);
       !error.empty())
     return error;
   if (items == nullptr) return where + ".items: must be an array";
+  TEntryNames seen(list->Duplicates != 0, "comment");
   for (size_t i = 0; i < items->size(); ++i) {
     const std::string path = where + ".items[" + std::to_string(i) + "]";
     if (!(*items)[i].is_string()) return path + ": must be a string";
     std::string text;
     if (std::string error = ToCp437((*items)[i].get<std::string>(), path, text); !error.empty())
       return error;
+    if (std::string error = seen.Add(text, path); !error.empty()) return path + ": " + error;
+    if (std::string warning = CommentWarning(text); !warning.empty())
+      reading.Warnings.push_back(path + ": " + warning);
     TInsertResult result = list->AtInsert(list->Count(), NewStr(text));
     if (!result.Added()) return path + ": " + std::string(result.Message());
   }
@@ -171,11 +197,13 @@ std::string ReadComments(const json& object, const std::string& where,
 }
 
 std::string ReadIons(const json& object, const std::string& where,
-                     std::unique_ptr<TIonCollection>& list) {
+                     std::unique_ptr<TIonCollection>& list, TListReading& reading) {
   const json* items = nullptr;
-  if (std::string error = ReadHead(object, where, kIonListDefaults, list, items); !error.empty())
+  if (std::string error = ReadHead(object, where, kIonListDefaults, list, items, reading.HeadGiven);
+      !error.empty())
     return error;
   if (items == nullptr) return where + ".items: must be an array";
+  TEntryNames seen(list->Duplicates != 0, "name");
   for (size_t i = 0; i < items->size(); ++i) {
     const std::string path = where + ".items[" + std::to_string(i) + "]";
     const json& item = (*items)[i];
@@ -189,8 +217,11 @@ std::string ReadIons(const json& object, const std::string& where,
     std::string error = StringField(item, path, "name", name);
     if (error.empty()) error = StringField(item, path, "symbol", symbol);
     if (error.empty()) error = Integer(item, path, "valence", INT16_MIN, INT16_MAX, valence);
-    if (error.empty()) error = Byte(item, path, "flag", flag);
+    if (error.empty()) error = Flag(item, path, flag);
+    if (error.empty() && !(error = seen.Add(name, path)).empty()) error = path + ": " + error;
     if (!error.empty()) return error;
+    for (const std::string& warning : IonWarnings(name, symbol, static_cast<int>(valence)))
+      reading.Warnings.push_back(path + ": " + warning);
     auto ion = std::make_unique<TIon>(name, symbol, static_cast<int16_t>(valence), false);
     ion->Flag = flag;
     TInsertResult result = list->AtInsert(list->Count(), std::move(ion));
@@ -214,13 +245,20 @@ TClubFromJson ClubFromJson(std::string_view text) {
   for (const char* key : {"ions", "first_comments", "second_comments"}) {
     if (!document.contains(key)) return {nullptr, std::string(key) + ": missing"};
   }
-  std::string error = ReadIons(document["ions"], "ions", data->Ions);
+  TClubFromJson lists;
+  std::array<TListReading, 3> readings{TListReading{lists.Warnings}, TListReading{lists.Warnings},
+                                       TListReading{lists.Warnings}};
+  std::string error = ReadIons(document["ions"], "ions", data->Ions, readings[0]);
   if (error.empty())
-    error = ReadComments(document["first_comments"], "first_comments", data->FirstComments);
+    error = ReadComments(document["first_comments"], "first_comments", data->FirstComments,
+                         readings[1]);
   if (error.empty())
-    error = ReadComments(document["second_comments"], "second_comments", data->SecondComments);
+    error = ReadComments(document["second_comments"], "second_comments", data->SecondComments,
+                         readings[2]);
   if (!error.empty()) return {nullptr, error};
-  return {std::move(data), {}};
+  for (size_t at = 0; at < readings.size(); ++at) lists.HeadGiven[at] = readings[at].HeadGiven;
+  lists.Data = std::move(data);
+  return lists;
 }
 
 namespace {

@@ -2,10 +2,12 @@
 // CP437 table, numbers as the file holds them.
 #pragma once
 
+#include <array>
 #include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/club_file.h"
 #include "tools/clubtool/club_outline.h"
@@ -37,6 +39,16 @@ struct [[nodiscard]] TClubFromJson {
   std::unique_ptr<TClubData> Data;  // the three lists, in the order given
   std::string Error;                // else what is wrong, and where
   bool NotJson = false;             // set when the text is no JSON at all
+  /// What the lists hold that the editor's boxes would not take, each with
+  /// its place ("row 4: the valence 0 is outside 1 to 4").
+  std::vector<std::string> Warnings{};
+  /// Empty, or how the text was read when that is not as given
+  /// ("the file is not UTF-8; it was read as Windows-1252"), also when the
+  /// lists were refused.
+  std::string Notice{};
+  /// For each list: whether the description gave its head (limit, delta or
+  /// duplicates), or left it to the defaults of a new list.
+  std::array<bool, 3> HeadGiven{};
 };
 
 /// The lists described by the JSON text `text`, as WriteClubJson writes

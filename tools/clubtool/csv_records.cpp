@@ -11,7 +11,8 @@ bool IsLineEnd(char c) {
 
 }  // namespace
 
-TCsvRecords::TCsvRecords(std::string_view text) : text_(text) {
+TCsvRecords::TCsvRecords(std::string_view text, char separator)
+    : text_(text), separator_(separator) {
   if (text_.starts_with(kByteOrderMark)) at_ = kByteOrderMark.size();
 }
 
@@ -24,12 +25,12 @@ bool TCsvRecords::Next(std::vector<std::string>& fields, std::string& error) {
     fields.push_back(quoted ? QuotedField(error) : PlainField());
     if (!error.empty()) return true;
     if (at_ >= text_.size() || TakeLineEnd()) return true;
-    if (text_[at_] != ',') {
+    if (text_[at_] != separator_) {
       error = "text follows the closing quote of field " + std::to_string(fields.size());
       return true;
     }
     ++at_;
-    // A comma that ends the text leaves one more, empty, field.
+    // A separator that ends the text leaves one more, empty, field.
     if (at_ >= text_.size()) {
       fields.emplace_back();
       return true;
@@ -57,7 +58,7 @@ std::string TCsvRecords::QuotedField(std::string& error) {
 
 std::string TCsvRecords::PlainField() {
   const size_t start = at_;
-  while (at_ < text_.size() && text_[at_] != ',' && !IsLineEnd(text_[at_])) ++at_;
+  while (at_ < text_.size() && text_[at_] != separator_ && !IsLineEnd(text_[at_])) ++at_;
   return std::string(text_.substr(start, at_ - start));
 }
 

@@ -18,7 +18,10 @@
 #include "tools/clubtool/club_csv.h"
 #include "tools/clubtool/club_json.h"
 #include "tools/clubtool/club_table.h"
+#include "tools/clubtool/diff_command.h"
+#include "tools/clubtool/import_command.h"
 #include "tools/clubtool/ion_check.h"
+#include "tools/clubtool/lists_file.h"
 #include "tools/clubtool/walked_print.h"
 
 namespace {
@@ -37,6 +40,13 @@ constexpr const char* kUsage =
     "                            prints it (a name ending in .csv), else a JSON object as\n"
     "                            `json` prints it\n"
     "  clubtool recover FILE     complete an interrupted save of FILE, as the editor does\n"
+    "  clubtool diff A B         the entries added, removed and changed from A to B, each a\n"
+    "                            data file, a CSV table or a JSON object; exit 0 when equal,\n"
+    "                            1 when they differ, 2 when one cannot be read\n"
+    "  clubtool import [--yes | --dry-run] LISTS CLUB.DTA\n"
+    "                            replace the lists of CLUB.DTA with those of LISTS (CSV or\n"
+    "                            JSON), saved as the editor saves; shows the differences and\n"
+    "                            asks first, --yes writes without asking, --dry-run only shows\n"
     "  clubtool --help           this text\n"
     "  clubtool --version        the version\n"
     "\n"
@@ -46,24 +56,6 @@ constexpr const char* kUsage =
     "editor could not hold is refused with its row number, and nothing is written.\n"
     "Exit codes: 0 done, 1 a file was refused or could not be written, or check --ions\n"
     "found ions that differ, 2 wrong usage.\n";
-
-// The whole of the file at `path` into `text`; else the reason, worded as
-// for the data file: every file that cannot be opened is told alike.
-std::string ReadWholeFile(const std::string& path, std::string& text) {
-  int handle = -1;
-  const TDosStatus opened = DosOpen(path, dosOpenRead, handle);
-  if (!opened.Ok()) return CannotOpenText(path, path, opened.Code);
-  TDosStatus status;
-  char block[4096];
-  for (size_t done = sizeof block; status.Ok() && done == sizeof block;) {
-    status = DosRead(handle, block, sizeof block, done);
-    text.append(block, done);
-  }
-  const TDosStatus closed = DosClose(handle);
-  if (status.Ok()) status = closed;
-  if (!status.Ok()) return "Could not read " + path + ": " + status.Message() + ".";
-  return {};
-}
 
 int Fail(const std::string& reason) {
   std::cerr << "clubtool: " << reason << "\n";
@@ -132,29 +124,6 @@ int Csv(const std::string& path) {
                [](const TClubOutline&) { return std::make_unique<TClubCsvPrinter>(std::cout); });
 }
 
-bool EndsWithCsv(const std::string& path) {
-  if (path.size() < 4) return false;
-  std::string end = path.substr(path.size() - 4);
-  for (char& c : end) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return end == ".csv";
-}
-
-// The lists that the file at `path` describes: a CSV table when its name
-// ends in .csv, else a JSON object. The error names the file.
-TClubFromJson ListsFromFile(const std::string& path) {
-  std::string text;
-  if (std::string error = ReadWholeFile(path, text); !error.empty()) return {nullptr, error};
-  TClubFromJson lists;
-  if (EndsWithCsv(path)) {
-    lists = ClubFromCsv(text);
-  } else {
-    lists = ClubFromJson(text);
-    if (lists.NotJson) return {nullptr, path + " is not valid JSON."};
-  }
-  if (!lists.Data) lists.Error = path + ": " + lists.Error + ".";
-  return lists;
-}
-
 int Check(const std::string& path) {
   TOutlineWalker walker;
   if (int code = WalkWhole(path, walker)) return code;
@@ -176,8 +145,9 @@ int CheckIons(const std::string& path) {
 }
 
 int Build(const std::string& listsPath, const std::string& outPath) {
-  TClubFromJson lists = ListsFromFile(listsPath);
+  TClubFromJson lists = ListsFromDescription(listsPath);
   if (!lists.Data) return Fail(lists.Error);
+  WriteReadingNotes(std::cerr, listsPath, lists);
   std::string bytes;
   if (!EncodeClubFile(lists.Data->Ions.get(), lists.Data->FirstComments.get(),
                       lists.Data->SecondComments.get(), bytes)) {
@@ -210,7 +180,7 @@ int Usage() {
 
 bool IsCommand(const std::string& word) {
   return word == "show" || word == "json" || word == "csv" || word == "check" || word == "build" ||
-         word == "recover";
+         word == "recover" || word == "diff" || word == "import";
 }
 
 // --help and --version, answered before anything else: the exit code, or
@@ -247,6 +217,11 @@ int Run(int argc, char** argv) {
   if (argc == 3 && command == "check") return Check(argv[2]);
   if (argc == 3 && command == "recover") return Recover(argv[2]);
   if (argc == 4 && command == "build") return Build(argv[2], argv[3]);
+  if (argc == 4 && command == "diff") return DiffCommand(argv[2], argv[3], std::cout, std::cerr);
+  if (command == "import") {
+    return ImportCommand(std::vector<std::string>(argv + 2, argv + argc),
+                         {std::cin, std::cout, std::cerr, ::isatty(STDIN_FILENO) == 1});
+  }
   return Usage();
 }
 

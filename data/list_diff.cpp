@@ -1,0 +1,246 @@
+// Matching two versions of the lists entry by entry.
+#include "data/list_diff.h"
+
+#include <map>
+#include <string_view>
+
+#include "data/ion_reference.h"
+#include "data/spreadsheet_change.h"
+
+namespace {
+
+constexpr std::string_view kArrow = " \x1A ";  // CP437's right arrow
+
+struct TIonEntry {
+  std::string_view Name, Symbol;
+  int Valence = 0;
+  uint8_t Flag = 0;
+  bool operator==(const TIonEntry&) const = default;
+};
+
+std::vector<TIonEntry> IonEntries(const TIonCollection& ions) {
+  std::vector<TIonEntry> entries;
+  entries.reserve(static_cast<size_t>(ions.Count()));
+  for (int i = 0; i < ions.Count(); ++i) {
+    const TIon* ion = ions.At(i);
+    if (ion == nullptr) {
+      entries.emplace_back();
+      continue;
+    }
+    entries.push_back({StrOf(ion->Name.get()), StrOf(ion->Symbol.get()), ion->Valence, ion->Flag});
+  }
+  return entries;
+}
+
+std::vector<std::string_view> CommentEntries(const TStringCollection& comments) {
+  std::vector<std::string_view> entries;
+  entries.reserve(static_cast<size_t>(comments.Count()));
+  for (int i = 0; i < comments.Count(); ++i) entries.push_back(StrOf(comments.At(i)));
+  return entries;
+}
+
+// "2+", or "2+ (flag 7)" for a flag byte that is neither 0 nor 1.
+std::string ChargeOf(const TIonEntry& ion) {
+  std::string text = ChargeText(ion.Valence, ion.Flag != 0);
+  if (ion.Flag > 1) text += " (flag " + std::to_string(ion.Flag) + ")";
+  return text;
+}
+
+std::string IonText(const TIonEntry& ion) {
+  return std::string(ion.Name) + " " + std::string(ion.Symbol) + " " + ChargeOf(ion);
+}
+
+// "Lead Pb 2+ → 4+" when only the charge changed, else the new symbol too.
+std::string IonChangeText(const TIonEntry& before, const TIonEntry& after) {
+  std::string text = IonText(before) + std::string(kArrow);
+  if (before.Symbol != after.Symbol) text += std::string(after.Symbol) + " ";
+  return text + ChargeOf(after);
+}
+
+std::string Quoted(std::string_view text) {
+  return "\"" + std::string(text) + "\"";
+}
+
+// For each entry of `after`, the index of the entry of `before` with the
+// same key (occurrence by occurrence), or -1; `matched` marks the entries
+// of `before` that were found.
+template <class Entry, class KeyOf>
+std::vector<int> MatchByKey(const std::vector<Entry>& before, const std::vector<Entry>& after,
+                            KeyOf keyOf, std::vector<bool>& matched) {
+  std::map<std::string_view, std::vector<int>> places;
+  for (int i = static_cast<int>(before.size()) - 1; i >= 0; --i)
+    places[keyOf(before[static_cast<size_t>(i)])].push_back(i);
+  std::vector<int> match(after.size(), -1);
+  matched.assign(before.size(), false);
+  for (size_t k = 0; k < after.size(); ++k) {
+    auto found = places.find(keyOf(after[k]));
+    if (found == places.end() || found->second.empty()) continue;
+    match[k] = found->second.back();
+    found->second.pop_back();
+    matched[static_cast<size_t>(match[k])] = true;
+  }
+  return match;
+}
+
+// Whether the matched entries keep their order.
+bool KeepsOrder(const std::vector<int>& match) {
+  int last = -1;
+  for (int index : match) {
+    if (index < 0) continue;
+    if (index < last) return false;
+    last = index;
+  }
+  return true;
+}
+
+void Add(TListDifferences& list, TListChange::TKind kind, std::string text, bool bySpreadsheet) {
+  list.Changes.push_back({kind, std::move(text), bySpreadsheet});
+  if (kind == TListChange::Added) ++list.Added;
+  if (kind == TListChange::Removed) ++list.Removed;
+  if (kind != TListChange::Added && kind != TListChange::Removed) ++list.Changed;
+  if (bySpreadsheet) ++list.BySpreadsheet;
+}
+
+template <class List>
+void DiffHeads(const List& before, const List& after, TListDifferences& list) {
+  auto compare = [&list](const char* what, int old, int now) {
+    if (old != now)
+      Add(list, TListChange::HeadChanged,
+          std::string(what) + " " + std::to_string(old) + std::string(kArrow) + std::to_string(now),
+          false);
+  };
+  compare("limit", before.Limit, after.Limit);
+  compare("delta", before.Delta, after.Delta);
+  compare("duplicates", before.Duplicates, after.Duplicates);
+}
+
+void DiffIons(const TIonCollection& beforeList, const TIonCollection& afterList,
+              TListDifferences& list) {
+  const std::vector<TIonEntry> before = IonEntries(beforeList), after = IonEntries(afterList);
+  std::vector<bool> matched;
+  const std::vector<int> match = MatchByKey(
+      before, after, [](const TIonEntry& ion) { return ion.Name; }, matched);
+  for (size_t i = 0; i < before.size(); ++i)
+    if (!matched[i]) Add(list, TListChange::Removed, IonText(before[i]), false);
+  for (size_t k = 0; k < after.size(); ++k) {
+    if (match[k] < 0) {
+      Add(list, TListChange::Added, IonText(after[k]), false);
+      continue;
+    }
+    const TIonEntry& old = before[static_cast<size_t>(match[k])];
+    if (old == after[k]) continue;
+    Add(list, TListChange::Changed, IonChangeText(old, after[k]),
+        LooksChangedBySpreadsheet(old.Symbol, after[k].Symbol));
+  }
+  if (!KeepsOrder(match))
+    Add(list, TListChange::Reordered, "the ions come in another order", false);
+}
+
+void DiffComments(const TStringCollection& beforeList, const TStringCollection& afterList,
+                  TListDifferences& list) {
+  const std::vector<std::string_view> before = CommentEntries(beforeList),
+                                      after = CommentEntries(afterList);
+  std::vector<bool> matched;
+  const std::vector<int> match = MatchByKey(
+      before, after, [](std::string_view text) { return text; }, matched);
+  // A comment gone and one new that looks like a spreadsheet's form of it
+  // are one change.
+  std::vector<bool> told(before.size(), false);
+  std::vector<int> convertedFrom(after.size(), -1);
+  for (size_t k = 0; k < after.size(); ++k) {
+    for (size_t i = 0; match[k] < 0 && i < before.size() && convertedFrom[k] < 0; ++i) {
+      if (matched[i] || told[i] || !LooksChangedBySpreadsheet(before[i], after[k])) continue;
+      told[i] = true;
+      convertedFrom[k] = static_cast<int>(i);
+    }
+  }
+  for (size_t i = 0; i < before.size(); ++i)
+    if (!matched[i] && !told[i]) Add(list, TListChange::Removed, Quoted(before[i]), false);
+  for (size_t k = 0; k < after.size(); ++k) {
+    if (convertedFrom[k] >= 0) {
+      Add(list, TListChange::Changed,
+          Quoted(before[static_cast<size_t>(convertedFrom[k])]) + std::string(kArrow) +
+              Quoted(after[k]),
+          true);
+    } else if (match[k] < 0) {
+      Add(list, TListChange::Added, Quoted(after[k]), false);
+    }
+  }
+  if (!KeepsOrder(match))
+    Add(list, TListChange::Reordered, "the comments come in another order", false);
+}
+
+constexpr const char* kListNames[3] = {"Ions", "First comments", "Second comments"};
+
+std::string Counted(int count, const char* what) {
+  return std::to_string(count) + " " + what;
+}
+
+std::string ListLine(size_t at, const TListDifferences& list) {
+  std::string line = std::string(kListNames[at]) + ": ";
+  if (list.Changes.empty()) return line + "no change";
+  std::vector<std::string> parts;
+  if (list.Added > 0) parts.push_back(Counted(list.Added, "added"));
+  if (list.Removed > 0) parts.push_back(Counted(list.Removed, "removed"));
+  if (list.Changed > 0) parts.push_back(Counted(list.Changed, "changed"));
+  for (size_t i = 0; i < parts.size(); ++i) line += (i ? ", " : "") + parts[i];
+  return line;
+}
+
+char MarkOf(TListChange::TKind kind) {
+  if (kind == TListChange::Added) return '+';
+  if (kind == TListChange::Removed) return '-';
+  return '~';
+}
+
+}  // namespace
+
+bool TClubDifferences::Equal() const {
+  for (const TListDifferences& list : Lists)
+    if (!list.Changes.empty()) return false;
+  return true;
+}
+
+TClubDifferences DiffClubLists(const TClubData& before, const TClubData& after,
+                               const std::array<bool, 3>& compareHeads) {
+  TClubDifferences differences;
+  const TStringCollection* beforeComments[2] = {before.FirstComments.get(),
+                                                before.SecondComments.get()};
+  const TStringCollection* afterComments[2] = {after.FirstComments.get(),
+                                               after.SecondComments.get()};
+  if (compareHeads[0]) DiffHeads(*before.Ions, *after.Ions, differences.Lists[0]);
+  DiffIons(*before.Ions, *after.Ions, differences.Lists[0]);
+  for (size_t at = 1; at < 3; ++at) {
+    if (compareHeads[at])
+      DiffHeads(*beforeComments[at - 1], *afterComments[at - 1], differences.Lists[at]);
+    DiffComments(*beforeComments[at - 1], *afterComments[at - 1], differences.Lists[at]);
+  }
+  return differences;
+}
+
+std::vector<std::string> DifferenceLines(const TClubDifferences& differences) {
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < differences.Lists.size(); ++at) {
+    const TListDifferences& list = differences.Lists[at];
+    lines.push_back(ListLine(at, list));
+    for (const TListChange& change : list.Changes) {
+      std::string line = std::string("  ") + MarkOf(change.Kind) + " " + change.Text;
+      if (change.BySpreadsheet) line += "   (looks changed by a spreadsheet)";
+      lines.push_back(std::move(line));
+    }
+  }
+  if (std::string summary = SpreadsheetSummary(differences); !summary.empty())
+    lines.push_back(std::move(summary));
+  return lines;
+}
+
+std::string SpreadsheetSummary(const TClubDifferences& differences) {
+  const int ions = differences.Lists[0].BySpreadsheet;
+  const int comments = differences.Lists[1].BySpreadsheet + differences.Lists[2].BySpreadsheet;
+  if (ions + comments == 0) return {};
+  std::string text;
+  if (ions > 0) text = Counted(ions, ions == 1 ? "ion" : "ions");
+  if (ions > 0 && comments > 0) text += " and ";
+  if (comments > 0) text += Counted(comments, comments == 1 ? "comment" : "comments");
+  return text + (ions + comments == 1 ? " looks" : " look") + " changed by a spreadsheet.";
+}

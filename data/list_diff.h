@@ -1,0 +1,56 @@
+// The differences between two versions of the three lists, entry by entry,
+// told as a teacher reads them: what was added, removed and changed in each
+// list, and which changes look like a spreadsheet's doing.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/club_file.h"
+#include "data/club_walker.h"
+
+/// One line of the differences. Texts are CP437, as the lists hold them
+/// (the arrow is CP437's).
+struct TListChange {
+  enum TKind : uint8_t { Added, Removed, Changed, HeadChanged, Reordered };
+  TKind Kind = Changed;
+  /// "Lead Pb 2+", "Lead Pb 2+ → 4+", "\"007\" → \"7\"", "limit 60 → 70".
+  std::string Text;
+  /// The new text looks like a spreadsheet's conversion of the old.
+  bool BySpreadsheet = false;
+};
+
+struct TListDifferences {
+  std::vector<TListChange> Changes;
+  int Added = 0, Removed = 0, Changed = 0;
+  int BySpreadsheet = 0;
+};
+
+struct TClubDifferences {
+  std::array<TListDifferences, 3> Lists;
+
+  bool Equal() const;
+  const TListDifferences& Of(TClubList list) const { return Lists[static_cast<size_t>(list)]; }
+};
+
+/// The differences from `before` to `after`. Ions are matched by name,
+/// comments by their text; an equal name or text that comes twice is
+/// matched occurrence by occurrence. A removed comment and an added one
+/// whose text looks like a spreadsheet's conversion of it are told as one
+/// change. The lists' heads (limit, delta, duplicates) are compared where
+/// `compareHeads` says both sides give them; a list holding the same
+/// entries in another order is told so.
+TClubDifferences DiffClubLists(const TClubData& before, const TClubData& after,
+                               const std::array<bool, 3>& compareHeads);
+
+/// The differences as lines to show (CP437): for each list its name and a
+/// count, or "no change", then a line per change ("  ~ Lead Pb 2+ → 4+");
+/// the last line, when there are any, counts the entries that look changed
+/// by a spreadsheet ("3 comments look changed by a spreadsheet.").
+std::vector<std::string> DifferenceLines(const TClubDifferences& differences);
+
+/// "3 comments look changed by a spreadsheet." or "1 ion and 2 comments
+/// look …"; empty when none does.
+std::string SpreadsheetSummary(const TClubDifferences& differences);

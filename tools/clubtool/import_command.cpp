@@ -1,0 +1,175 @@
+// The import command: read, compare, ask, save through the held file.
+#include "tools/clubtool/import_command.h"
+
+#include <algorithm>
+#include <istream>
+#include <ostream>
+
+#include "data/club_file.h"
+#include "data/list_diff.h"
+#include "tools/clubtool/diff_command.h"
+#include "tools/clubtool/lists_file.h"
+
+namespace {
+
+constexpr const char* kUsageLine = "Usage: clubtool import [--yes | --dry-run] LISTS CLUB.DTA\n";
+constexpr const char* kNothingWritten = " Nothing was written.";
+
+struct TImportRequest {
+  std::string Lists, DataFile;
+  bool Yes = false, DryRun = false;
+};
+
+bool ParseWords(const std::vector<std::string>& words, TImportRequest& request) {
+  std::vector<std::string> paths;
+  for (const std::string& word : words) {
+    if (word == "--yes" || word == "-y") {
+      request.Yes = true;
+    } else if (word == "--dry-run" || word == "-n") {
+      request.DryRun = true;
+    } else if (word.starts_with("-") && word.size() > 1) {
+      return false;
+    } else {
+      paths.push_back(word);
+    }
+  }
+  if (paths.size() != 2 || (request.Yes && request.DryRun)) return false;
+  request.Lists = paths[0];
+  request.DataFile = paths[1];
+  return true;
+}
+
+// Where a description leaves a list's head out (a CSV table always does),
+// the file's own limit, delta and duplicates stay, the limit raised to the
+// count when the new list is longer.
+template <class List>
+void KeepHead(const List& old, List& now) {
+  now.Limit = static_cast<int16_t>(std::max<int>(old.Limit, now.Count()));
+  now.Delta = old.Delta;
+  now.Duplicates = old.Duplicates;
+}
+
+void KeepHeads(const TClubData& old, const std::array<bool, 3>& given, TClubData& now) {
+  if (!given[0]) KeepHead(*old.Ions, *now.Ions);
+  if (!given[1]) KeepHead(*old.FirstComments, *now.FirstComments);
+  if (!given[2]) KeepHead(*old.SecondComments, *now.SecondComments);
+}
+
+// The answer to the question: only "y" or "yes" writes.
+bool AnswersYes(std::istream& in) {
+  std::string answer;
+  if (!std::getline(in, answer)) return false;
+  std::transform(answer.begin(), answer.end(), answer.begin(), [](char c) {
+    return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  });
+  return answer == "y" || answer == "yes";
+}
+
+std::string SavedLine(const std::string& name, const TClubData& lists) {
+  const int ions = lists.Ions->Count();
+  return name + " saved: " + std::to_string(ions) + (ions == 1 ? " ion, " : " ions, ") +
+         std::to_string(lists.FirstComments->Count()) + " and " +
+         std::to_string(lists.SecondComments->Count()) + " comments.";
+}
+
+class TImport {
+ public:
+  TImport(const TImportRequest& request, TImportConsole console)
+      : request_(request), console_(console) {}
+
+  int Run() {
+    TClubFromJson lists = ListsFromDescription(request_.Lists);
+    if (!lists.Data) return Fail(lists.Error);
+    WriteReadingNotes(console_.Err, request_.Lists, lists);
+    if (int code = OpenDataFile()) return code;
+    TClubReadResult old = file_.Read(TListOrder::AsStored);
+    if (!old.Ok()) return Fail(old.Error);
+    KeepHeads(*old.Data, lists.HeadGiven, *lists.Data);
+    const TClubDifferences differences = DiffClubLists(*old.Data, *lists.Data, {true, true, true});
+    WriteDifferences(console_.Out, differences);
+    if (differences.Equal()) {
+      console_.Out << file_.ShownName() << " holds these lists already; nothing was written.\n";
+      return 0;
+    }
+    if (request_.DryRun) {
+      console_.Out << "Nothing was written (--dry-run).\n";
+      return 0;
+    }
+    if (!request_.Yes && !Confirmed(SpreadsheetSummary(differences))) return 1;
+    return Save(*lists.Data);
+  }
+
+ private:
+  int Fail(const std::string& reason) {
+    console_.Err << "clubtool: " << reason << "\n";
+    return 1;
+  }
+
+  // The file held and locked as the editor holds it; one with an
+  // interrupted save, or open in an editor, is left alone.
+  int OpenDataFile() {
+    const std::string& path = request_.DataFile;
+    if (std::string error = file_.Open(path, path); !error.empty()) return Fail(error);
+    std::string ignored;
+    const bool interrupted = file_.HasInterruptedSave(ignored);
+    if (!ignored.empty()) console_.Err << "clubtool: " << ignored << "\n";
+    if (interrupted) {
+      return Fail(path + " has an interrupted save; open it in clubed or run `clubtool recover " +
+                  path + "` to complete it." + kNothingWritten);
+    }
+    if (file_.Lock() == TLockState::HeldByAnother) {
+      return Fail(path +
+                  " is open in clubed; its Ok would write over the import. Leave the "
+                  "editor, then import again." +
+                  kNothingWritten);
+    }
+    return 0;
+  }
+
+  bool Confirmed(const std::string& spreadsheetSummary) {
+    if (!console_.InIsTerminal) {
+      Fail(
+          "there is no terminal to ask on: give --yes to write the changes, or --dry-run to "
+          "only show them." +
+          std::string(kNothingWritten));
+      return false;
+    }
+    if (!spreadsheetSummary.empty()) console_.Out << spreadsheetSummary << " ";
+    console_.Out << "Write these changes into " << file_.ShownName() << "? (y/N) " << std::flush;
+    if (AnswersYes(console_.In)) return true;
+    console_.Out << "Nothing was written.\n";
+    return false;
+  }
+
+  int Save(const TClubData& lists) {
+    // The question may have waited a long time: the lists compared must
+    // still be the ones on disk.
+    if (file_.ChangedOnDisk()) {
+      return Fail(file_.ShownName() +
+                  " was changed by another program since it was read; import again to see the "
+                  "differences from what it holds now." +
+                  kNothingWritten);
+    }
+    const TClubSaveResult result =
+        file_.Save(lists.Ions.get(), lists.FirstComments.get(), lists.SecondComments.get());
+    if (!result.Ok()) return Fail(result.Error);
+    if (!result.Warning.empty()) console_.Err << "clubtool: " << result.Warning << "\n";
+    console_.Out << SavedLine(file_.ShownName(), lists) << "\n";
+    return 0;
+  }
+
+  const TImportRequest& request_;
+  TImportConsole console_;
+  TClubFile file_;
+};
+
+}  // namespace
+
+int ImportCommand(const std::vector<std::string>& words, TImportConsole console) {
+  TImportRequest request;
+  if (!ParseWords(words, request)) {
+    console.Err << kUsageLine;
+    return 2;
+  }
+  return TImport(request, console).Run();
+}

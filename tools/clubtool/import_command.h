@@ -1,0 +1,26 @@
+// clubtool import LISTS CLUB.DTA: the three lists of an existing data file
+// replaced by those of a CSV table or a JSON object, every change shown
+// first, and saved the way the editor's Ok saves.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+struct TImportConsole {
+  std::istream& In;
+  std::ostream& Out;
+  std::ostream& Err;
+  /// Whether `In` is a terminal that a question can be asked on.
+  bool InIsTerminal = false;
+};
+
+/// Runs `import [--yes | --dry-run] LISTS CLUB.DTA` with the words after
+/// the command. Prints the differences; with --dry-run stops there, with
+/// --yes writes, else asks (y/N) on a terminal and refuses to write
+/// without one. The file is held and locked throughout, and nothing is
+/// written over a change made on disk since it was read, or while another
+/// editor has it. Exit code 0 when the lists are in the file (or already
+/// were, or --dry-run), 1 when nothing was written for a reason told on
+/// Err, 2 for wrong usage.
+int ImportCommand(const std::vector<std::string>& words, TImportConsole console);

@@ -1,0 +1,97 @@
+// Reading the lists from whatever kind of file a command is given.
+#include "tools/clubtool/lists_file.h"
+
+#include <ostream>
+
+#include "data/club_file.h"
+#include "dos/file_io.h"
+#include "tools/clubtool/club_csv.h"
+
+namespace {
+
+// The whole of the file at `path` into `text`; else the reason, worded as
+// for the data file: every file that cannot be opened is told alike.
+std::string ReadWholeFile(const std::string& path, std::string& text) {
+  int handle = -1;
+  const TDosStatus opened = DosOpen(path, dosOpenRead, handle);
+  if (!opened.Ok()) return CannotOpenText(path, path, opened.Code);
+  TDosStatus status;
+  char block[4096];
+  for (size_t done = sizeof block; status.Ok() && done == sizeof block;) {
+    status = DosRead(handle, block, sizeof block, done);
+    text.append(block, done);
+  }
+  const TDosStatus closed = DosClose(handle);
+  if (status.Ok()) status = closed;
+  if (!status.Ok()) return "Could not read " + path + ": " + status.Message() + ".";
+  return {};
+}
+
+bool EndsWith(const std::string& path, std::string_view end) {
+  if (path.size() < end.size()) return false;
+  std::string last = path.substr(path.size() - end.size());
+  for (char& c : last) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return last == end;
+}
+
+TClubFromJson ListsFromText(const std::string& path, const std::string& text) {
+  TClubFromJson lists;
+  if (EndsWith(path, ".csv")) {
+    lists = ClubFromCsv(text);
+  } else {
+    lists = ClubFromJson(text);
+    if (lists.NotJson) return {nullptr, path + " is not valid JSON."};
+  }
+  if (!lists.Data) {
+    lists.Error = path + ": " + lists.Error;
+    if (!lists.Notice.empty()) lists.Error += " (" + lists.Notice + ")";
+    lists.Error += ".";
+  }
+  return lists;
+}
+
+bool StartsLikeJson(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t\r\n");
+  return first != std::string::npos && text[first] == '{';
+}
+
+// A data file read as the editor reads it, but in the stored order; one
+// with an interrupted save is not read (it holds part of two saves).
+TClubFromJson ListsFromDataFile(const std::string& path) {
+  TClubFile file;
+  if (std::string error = file.Open(path, path); !error.empty()) return {nullptr, error};
+  std::string ignored;
+  if (file.HasInterruptedSave(ignored)) {
+    return {nullptr, path +
+                         " has an interrupted save; open it in clubed or run `clubtool recover " +
+                         path + "` to complete it."};
+  }
+  TClubReadResult read = file.Read(TListOrder::AsStored);
+  if (!read.Ok()) return {nullptr, read.Error};
+  TClubFromJson lists{std::move(read.Data), {}};
+  if (!ignored.empty()) lists.Notice = ignored;
+  lists.HeadGiven = {true, true, true};
+  return lists;
+}
+
+}  // namespace
+
+TClubFromJson ListsFromDescription(const std::string& path) {
+  std::string text;
+  if (std::string error = ReadWholeFile(path, text); !error.empty()) return {nullptr, error};
+  return ListsFromText(path, text);
+}
+
+TClubFromJson ListsFromAnyFile(const std::string& path) {
+  if (EndsWith(path, ".csv") || EndsWith(path, ".json")) return ListsFromDescription(path);
+  std::string text;
+  if (std::string error = ReadWholeFile(path, text); !error.empty()) return {nullptr, error};
+  if (StartsLikeJson(text)) return ListsFromText(path, text);
+  return ListsFromDataFile(path);
+}
+
+void WriteReadingNotes(std::ostream& err, const std::string& path, const TClubFromJson& lists) {
+  if (!lists.Notice.empty()) err << "clubtool: " << path << ": " << lists.Notice << ".\n";
+  for (const std::string& warning : lists.Warnings)
+    err << "clubtool: " << path << ": " << warning << "; it is kept.\n";
+}
