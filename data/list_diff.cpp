@@ -97,21 +97,22 @@ void Add(TListDifferences& list, TListChange::TKind kind, std::string text, bool
   list.Changes.push_back({kind, std::move(text), bySpreadsheet});
   if (kind == TListChange::Added) ++list.Added;
   if (kind == TListChange::Removed) ++list.Removed;
-  if (kind != TListChange::Added && kind != TListChange::Removed) ++list.Changed;
+  if (kind == TListChange::Changed || kind == TListChange::HeadChanged) ++list.Changed;
   if (bySpreadsheet) ++list.BySpreadsheet;
 }
 
 template <class List>
-void DiffHeads(const List& before, const List& after, TListDifferences& list) {
+void DiffHeads(const List& before, const List& after, const THeadFields& fields,
+               TListDifferences& list) {
   auto compare = [&list](const char* what, int old, int now) {
     if (old != now)
       Add(list, TListChange::HeadChanged,
           std::string(what) + " " + std::to_string(old) + std::string(kArrow) + std::to_string(now),
           false);
   };
-  compare("limit", before.Limit, after.Limit);
-  compare("delta", before.Delta, after.Delta);
-  compare("duplicates", before.Duplicates, after.Duplicates);
+  if (fields.Limit) compare("limit", before.Limit, after.Limit);
+  if (fields.Delta) compare("delta", before.Delta, after.Delta);
+  if (fields.Duplicates) compare("duplicates", before.Duplicates, after.Duplicates);
 }
 
 void DiffIons(const TIonCollection& beforeList, const TIonCollection& afterList,
@@ -183,6 +184,7 @@ std::string ListLine(size_t at, const TListDifferences& list) {
   if (list.Added > 0) parts.push_back(Counted(list.Added, "added"));
   if (list.Removed > 0) parts.push_back(Counted(list.Removed, "removed"));
   if (list.Changed > 0) parts.push_back(Counted(list.Changed, "changed"));
+  if (parts.empty()) return line + "the same entries in another order";
   for (size_t i = 0; i < parts.size(); ++i) line += (i ? ", " : "") + parts[i];
   return line;
 }
@@ -202,17 +204,17 @@ bool TClubDifferences::Equal() const {
 }
 
 TClubDifferences DiffClubLists(const TClubData& before, const TClubData& after,
-                               const std::array<bool, 3>& compareHeads) {
+                               const TClubHeadFields& compareHeads) {
   TClubDifferences differences;
   const TStringCollection* beforeComments[2] = {before.FirstComments.get(),
                                                 before.SecondComments.get()};
   const TStringCollection* afterComments[2] = {after.FirstComments.get(),
                                                after.SecondComments.get()};
-  if (compareHeads[0]) DiffHeads(*before.Ions, *after.Ions, differences.Lists[0]);
+  DiffHeads(*before.Ions, *after.Ions, compareHeads[0], differences.Lists[0]);
   DiffIons(*before.Ions, *after.Ions, differences.Lists[0]);
   for (size_t at = 1; at < 3; ++at) {
-    if (compareHeads[at])
-      DiffHeads(*beforeComments[at - 1], *afterComments[at - 1], differences.Lists[at]);
+    DiffHeads(*beforeComments[at - 1], *afterComments[at - 1], compareHeads[at],
+              differences.Lists[at]);
     DiffComments(*beforeComments[at - 1], *afterComments[at - 1], differences.Lists[at]);
   }
   return differences;

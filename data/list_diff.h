@@ -28,6 +28,18 @@ struct TListDifferences {
   int BySpreadsheet = 0;
 };
 
+/// Which fields of a list's head a description gives; the others are
+/// those of a new list, and say nothing of the file's.
+struct THeadFields {
+  bool Limit = false, Delta = false, Duplicates = false;
+  static THeadFields All() { return {true, true, true}; }
+  /// The fields that both give.
+  THeadFields Both(const THeadFields& other) const {
+    return {Limit && other.Limit, Delta && other.Delta, Duplicates && other.Duplicates};
+  }
+};
+using TClubHeadFields = std::array<THeadFields, 3>;
+
 struct TClubDifferences {
   std::array<TListDifferences, 3> Lists;
 
@@ -39,11 +51,11 @@ struct TClubDifferences {
 /// comments by their text; an equal name or text that comes twice is
 /// matched occurrence by occurrence. A removed comment and an added one
 /// whose text looks like a spreadsheet's conversion of it are told as one
-/// change. The lists' heads (limit, delta, duplicates) are compared where
-/// `compareHeads` says both sides give them; a list holding the same
-/// entries in another order is told so.
+/// change. The fields of the lists' heads (limit, delta, duplicates) that
+/// `compareHeads` names are compared; a list holding the same entries in
+/// another order is told so.
 TClubDifferences DiffClubLists(const TClubData& before, const TClubData& after,
-                               const std::array<bool, 3>& compareHeads);
+                               const TClubHeadFields& compareHeads);
 
 /// The differences as lines to show (CP437): for each list its name and a
 /// count, or "no change", then a line per change ("  ~ Lead Pb 2+ → 4+");

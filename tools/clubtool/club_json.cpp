@@ -138,7 +138,7 @@ std::string CheckCount(const json& object, const std::string& where, int64_t lim
 // items array.
 template <class List>
 std::string ReadHead(const json& object, const std::string& where, const TListDefaults& defaults,
-                     std::unique_ptr<List>& list, const json*& items, bool& given) {
+                     std::unique_ptr<List>& list, const json*& items, THeadFields& given) {
   if (!object.is_object()) return where + ": must be an object";
   if (std::string error =
           OnlyKeys(object, where, {"count", "limit", "delta", "duplicates", "items"});
@@ -157,7 +157,7 @@ std::string ReadHead(const json& object, const std::string& where, const TListDe
   if (!object.contains("items") || !object["items"].is_array())
     return where + ".items: must be an array";
   items = &object["items"];
-  given = object.contains("limit") || object.contains("delta") || object.contains("duplicates");
+  given = {object.contains("limit"), object.contains("delta"), object.contains("duplicates")};
   if (error = HeadFault(limit, delta, items->size()); !error.empty()) return where + ": " + error;
   if (error = CheckCount(object, where, limit, items->size()); !error.empty()) return error;
   list = std::make_unique<List>(static_cast<int16_t>(limit), static_cast<int16_t>(delta));
@@ -169,7 +169,7 @@ std::string ReadHead(const json& object, const std::string& where, const TListDe
 // its head was given.
 struct TListReading {
   std::vector<std::string>& Warnings;
-  bool HeadGiven = false;
+  THeadFields HeadGiven{};
 };
 
 std::string ReadComments(const json& object, const std::string& where,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/club_file.h"
+#include "data/list_diff.h"
 #include "tools/clubtool/club_outline.h"
 
 /// Prints {"ions": {...}, "first_comments": {...}, "second_comments":
@@ -46,9 +47,9 @@ struct [[nodiscard]] TClubFromJson {
   /// ("the file is not UTF-8; it was read as Windows-1252"), also when the
   /// lists were refused.
   std::string Notice{};
-  /// For each list: whether the description gave its head (limit, delta or
-  /// duplicates), or left it to the defaults of a new list.
-  std::array<bool, 3> HeadGiven{};
+  /// For each list: the fields of its head that the description gave; the
+  /// others are the defaults of a new list.
+  TClubHeadFields HeadGiven{};
 };
 
 /// The lists described by the JSON text `text`, as WriteClubJson writes

@@ -22,9 +22,9 @@ int DiffCommand(const std::string& before, const std::string& after, std::ostrea
     WriteReadingNotes(err, *paths[k], lists[k]);
   }
   // A head is compared only where both files give it: a CSV table has none.
-  std::array<bool, 3> compareHeads{};
+  TClubHeadFields compareHeads{};
   for (size_t at = 0; at < compareHeads.size(); ++at)
-    compareHeads[at] = lists[0].HeadGiven[at] && lists[1].HeadGiven[at];
+    compareHeads[at] = lists[0].HeadGiven[at].Both(lists[1].HeadGiven[at]);
   const TClubDifferences differences = DiffClubLists(*lists[0].Data, *lists[1].Data, compareHeads);
   WriteDifferences(out, differences);
   return differences.Equal() ? 0 : 1;

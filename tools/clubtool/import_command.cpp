@@ -39,20 +39,21 @@ bool ParseWords(const std::vector<std::string>& words, TImportRequest& request) 
   return true;
 }
 
-// Where a description leaves a list's head out (a CSV table always does),
-// the file's own limit, delta and duplicates stay, the limit raised to the
-// count when the new list is longer.
+// What a description leaves out of a list's head (a CSV table all of it)
+// stays as the file has it: the limit raised to the count when the new
+// list is longer, and the duplicates only where the new list has no two
+// equal entries, which its reading checked against the default.
 template <class List>
-void KeepHead(const List& old, List& now) {
-  now.Limit = static_cast<int16_t>(std::max<int>(old.Limit, now.Count()));
-  now.Delta = old.Delta;
-  now.Duplicates = old.Duplicates;
+void KeepHead(const List& old, const THeadFields& given, List& now) {
+  if (!given.Limit) now.Limit = static_cast<int16_t>(std::max<int>(old.Limit, now.Count()));
+  if (!given.Delta) now.Delta = old.Delta;
+  if (!given.Duplicates) now.Duplicates = old.Duplicates;
 }
 
-void KeepHeads(const TClubData& old, const std::array<bool, 3>& given, TClubData& now) {
-  if (!given[0]) KeepHead(*old.Ions, *now.Ions);
-  if (!given[1]) KeepHead(*old.FirstComments, *now.FirstComments);
-  if (!given[2]) KeepHead(*old.SecondComments, *now.SecondComments);
+void KeepHeads(const TClubData& old, const TClubHeadFields& given, TClubData& now) {
+  KeepHead(*old.Ions, given[0], *now.Ions);
+  KeepHead(*old.FirstComments, given[1], *now.FirstComments);
+  KeepHead(*old.SecondComments, given[2], *now.SecondComments);
 }
 
 // The answer to the question: only "y" or "yes" writes.
@@ -85,7 +86,8 @@ class TImport {
     TClubReadResult old = file_.Read(TListOrder::AsStored);
     if (!old.Ok()) return Fail(old.Error);
     KeepHeads(*old.Data, lists.HeadGiven, *lists.Data);
-    const TClubDifferences differences = DiffClubLists(*old.Data, *lists.Data, {true, true, true});
+    const TClubDifferences differences = DiffClubLists(
+        *old.Data, *lists.Data, {THeadFields::All(), THeadFields::All(), THeadFields::All()});
     WriteDifferences(console_.Out, differences);
     if (differences.Equal()) {
       console_.Out << file_.ShownName() << " holds these lists already; nothing was written.\n";

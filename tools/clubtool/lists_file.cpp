@@ -70,7 +70,7 @@ TClubFromJson ListsFromDataFile(const std::string& path) {
   if (!read.Ok()) return {nullptr, read.Error};
   TClubFromJson lists{std::move(read.Data), {}};
   if (!ignored.empty()) lists.Notice = ignored;
-  lists.HeadGiven = {true, true, true};
+  lists.HeadGiven.fill(THeadFields::All());
   return lists;
 }
 
