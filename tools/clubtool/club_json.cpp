@@ -187,9 +187,9 @@ std::string ReadComments(const json& object, const std::string& where,
     std::string text;
     if (std::string error = ToCp437((*items)[i].get<std::string>(), path, text); !error.empty())
       return error;
-    if (std::string error = seen.Add(text, path); !error.empty()) return path + ": " + error;
+    if (std::string error = seen.Add(text, path); !error.empty()) return Placed(path, error);
     if (std::string warning = CommentWarning(text); !warning.empty())
-      reading.Warnings.push_back(path + ": " + warning);
+      reading.Warnings.push_back(Placed(path, warning));
     TInsertResult result = list->AtInsert(list->Count(), NewStr(text));
     if (!result.Added()) return path + ": " + std::string(result.Message());
   }
@@ -218,10 +218,10 @@ std::string ReadIons(const json& object, const std::string& where,
     if (error.empty()) error = StringField(item, path, "symbol", symbol);
     if (error.empty()) error = Integer(item, path, "valence", INT16_MIN, INT16_MAX, valence);
     if (error.empty()) error = Flag(item, path, flag);
-    if (error.empty() && !(error = seen.Add(name, path)).empty()) error = path + ": " + error;
+    if (error.empty() && !(error = seen.Add(name, path)).empty()) error = Placed(path, error);
     if (!error.empty()) return error;
     for (const std::string& warning : IonWarnings(name, symbol, static_cast<int>(valence)))
-      reading.Warnings.push_back(path + ": " + warning);
+      reading.Warnings.push_back(Placed(path, warning));
     auto ion = std::make_unique<TIon>(name, symbol, static_cast<int16_t>(valence), false);
     ion->Flag = flag;
     TInsertResult result = list->AtInsert(list->Count(), std::move(ion));

@@ -41,6 +41,13 @@ std::string TEntryNames::Add(std::string_view key, const std::string& place) {
          "), which takes no two equal " + what_ + "s";
 }
 
+std::string Placed(std::string_view place, std::string_view text) {
+  std::string placed;
+  placed.reserve(place.size() + 2 + text.size());
+  placed.append(place).append(": ").append(text);
+  return placed;
+}
+
 std::string HeadFault(long long limit, long long delta, size_t items) {
   if (limit < static_cast<long long>(items)) {
     return "the limit " + std::to_string(limit) + " is below the " + std::to_string(items) +

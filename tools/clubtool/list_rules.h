@@ -44,6 +44,9 @@ class TEntryNames {
   std::map<std::string, std::string, std::less<>> places_;
 };
 
+/// "PLACE: TEXT", as every reason and warning is told.
+std::string Placed(std::string_view place, std::string_view text);
+
 /// Empty, or why a list's head cannot stand: a limit below the number of
 /// items (the list would have to grow without saying so), or a negative
 /// delta.
