@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
@@ -467,6 +468,18 @@ TEST_F(ClubtoolTest, ACsvRowTheEditorWouldNotTakeIsKeptWithAWarning) {
               "clubtool: " + (dir / "again.csv") + ": row 2: " + c.warning + "; it is kept.\n");
     EXPECT_EQ(ReadFileBytes(dir / "again.dta"), c.bytes);
   }
+  // Thousands of slips would bury the first ones: past twenty, a count.
+  std::string table = "list,name,symbol,valence\n";
+  for (int i = 0; i < 25; ++i) table += "ions,Ion" + std::to_string(i) + ",X,0\n";
+  Put("lists.csv", table);
+  ::unlink((dir / "new.dta").c_str());
+  TRun many = Run("build " + (dir / "lists.csv") + " " + (dir / "new.dta"));
+  EXPECT_EQ(many.code, 0);
+  const std::string prefix = "clubtool: " + (dir / "lists.csv") + ": ";
+  EXPECT_EQ(std::count(many.err.begin(), many.err.end(), '\n'), 21);
+  EXPECT_TRUE(many.err.ends_with(prefix + "row 21: the valence 0 is outside 1 to 4; it is kept.\n" +
+                                 prefix + "and 5 more warnings like these.\n"))
+      << many.err;
 }
 
 // JSON is read by the rules CSV is: what no file of the editor holds is

@@ -18,5 +18,5 @@ TClubFromJson ListsFromDescription(const std::string& path);
 TClubFromJson ListsFromAnyFile(const std::string& path);
 
 /// Writes the notice and the warnings of a reading to `err`, each line
-/// "clubtool: PATH: ...".
+/// "clubtool: PATH: ..."; past the first 20 warnings, only their number.
 void WriteReadingNotes(std::ostream& err, const std::string& path, const TClubFromJson& lists);
