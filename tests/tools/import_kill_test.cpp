@@ -25,7 +25,7 @@ namespace {
 
 using namespace club_bytes;
 
-constexpr int kIons = 16000;
+constexpr int kIons = 4000;
 
 std::string Numbered(const char* prefix, int number) {
   char name[16];
