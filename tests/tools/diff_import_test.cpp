@@ -182,6 +182,28 @@ TEST_F(DiffImportTest, ImportTakesTheHeadsAJsonObjectGives) {
                                      StringList({"Try again.", "Try again."}, 10, 5, 1));
 }
 
+// A table has no duplicates of its own: its lists take equal names where
+// the file's lists do.
+TEST_F(DiffImportTest, ATablesListsTakeEqualNamesWhereTheFilesDo) {
+  const std::string csv = Put("lists.csv",
+                              "list,name,symbol,valence,flag\n"
+                              "ions,Tin,Sn,2,1\nions,Tin,Sn,4,1\n");
+  const std::string comments = StringList({}) + StringList({});
+  const std::string game = Put("CLUB.DTA", IonList({}, 10, 5, 1) + comments);
+  TClubtoolRun taken = Run("import --yes " + csv + " " + game);
+  EXPECT_EQ(taken.code, 0) << taken.err;
+  EXPECT_EQ(ReadFileBytes(game),
+            IonList({{"Tin", "Sn", 2, 1}, {"Tin", "Sn", 4, 1}}, 10, 5, 1) + comments);
+
+  const std::string single = Put("single.dta", IonList({}) + comments);
+  TClubtoolRun refused = Run("import --yes " + csv + " " + single);
+  EXPECT_EQ(refused.code, 1);
+  EXPECT_EQ(refused.err, "clubtool: " + csv +
+                             ": row 3: the name \"Tin\" is in the list already (row 2), which "
+                             "takes no two equal names.\n");
+  EXPECT_EQ(ReadFileBytes(single), IonList({}) + comments);
+}
+
 TEST_F(DiffImportTest, ImportRefusesAndLeavesTheFileAsItWas) {
   const std::string game = Put("CLUB.DTA", WorkedExample());
   const std::string csv = Put("lists.csv", kChangedCsv);

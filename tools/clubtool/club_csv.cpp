@@ -150,8 +150,14 @@ std::string OnlyColumns(const TFields& fields, const TCsvHeader& header,
 // rules every description is read by (list_rules.h).
 class TCsvReader {
  public:
-  TCsvReader(const TCsvHeader& header, TClubData& data, std::vector<std::string>& warnings)
-      : header_(header), data_(data), warnings_(warnings) {}
+  TCsvReader(const TCsvHeader& header, TClubData& data, const std::array<bool, 3>& duplicates,
+             std::vector<std::string>& warnings)
+      : header_(header),
+        data_(data),
+        warnings_(warnings),
+        ions_{duplicates[0], "name"},
+        first_{duplicates[1], "comment"},
+        second_{duplicates[2], "comment"} {}
 
   std::string ReadRow(const TFields& fields, int row) {
     row_ = row;
@@ -210,11 +216,7 @@ class TCsvReader {
   TClubData& data_;
   std::vector<std::string>& warnings_;
   int row_ = 0;
-  // A table gives no Duplicates: its lists are those of a new file, which
-  // take no two equal entries.
-  TEntryNames ions_{false, "name"};
-  TEntryNames first_{false, "comment"};
-  TEntryNames second_{false, "comment"};
+  TEntryNames ions_, first_, second_;
 };
 
 void WriteRow(TUtf8Out& out, std::initializer_list<std::string_view> fields) {
@@ -245,7 +247,7 @@ void TClubCsvPrinter::CommentRead(TClubList list, int, std::string_view text) {
   WriteRow(out_, {kListOf[static_cast<size_t>(list)], "", "", "", "", Cp437ToUtf8(text)});
 }
 
-TClubFromJson ClubFromCsv(std::string_view bytes) {
+TClubFromJson ClubFromCsv(std::string_view bytes, const std::array<bool, 3>& duplicates) {
   auto data = std::make_unique<TClubData>();
   data->Ions = std::make_unique<TIonCollection>(kIonListDefaults.Limit, kIonListDefaults.Delta);
   data->FirstComments =
@@ -265,7 +267,10 @@ TClubFromJson ClubFromCsv(std::string_view bytes) {
     return lists;
   }
   if (error.empty()) error = ReadHeader(fields, header);
-  TCsvReader reader(header, *data, lists.Warnings);
+  data->Ions->Duplicates = duplicates[0] ? 1 : 0;
+  data->FirstComments->Duplicates = duplicates[1] ? 1 : 0;
+  data->SecondComments->Duplicates = duplicates[2] ? 1 : 0;
+  TCsvReader reader(header, *data, duplicates, lists.Warnings);
   while (error.empty() && records.Next(fields, error)) {
     if (error.empty() && !IsEmptyRow(fields)) error = reader.ReadRow(fields, records.Row());
   }

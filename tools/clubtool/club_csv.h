@@ -3,6 +3,7 @@
 // its "list" column says which list it belongs to.
 #pragma once
 
+#include <array>
 #include <iosfwd>
 #include <string_view>
 
@@ -39,4 +40,6 @@ class TClubCsvPrinter final : public TClubPrinter {
 /// other than 0 or 1, a second entry of a list with the same name or text,
 /// a field in no named column. What the file can hold but the editor's
 /// boxes would not take is kept, with a warning by row (list_rules.h).
-TClubFromJson ClubFromCsv(std::string_view bytes);
+/// A table gives no Duplicates: its lists take no two equal entries unless
+/// `duplicates` says which do (those of the file it is to go into).
+TClubFromJson ClubFromCsv(std::string_view bytes, const std::array<bool, 3>& duplicates = {});

@@ -79,12 +79,16 @@ class TImport {
       : request_(request), console_(console) {}
 
   int Run() {
-    TClubFromJson lists = ListsFromDescription(request_.Lists);
-    if (!lists.Data) return Fail(lists.Error);
-    WriteReadingNotes(console_.Err, request_.Lists, lists);
     if (int code = OpenDataFile()) return code;
     TClubReadResult old = file_.Read(TListOrder::AsStored);
     if (!old.Ok()) return Fail(old.Error);
+    // A table's lists take equal entries where the file's do.
+    const std::array<bool, 3> duplicates = {old.Data->Ions->Duplicates != 0,
+                                            old.Data->FirstComments->Duplicates != 0,
+                                            old.Data->SecondComments->Duplicates != 0};
+    TClubFromJson lists = ListsFromDescription(request_.Lists, duplicates);
+    if (!lists.Data) return Fail(lists.Error);
+    WriteReadingNotes(console_.Err, request_.Lists, lists);
     KeepHeads(*old.Data, lists.HeadGiven, *lists.Data);
     const TClubDifferences differences = DiffClubLists(
         *old.Data, *lists.Data, {THeadFields::All(), THeadFields::All(), THeadFields::All()});
@@ -136,10 +140,12 @@ class TImport {
           std::string(kNothingWritten));
       return false;
     }
-    if (!spreadsheetSummary.empty()) console_.Out << spreadsheetSummary << " ";
-    console_.Out << "Write these changes into " << file_.ShownName() << "? (y/N) " << std::flush;
+    // The question goes where questions go, beside the reasons: the
+    // differences may be going into a file.
+    if (!spreadsheetSummary.empty()) console_.Err << spreadsheetSummary << " ";
+    console_.Err << "Write these changes into " << file_.ShownName() << "? (y/N) " << std::flush;
     if (AnswersYes(console_.In)) return true;
-    console_.Out << "Nothing was written.\n";
+    console_.Err << "Nothing was written.\n";
     return false;
   }
 

@@ -39,10 +39,11 @@ bool EndsWith(const std::string& path, std::string_view end) {
   return last == end;
 }
 
-TClubFromJson ListsFromText(const std::string& path, const std::string& text) {
+TClubFromJson ListsFromText(const std::string& path, const std::string& text,
+                            const std::array<bool, 3>& duplicates = {}) {
   TClubFromJson lists;
   if (EndsWith(path, ".csv")) {
-    lists = ClubFromCsv(text);
+    lists = ClubFromCsv(text, duplicates);
   } else {
     lists = ClubFromJson(text);
     if (lists.NotJson) return {nullptr, path + " is not valid JSON."};
@@ -81,10 +82,10 @@ TClubFromJson ListsFromDataFile(const std::string& path) {
 
 }  // namespace
 
-TClubFromJson ListsFromDescription(const std::string& path) {
+TClubFromJson ListsFromDescription(const std::string& path, const std::array<bool, 3>& duplicates) {
   std::string text;
   if (std::string error = ReadWholeFile(path, text); !error.empty()) return {nullptr, error};
-  return ListsFromText(path, text);
+  return ListsFromText(path, text, duplicates);
 }
 
 TClubFromJson ListsFromAnyFile(const std::string& path) {

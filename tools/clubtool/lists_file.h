@@ -2,14 +2,17 @@
 // object, or a data file itself, read by the same rules whichever it is.
 #pragma once
 
+#include <array>
 #include <iosfwd>
 #include <string>
 
 #include "tools/clubtool/club_json.h"
 
 /// The lists of the CSV table (a name ending in .csv) or else the JSON
-/// object at `path`. The error names the file.
-TClubFromJson ListsFromDescription(const std::string& path);
+/// object at `path`; `duplicates` says which lists of a table take equal
+/// entries (ClubFromCsv). The error names the file.
+TClubFromJson ListsFromDescription(const std::string& path,
+                                   const std::array<bool, 3>& duplicates = {});
 
 /// The lists of any file at `path`: a CSV table or a JSON object as
 /// ListsFromDescription reads them (a name ending in .csv or .json, or a
