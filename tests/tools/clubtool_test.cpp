@@ -347,6 +347,31 @@ TEST_F(ClubtoolTest, CsvThenBuildGivesBackTheSameItems) {
                 StringList({"Well \"done\"!", " spaced "}, 20, 5) + StringList({}, 20, 5));
 }
 
+// Every byte value, in texts with and without a quote, a comma or a blank at
+// either end, comes back from the table as it was.
+TEST_F(ClubtoolTest, CsvThenBuildGivesBackEveryByte) {
+  std::vector<std::string> chunks;
+  for (int start = 0; start < 256; start += 32) {
+    std::string chunk;
+    for (int b = start; b < start + 32; ++b) chunk.push_back(static_cast<char>(b));
+    chunks.push_back(chunk);
+  }
+  chunks.push_back("\"");
+  chunks.push_back(" x,y ");
+  const std::string bytes = IonList({{"\"Na\"", " Na", 1, 1}, {"K,", "K ", 1, 0}}, 60, 10) +
+                            StringList(chunks, 20, 5) + StringList({}, 20, 5);
+  TRun csv = Run("csv " + Put("in.dta", bytes));
+  ASSERT_EQ(csv.code, 0) << csv.err;
+  EXPECT_NE(csv.out.find("ions,\"\"\"Na\"\"\",\" Na\",1,1,\r\nions,\"K,\",\"K \",1,0,\r\n"),
+            std::string::npos)
+      << csv.out;
+  Put("lists.csv", csv.out);
+  TRun build = Run("build " + (dir / "lists.csv") + " " + (dir / "out.dta"));
+  ASSERT_EQ(build.code, 0) << build.err;
+  EXPECT_EQ(build.err, "");
+  EXPECT_EQ(ReadFileBytes(dir / "out.dta"), bytes);
+}
+
 // As spreadsheets save a table: a byte-order mark, CRLF or LF, columns in
 // their own order and letter case, quoted fields, empty rows.
 TEST_F(ClubtoolTest, BuildReadsCsvAsSpreadsheetsSaveIt) {

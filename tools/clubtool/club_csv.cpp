@@ -229,6 +229,36 @@ void WriteRow(TUtf8Out& out, std::initializer_list<std::string_view> fields) {
   out << "\r\n";
 }
 
+// A text of the file (CP437) as a CSV field, straight into the output: the
+// rule of CsvField, told from the CP437 bytes, since no byte but the comma,
+// the quote and the blank stands for a character that needs quoting (line
+// breaks are shown as their CP437 glyphs).
+bool NeedsQuotes(std::string_view bytes) {
+  if (bytes.empty()) return false;
+  // One pass without branches, which the compiler does many bytes at a
+  // time: a search for each of the two characters in turn took longer
+  // than all the rest of the printing.
+  bool special = bytes.front() == ' ' || bytes.back() == ' ';
+  for (char c : bytes) special |= (c == ',') | (c == '"');
+  return special;
+}
+
+void WriteTextField(TUtf8Out& out, std::string_view bytes) {
+  const bool quote = NeedsQuotes(bytes);
+  if (!quote) {
+    out.Cp437(bytes);
+    return;
+  }
+  out << "\"";
+  for (size_t quoteAt; (quoteAt = bytes.find('"')) != std::string_view::npos;) {
+    out.Cp437(bytes.substr(0, quoteAt));
+    out << "\"\"";
+    bytes.remove_prefix(quoteAt + 1);
+  }
+  out.Cp437(bytes);
+  out << "\"";
+}
+
 constexpr std::string_view kListOf[3] = {kIonList, kFirstList, kSecondList};
 
 }  // namespace
@@ -238,13 +268,20 @@ TClubCsvPrinter::TClubCsvPrinter(std::ostream& out) : TClubPrinter(out) {
                   kColumnNames[kValence], kColumnNames[kFlag], kColumnNames[kComment]});
 }
 
+// Each row goes field by field into the output buffer, with no text made
+// on the way: the lists may hold tens of thousands of rows.
 void TClubCsvPrinter::IonRead(int, const TIonRecord& ion) {
-  WriteRow(out_, {kIonList, Cp437ToUtf8(ion.Name), Cp437ToUtf8(ion.Symbol),
-                  std::to_string(ion.Valence), std::to_string(ion.Flag), ""});
+  out_ << kIonList << ",";
+  WriteTextField(out_, ion.Name);
+  out_ << ",";
+  WriteTextField(out_, ion.Symbol);
+  out_ << "," << int64_t{ion.Valence} << "," << int64_t{ion.Flag} << ",\r\n";
 }
 
 void TClubCsvPrinter::CommentRead(TClubList list, int, std::string_view text) {
-  WriteRow(out_, {kListOf[static_cast<size_t>(list)], "", "", "", "", Cp437ToUtf8(text)});
+  out_ << kListOf[static_cast<size_t>(list)] << ",,,,,";
+  WriteTextField(out_, text);
+  out_ << "\r\n";
 }
 
 TClubFromJson ClubFromCsv(std::string_view bytes, const std::array<bool, 3>& duplicates) {
