@@ -1,8 +1,8 @@
 // Matching two versions of the lists entry by entry.
 #include "data/list_diff.h"
 
-#include <map>
 #include <string_view>
+#include <unordered_map>
 
 #include "data/ion_reference.h"
 #include "data/spreadsheet_change.h"
@@ -67,7 +67,7 @@ std::string Quoted(std::string_view text) {
 template <class Entry, class KeyOf>
 std::vector<int> MatchByKey(const std::vector<Entry>& before, const std::vector<Entry>& after,
                             KeyOf keyOf, std::vector<bool>& matched) {
-  std::map<std::string_view, std::vector<int>> places;
+  std::unordered_map<std::string_view, std::vector<int>> places;
   for (int i = static_cast<int>(before.size()) - 1; i >= 0; --i)
     places[keyOf(before[static_cast<size_t>(i)])].push_back(i);
   std::vector<int> match(after.size(), -1);

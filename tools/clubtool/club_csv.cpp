@@ -6,6 +6,7 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <ostream>
 #include <vector>
@@ -102,21 +103,37 @@ std::string CodeName(char32_t code) {
 // `utf8` as the file's CP437 bytes in `out`, every character kept exactly
 // (controls such as tab and line breaks have no place), at most as many as
 // the file holds; else why not, naming the field as `what`.
+// Whether every byte of `text` is printable ASCII, which CP437 holds as the
+// same byte: most texts are, and are then taken as they are.
+bool IsPrintableAscii(std::string_view text) {
+  bool printable = true;
+  for (char c : text) printable &= c >= 0x20 && c < 0x7F;
+  return printable;
+}
+
+// `utf8` as the file's CP437 bytes in `out`, every character kept exactly
+// (controls such as tab and line breaks have no place), at most as many as
+// the file holds; else why not, naming the field as `what`.
 std::string StoredText(const std::string& utf8, std::string_view what, std::string& out) {
-  const std::string quoted = std::string(what) + " \"" + utf8 + "\"";
-  out.clear();
-  for (size_t i = 0; i < utf8.size();) {
-    const std::optional<TUtf8Char> ch = DecodeUtf8At(utf8, i);
-    if (!ch) return "the " + std::string(what) + " is not valid UTF-8";
-    const std::optional<uint8_t> byte = UnicodeToCp437(ch->Code);
-    if (!byte)
-      return "the " + quoted + " holds " + CodeName(ch->Code) +
-             ", a character that CLUB.DTA cannot hold";
-    out.push_back(static_cast<char>(*byte));
-    i += ch->Length;
+  const auto quoted = [&] { return std::string(what) + " \"" + utf8 + "\""; };
+  if (IsPrintableAscii(utf8)) {
+    out = utf8;
+  } else {
+    out.clear();
+    for (size_t i = 0; i < utf8.size();) {
+      const std::optional<TUtf8Char> ch = DecodeUtf8At(utf8, i);
+      if (!ch) return "the " + std::string(what) + " is not valid UTF-8";
+      const std::optional<uint8_t> byte = UnicodeToCp437(ch->Code);
+      if (!byte)
+        return "the " + quoted() + " holds " + CodeName(ch->Code) +
+               ", a character that CLUB.DTA cannot hold";
+      out.push_back(static_cast<char>(*byte));
+      i += ch->Length;
+    }
   }
   if (out.size() > TStr::kMaxLength)
-    return "the " + quoted + " is longer than " + std::to_string(TStr::kMaxLength) + " characters";
+    return "the " + quoted() + " is longer than " + std::to_string(TStr::kMaxLength) +
+           " characters";
   return {};
 }
 
@@ -151,7 +168,7 @@ std::string OnlyColumns(const TFields& fields, const TCsvHeader& header,
 class TCsvReader {
  public:
   TCsvReader(const TCsvHeader& header, TClubData& data, const std::array<bool, 3>& duplicates,
-             std::vector<std::string>& warnings)
+             TReadingWarnings& warnings)
       : header_(header),
         data_(data),
         warnings_(warnings),
@@ -172,9 +189,6 @@ class TCsvReader {
 
  private:
   std::string Place() const { return "row " + std::to_string(row_); }
-  void Warn(const std::string& warning) {
-    if (!warning.empty()) warnings_.push_back(Place() + ": " + warning);
-  }
 
   std::string ReadIonRow(const TFields& fields) {
     if (std::string error = OnlyColumns(fields, header_, {kComment}, kIonList); !error.empty())
@@ -191,7 +205,7 @@ class TCsvReader {
       error = WholeNumber(flagField, "flag", 0, 1, flag);
     if (error.empty()) error = ions_.Add(name, Place());
     if (!error.empty()) return error;
-    for (const std::string& warning : IonWarnings(name, symbol, valence)) Warn(warning);
+    WarnOfIon(warnings_, Place(), name, symbol, valence);
     TInsertResult result = data_.Ions->AtInsert(
         data_.Ions->Count(),
         std::make_unique<TIon>(name, symbol, static_cast<int16_t>(valence), flag == 1));
@@ -207,14 +221,14 @@ class TCsvReader {
     std::string error = StoredText(Field(fields, header_, kComment), "comment", text);
     if (error.empty()) error = seen.Add(text, Place());
     if (!error.empty()) return error;
-    Warn(CommentWarning(text));
+    WarnOfComment(warnings_, Place(), text);
     TInsertResult result = comments.AtInsert(comments.Count(), NewStr(text));
     return result.Added() ? std::string() : std::string(result.Message());
   }
 
   const TCsvHeader& header_;
   TClubData& data_;
-  std::vector<std::string>& warnings_;
+  TReadingWarnings& warnings_;
   int row_ = 0;
   TEntryNames ions_, first_, second_;
 };
@@ -233,14 +247,30 @@ void WriteRow(TUtf8Out& out, std::initializer_list<std::string_view> fields) {
 // rule of CsvField, told from the CP437 bytes, since no byte but the comma,
 // the quote and the blank stands for a character that needs quoting (line
 // breaks are shown as their CP437 glyphs).
+// Sixteen bytes at once, in the compilers' portable vector type: a search
+// for each of the two characters in turn took longer than all the rest of
+// the printing.
+using TBytes16 = unsigned char __attribute__((vector_size(16)));
+
+bool HoldsCommaOrQuote(std::string_view bytes) {
+  TBytes16 found{};
+  size_t at = 0;
+  for (; at + 16 <= bytes.size(); at += 16) {
+    TBytes16 v;
+    std::memcpy(&v, bytes.data() + at, 16);
+    found |= reinterpret_cast<TBytes16>((v == ',') | (v == '"'));
+  }
+  uint64_t halves[2];
+  std::memcpy(halves, &found, sizeof halves);
+  if ((halves[0] | halves[1]) != 0) return true;
+  for (; at < bytes.size(); ++at)
+    if (bytes[at] == ',' || bytes[at] == '"') return true;
+  return false;
+}
+
 bool NeedsQuotes(std::string_view bytes) {
   if (bytes.empty()) return false;
-  // One pass without branches, which the compiler does many bytes at a
-  // time: a search for each of the two characters in turn took longer
-  // than all the rest of the printing.
-  bool special = bytes.front() == ' ' || bytes.back() == ' ';
-  for (char c : bytes) special |= (c == ',') | (c == '"');
-  return special;
+  return bytes.front() == ' ' || bytes.back() == ' ' || HoldsCommaOrQuote(bytes);
 }
 
 void WriteTextField(TUtf8Out& out, std::string_view bytes) {

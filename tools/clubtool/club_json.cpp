@@ -168,7 +168,7 @@ std::string ReadHead(const json& object, const std::string& where, const TListDe
 // What a list's reading gives besides the list: its warnings, and whether
 // its head was given.
 struct TListReading {
-  std::vector<std::string>& Warnings;
+  TReadingWarnings& Warnings;
   THeadFields HeadGiven{};
 };
 
@@ -188,8 +188,7 @@ std::string ReadComments(const json& object, const std::string& where,
     if (std::string error = ToCp437((*items)[i].get<std::string>(), path, text); !error.empty())
       return error;
     if (std::string error = seen.Add(text, path); !error.empty()) return Placed(path, error);
-    if (std::string warning = CommentWarning(text); !warning.empty())
-      reading.Warnings.push_back(Placed(path, warning));
+    WarnOfComment(reading.Warnings, path, text);
     TInsertResult result = list->AtInsert(list->Count(), NewStr(text));
     if (!result.Added()) return path + ": " + std::string(result.Message());
   }
@@ -220,8 +219,7 @@ std::string ReadIons(const json& object, const std::string& where,
     if (error.empty()) error = Flag(item, path, flag);
     if (error.empty() && !(error = seen.Add(name, path)).empty()) error = Placed(path, error);
     if (!error.empty()) return error;
-    for (const std::string& warning : IonWarnings(name, symbol, static_cast<int>(valence)))
-      reading.Warnings.push_back(Placed(path, warning));
+    WarnOfIon(reading.Warnings, path, name, symbol, static_cast<int>(valence));
     auto ion = std::make_unique<TIon>(name, symbol, static_cast<int16_t>(valence), false);
     ion->Flag = flag;
     TInsertResult result = list->AtInsert(list->Count(), std::move(ion));

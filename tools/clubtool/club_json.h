@@ -12,6 +12,7 @@
 #include "data/club_file.h"
 #include "data/list_diff.h"
 #include "tools/clubtool/club_outline.h"
+#include "tools/clubtool/list_rules.h"
 
 /// Prints {"ions": {...}, "first_comments": {...}, "second_comments":
 /// {...}, "trailing_bytes": N} as the lists are walked; each list with
@@ -42,7 +43,7 @@ struct [[nodiscard]] TClubFromJson {
   bool NotJson = false;             // set when the text is no JSON at all
   /// What the lists hold that the editor's boxes would not take, each with
   /// its place ("row 4: the valence 0 is outside 1 to 4").
-  std::vector<std::string> Warnings{};
+  TReadingWarnings Warnings{};
   /// Empty, or how the text was read when that is not as given
   /// ("the file is not UTF-8; it was read as Windows-1252"), also when the
   /// lists were refused.

@@ -19,6 +19,10 @@ constexpr std::array<char16_t, 32> kWindows1252High = {
 
 bool IsUtf8(std::string_view text) {
   for (size_t i = 0; i < text.size();) {
+    if (static_cast<uint8_t>(text[i]) < 0x80) {  // most of a table is ASCII
+      ++i;
+      continue;
+    }
     const std::optional<TUtf8Char> ch = DecodeUtf8At(text, i);
     if (!ch) return false;
     i += ch->Length;

@@ -4,10 +4,15 @@
 #include <ostream>
 
 #include "tools/clubtool/lists_file.h"
-#include "tv/platform/cp437.h"
+#include "tools/clubtool/utf8_out.h"
 
 void WriteDifferences(std::ostream& out, const TClubDifferences& differences) {
-  for (const std::string& line : DifferenceLines(differences)) out << Cp437ToUtf8(line) << "\n";
+  TUtf8Out text(out);
+  for (const std::string& line : DifferenceLines(differences)) {
+    text.Cp437(line);
+    text << "\n";
+  }
+  text.Flush();
 }
 
 int DiffCommand(const std::string& before, const std::string& after, std::ostream& out,

@@ -16,21 +16,31 @@ std::string TooLong(std::string_view what, std::string_view bytes, size_t limit)
 
 }  // namespace
 
-std::vector<std::string> IonWarnings(std::string_view name, std::string_view symbol, int valence) {
-  std::vector<std::string> warnings;
-  if (name.empty()) warnings.emplace_back("the ion has no name");
-  if (symbol.empty()) warnings.emplace_back("the ion has no symbol");
-  if (valence < 1 || valence > 4)
-    warnings.push_back("the valence " + std::to_string(valence) + " is outside 1 to 4");
-  if (name.size() > kEditorNameLength) warnings.push_back(TooLong("name", name, kEditorNameLength));
-  if (symbol.size() > kEditorSymbolLength)
-    warnings.push_back(TooLong("symbol", symbol, kEditorSymbolLength));
-  return warnings;
+std::string Placed(std::string_view place, std::string_view text) {
+  std::string placed;
+  placed.reserve(place.size() + 2 + text.size());
+  placed.append(place).append(": ").append(text);
+  return placed;
 }
 
-std::string CommentWarning(std::string_view text) {
-  return text.size() > kEditorCommentLength ? TooLong("comment", text, kEditorCommentLength)
-                                            : std::string();
+void WarnOfIon(TReadingWarnings& warnings, std::string_view place, std::string_view name,
+               std::string_view symbol, int valence) {
+  if (name.empty()) warnings.Add([&] { return Placed(place, "the ion has no name"); });
+  if (symbol.empty()) warnings.Add([&] { return Placed(place, "the ion has no symbol"); });
+  if (valence < 1 || valence > 4) {
+    warnings.Add([&] {
+      return Placed(place, "the valence " + std::to_string(valence) + " is outside 1 to 4");
+    });
+  }
+  if (name.size() > kEditorNameLength)
+    warnings.Add([&] { return Placed(place, TooLong("name", name, kEditorNameLength)); });
+  if (symbol.size() > kEditorSymbolLength)
+    warnings.Add([&] { return Placed(place, TooLong("symbol", symbol, kEditorSymbolLength)); });
+}
+
+void WarnOfComment(TReadingWarnings& warnings, std::string_view place, std::string_view text) {
+  if (text.size() > kEditorCommentLength)
+    warnings.Add([&] { return Placed(place, TooLong("comment", text, kEditorCommentLength)); });
 }
 
 std::string TEntryNames::Add(std::string_view key, const std::string& place) {
@@ -39,13 +49,6 @@ std::string TEntryNames::Add(std::string_view key, const std::string& place) {
   if (added) return {};
   return "the " + what_ + " " + Quoted(key) + " is in the list already (" + at->second +
          "), which takes no two equal " + what_ + "s";
-}
-
-std::string Placed(std::string_view place, std::string_view text) {
-  std::string placed;
-  placed.reserve(place.size() + 2 + text.size());
-  placed.append(place).append(": ").append(text);
-  return placed;
 }
 
 std::string HeadFault(long long limit, long long delta, size_t items) {

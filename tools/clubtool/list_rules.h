@@ -6,9 +6,9 @@
 #pragma once
 
 #include <cstddef>
-#include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 /// The most characters the editor's boxes take, in bytes of the file.
@@ -16,14 +16,39 @@ inline constexpr size_t kEditorNameLength = 12;
 inline constexpr size_t kEditorSymbolLength = 7;
 inline constexpr size_t kEditorCommentLength = 35;
 
-/// The warnings about an ion that the file can hold but the ion dialog
+/// The warnings of a reading, each "PLACE: WHAT": the first ones as texts,
+/// the rest only counted, so that a table of thousands of slips neither
+/// buries the first ones nor spends its time on texts nobody reads.
+class TReadingWarnings {
+ public:
+  static constexpr size_t kKept = 20;
+
+  /// Adds the warning `make()` gives, made only while there is room.
+  template <class Make>
+  void Add(Make make) {
+    if (kept_.size() < kKept) {
+      kept_.push_back(make());
+    } else {
+      ++more_;
+    }
+  }
+  const std::vector<std::string>& Kept() const { return kept_; }
+  /// The number of warnings beyond those kept.
+  size_t More() const { return more_; }
+
+ private:
+  std::vector<std::string> kept_;
+  size_t more_ = 0;
+};
+
+/// Warns of what the file can hold of an ion at `place` but the ion dialog
 /// would not take: no name, no symbol, a valence outside 1 to 4, a name or
 /// symbol longer than the dialog's fields. Texts are the file's bytes.
-std::vector<std::string> IonWarnings(std::string_view name, std::string_view symbol, int valence);
+void WarnOfIon(TReadingWarnings& warnings, std::string_view place, std::string_view name,
+               std::string_view symbol, int valence);
 
-/// The warning about a comment longer than the comment box takes; empty
-/// when there is none.
-std::string CommentWarning(std::string_view text);
+/// Warns of a comment longer than the comment box takes.
+void WarnOfComment(TReadingWarnings& warnings, std::string_view place, std::string_view text);
 
 /// The entries of one list seen so far, to refuse a second entry with the
 /// same name (or, for comments, the same text) where the list's
@@ -41,7 +66,7 @@ class TEntryNames {
  private:
   bool duplicatesAllowed_;
   std::string what_;
-  std::map<std::string, std::string, std::less<>> places_;
+  std::unordered_map<std::string, std::string> places_;
 };
 
 /// "PLACE: TEXT", as every reason and warning is told.

@@ -28,10 +28,6 @@ std::string ReadWholeFile(const std::string& path, std::string& text) {
   return {};
 }
 
-// Warnings beyond these are counted, not shown: a table of thousands of
-// slips would bury the first ones.
-constexpr size_t kWarningsShown = 20;
-
 bool EndsWith(const std::string& path, std::string_view end) {
   if (path.size() < end.size()) return false;
   std::string last = path.substr(path.size() - end.size());
@@ -98,10 +94,9 @@ TClubFromJson ListsFromAnyFile(const std::string& path) {
 
 void WriteReadingNotes(std::ostream& err, const std::string& path, const TClubFromJson& lists) {
   if (!lists.Notice.empty()) err << "clubtool: " << path << ": " << lists.Notice << ".\n";
-  const size_t shown = std::min(lists.Warnings.size(), kWarningsShown);
-  for (size_t i = 0; i < shown; ++i)
-    err << "clubtool: " << path << ": " << lists.Warnings[i] << "; it is kept.\n";
-  if (const size_t more = lists.Warnings.size() - shown; more > 0) {
+  for (const std::string& warning : lists.Warnings.Kept())
+    err << "clubtool: " << path << ": " << warning << "; it is kept.\n";
+  if (const size_t more = lists.Warnings.More(); more > 0) {
     err << "clubtool: " << path << ": and " << more
         << (more == 1 ? " more warning" : " more warnings") << " like these.\n";
   }
