@@ -9,7 +9,8 @@
 //    interleaved, medians of --runs runs (11 unless told);
 //  - the largest data file in clubed (load, Ok-save, Alt-X, peak memory)
 //    beside nano on a text of the same size and a plain save of the same
-//    bytes, and `clubtool json` and `show` beside `cat`.
+//    bytes, `clubtool json`, `show` and `csv` beside `cat`, and `clubtool
+//    import` beside the editor's Ok-save.
 //
 // Run from the build folder's parent: build/bench/terminal_bench. nano and
 // dialog are looked for on PATH; without them their lines say so.
@@ -599,8 +600,10 @@ void LargestFile(int runs) {
   const std::string smallBytes = bench::ClubFileBytes(100);
   const fs::path text = large.path / "text.txt";
   const fs::path club = large.path / "CLUB.DTA";
+  const fs::path changedCsv = large.path / "changed.csv";
   const std::string textBytes = bench::TextOfSize(largeBytes.size());
-  if (largeBytes.empty() || smallBytes.empty() || !WriteBytes(text, textBytes)) {
+  if (largeBytes.empty() || smallBytes.empty() || !WriteBytes(text, textBytes) ||
+      !WriteBytes(changedCsv, bench::ChangedListsCsv(MaxCollectionSize))) {
     std::printf("cannot write the data files\n");
     return;
   }
@@ -615,13 +618,19 @@ void LargestFile(int runs) {
     EditorRound(large.path, largeBytes, "large", series);
     EditorRound(small.path, smallBytes, "small", series);
     if (!nano.empty()) NanoRound(nano, large.path, text, series);
-    for (const char* command : {"json", "show"}) {
+    for (const char* command : {"json", "show", "csv"}) {
       const TRunResult result = RunToNull({clubtool, command, club.string()});
       series.Add(std::string("clubtool ") + command, result.ms);
       series.Add(std::string("kib clubtool ") + command, static_cast<double>(result.kib));
     }
     const TRunResult catResult = RunToNull({cat, club.string()});
     series.Add("cat", catResult.ms);
+    // Every ion changed, every difference printed, then the save.
+    fs::permissions(club, fs::perms::owner_write, fs::perm_options::add);
+    if (!WriteBytes(club, largeBytes)) return;
+    const TRunResult import =
+        RunToNull({clubtool, "import", "--yes", changedCsv.string(), club.string()});
+    series.Add("clubtool import", import.ms);
   }
 
   const double fileKib = static_cast<double>(largeBytes.size()) / 1024.0;
@@ -652,6 +661,10 @@ void LargestFile(int runs) {
                 series["cat"], "≤ 4×");
   PrintRatioRow("`clubtool show` of the largest file", series["clubtool show"], "`cat`",
                 series["cat"], "≤ 4×");
+  PrintRatioRow("`clubtool csv` of the largest file", series["clubtool csv"], "`cat`",
+                series["cat"], "≤ 3×");
+  PrintRatioRow("`clubtool import` into the largest file, every ion changed",
+                series["clubtool import"], "its Ok-save", series["save large"], "≤ 2×");
 
   std::printf("\n| peak memory (VmHWM) | | against the file | aim |\n|---|---:|---:|---|\n");
   PrintMemoryRow("clubed, largest file loaded", series["kib loaded large"], fileKib, "≤ 1.4×");
@@ -659,6 +672,7 @@ void LargestFile(int runs) {
   PrintMemoryRow("nano, the text of the same size loaded", series["kib nano"], fileKib, "");
   PrintMemoryRow("`clubtool json`", series["kib clubtool json"], fileKib, "≤ 1.5×");
   PrintMemoryRow("`clubtool show`", series["kib clubtool show"], fileKib, "≤ 1.5×");
+  PrintMemoryRow("`clubtool csv`", series["kib clubtool csv"], fileKib, "≤ 1.5×");
 }
 
 }  // namespace
