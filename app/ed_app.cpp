@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "app/differences_box.h"
 #include "app/locate_data_file.h"
 #include "app/open_res_file.h"
 #include "data/club_file.h"
+#include "data/list_diff.h"
 #include "dos/exit.h"
 #include "dos/io/path_parts.h"
 #include "edit/commands.h"
@@ -121,6 +123,10 @@ void TEdApp::HandleEvent(TEvent& event) {
     case cmChooseList:
       ClearEvent(event);
       ChooseList();
+      break;
+    case cmReloadData:
+      ClearEvent(event);
+      ReloadData();
       break;
     case cmHelpPlay:
       ClearEvent(event);
@@ -368,6 +374,59 @@ void TEdApp::LoadData() {
     // The dialog starts in the folder of the file that failed.
     FileName = AskForDataFile(FileName.substr(0, FileName.rfind('/') + 1));
     if (FileName.empty()) return;
+  }
+}
+
+void TEdApp::ReloadData() {
+  if (FileName.empty() || !Ions || !FirstComments || !SecondComments) {
+    MessageBox("No data file is loaded.", mfInformation | mfOKButton);
+    return;
+  }
+  TClubFile file(*files_);
+  TClubReadResult read{nullptr, file.Open(FileName)};
+  if (read.Error.empty()) {
+    const TClubRecoveryResult recovery = file.CompleteInterruptedSave();
+    if (!recovery.Notice.empty()) MessageBox(recovery.Notice, mfInformation | mfOKButton);
+    read = recovery.Error.empty() ? file.Read() : TClubReadResult{nullptr, recovery.Error};
+  }
+  if (!read.Ok()) {
+    MessageBox(read.Error + " Your lists stay as they are.", mfError | mfOKButton);
+    return;
+  }
+  if (HasUnsavedChanges()) {
+    const TClubDifferences differences =
+        DiffClubLists({IonCollection(), FirstComments.get(), SecondComments.get()}, *read.Data,
+                      {THeadFields::All(), THeadFields::All(), THeadFields::All()});
+    if (!differences.Equal() &&
+        !AskWithDifferences(*Desktop, "Reload from disk",
+                            "Your lists have changes that no Ok saved. Reloading puts what " +
+                                LastPartOfPath(FileName) + " holds in their place:",
+                            DifferenceLines(differences), "~R~eload")) {
+      return;
+    }
+  }
+  TakeReadLists(std::move(file), *read.Data);
+}
+
+void TEdApp::TakeReadLists(TClubFile file, TClubData& read) {
+  // The old file goes first, and its lock with it: the new one may be the
+  // very same file.
+  dataFile_ = std::move(file);
+  Ions = std::make_unique<TIonList>(std::move(read.Ions));
+  FirstComments = std::move(read.FirstComments);
+  SecondComments = std::move(read.SecondComments);
+  savedDigestKnown_ = false;
+  MarkLists();
+  if (!read.Notice.empty()) MessageBox(read.Notice, mfInformation | mfOKButton);
+  if (dataFile_.Lock() == TLockState::HeldByAnother && !ContinueBesideAnotherEditor()) {
+    PutEvent(TEvent::Command(cmQuit));
+  }
+  if (StatusLine != nullptr) {
+    const int ions = Ions->Count();
+    StatusLine->ShowNote(LastPartOfPath(FileName) + " read again: " + std::to_string(ions) +
+                         (ions == 1 ? " ion, " : " ions, ") +
+                         std::to_string(FirstComments->Count()) + " and " +
+                         std::to_string(SecondComments->Count()) + " comments.");
   }
 }
 

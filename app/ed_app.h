@@ -121,6 +121,15 @@ class TEdApp : public TApplication {
   void ShowDataFileName();
   /// The list chooser, then the editor of the chosen list.
   void ChooseList();
+  /// Reads FileName again, opened anew (a save by rename puts another file
+  /// under the name) and recovered as at start-up; with changes in memory
+  /// that no Ok saved, shows what the reading would replace and asks first.
+  /// A file that cannot be read is shown with its reason, and the lists in
+  /// memory stay.
+  void ReloadData();
+  /// Puts the lists `read` in place of those in memory, from `file`, which
+  /// is held from now on.
+  void TakeReadLists(TClubFile file, TClubData& read);
   /// Runs the list editor of ListData.List (the ion list with `ions`) and
   /// saves on its Ok.
   void RunListEditor(TIonList* ions);

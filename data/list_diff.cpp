@@ -93,11 +93,11 @@ bool KeepsOrder(const std::vector<int>& match) {
   return true;
 }
 
-void Add(TListDifferences& list, TListChange::TKind kind, std::string text, bool bySpreadsheet) {
+void Add(TListDifferences& list, TEntryChange::TKind kind, std::string text, bool bySpreadsheet) {
   list.Changes.push_back({kind, std::move(text), bySpreadsheet});
-  if (kind == TListChange::Added) ++list.Added;
-  if (kind == TListChange::Removed) ++list.Removed;
-  if (kind == TListChange::Changed || kind == TListChange::HeadChanged) ++list.Changed;
+  if (kind == TEntryChange::Added) ++list.Added;
+  if (kind == TEntryChange::Removed) ++list.Removed;
+  if (kind == TEntryChange::Changed || kind == TEntryChange::HeadChanged) ++list.Changed;
   if (bySpreadsheet) ++list.BySpreadsheet;
 }
 
@@ -106,7 +106,7 @@ void DiffHeads(const List& before, const List& after, const THeadFields& fields,
                TListDifferences& list) {
   auto compare = [&list](const char* what, int old, int now) {
     if (old != now)
-      Add(list, TListChange::HeadChanged,
+      Add(list, TEntryChange::HeadChanged,
           std::string(what) + " " + std::to_string(old) + std::string(kArrow) + std::to_string(now),
           false);
   };
@@ -122,19 +122,19 @@ void DiffIons(const TIonCollection& beforeList, const TIonCollection& afterList,
   const std::vector<int> match = MatchByKey(
       before, after, [](const TIonEntry& ion) { return ion.Name; }, matched);
   for (size_t i = 0; i < before.size(); ++i)
-    if (!matched[i]) Add(list, TListChange::Removed, IonText(before[i]), false);
+    if (!matched[i]) Add(list, TEntryChange::Removed, IonText(before[i]), false);
   for (size_t k = 0; k < after.size(); ++k) {
     if (match[k] < 0) {
-      Add(list, TListChange::Added, IonText(after[k]), false);
+      Add(list, TEntryChange::Added, IonText(after[k]), false);
       continue;
     }
     const TIonEntry& old = before[static_cast<size_t>(match[k])];
     if (old == after[k]) continue;
-    Add(list, TListChange::Changed, IonChangeText(old, after[k]),
+    Add(list, TEntryChange::Changed, IonChangeText(old, after[k]),
         LooksChangedBySpreadsheet(old.Symbol, after[k].Symbol));
   }
   if (!KeepsOrder(match))
-    Add(list, TListChange::Reordered, "the ions come in another order", false);
+    Add(list, TEntryChange::Reordered, "the ions come in another order", false);
 }
 
 void DiffComments(const TStringCollection& beforeList, const TStringCollection& afterList,
@@ -156,19 +156,19 @@ void DiffComments(const TStringCollection& beforeList, const TStringCollection& 
     }
   }
   for (size_t i = 0; i < before.size(); ++i)
-    if (!matched[i] && !told[i]) Add(list, TListChange::Removed, Quoted(before[i]), false);
+    if (!matched[i] && !told[i]) Add(list, TEntryChange::Removed, Quoted(before[i]), false);
   for (size_t k = 0; k < after.size(); ++k) {
     if (convertedFrom[k] >= 0) {
-      Add(list, TListChange::Changed,
+      Add(list, TEntryChange::Changed,
           Quoted(before[static_cast<size_t>(convertedFrom[k])]) + std::string(kArrow) +
               Quoted(after[k]),
           true);
     } else if (match[k] < 0) {
-      Add(list, TListChange::Added, Quoted(after[k]), false);
+      Add(list, TEntryChange::Added, Quoted(after[k]), false);
     }
   }
   if (!KeepsOrder(match))
-    Add(list, TListChange::Reordered, "the comments come in another order", false);
+    Add(list, TEntryChange::Reordered, "the comments come in another order", false);
 }
 
 constexpr const char* kListNames[3] = {"Ions", "First comments", "Second comments"};
@@ -189,9 +189,9 @@ std::string ListLine(size_t at, const TListDifferences& list) {
   return line;
 }
 
-char MarkOf(TListChange::TKind kind) {
-  if (kind == TListChange::Added) return '+';
-  if (kind == TListChange::Removed) return '-';
+char MarkOf(TEntryChange::TKind kind) {
+  if (kind == TEntryChange::Added) return '+';
+  if (kind == TEntryChange::Removed) return '-';
   return '~';
 }
 
@@ -203,13 +203,11 @@ bool TClubDifferences::Equal() const {
   return true;
 }
 
-TClubDifferences DiffClubLists(const TClubData& before, const TClubData& after,
+TClubDifferences DiffClubLists(const TClubLists& before, const TClubLists& after,
                                const TClubHeadFields& compareHeads) {
   TClubDifferences differences;
-  const TStringCollection* beforeComments[2] = {before.FirstComments.get(),
-                                                before.SecondComments.get()};
-  const TStringCollection* afterComments[2] = {after.FirstComments.get(),
-                                               after.SecondComments.get()};
+  const TStringCollection* beforeComments[2] = {before.FirstComments, before.SecondComments};
+  const TStringCollection* afterComments[2] = {after.FirstComments, after.SecondComments};
   DiffHeads(*before.Ions, *after.Ions, compareHeads[0], differences.Lists[0]);
   DiffIons(*before.Ions, *after.Ions, differences.Lists[0]);
   for (size_t at = 1; at < 3; ++at) {
@@ -225,7 +223,7 @@ std::vector<std::string> DifferenceLines(const TClubDifferences& differences) {
   for (size_t at = 0; at < differences.Lists.size(); ++at) {
     const TListDifferences& list = differences.Lists[at];
     lines.push_back(ListLine(at, list));
-    for (const TListChange& change : list.Changes) {
+    for (const TEntryChange& change : list.Changes) {
       std::string line = std::string("  ") + MarkOf(change.Kind) + " " + change.Text;
       if (change.BySpreadsheet) line += "   (looks changed by a spreadsheet)";
       lines.push_back(std::move(line));

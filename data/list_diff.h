@@ -13,7 +13,7 @@
 
 /// One line of the differences. Texts are CP437, as the lists hold them
 /// (the arrow is CP437's).
-struct TListChange {
+struct TEntryChange {
   enum TKind : uint8_t { Added, Removed, Changed, HeadChanged, Reordered };
   TKind Kind = Changed;
   /// "Lead Pb 2+", "Lead Pb 2+ → 4+", "\"007\" → \"7\"", "limit 60 → 70".
@@ -23,7 +23,7 @@ struct TListChange {
 };
 
 struct TListDifferences {
-  std::vector<TListChange> Changes;
+  std::vector<TEntryChange> Changes;
   int Added = 0, Removed = 0, Changed = 0;
   int BySpreadsheet = 0;
 };
@@ -47,14 +47,29 @@ struct TClubDifferences {
   const TListDifferences& Of(TClubList list) const { return Lists[static_cast<size_t>(list)]; }
 };
 
-/// The differences from `before` to `after`. Ions are matched by name,
+/// The three lists to compare, held by someone else: read from a file, or
+/// the editor's own.
+struct TClubLists {
+  const TIonCollection* Ions = nullptr;
+  const TStringCollection* FirstComments = nullptr;
+  const TStringCollection* SecondComments = nullptr;
+
+  TClubLists(const TIonCollection* ions, const TStringCollection* firstComments,
+             const TStringCollection* secondComments)
+      : Ions(ions), FirstComments(firstComments), SecondComments(secondComments) {}
+  /// The lists of a file, as read.
+  TClubLists(const TClubData& data)  // implicit: a file's lists are lists to compare
+      : TClubLists(data.Ions.get(), data.FirstComments.get(), data.SecondComments.get()) {}
+};
+
+/// The differences from `before` to `after` (every list present). Ions are matched by name,
 /// comments by their text; an equal name or text that comes twice is
 /// matched occurrence by occurrence. A removed comment and an added one
 /// whose text looks like a spreadsheet's conversion of it are told as one
 /// change. The fields of the lists' heads (limit, delta, duplicates) that
 /// `compareHeads` names are compared; a list holding the same entries in
 /// another order is told so.
-TClubDifferences DiffClubLists(const TClubData& before, const TClubData& after,
+TClubDifferences DiffClubLists(const TClubLists& before, const TClubLists& after,
                                const TClubHeadFields& compareHeads);
 
 /// The differences as lines to show (CP437): for each list its name and a

@@ -6,6 +6,7 @@
 
 enum : uint16_t {
   cmChooseList = 31,  // ask which list to edit, then edit it
+  cmReloadData = 32,  // read CLUB.DTA again, as it is on disk now
   cmHelpPlay = 115,   // show how the game uses the lists
   cmHelpInst = 116,   // show how to use the editor
 

@@ -51,7 +51,8 @@ std::unique_ptr<TView> MenuBarResource() {
   return std::make_unique<TMenuBar>(
       TRect(0, 0, 80, 1),
       NewMenu(NewSubMenu("~F~ile", NewMenu(NewItem("~E~dit a list...", "F2", kbF2, cmChooseList),
-                                           NewLine(), NewItem("E~x~it", "Alt-X", kbAltX, cmQuit))),
+                                           NewItem("~R~eload from disk", cmReloadData), NewLine(),
+                                           NewItem("E~x~it", "Alt-X", kbAltX, cmQuit))),
               NewSubMenu("~H~elp", NewMenu(NewItem("How to ~p~lay", cmHelpPlay),
                                            NewItem("~I~nstructions", "F1", kbF1, cmHelpInst)))));
 }

@@ -1,0 +1,41 @@
+// The differences box: a question, the lines in a list box, two buttons.
+#include "app/differences_box.h"
+
+#include <memory>
+
+#include "tv/controls/button.h"
+#include "tv/controls/list_box.h"
+#include "tv/controls/static_text.h"
+#include "tv/objects/string_collection.h"
+#include "tv/views/commands.h"
+#include "tv/views/dialog.h"
+#include "tv/views/scroll_bar.h"
+
+namespace {
+
+constexpr int kWidth = 76, kHeight = 20;
+
+}  // namespace
+
+bool AskWithDifferences(TGroup& desktop, const std::string& title, const std::string& question,
+                        const std::vector<std::string>& lines, const std::string& goTitle) {
+  // The lines in the order given: inserted at the end, never sorted.
+  auto list = std::make_unique<TStringCollection>(static_cast<int16_t>(lines.size() + 1), 16);
+  for (const std::string& line : lines) (void)list->AtInsert(list->Count(), NewStr(line));
+
+  auto box = std::make_unique<TDialog>(TRect(0, 0, kWidth, kHeight), title);
+  box->Options |= ofCentered;
+  box->Insert(std::make_unique<TStaticText>(TRect(2, 2, kWidth - 2, 4), question));
+  TScrollBar* scrollBar = box->StandardScrollBar(sbVertical | sbHandleKeyboard);
+  auto* listBox =
+      box->Insert(std::make_unique<TListBox>(TRect(2, 4, kWidth - 2, kHeight - 4), 1, scrollBar));
+  listBox->NewList(list.get());
+  constexpr int kButton = 14, kGap = 4, kLeft = (kWidth - 2 * kButton - kGap) / 2;
+  box->Insert(std::make_unique<TButton>(TRect(kLeft, kHeight - 3, kLeft + kButton, kHeight - 1),
+                                        goTitle, cmOK, bfNormal));
+  box->Insert(std::make_unique<TButton>(
+      TRect(kLeft + kButton + kGap, kHeight - 3, kLeft + 2 * kButton + kGap, kHeight - 1), "Cancel",
+      cmCancel, bfDefault));
+  listBox->Select();
+  return desktop.ExecView(box.get()) == cmOK;
+}
