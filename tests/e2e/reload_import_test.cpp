@@ -1,0 +1,85 @@
+// An import beside a running editor, end to end: clubtool import leaves a
+// file that an editor holds alone, and once another program has put new
+// lists under the name, File ▸ Reload from disk brings them into the
+// editor, whose next Ok writes them without asking about an outside change.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "tests/data/club_bytes.h"
+#include "tests/dos/temp_dir.h"
+#include "tests/e2e/vterm_harness.h"
+
+namespace {
+
+using club_bytes::Ion;
+using club_bytes::IonList;
+using club_bytes::StringList;
+
+constexpr char kClubed[] = CLUBED_BUILD_DIR "/clubed";
+constexpr char kClubtool[] = CLUBED_BUILD_DIR "/clubtool";
+constexpr char kBuiltRez[] = CLUBED_BUILD_DIR "/ED.REZ";
+
+const std::string kComments = StringList({"Good", "Well done!"}) + StringList({"Try again."});
+const std::string kOld =
+    IonList({{"Calcium", "Ca", 2, 1}, {"Chloride", "Cl", 1, 0}, {"Sodium", "Na", 1, 1}}) +
+    kComments;
+const std::string kNew =
+    IonList({{"Calcium", "Ca", 2, 1}, {"Sodium", "Na", 1, 1}, {"Zinc", "Zn", 2, 1}}) + kComments;
+
+TEST(ReloadImportE2eTest, AnEditorReloadsWhatAnotherProgramSaved) {
+  TTempDir dir;
+  std::filesystem::copy_file(kBuiltRez, dir / "ED.REZ");
+  WriteFileBytes(dir / "CLUB.DTA", kOld);
+  TVtermHarness term;
+  TVtermHarness::TOptions options;
+  options.program = kClubed;
+  options.workingDirectory = dir.Path();
+  options.environment = {{"XDG_STATE_HOME", dir / "state"}};
+  std::string error;
+  ASSERT_TRUE(term.Start(options, error)) << error;
+  ASSERT_TRUE(term.WaitForWords("Welcome", 10000)) << term.Text();
+  term.Send(VtKeys::Enter);
+  ASSERT_TRUE(term.WaitForWordsGone("Welcome", 10000)) << term.Text();
+
+  // While the editor holds the file, an import would be overwritten by its
+  // Ok: it writes nothing.
+  WriteFileBytes(dir / "lists.json", R"({"ions": {"items": []},
+      "first_comments": {"items": []}, "second_comments": {"items": []}})");
+  const std::string import = std::string(kClubtool) + " import --yes " + (dir / "lists.json") +
+                             " " + (dir / "CLUB.DTA") + " >/dev/null 2>&1";
+  EXPECT_NE(std::system(import.c_str()), 0);
+  EXPECT_EQ(ReadFileBytes(dir / "CLUB.DTA"), kOld);
+
+  // Another program saves by rename; the editor reads it again.
+  WriteFileBytes(dir / "new.tmp", kNew);
+  ASSERT_EQ(std::rename((dir / "new.tmp").c_str(), (dir / "CLUB.DTA").c_str()), 0);
+  term.Send(VtKeys::Alt('f'));
+  ASSERT_TRUE(term.WaitForWords("Reload from disk", 10000)) << term.Text();
+  term.Send("r");
+  ASSERT_TRUE(term.WaitForWords("CLUB.DTA read again: 3 ions, 2 and 1 comments.", 10000))
+      << term.Text();
+
+  // The ion list shows the new ions; its Ok saves them with no question.
+  term.Send(VtKeys::F(2));
+  ASSERT_TRUE(term.WaitForWords("List to edit", 10000)) << term.Text();
+  term.Send(VtKeys::Down);
+  term.Send(VtKeys::Enter);
+  ASSERT_TRUE(term.WaitForWords("Zinc", 10000)) << term.Text();
+  EXPECT_FALSE(term.Contains("Chloride")) << term.Text();
+  term.Send(VtKeys::Alt('o'));
+  ASSERT_TRUE(term.WaitForWords("CLUB.DTA saved: 3 ions, 2 and 1 comments.", 10000)) << term.Text();
+  EXPECT_FALSE(term.Contains("changed by another program")) << term.Text();
+  EXPECT_EQ(ReadFileBytes(dir / "CLUB.DTA"), kNew);
+  struct stat info {};
+  ASSERT_EQ(::stat((dir / "CLUB.DTA").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0222, 0u) << "left read-only";
+  term.Send(VtKeys::Alt('x'));
+  EXPECT_TRUE(term.WaitForExit(10000)) << term.Text();
+}
+
+}  // namespace
