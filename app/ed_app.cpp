@@ -9,6 +9,7 @@
 #include "app/differences_box.h"
 #include "app/locate_data_file.h"
 #include "app/open_res_file.h"
+#include "app/outside_change_box.h"
 #include "data/club_file.h"
 #include "data/list_diff.h"
 #include "dos/exit.h"
@@ -203,8 +204,11 @@ void TEdApp::RunListEditor(TIonList* ions) {
   // status line leaves those keys out instead of offering them.
   const bool couldChoose = CommandEnabled(cmChooseList);
   const bool couldQuit = CommandEnabled(cmQuit);
+  const bool couldReload = CommandEnabled(cmReloadData);
   DisableCommand(cmChooseList);
   DisableCommand(cmQuit);
+  // Nor may the lists the editor shows be read anew under it.
+  DisableCommand(cmReloadData);
   // Edits change the lists in place, even those of an editor that is
   // cancelled: what they were is remembered before the first of them.
   if (!savedDigestKnown_ && !ListsChangedSinceMark()) {
@@ -215,6 +219,7 @@ void TEdApp::RunListEditor(TIonList* ions) {
   dialog.reset();
   if (couldChoose) EnableCommand(cmChooseList);
   if (couldQuit) EnableCommand(cmQuit);
+  if (couldReload) EnableCommand(cmReloadData);
   if (ended == cmOK) (void)SaveData();
 }
 
@@ -256,10 +261,16 @@ void TEdApp::UseFileSystem(TFileSystem& files) {
 
 bool TEdApp::MayWriteOverOutsideChange() {
   if (!dataFile_.ChangedOnDisk()) return true;
-  return MessageBox(
-             "CLUB.DTA was changed by another program since it was read. Save your lists "
-             "over it?",
-             mfConfirmation | mfYesButton | mfNoButton) == cmYes;
+  switch (AskAboutOutsideChange(*Desktop)) {
+    case TOutsideChangeAnswer::SaveOver:
+      return true;
+    case TOutsideChangeAnswer::Reload:
+      ReloadData();  // which shows what the reading replaces, and asks
+      return false;
+    case TOutsideChangeAnswer::Keep:
+      break;
+  }
+  return false;
 }
 
 bool TEdApp::ContinueBesideAnotherEditor() {

@@ -129,6 +129,31 @@ TEST_F(ReloadDataTest, ChangesNoOkSavedAreShownAndKeptUnlessTheUserReloads) {
   EXPECT_EQ(ReadFileBytes(folder / "CLUB.DTA"), kImported) << "a reload writes nothing";
 }
 
+// At Ok, a file another program changed may be reloaded instead of written
+// over: its differences are shown, and nothing is written.
+TEST_F(ReloadDataTest, TheOutsideChangeQuestionOffersToReload) {
+  (void)app->FirstComments->AtInsert(1, NewStr("Great"));
+  SaveByRename(kImported);
+  bool asked = false, shown = false, saved = true;
+  Drive({[&] {
+           asked = Shows(
+               "CLUB.DTA was changed by another program since it was read. Save your "
+               "lists over it? Yes Reload No");
+           screen->PushKey(kbAltR);
+         },
+         [&] {
+           shown = Shows("Reloading puts what CLUB.DTA holds in their place");
+           screen->PushKey(kbAltR);
+         }},
+        [&] { saved = app->SaveData(); });
+  EXPECT_TRUE(asked);
+  EXPECT_TRUE(shown);
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(app->Ions->Count(), 2);
+  EXPECT_FALSE(app->HasUnsavedChanges());
+  EXPECT_EQ(ReadFileBytes(folder / "CLUB.DTA"), kImported);
+}
+
 TEST_F(ReloadDataTest, AFileThatCannotBeReadLeavesTheListsInMemory) {
   SaveByRename(WorkedExample().substr(0, 30));
   bool told = false;
