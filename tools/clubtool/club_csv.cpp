@@ -322,13 +322,19 @@ TClubFromJson ClubFromCsv(std::string_view bytes, const std::array<bool, 3>& dup
   data->SecondComments =
       std::make_unique<TStringCollection>(kCommentListDefaults.Limit, kCommentListDefaults.Delta);
 
-  const TSpreadsheetText text = SpreadsheetText(bytes);
-  TCsvRecords records(text.Utf8, FindSeparator(text.Utf8));
+  // UTF-8 is read where it stands; only another code page is converted.
+  std::string converted;
+  std::optional<std::string_view> text = AsUtf8(bytes);
+  if (!text) {
+    converted = Windows1252ToUtf8(bytes);
+    text = converted;
+  }
+  TCsvRecords records(*text, FindSeparator(*text));
   TFields fields;
   std::string error;
   TCsvHeader header;
   TClubFromJson lists;
-  if (text.FromWindows1252) lists.Notice = "the file is not UTF-8; it was read as Windows-1252";
+  if (!converted.empty()) lists.Notice = "the file is not UTF-8; it was read as Windows-1252";
   if (!records.Next(fields, error)) {
     lists.Error = "the table is empty";
     return lists;

@@ -53,11 +53,21 @@ char FindSeparator(std::string_view text) {
   return kSeparators[best];
 }
 
+std::optional<std::string_view> AsUtf8(std::string_view bytes) {
+  if (bytes.starts_with(kByteOrderMark)) return bytes.substr(kByteOrderMark.size());
+  if (IsUtf8(bytes)) return bytes;
+  return std::nullopt;
+}
+
+std::string Windows1252ToUtf8(std::string_view bytes) {
+  std::string utf8;
+  utf8.reserve(bytes.size() + bytes.size() / 4);
+  for (char c : bytes) AppendUtf8(utf8, Windows1252ToUnicode(static_cast<uint8_t>(c)));
+  return utf8;
+}
+
 TSpreadsheetText SpreadsheetText(std::string_view bytes) {
-  if (bytes.starts_with(kByteOrderMark)) return {std::string(bytes.substr(3)), false};
-  if (IsUtf8(bytes)) return {std::string(bytes), false};
-  TSpreadsheetText text{{}, true};
-  text.Utf8.reserve(bytes.size() + bytes.size() / 4);
-  for (char c : bytes) AppendUtf8(text.Utf8, Windows1252ToUnicode(static_cast<uint8_t>(c)));
-  return text;
+  if (const std::optional<std::string_view> utf8 = AsUtf8(bytes))
+    return {std::string(*utf8), false};
+  return {Windows1252ToUtf8(bytes), true};
 }

@@ -2,6 +2,7 @@
 // separator, another code page.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,14 @@ struct TSpreadsheetText {
   std::string Utf8;              // the text as UTF-8
   bool FromWindows1252 = false;  // it was not UTF-8 and was read as Windows-1252
 };
+
+/// The UTF-8 text of a CSV file's bytes without their byte-order mark, when
+/// they are UTF-8 (SpreadsheetText); nothing when they are to be read as
+/// Windows-1252.
+std::optional<std::string_view> AsUtf8(std::string_view bytes);
+
+/// Windows-1252 bytes as UTF-8 (SpreadsheetText).
+std::string Windows1252ToUtf8(std::string_view bytes);
 
 /// The bytes of a CSV file as UTF-8 text. A file that starts with a UTF-8
 /// byte-order mark, or is valid UTF-8 throughout, is UTF-8 (the mark is

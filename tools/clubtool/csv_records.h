@@ -23,7 +23,7 @@ class TCsvRecords {
 
  private:
   std::string QuotedField(std::string& error);
-  std::string PlainField();
+  std::string_view PlainField();
   /// Takes a line end at the reading position, if there is one.
   bool TakeLineEnd();
 

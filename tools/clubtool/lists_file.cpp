@@ -2,6 +2,7 @@
 #include "tools/clubtool/lists_file.h"
 
 #include <algorithm>
+#include <memory>
 #include <ostream>
 
 #include "data/club_file.h"
@@ -17,10 +18,12 @@ std::string ReadWholeFile(const std::string& path, std::string& text) {
   const TDosStatus opened = DosOpen(path, dosOpenRead, handle);
   if (!opened.Ok()) return CannotOpenText(path, path, opened.Code);
   TDosStatus status;
-  char block[4096];
-  for (size_t done = sizeof block; status.Ok() && done == sizeof block;) {
-    status = DosRead(handle, block, sizeof block, done);
-    text.append(block, done);
+  // Large blocks: a table of the largest lists is some 17 MB.
+  constexpr size_t kBlock = size_t{1} << 16;
+  const std::unique_ptr<char[]> block(new char[kBlock]);
+  for (size_t done = kBlock; status.Ok() && done == kBlock;) {
+    status = DosRead(handle, block.get(), kBlock, done);
+    text.append(block.get(), done);
   }
   const TDosStatus closed = DosClose(handle);
   if (status.Ok()) status = closed;
