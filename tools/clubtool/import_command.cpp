@@ -40,9 +40,10 @@ bool ParseWords(const std::vector<std::string>& words, TImportRequest& request) 
 }
 
 // What a description leaves out of a list's head (a CSV table all of it)
-// stays as the file has it: the limit raised to the count when the new
-// list is longer, and the duplicates only where the new list has no two
-// equal entries, which its reading checked against the default.
+// stays as the file has it, the limit raised to the count when the new
+// list is longer. A table was read with the file's duplicates already; a
+// JSON object that leaves them out was read as taking no equal entries,
+// which the file's list then takes or not as before.
 template <class List>
 void KeepHead(const List& old, const THeadFields& given, List& now) {
   if (!given.Limit) now.Limit = static_cast<int16_t>(std::max<int>(old.Limit, now.Count()));
