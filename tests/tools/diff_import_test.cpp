@@ -182,8 +182,8 @@ TEST_F(DiffImportTest, ImportTakesTheHeadsAJsonObjectGives) {
                                      StringList({"Try again.", "Try again."}, 10, 5, 1));
 }
 
-// A table has no duplicates of its own: its lists take equal names where
-// the file's lists do.
+// A table has no duplicates of its own, and a JSON object may leave them
+// out: their lists take equal names where the file's lists do.
 TEST_F(DiffImportTest, ATablesListsTakeEqualNamesWhereTheFilesDo) {
   const std::string csv = Put("lists.csv",
                               "list,name,symbol,valence,flag\n"
@@ -192,6 +192,18 @@ TEST_F(DiffImportTest, ATablesListsTakeEqualNamesWhereTheFilesDo) {
   const std::string game = Put("CLUB.DTA", IonList({}, 10, 5, 1) + comments);
   TClubtoolRun taken = Run("import --yes " + csv + " " + game);
   EXPECT_EQ(taken.code, 0) << taken.err;
+  EXPECT_EQ(ReadFileBytes(game),
+            IonList({{"Tin", "Sn", 2, 1}, {"Tin", "Sn", 4, 1}}, 10, 5, 1) + comments);
+
+  // A JSON object that leaves the duplicates out is read alike.
+  ::chmod(game.c_str(), 0644);
+  WriteFileBytes(game, IonList({}, 10, 5, 1) + comments);
+  const std::string json = Put("lists.json", R"({"ions": {"items": [
+      {"name": "Tin", "symbol": "Sn", "valence": 2, "flag": 1},
+      {"name": "Tin", "symbol": "Sn", "valence": 4, "flag": 1}]},
+      "first_comments": {"items": []}, "second_comments": {"items": []}})");
+  TClubtoolRun fromJson = Run("import --yes " + json + " " + game);
+  EXPECT_EQ(fromJson.code, 0) << fromJson.err;
   EXPECT_EQ(ReadFileBytes(game),
             IonList({{"Tin", "Sn", 2, 1}, {"Tin", "Sn", 4, 1}}, 10, 5, 1) + comments);
 

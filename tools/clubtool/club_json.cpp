@@ -133,12 +133,21 @@ std::string CheckCount(const json& object, const std::string& where, int64_t lim
          std::to_string(items) + " items";
 }
 
+// What a list's reading gives besides the list: its warnings, and which
+// fields of its head were given; and what it takes for the duplicates
+// that are not.
+struct TListReading {
+  TReadingWarnings& Warnings;
+  THeadFields HeadGiven{};
+  bool DuplicatesByDefault = false;
+};
+
 // The head of a list: count, limit, delta and duplicates, each of which may
-// be left out (the limit and delta then of a new list, `defaults`), and the
-// items array.
+// be left out (the limit and delta then of a new list, `defaults`, the
+// duplicates as `reading` takes them), and the items array.
 template <class List>
 std::string ReadHead(const json& object, const std::string& where, const TListDefaults& defaults,
-                     std::unique_ptr<List>& list, const json*& items, THeadFields& given) {
+                     std::unique_ptr<List>& list, const json*& items, TListReading& reading) {
   if (!object.is_object()) return where + ": must be an object";
   if (std::string error =
           OnlyKeys(object, where, {"count", "limit", "delta", "duplicates", "items"});
@@ -146,7 +155,7 @@ std::string ReadHead(const json& object, const std::string& where, const TListDe
     return error;
   }
   int64_t limit = 0, delta = 0;
-  uint8_t duplicates = 0;
+  uint8_t duplicates = reading.DuplicatesByDefault ? 1 : 0;
   std::string error =
       OptionalInteger(object, where, "limit", 0, MaxCollectionSize, defaults.Limit, limit);
   if (error.empty())
@@ -157,7 +166,8 @@ std::string ReadHead(const json& object, const std::string& where, const TListDe
   if (!object.contains("items") || !object["items"].is_array())
     return where + ".items: must be an array";
   items = &object["items"];
-  given = {object.contains("limit"), object.contains("delta"), object.contains("duplicates")};
+  reading.HeadGiven = {object.contains("limit"), object.contains("delta"),
+                       object.contains("duplicates")};
   if (error = HeadFault(limit, delta, items->size()); !error.empty()) return where + ": " + error;
   if (error = CheckCount(object, where, limit, items->size()); !error.empty()) return error;
   list = std::make_unique<List>(static_cast<int16_t>(limit), static_cast<int16_t>(delta));
@@ -165,18 +175,10 @@ std::string ReadHead(const json& object, const std::string& where, const TListDe
   return {};
 }
 
-// What a list's reading gives besides the list: its warnings, and whether
-// its head was given.
-struct TListReading {
-  TReadingWarnings& Warnings;
-  THeadFields HeadGiven{};
-};
-
 std::string ReadComments(const json& object, const std::string& where,
                          std::unique_ptr<TStringCollection>& list, TListReading& reading) {
   const json* items = nullptr;
-  if (std::string error =
-          ReadHead(object, where, kCommentListDefaults, list, items, reading.HeadGiven);
+  if (std::string error = ReadHead(object, where, kCommentListDefaults, list, items, reading);
       !error.empty())
     return error;
   if (items == nullptr) return where + ".items: must be an array";
@@ -198,7 +200,7 @@ std::string ReadComments(const json& object, const std::string& where,
 std::string ReadIons(const json& object, const std::string& where,
                      std::unique_ptr<TIonCollection>& list, TListReading& reading) {
   const json* items = nullptr;
-  if (std::string error = ReadHead(object, where, kIonListDefaults, list, items, reading.HeadGiven);
+  if (std::string error = ReadHead(object, where, kIonListDefaults, list, items, reading);
       !error.empty())
     return error;
   if (items == nullptr) return where + ".items: must be an array";
@@ -230,7 +232,7 @@ std::string ReadIons(const json& object, const std::string& where,
 
 }  // namespace
 
-TClubFromJson ClubFromJson(std::string_view text) {
+TClubFromJson ClubFromJson(std::string_view text, const std::array<bool, 3>& duplicates) {
   const json document = json::parse(text, nullptr, false);
   if (document.is_discarded()) return {nullptr, "not valid JSON", true};
   if (!document.is_object()) return {nullptr, "the data must be a JSON object"};
@@ -244,8 +246,9 @@ TClubFromJson ClubFromJson(std::string_view text) {
     if (!document.contains(key)) return {nullptr, std::string(key) + ": missing"};
   }
   TClubFromJson lists;
-  std::array<TListReading, 3> readings{TListReading{lists.Warnings}, TListReading{lists.Warnings},
-                                       TListReading{lists.Warnings}};
+  std::array<TListReading, 3> readings{TListReading{lists.Warnings, {}, duplicates[0]},
+                                       TListReading{lists.Warnings, {}, duplicates[1]},
+                                       TListReading{lists.Warnings, {}, duplicates[2]}};
   std::string error = ReadIons(document["ions"], "ions", data->Ions, readings[0]);
   if (error.empty())
     error = ReadComments(document["first_comments"], "first_comments", data->FirstComments,

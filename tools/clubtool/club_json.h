@@ -59,4 +59,6 @@ struct [[nodiscard]] TClubFromJson {
 /// its items, limit and delta those of a new list, duplicates false).
 /// Refuses a count that does not match the items, counts and limits a reader would refuse,
 /// numbers out of range, and characters that CP437 cannot hold.
-TClubFromJson ClubFromJson(std::string_view text);
+/// A list that leaves its duplicates out takes no equal entries, unless
+/// `duplicates` says it does (as the file it is to go into does).
+TClubFromJson ClubFromJson(std::string_view text, const std::array<bool, 3>& duplicates = {});

@@ -41,9 +41,8 @@ bool ParseWords(const std::vector<std::string>& words, TImportRequest& request) 
 
 // What a description leaves out of a list's head (a CSV table all of it)
 // stays as the file has it, the limit raised to the count when the new
-// list is longer. A table was read with the file's duplicates already; a
-// JSON object that leaves them out was read as taking no equal entries,
-// which the file's list then takes or not as before.
+// list is longer. Where a description does not give the duplicates, it was
+// read with the file's already.
 template <class List>
 void KeepHead(const List& old, const THeadFields& given, List& now) {
   if (!given.Limit) now.Limit = static_cast<int16_t>(std::max<int>(old.Limit, now.Count()));
@@ -83,7 +82,8 @@ class TImport {
     if (int code = OpenDataFile()) return code;
     TClubReadResult old = file_.Read(TListOrder::AsStored);
     if (!old.Ok()) return Fail(old.Error);
-    // A table's lists take equal entries where the file's do.
+    // A description's lists take equal entries where the file's do, unless
+    // it says otherwise.
     const std::array<bool, 3> duplicates = {old.Data->Ions->Duplicates != 0,
                                             old.Data->FirstComments->Duplicates != 0,
                                             old.Data->SecondComments->Duplicates != 0};

@@ -44,7 +44,7 @@ TClubFromJson ListsFromText(const std::string& path, const std::string& text,
   if (EndsWith(path, ".csv")) {
     lists = ClubFromCsv(text, duplicates);
   } else {
-    lists = ClubFromJson(text);
+    lists = ClubFromJson(text, duplicates);
     if (lists.NotJson) return {nullptr, path + " is not valid JSON."};
   }
   if (!lists.Data) {

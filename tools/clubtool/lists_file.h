@@ -9,8 +9,9 @@
 #include "tools/clubtool/club_json.h"
 
 /// The lists of the CSV table (a name ending in .csv) or else the JSON
-/// object at `path`; `duplicates` says which lists of a table take equal
-/// entries (ClubFromCsv). The error names the file.
+/// object at `path`; `duplicates` says which lists take equal entries where
+/// the description does not say (ClubFromCsv, ClubFromJson). The error
+/// names the file.
 TClubFromJson ListsFromDescription(const std::string& path,
                                    const std::array<bool, 3>& duplicates = {});
 
