@@ -137,6 +137,42 @@ void DiffIons(const TIonCollection& beforeList, const TIonCollection& afterList,
     Add(list, TEntryChange::Reordered, "the ions come in another order", false);
 }
 
+// The texts gone (not `matched`) and the new ones (no `match`) paired
+// where the new looks like a spreadsheet's conversion of the old: first
+// those with the same value in another form, found by their value, then
+// any other look-alike, by trying each pair while there are few enough.
+void PairConversions(const std::vector<std::string_view>& before,
+                     const std::vector<std::string_view>& after, const std::vector<int>& match,
+                     const std::vector<bool>& matched, std::vector<bool>& told,
+                     std::vector<int>& convertedFrom) {
+  std::unordered_map<std::string, std::vector<int>> byValue;
+  size_t gone = 0, added = 0;
+  for (int i = static_cast<int>(before.size()) - 1; i >= 0; --i) {
+    if (matched[static_cast<size_t>(i)]) continue;
+    ++gone;
+    if (std::string key = SpreadsheetValueKey(before[static_cast<size_t>(i)]); !key.empty())
+      byValue[key].push_back(i);
+  }
+  for (size_t k = 0; k < after.size(); ++k) {
+    if (match[k] >= 0) continue;
+    ++added;
+    auto found = byValue.find(SpreadsheetValueKey(after[k]));
+    if (found == byValue.end() || found->second.empty()) continue;
+    convertedFrom[k] = found->second.back();
+    told[static_cast<size_t>(convertedFrom[k])] = true;
+    found->second.pop_back();
+  }
+  constexpr size_t kMostPairsTried = size_t{1} << 22;
+  if (gone * added > kMostPairsTried) return;
+  for (size_t k = 0; k < after.size(); ++k) {
+    for (size_t i = 0; match[k] < 0 && convertedFrom[k] < 0 && i < before.size(); ++i) {
+      if (matched[i] || told[i] || !LooksChangedBySpreadsheet(before[i], after[k])) continue;
+      told[i] = true;
+      convertedFrom[k] = static_cast<int>(i);
+    }
+  }
+}
+
 void DiffComments(const TStringCollection& beforeList, const TStringCollection& afterList,
                   TListDifferences& list) {
   const std::vector<std::string_view> before = CommentEntries(beforeList),
@@ -148,13 +184,7 @@ void DiffComments(const TStringCollection& beforeList, const TStringCollection& 
   // are one change.
   std::vector<bool> told(before.size(), false);
   std::vector<int> convertedFrom(after.size(), -1);
-  for (size_t k = 0; k < after.size(); ++k) {
-    for (size_t i = 0; match[k] < 0 && i < before.size() && convertedFrom[k] < 0; ++i) {
-      if (matched[i] || told[i] || !LooksChangedBySpreadsheet(before[i], after[k])) continue;
-      told[i] = true;
-      convertedFrom[k] = static_cast<int>(i);
-    }
-  }
+  PairConversions(before, after, match, matched, told, convertedFrom);
   for (size_t i = 0; i < before.size(); ++i)
     if (!matched[i] && !told[i]) Add(list, TEntryChange::Removed, Quoted(before[i]), false);
   for (size_t k = 0; k < after.size(); ++k) {

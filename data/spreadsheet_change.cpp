@@ -1,7 +1,12 @@
 // The forms a spreadsheet turns a cell into when it reads a CSV file.
 #include "data/spreadsheet_change.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -134,6 +139,39 @@ bool LostLeadingZeros(std::string_view before, std::string_view after) {
 }
 
 }  // namespace
+
+std::optional<double> SpreadsheetValue(std::string_view text) {
+  const bool percent = IsPercentage(text);
+  if (percent) {
+    text.remove_suffix(1);
+    if (text.ends_with(' ')) text.remove_suffix(1);
+  }
+  if (!IsNumber(text)) return std::nullopt;
+  std::string plain(text);
+  // A lone comma is a decimal comma ("0,5"), unless three digits end the
+  // number after it ("1,000"): then, like every comma beside a point, it
+  // groups digits.
+  const size_t commas = std::count(plain.begin(), plain.end(), ',');
+  const size_t comma = plain.find(',');
+  const bool grouping = comma != std::string::npos && plain.size() - comma == 4;
+  if (commas == 1 && plain.find('.') == std::string::npos && !grouping) {
+    plain[comma] = '.';
+  } else {
+    plain.erase(std::remove(plain.begin(), plain.end(), ','), plain.end());  // group marks
+  }
+  char* end = nullptr;
+  const double value = std::strtod(plain.c_str(), &end);
+  if (end != plain.c_str() + plain.size()) return std::nullopt;
+  return percent ? value / 100 : value;
+}
+
+std::string SpreadsheetValueKey(std::string_view text) {
+  const std::optional<double> value = SpreadsheetValue(text);
+  if (!value) return {};
+  char key[32];
+  std::snprintf(key, sizeof key, "%.12g", *value);
+  return key;
+}
 
 bool LooksChangedBySpreadsheet(std::string_view before, std::string_view after) {
   if (before == after) return false;

@@ -50,4 +50,19 @@ TEST(SpreadsheetChangeTest, TellsASpreadsheetsConversionsFromEdits) {
   }
 }
 
+// The value a spreadsheet sees in a text, whatever its form: what pairs a
+// text with the one a spreadsheet wrote for it.
+TEST(SpreadsheetChangeTest, TextsOfOneValueHaveOneKey) {
+  const struct {
+    const char* text;
+    const char* key;
+  } cases[] = {
+      {"7", "7"},        {"007", "7"},       {"7e0", "7"},   {"1e3", "1000"},
+      {"1,000", "1000"}, {"0,5", "0.5"},     {"50%", "0.5"}, {"12.5 %", "0.125"},
+      {"-3", "-3"},      {"33.3%", "0.333"}, {"1/2", ""},    {"=1+1", ""},
+      {"Well done", ""}, {"", ""},           {"1e", ""},     {"2027-03-04", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SpreadsheetValueKey(c.text), c.key) << c.text;
+}
+
 }  // namespace

@@ -55,11 +55,29 @@ const char* kChangedLines =
     "  + \"Try again\"\n"
     "5 comments look changed by a spreadsheet.\n";
 
-// The lists of kChangedCsv, in the heads of GameFile.
+// The same differences as an import tells them: of the lists in order, as
+// they go into the file.
+const char* kImportLines =
+    "Ions: 1 added, 1 removed, 1 changed\n"
+    "  - Iron Fe 3+\n"
+    "  ~ Lead Pb 2+ → 4+\n"
+    "  + Zinc Zn 2+\n"
+    "First comments: 3 changed\n"
+    "  ~ \"50%\" → \"0.5\"   (looks changed by a spreadsheet)\n"
+    "  ~ \"=1+1\" → \"2\"   (looks changed by a spreadsheet)\n"
+    "  ~ \"007\" → \"7\"   (looks changed by a spreadsheet)\n"
+    "Second comments: 1 added, 1 removed, 2 changed\n"
+    "  - \"Try again.\"\n"
+    "  ~ \"1e3\" → \"1000\"   (looks changed by a spreadsheet)\n"
+    "  ~ \"3/4\" → \"2027-03-04\"   (looks changed by a spreadsheet)\n"
+    "  + \"Try again\"\n"
+    "5 comments look changed by a spreadsheet.\n";
+
+// The lists of kChangedCsv in order, in the heads of GameFile.
 std::string ChangedLists() {
   return IonList({{"Lead", "Pb", 4, 1}, {"Sodium", "Na", 1, 1}, {"Zinc", "Zn", 2, 1}}) +
-         StringList({"2", "7", "Well done!", "0.5"}) +
-         StringList({"2027-03-04", "1000", "Try again"});
+         StringList({"0.5", "2", "7", "Well done!"}) +
+         StringList({"1000", "2027-03-04", "Try again"});
 }
 
 const char* kNoChange = "Ions: no change\nFirst comments: no change\nSecond comments: no change\n";
@@ -111,6 +129,14 @@ TEST_F(DiffImportTest, DiffComparesHeadsOrderAndEqualNames) {
       {IonList({{"Tin", "Sn", 2, 1}}) + comments, IonList({{"Tin", "Tn", 2, 0}}) + comments,
        "Ions: 1 changed\n  ~ Tin Sn 2+ → Tn 2-\n"
        "First comments: no change\nSecond comments: no change\n"},
+      // A text keeps its value's partner first: "=A1" could have become
+      // either, "007" only "7".
+      {IonList({}) + StringList({"=A1", "007"}) + StringList({}),
+       IonList({}) + StringList({"7", "2"}) + StringList({}),
+       "Ions: no change\nFirst comments: 2 changed\n"
+       "  ~ \"007\" → \"7\"   (looks changed by a spreadsheet)\n"
+       "  ~ \"=A1\" → \"2\"   (looks changed by a spreadsheet)\n"
+       "Second comments: no change\n2 comments look changed by a spreadsheet.\n"},
   };
   for (const auto& c : cases) {
     TClubtoolRun run = Run("diff " + Put("a.dta", c.before) + " " + Put("b.dta", c.after));
@@ -130,12 +156,12 @@ TEST_F(DiffImportTest, ImportWritesOnlyWhenToldTo) {
 
   TClubtoolRun dry = Run("import --dry-run " + csv + " " + game);
   EXPECT_EQ(dry.code, 0);
-  EXPECT_EQ(dry.out, std::string(kChangedLines) + "Nothing was written (--dry-run).\n");
+  EXPECT_EQ(dry.out, std::string(kImportLines) + "Nothing was written (--dry-run).\n");
   EXPECT_EQ(ReadFileBytes(game), old);
 
   TClubtoolRun unasked = Run("import " + csv + " " + game, "y\n");
   EXPECT_EQ(unasked.code, 1);
-  EXPECT_EQ(unasked.out, kChangedLines);
+  EXPECT_EQ(unasked.out, kImportLines);
   EXPECT_EQ(unasked.err,
             "clubtool: there is no terminal to ask on: give --yes to write the changes, or "
             "--dry-run to only show them. Nothing was written.\n");
@@ -143,7 +169,7 @@ TEST_F(DiffImportTest, ImportWritesOnlyWhenToldTo) {
 
   TClubtoolRun yes = Run("import --yes " + csv + " " + game);
   EXPECT_EQ(yes.code, 0) << yes.err;
-  EXPECT_EQ(yes.out, std::string(kChangedLines) + game + " saved: 3 ions, 4 and 3 comments.\n");
+  EXPECT_EQ(yes.out, std::string(kImportLines) + game + " saved: 3 ions, 4 and 3 comments.\n");
   const std::string lists = ChangedLists();
   EXPECT_EQ(ReadFileBytes(game), lists + old.substr(lists.size()));
   EXPECT_TRUE(IsReadOnly(game));

@@ -18,10 +18,14 @@ std::string Fixture(const std::string& name) {
   return std::string(CLUBED_SOURCE_DIR "/tests/tools/spreadsheets/") + name;
 }
 
-// The lists every fixture holds, in CP437, with the heads of new lists.
-std::string FixtureLists(int ionLimit = 60, int ionDelta = 10, int limit = 20, int delta = 5) {
-  return IonList({{"Sodium", "Na", 1, 1}, {"Sulfate", "SO4", 2, 0}, {"Iron", "Fe", 3, 1}}, ionLimit,
-                 ionDelta) +
+// The lists every fixture holds, in CP437, with the heads of new lists;
+// `sorted` as an import saves them, in order.
+std::string FixtureLists(bool sorted = false, int ionLimit = 60, int ionDelta = 10, int limit = 20,
+                         int delta = 5) {
+  const Ion sodium{"Sodium", "Na", 1, 1}, sulfate{"Sulfate", "SO4", 2, 0}, iron{"Iron", "Fe", 3, 1};
+  return IonList(sorted ? std::vector<Ion>{iron, sodium, sulfate}
+                        : std::vector<Ion>{sodium, sulfate, iron},
+                 ionLimit, ionDelta) +
          StringList({"Tr\x8As bien, \xAE"
                      "bravo\xAF!",
                      "Well done."},
@@ -65,7 +69,7 @@ TEST_F(SpreadsheetCsvTest, EveryDialectBuildsAndImportsTheSameLists) {
     TClubtoolRun import = Run("import --yes " + path + " " + game);
     EXPECT_EQ(import.code, 0) << import.err;
     EXPECT_EQ(import.err, note);
-    const std::string lists = FixtureLists(10, 5, 10, 5);
+    const std::string lists = FixtureLists(true, 10, 5, 10, 5);
     EXPECT_EQ(ReadFileBytes(game), lists + old.substr(lists.size()));
     ::chmod(game.c_str(), 0644);
   }

@@ -91,6 +91,11 @@ class TImport {
     if (!lists.Data) return Fail(lists.Error);
     WriteReadingNotes(console_.Err, request_.Lists, lists);
     KeepHeads(*old.Data, lists.HeadGiven, *lists.Data);
+    // In order, as the editor keeps and saves the lists: ions by name,
+    // comments by text, equal ones as given.
+    (void)lists.Data->Ions->SortStable();
+    (void)lists.Data->FirstComments->SortStable();
+    (void)lists.Data->SecondComments->SortStable();
     const TClubDifferences differences = DiffClubLists(
         *old.Data, *lists.Data, {THeadFields::All(), THeadFields::All(), THeadFields::All()});
     WriteDifferences(console_.Out, differences);

@@ -16,7 +16,8 @@ struct TImportConsole {
 };
 
 /// Runs `import [--yes | --dry-run] LISTS CLUB.DTA` with the words after
-/// the command. Prints the differences; with --dry-run stops there, with
+/// the command. The lists go into the file in order, as the editor saves
+/// them. Prints the differences; with --dry-run stops there, with
 /// --yes writes, else asks (y/N) on a terminal and refuses to write
 /// without one. The file is held and locked throughout, and nothing is
 /// written over a change made on disk since it was read, or while another
