@@ -1,6 +1,7 @@
 // The differences box: a question, the lines in a list box, two buttons.
 #include "app/differences_box.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "tv/controls/button.h"
@@ -19,9 +20,15 @@ constexpr int kWidth = 76, kHeight = 20;
 
 bool AskWithDifferences(TGroup& desktop, const std::string& title, const std::string& question,
                         const std::vector<std::string>& lines, const std::string& goTitle) {
-  // The lines in the order given: inserted at the end, never sorted.
-  auto list = std::make_unique<TStringCollection>(static_cast<int16_t>(lines.size() + 1), 16);
-  for (const std::string& line : lines) (void)list->AtInsert(list->Count(), NewStr(line));
+  // The lines in the order given: inserted at the end, never sorted. A list
+  // holds so many lines only; the last tells how many more there are.
+  const size_t shown = std::min<size_t>(lines.size(), MaxCollectionSize - 1);
+  auto list = std::make_unique<TStringCollection>(static_cast<int16_t>(shown + 1), 16);
+  for (size_t i = 0; i < shown; ++i) (void)list->AtInsert(list->Count(), NewStr(lines[i]));
+  if (shown < lines.size()) {
+    (void)list->AtInsert(list->Count(),
+                         NewStr("... and " + std::to_string(lines.size() - shown) + " more lines"));
+  }
 
   auto box = std::make_unique<TDialog>(TRect(0, 0, kWidth, kHeight), title);
   box->Options |= ofCentered;
