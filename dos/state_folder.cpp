@@ -30,13 +30,20 @@ TIoStatus NotOurs(const std::string& what) {
   return TIoStatus::Failed(what + " does not belong to you alone");
 }
 
-// A folder of the effective user; the last one, nobody else may write. The
-// folders on the way may be shared with the user's own group: what others
-// could put there is not ours, and is refused at the next step.
+// Whether others may rename or remove what the folder holds: they may write
+// it, and no sticky bit keeps them to their own entries.
+bool OthersMayRename(const struct stat& info) {
+  return (info.st_mode & 022) != 0 && (info.st_mode & S_ISVTX) == 0;
+}
+
+// A folder of the effective user in which nobody else may move our entries
+// (else another member of a shared group could rename a pending journal
+// away); the last one, nobody else may write at all.
 TIoStatus CheckOwnFolder(TFileSystem& files, int fd, const std::string& path, bool last) {
   struct stat info;
   if (TIoStatus status = StatOf(files, fd, info); !status.Ok()) return status;
-  if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() || (last && (info.st_mode & 022) != 0))
+  if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() || OthersMayRename(info) ||
+      (last && (info.st_mode & 022) != 0))
     return NotOurs(path);
   return TIoStatus::Done();
 }
@@ -83,9 +90,8 @@ TIoStatus OpenStateFolder(TFileSystem& files, bool create, TFileHandle& folder) 
       (files.MkdirAt(AT_FDCWD, base.c_str(), 0700) == 0 || errno == EEXIST))
     opened = OpenAt(files, AT_FDCWD, base, O_RDONLY | O_DIRECTORY, 0, at);
   if (!opened.Ok()) return opened;
-  struct stat info;
-  if (TIoStatus status = StatOf(files, at.Fd(), info); !status.Ok()) return status;
-  if (info.st_uid != ::geteuid()) return NotOurs(path);
+  if (TIoStatus checked = CheckOwnFolder(files, at.Fd(), path, false); !checked.Ok())
+    return checked;
   for (size_t start = 0; start < below.size();) {
     const size_t slash = below.find('/', start);
     const size_t end = slash == std::string::npos ? below.size() : slash;

@@ -43,6 +43,14 @@ class SharedFolderTest : public ::testing::Test {
 
   std::vector<std::string> Journals() const { return EntriesOf(state / "clubed"); }
 
+  // The state home private and this user's again.
+  void TakeBackStateHome() {
+    if (CanRunAsNobody()) {
+      ASSERT_EQ(::chown(state.Path().c_str(), ::geteuid(), ::getegid()), 0);
+    }
+    ::chmod(state.Path().c_str(), 0700);
+  }
+
   // CLUB.DTA becomes a link to the private file.
   void SwapForLinkToSecret() {
     ASSERT_EQ(::unlink(file.c_str()), 0);
@@ -125,6 +133,12 @@ TEST_F(SharedFolderTest, AJournalThatIsNotOneNeverBlocksTheFile) {
          ::chmod(journal.c_str(), 0666);
        },
        "others may write it"},
+      {"writable by its group",
+       [&] {
+         WriteFileBytes(journal, good);
+         ::chmod(journal.c_str(), 0620);
+       },
+       "others may write it"},
       {"of an older version", [&] { WriteFileBytes(journal, "CLUBJNL1" + good.substr(8)); },
        "older version"},
       {"20 GB, sparse",
@@ -204,6 +218,47 @@ TEST_F(SharedFolderTest, OnlyTheUsersOwnJournalIsTrusted) {
       << saved.Status.Reason();
   EXPECT_EQ(ReadFileBytes(file), kOld);
   EXPECT_TRUE(std::filesystem::exists(journal)) << "another user's journal is not removed";
+}
+
+// A state home in which others may rename the user's entries (another
+// member of a shared group, or another user owning it while the `clubed`
+// folder in it is the user's own) holds no journal to trust: its journal is
+// neither completed nor removed. A sticky folder keeps others to their own
+// entries and is as good as a private one.
+TEST_F(SharedFolderTest, AStateHomeOthersMayChangeIsRefused) {
+  struct TCase {
+    unsigned mode;
+    bool nobodys;
+    bool trusted;
+  };
+  const TCase cases[] = {
+      {0700, false, true}, {0755, false, true},  {01777, false, true},
+      {0770, false, false}, {0722, false, false}, {0700, true, false},
+  };
+  const std::string refused = "No journal is read from " + state / "clubed" + ": " +
+                              state / "clubed" + " does not belong to you alone.";
+  for (const TCase& c : cases) {
+    if (c.nobodys && !CanRunAsNobody()) continue;
+    const std::string what = std::to_string(c.mode) + (c.nobodys ? " of nobody" : "");
+    TakeBackStateHome();
+    ::chmod(file.c_str(), 0644);
+    WriteFileBytes(file, kOld);
+    ASSERT_TRUE(LeaveJournal(file, kNew)) << what;
+    if (c.nobodys) {
+      ASSERT_EQ(::chown(state.Path().c_str(), kNobody, kNoGroup), 0);
+    }
+    ASSERT_EQ(::chmod(state.Path().c_str(), c.mode), 0);
+    const TRecoveryResult recovery = CompleteInterruptedSaveOf(file);
+    EXPECT_TRUE(recovery.Status.Ok()) << what;
+    EXPECT_EQ(recovery.Completed, c.trusted) << what;
+    EXPECT_EQ(ReadFileBytes(file), c.trusted ? kNew + "89" : kOld) << what;
+    if (!c.trusted) {
+      EXPECT_EQ(recovery.Ignored, refused) << what;
+      EXPECT_EQ(Journals().size(), 1u) << what << ": left alone";
+      TakeBackStateHome();
+      EXPECT_TRUE(CompleteInterruptedSaveOf(file).Completed) << what;
+    }
+  }
 }
 
 // The state folder is made private where it is missing, the state home
