@@ -232,7 +232,7 @@ TEST_F(SharedFolderTest, AStateHomeOthersMayChangeIsRefused) {
     bool trusted;
   };
   const TCase cases[] = {
-      {0700, false, true}, {0755, false, true},  {01777, false, true},
+      {0700, false, true},  {0755, false, true},  {01777, false, true},
       {0770, false, false}, {0722, false, false}, {0700, true, false},
   };
   const std::string refused = "No journal is read from " + state / "clubed" + ": " +
