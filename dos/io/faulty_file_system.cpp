@@ -33,14 +33,18 @@ int TFaultyFileSystem::OpenAt(int folder, const char* name, int flags, mode_t mo
   return TRealFileSystem::OpenAt(folder, name, flags, mode);
 }
 
+size_t TFaultyFileSystem::ReadLength(size_t count) const {
+  return Faults.CutReadsTo > 0 && count > Faults.CutReadsTo ? Faults.CutReadsTo : count;
+}
+
 ssize_t TFaultyFileSystem::Read(int fd, void* buffer, size_t count) {
   Enter(TFileCall::Read);
-  return TRealFileSystem::Read(fd, buffer, count);
+  return TRealFileSystem::Read(fd, buffer, ReadLength(count));
 }
 
 ssize_t TFaultyFileSystem::PRead(int fd, void* buffer, size_t count, off_t offset) {
   Enter(TFileCall::Read);
-  return TRealFileSystem::PRead(fd, buffer, count, offset);
+  return TRealFileSystem::PRead(fd, buffer, ReadLength(count), offset);
 }
 
 ssize_t TFaultyFileSystem::Allowed(int fd, size_t count, off_t position) {

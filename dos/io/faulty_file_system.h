@@ -1,5 +1,5 @@
 // A file system for tests that makes calls fail the way disks and folders
-// do (a write cut short, a full disk, a failing fsync, close or rename, a
+// do (a write or read cut short, a full disk, a failing fsync, close or rename, a
 // folder that takes no new file or cannot be opened) and lets a test see,
 // and stop the process at, every call in order: a kill at any point of a
 // save, reached on purpose.
@@ -60,6 +60,9 @@ struct TFileFaults {
   int FailCreate = 0;
   std::string FailCreateIn{};
   int FailOpenFolder = 0;  // errno for every opening of a folder while set
+  /// Every read gives at most this many bytes while set, as a pipe, a
+  /// network file system or a signal may cut a read short; 0 for no limit.
+  size_t CutReadsTo = 0;
 };
 
 class TFaultyFileSystem : public TRealFileSystem {
@@ -105,4 +108,5 @@ class TFaultyFileSystem : public TRealFileSystem {
   /// put out; -1 with errno when it must fail.
   ssize_t Allowed(int fd, size_t count, off_t position);
   bool RefusesCreation(int folder, int flags) const;
+  size_t ReadLength(size_t count) const;
 };

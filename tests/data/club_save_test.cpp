@@ -100,6 +100,28 @@ TEST_F(ClubSaveTest, TheOpeningCompletesAnInterruptedSaveOrRefusesTheFile) {
   EXPECT_EQ(again.Error, "");
 }
 
+// Reads that give fewer bytes than asked (a network file system, a signal)
+// are read on: the journal is found whole, the save it holds completed, the
+// file read in full, and a save by rename keeps the tail it copies.
+TEST_F(ClubSaveTest, ReadsCutShortAreReadOn) {
+  const std::string old = WorkedExample() + std::string(image.size(), 't');
+  WriteFileBytes(file, old);
+  ASSERT_TRUE(LeaveJournal(file, image));
+  WriteFileBytes(file, image.substr(0, 20) + old.substr(20));
+  TFaultyFileSystem faults({.CutReadsTo = 7});
+  TClubFile held(faults);
+  ASSERT_EQ(held.Open(file), "");
+  const TClubRecoveryResult recovery = held.CompleteInterruptedSave();
+  EXPECT_EQ(recovery.Error, "");
+  EXPECT_EQ(recovery.Notice, "An interrupted save of CLUB.DTA was completed.");
+  TClubReadResult read = held.Read();
+  ASSERT_TRUE(read.Ok()) << read.Error;
+  EXPECT_EQ(read.Data->Ions->Count(), data->Ions->Count());
+  EXPECT_TRUE(
+      held.Save(data->Ions.get(), data->FirstComments.get(), data->SecondComments.get()).Ok());
+  EXPECT_EQ(ReadFileBytes(file), image + old.substr(image.size()));
+}
+
 // clubtool's reading commands never write: they name the interrupted save
 // and leave the file as it is; `recover` completes it.
 TEST_F(ClubSaveTest, ClubtoolReadsNothingOfAnInterruptedSaveAndRecoverCompletesIt) {
