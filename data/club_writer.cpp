@@ -71,6 +71,10 @@ TClubSaveResult TClubFile::Save(const TIonCollection* ions, const TStringCollect
     return {{},
             head + "a list holds an object that cannot be written. The file on disk is unchanged."};
   }
+  // Nothing was written, and no journal was left: the file stays as it is.
+  if (result.OwnedByAnother)
+    return {std::move(result.Status),
+            "You may not write " + shownName_ + ": it belongs to another user."};
   return {std::move(result.Status),
           head + result.Status.Reason() + "." + SaveFailureTail(result.State)};
 }

@@ -2,6 +2,7 @@
 #include "dos/held_file.h"
 
 #include <sys/file.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <utility>
@@ -58,6 +59,14 @@ TIoStatus THeldFile::Open(TFileSystem& files, const std::string& path, THeldFile
   held.identity_ = identity;
   held.info_ = info;
   return TIoStatus::Done();
+}
+
+bool IsPermissionRefusal(const TIoStatus& status) {
+  return status.Errno() == EACCES || status.Errno() == EPERM;
+}
+
+bool THeldFile::BelongsToAnother() const {
+  return info_.st_uid != ::geteuid();
 }
 
 TLockState THeldFile::Lock(TFileSystem& files) {

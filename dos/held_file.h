@@ -29,6 +29,9 @@ struct TFileIdentity {
 /// The identity of the open file `fd`.
 TIoStatus IdentityOf(TFileSystem& files, int fd, TFileIdentity& identity);
 
+/// Whether a call failed for want of permission (EACCES, EPERM).
+bool IsPermissionRefusal(const TIoStatus& status);
+
 /// Whether another holder of the editors' lock has the file.
 enum class TLockState : uint8_t { Locked, HeldByAnother, NotSupported };
 
@@ -50,6 +53,8 @@ class THeldFile {
   const TFileIdentity& Identity() const { return identity_; }
   /// The file's status when it was read or last saved.
   const struct stat& Info() const { return info_; }
+  /// Whether the file's owner is another user than the effective one.
+  bool BelongsToAnother() const;
 
   /// Takes the lock that tells editors of one file from each other.
   TLockState Lock(TFileSystem& files);

@@ -35,6 +35,9 @@ struct [[nodiscard]] TOverwriteResult {
   /// Failed until the new content is in place.
   TIoStatus Status;
   TDiskState State = TDiskState::Unchanged;
+  /// The file could not be opened for writing: it belongs to another user,
+  /// who has not let this one write it.
+  bool OwnedByAnother = false;
   /// When done: empty, or what was not quite done although the new content
   /// is in place, as a sentence part about the file ("it could not be made
   /// read-only (Operation not permitted)").
@@ -54,8 +57,10 @@ struct [[nodiscard]] TOverwriteResult {
 /// flushed, and the new file is held from then on, locked. The file is
 /// rewritten in place instead when it has other hard links, the folder
 /// refuses a new file or the rename, or the new file cannot get the owner,
-/// group or attributes; a journal holding the new content comes first, and
-/// on failure the old bytes are written back. A failed write, fsync, close
+/// group or attributes: the file is opened for writing first (a file that
+/// cannot be leaves no journal), then a journal holding the new content and
+/// the old bytes it covers is written, the room for the content reserved,
+/// and on failure the old bytes are written back. A failed write, fsync, close
 /// or rename is a failure and leaves no file behind; a folder that cannot
 /// be flushed after the rename is a Warning.
 TOverwriteResult OverwriteHeldFile(TFileSystem& files, THeldFile& file,

@@ -174,6 +174,25 @@ int TFaultyFileSystem::Ftruncate(int fd, off_t length) {
   return TRealFileSystem::Ftruncate(fd, length);
 }
 
+int TFaultyFileSystem::Reserve(int fd, off_t offset, off_t length) {
+  Enter(TFileCall::Reserve);
+  struct stat info;
+  if (Faults.FailReserve != 0) {
+    errno = Faults.FailReserve;
+    return -1;
+  }
+  if (Faults.DiskFull && ::fstat(fd, &info) == 0 && offset + length > info.st_size) {
+    errno = ENOSPC;
+    return -1;
+  }
+  return TRealFileSystem::Reserve(fd, offset, length);
+}
+
+int TFaultyFileSystem::RecordLock(int fd, int command, struct flock& lock) {
+  Enter(TFileCall::Lock);
+  return TRealFileSystem::RecordLock(fd, command, lock);
+}
+
 int TFaultyFileSystem::Lock(int fd, int operation) {
   Enter(TFileCall::Lock);
   return TRealFileSystem::Lock(fd, operation);

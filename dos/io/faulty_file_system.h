@@ -29,6 +29,7 @@ enum class TFileCall : uint8_t {
   ChangeMode,
   ChangeOwner,
   Truncate,
+  Reserve,
   Lock,
   Attributes,
   ListFolder,
@@ -44,8 +45,12 @@ struct TFileFaults {
   int64_t FailWriteAfter = -1;
   int WriteErrno = EIO;
   /// A write that would make a file longer than it is puts out only the part
-  /// that fits within the file's length; the next such write fails with ENOSPC.
+  /// that fits within the file's length; the next such write fails with
+  /// ENOSPC, and so does a reservation of room beyond the file's end.
   bool DiskFull = false;
+  /// errno for every reservation of room while set (EOPNOTSUPP: a file
+  /// system that cannot reserve).
+  int FailReserve = 0;
   /// errno for one fsync, 0 for none: the one after FailFsyncSkip others
   /// have succeeded, so that any fsync of a save (the folder's too) can be
   /// made to fail.
@@ -95,7 +100,9 @@ class TFaultyFileSystem : public TRealFileSystem {
   int Fchmod(int fd, mode_t mode) override;
   int Fchown(int fd, uid_t owner, gid_t group) override;
   int Ftruncate(int fd, off_t length) override;
+  int Reserve(int fd, off_t offset, off_t length) override;
   int Lock(int fd, int operation) override;
+  int RecordLock(int fd, int command, struct flock& lock) override;
   ssize_t ListAttributes(int fd, char* names, size_t size) override;
   ssize_t GetAttribute(int fd, const char* name, void* value, size_t size) override;
   int SetAttribute(int fd, const char* name, const void* value, size_t size) override;

@@ -15,6 +15,7 @@
 #include "dos/state_folder.h"
 #include "tests/data/club_bytes.h"
 #include "tests/data/club_types_test.h"
+#include "tests/dos/child_process.h"
 #include "tests/dos/overwrite_file.h"
 #include "tests/dos/temp_dir.h"
 
@@ -75,6 +76,33 @@ TEST_F(ClubSaveTest, AFolderThatCannotBeFlushedIsSaidButTheSaveSucceeds) {
             "only a power "
             "failure in the next moments could bring back the old file.");
   EXPECT_EQ(ReadFileBytes(file), image);
+}
+
+// Another member's CLUB.DTA (0644) in a class folder both may write: Ok
+// says why it cannot save, writes nothing, leaves no journal, and the file
+// opens as before the next time.
+TEST_F(ClubSaveTest, AnotherUsersFileIsNotWrittenAndLeavesNoJournal) {
+  if (!CanRunAsNobody()) GTEST_SKIP() << "needs root to act as another user";
+  ASSERT_EQ(::chmod(dir.Path().c_str(), 01777), 0);
+  ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+  ASSERT_EQ(::chown(state.Path().c_str(), kNobody, kNoGroup), 0);
+  const int code = RunInChild(true, [&] {
+    TClubFile held;
+    if (!held.Open(file).empty()) return 1;
+    const TClubSaveResult saved =
+        held.Save(data->Ions.get(), data->FirstComments.get(), data->SecondComments.get());
+    if (saved.Ok()) return 2;
+    if (saved.Error != "You may not write CLUB.DTA: it belongs to another user.") return 3;
+    if (!EntriesOf(state / "clubed").empty()) return 4;
+    TClubFile again;
+    if (!again.Open(file).empty()) return 5;
+    const TClubRecoveryResult recovery = again.CompleteInterruptedSave();
+    if (!recovery.Error.empty() || !recovery.Notice.empty()) return 6;
+    return again.Read().Ok() ? 0 : 7;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(ReadFileBytes(file), WorkedExample());
+  EXPECT_EQ(EntriesOf(dir.Path()), std::vector<std::string>{"CLUB.DTA"});
 }
 
 TEST_F(ClubSaveTest, TheOpeningCompletesAnInterruptedSaveOrRefusesTheFile) {

@@ -30,13 +30,13 @@ namespace {
 const std::string kOld = "0123456789";
 
 // The bytes a save in place writes to the journal before it touches the
-// file: its header with the file's full path, the content, the length
-// again and the two hashes.
-int64_t JournalBytes(int64_t content, const std::string& path) {
+// file: its header with the file's full path, the content, the old bytes
+// it covers, the length again and the two hashes.
+int64_t JournalBytes(int64_t content, const std::string& path, int64_t old) {
   char* real = ::realpath(path.c_str(), nullptr);
   const auto pathSize = static_cast<int64_t>(real != nullptr ? std::strlen(real) : 0);
   std::free(real);
-  return 64 + pathSize + content + 8 + 16;
+  return 80 + pathSize + content + std::min(content, old) + 8 + 16;
 }
 
 // The stem of the temporary names of a name too long to take the suffix.
@@ -371,7 +371,7 @@ TEST_F(SafeOverwriteTest, EveryInjectedFaultLeavesTheOldFile) {
     // In place the journal is written first (its header, the image, its
     // checksum), and then the image over the file.
     const auto size = static_cast<int64_t>(content.size());
-    const int64_t journal = inPlace ? JournalBytes(size, file) : 0;
+    const int64_t journal = inPlace ? JournalBytes(size, file, 10) : 0;
     for (int64_t k = 0; k < journal + size; ++k) {
       cases.push_back({"write fails after " + std::to_string(k) + where,
                        {.FailWriteAfter = k,
@@ -413,7 +413,7 @@ TEST_F(SafeOverwriteTest, EveryInjectedFaultLeavesTheOldFile) {
 // the journal stays, and the next opening completes the save.
 TEST_F(SafeOverwriteTest, AFailedRestoreLeavesTheJournalForTheNextOpening) {
   TFileFaults armed = RouteFaults(TRoute::FolderRefusesNewFiles);
-  armed.FailWriteAfter = JournalBytes(8, file) + 4;  // the journal, then 4 bytes in place
+  armed.FailWriteAfter = JournalBytes(8, file, 10) + 4;  // the journal, then 4 bytes in place
   armed.FailFsync = EIO;
   armed.FailFsyncSkip = 2;  // the journal's, its folder's, then the restore's
   TOverwriteResult result = [&] {
