@@ -108,24 +108,3 @@ TIoStatus FindJournal(TFileSystem& files, int stateFolder, const THeldFile& file
 /// Removes the journals of the state folder whose file is gone (or whose
 /// name now stands for another file). Journals in progress are left alone.
 void RemoveOrphanJournals(TFileSystem& files, int stateFolder, uint64_t maxContent);
-
-struct [[nodiscard]] TRecoveryResult {
-  /// Done when there was nothing to complete or it was completed.
-  TIoStatus Status;
-  bool Completed = false;
-  /// Empty, or why a journal found was not used (a line for the user).
-  std::string Ignored;
-};
-
-/// Completes an interrupted save of the held file from the user's own
-/// journal: the content is written through a handle whose identity is
-/// checked against the held one, the file is left read-only (no bit is ever
-/// added, set-id and sticky bits are dropped), and the journal is removed.
-/// An incomplete journal is removed, and the file left as it is.
-TRecoveryResult CompleteInterruptedSave(TFileSystem& files, THeldFile& file, uint64_t maxContent);
-
-/// Whether the user's own journal holds an interrupted save of the file,
-/// without changing anything; `ignored` gets why a journal found was not
-/// one to use, as CompleteInterruptedSave says it.
-bool HasInterruptedSave(TFileSystem& files, const THeldFile& file, uint64_t maxContent,
-                        std::string& ignored);

@@ -116,8 +116,9 @@ TEST_F(ClubSaveTest, TheOpeningCompletesAnInterruptedSaveOrRefusesTheFile) {
     EXPECT_EQ(recovery.Notice, "");
     EXPECT_EQ(recovery.Error,
               "An interrupted save of CLUB.DTA could not be completed: Input/output error. The "
-              "file may be "
-              "damaged and is not read.");
+              "file on disk is unchanged since the save was cut short, and holds part of the old "
+              "lists and part of the new.");
+    EXPECT_TRUE(recovery.AsFound);
   }
   const TClubRecoveryResult recovery = CompleteInterruptedClubSave(file);
   EXPECT_EQ(recovery.Error, "");
@@ -126,6 +127,34 @@ TEST_F(ClubSaveTest, TheOpeningCompletesAnInterruptedSaveOrRefusesTheFile) {
   const TClubRecoveryResult again = CompleteInterruptedClubSave(file);
   EXPECT_EQ(again.Notice, "");
   EXPECT_EQ(again.Error, "");
+}
+
+// A recovery on a full disk says what is needed; the file stays as it is,
+// and reading it as it is or giving the save up are both left open.
+TEST_F(ClubSaveTest, ARecoveryWithoutRoomSaysSoAndLeavesTheFile) {
+  ASSERT_TRUE(LeaveJournal(file, image));  // killed before the first byte
+  {
+    TFaultyFileSystem faults({.DiskFull = true});
+    TClubFile held(faults);
+    ASSERT_EQ(held.Open(file), "");
+    const TClubRecoveryResult recovery = held.CompleteInterruptedSave();
+    EXPECT_EQ(recovery.Error,
+              "There is not enough room on the disk to complete the save of CLUB.DTA; it is "
+              "unchanged.");
+    EXPECT_TRUE(recovery.AsFound);
+    EXPECT_EQ(ReadFileBytes(file), WorkedExample());
+    EXPECT_TRUE(held.Read().Ok());
+  }
+  TClubFile held;
+  ASSERT_EQ(held.Open(file), "");
+  std::string ignored;
+  EXPECT_TRUE(held.HasInterruptedSave(ignored));
+  EXPECT_EQ(held.DropInterruptedSave(), "");
+  EXPECT_FALSE(held.HasInterruptedSave(ignored));
+  EXPECT_EQ(ReadFileBytes(file), WorkedExample());
+  const TClubRecoveryResult recovery = held.CompleteInterruptedSave();
+  EXPECT_EQ(recovery.Error, "");
+  EXPECT_EQ(recovery.Notice, "");
 }
 
 // Reads that give fewer bytes than asked (a network file system, a signal)

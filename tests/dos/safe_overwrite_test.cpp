@@ -492,6 +492,64 @@ TEST_F(SafeOverwriteTest, TheNextOpeningCompletesOnlyACompleteJournalOfTheFile) 
   }
 }
 
+// Recovery that cannot complete leaves the file byte for byte as it found
+// it, and the journal for a later try: on a full disk (whether the file
+// system reserves room or not), and on a file that something else changed
+// since the save was cut short, which no journal completes.
+TEST_F(SafeOverwriteTest, RecoveryNeverMakesTheFileWorse) {
+  const std::string image = "ABCDEFGHIJKLMNOP";  // longer than the old file
+  struct TCase {
+    std::string name;
+    std::string onDisk;  // what the file holds when recovery comes
+    TFileFaults faults;
+    TFileMatch match;
+    int error;  // 0: the journal no longer fits
+  };
+  const TCase cases[] = {
+      {"as before, disk full", kOld, {.DiskFull = true}, TFileMatch::AsBefore, ENOSPC},
+      {"part written, disk full",
+       "ABCD456789",
+       {.DiskFull = true},
+       TFileMatch::PartlyRewritten,
+       ENOSPC},
+      {"part written, disk full, no reservation",
+       "ABCDEFGHIJ",
+       {.DiskFull = true, .FailReserve = EOPNOTSUPP},
+       TFileMatch::PartlyRewritten,
+       ENOSPC},
+      {"as before, disk full, no reservation",
+       kOld,
+       {.DiskFull = true, .FailReserve = EOPNOTSUPP},
+       TFileMatch::AsBefore,
+       ENOSPC},
+      {"changed elsewhere", "0123X56789", {}, TFileMatch::ChangedElsewhere, 0},
+      {"made shorter elsewhere", "012345678", {}, TFileMatch::ChangedElsewhere, 0},
+      {"made longer elsewhere", kOld + "x", {}, TFileMatch::ChangedElsewhere, 0},
+  };
+  for (const TCase& c : cases) {
+    Reset(0640);
+    ASSERT_TRUE(LeaveJournal(file, image)) << c.name;
+    Reset(0640, c.onDisk);
+    const TRecoveryResult recovery = [&] {
+      TFaultyFileSystem faults(c.faults);
+      return CompleteInterruptedSaveOf(file, faults);
+    }();
+    EXPECT_FALSE(recovery.Status.Ok()) << c.name;
+    EXPECT_FALSE(recovery.Completed) << c.name;
+    EXPECT_EQ(recovery.Status.Errno(), c.error) << c.name << ": " << recovery.Status.Reason();
+    EXPECT_EQ(recovery.OnDisk, c.match) << c.name;
+    EXPECT_EQ(ReadFileBytes(file), c.onDisk) << c.name;
+    EXPECT_EQ(ModeOf(file), 0640u) << c.name;
+    EXPECT_EQ(Journals().size(), 1u) << c.name;
+    if (c.error != 0) {
+      // With room again, the same journal completes the save.
+      EXPECT_TRUE(CompleteInterruptedSaveOf(file).Completed) << c.name;
+      EXPECT_EQ(ReadFileBytes(file), image) << c.name;
+    }
+    for (const std::string& journal : Journals()) ::unlink((state / ("clubed/" + journal)).c_str());
+  }
+}
+
 TEST_F(SafeOverwriteTest, RemovesTheTemporaryFilesThatKilledSavesLeft) {
   const std::string longName(250, 'n');  // with a suffix too long for a name
   for (const std::string& name : {std::string("CLUB.DTA"), longName}) {
