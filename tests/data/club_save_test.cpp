@@ -179,17 +179,25 @@ TEST_F(ClubSaveTest, ReadsCutShortAreReadOn) {
   EXPECT_EQ(ReadFileBytes(file), image + old.substr(image.size()));
 }
 
-// clubtool's reading commands never write: they name the interrupted save
-// and leave the file as it is; `recover` completes it.
+// clubtool's reading commands never write: `check` names the interrupted
+// save and fails, the printing commands show the file as it is on disk with
+// a warning; `recover` completes the save, `recover --discard` gives it up.
 TEST_F(ClubSaveTest, ClubtoolReadsNothingOfAnInterruptedSaveAndRecoverCompletesIt) {
-  LeaveAnInterruptedSave();
+  ASSERT_TRUE(LeaveJournal(file, image));  // killed before the first byte
   const std::string mixed = ReadFileBytes(file);
   std::string out, err;
-  for (const char* command : {"show", "json", "check"}) {
-    EXPECT_EQ(Clubtool(std::string(command) + " " + file, out, err), 1) << command;
-    EXPECT_EQ(out, "") << command;
-    EXPECT_EQ(err, "clubtool: " + file + " has an interrupted save; open it in clubed or run " +
-                       "`clubtool recover " + file + "` to complete it.\n")
+  EXPECT_EQ(Clubtool("check " + file, out, err), 1);
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(err, "clubtool: " + file + " has an interrupted save; open it in clubed or run " +
+                     "`clubtool recover " + file + "` to complete it.\n");
+  for (const char* command : {"show", "json"}) {
+    EXPECT_EQ(Clubtool(std::string(command) + " " + file, out, err), 0) << command << err;
+    EXPECT_NE(out, "") << command;
+    EXPECT_EQ(err, "clubtool: " + file +
+                       " has an interrupted save; this is the file as it is on disk. Run "
+                       "`clubtool recover " +
+                       file + "` to complete the save, or `clubtool recover --discard " + file +
+                       "` to give it up.\n")
         << command;
     EXPECT_EQ(ReadFileBytes(file), mixed) << command;
   }
@@ -202,6 +210,14 @@ TEST_F(ClubSaveTest, ClubtoolReadsNothingOfAnInterruptedSaveAndRecoverCompletesI
   EXPECT_EQ(Clubtool("check " + file, out, err), 0) << err;
   EXPECT_EQ(Clubtool("recover " + file, out, err), 0);
   EXPECT_EQ(err, "clubtool: " + file + " has no interrupted save.\n");
+
+  LeaveAnInterruptedSave();
+  const std::string left = ReadFileBytes(file);
+  EXPECT_EQ(Clubtool("recover --discard " + file, out, err), 0) << err;
+  EXPECT_EQ(err, "clubtool: The interrupted save of " + file +
+                     " was given up; the file is as it is on disk.\n");
+  EXPECT_EQ(ReadFileBytes(file), left);
+  EXPECT_EQ(EntriesOf(state / "clubed"), std::vector<std::string>{});
 }
 
 // Whatever lies beside CLUB.DTA under a journal's name is not the user's

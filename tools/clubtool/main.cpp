@@ -37,6 +37,8 @@ constexpr const char* kUsage =
     "                            prints it (a name ending in .csv), else a JSON object as\n"
     "                            `json` prints it\n"
     "  clubtool recover FILE     complete an interrupted save of FILE, as the editor does\n"
+    "  clubtool recover --discard FILE  give up the interrupted save of FILE, leaving\n"
+    "                            the file as it is on disk\n"
     "  clubtool --help           this text\n"
     "  clubtool --version        the version\n"
     "\n"
@@ -70,15 +72,22 @@ int Fail(const std::string& reason) {
   return 1;
 }
 
-// Reading never writes: a file with an interrupted save holds part of the
-// old lists and part of the new, and is shown only once the save is complete.
-int OpenToRead(const std::string& path, TClubFile& file) {
+// Reading never writes: a file with an interrupted save may hold part of
+// the old lists and part of the new. `check` refuses it; the printing
+// commands show it as it is on disk, with a warning (`asItIs`).
+int OpenToRead(const std::string& path, TClubFile& file, bool asItIs = false) {
   // The reasons name the file as it was given: a script may hand over many.
   if (std::string error = file.Open(path, path); !error.empty()) return Fail(error);
   std::string ignored;
   const bool interrupted = file.HasInterruptedSave(ignored);
   if (!ignored.empty()) std::cerr << "clubtool: " << ignored << "\n";
-  if (interrupted) {
+  if (interrupted && asItIs) {
+    std::cerr << "clubtool: " << path
+              << " has an interrupted save; this is the file as it is on disk. Run `clubtool "
+                 "recover "
+              << path << "` to complete the save, or `clubtool recover --discard " << path
+              << "` to give it up.\n";
+  } else if (interrupted) {
     return Fail(path + " has an interrupted save; open it in clubed or run `clubtool recover " +
                 path + "` to complete it.");
   }
@@ -88,7 +97,7 @@ int OpenToRead(const std::string& path, TClubFile& file) {
 // show, json and csv print the file without holding it (walked_print.h).
 int Print(const std::string& path, const TPrinterMaker& make) {
   TClubFile file;
-  if (int code = OpenToRead(path, file)) return code;
+  if (int code = OpenToRead(path, file, true)) return code;
   const std::string error = PrintWalked(file, path, make);
   if (error.empty()) return 0;
   std::cout.flush();  // the reason comes after what was printed
@@ -111,6 +120,22 @@ int Recover(const std::string& path) {
   std::cerr << "clubtool: "
             << (recovery.Notice.empty() ? path + " has no interrupted save." : recovery.Notice)
             << "\n";
+  return 0;
+}
+
+// Gives up the interrupted save of the file: its journal goes, the file
+// stays as it is.
+int Discard(const std::string& path) {
+  TClubFile file;
+  if (std::string error = file.Open(path, path); !error.empty()) return Fail(error);
+  std::string ignored;
+  if (!file.HasInterruptedSave(ignored)) {
+    std::cerr << "clubtool: " << path << " has no interrupted save.\n";
+    return 0;
+  }
+  if (std::string error = file.DropInterruptedSave(); !error.empty()) return Fail(error);
+  std::cerr << "clubtool: The interrupted save of " << path
+            << " was given up; the file is as it is on disk.\n";
   return 0;
 }
 
@@ -246,6 +271,8 @@ int Run(int argc, char** argv) {
   if (argc == 3 && command == "csv") return Csv(argv[2]);
   if (argc == 3 && command == "check") return Check(argv[2]);
   if (argc == 3 && command == "recover") return Recover(argv[2]);
+  if (argc == 4 && command == "recover" && std::string(argv[2]) == "--discard")
+    return Discard(argv[3]);
   if (argc == 4 && command == "build") return Build(argv[2], argv[3]);
   return Usage();
 }
