@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/interrupted_save_box.h"
 #include "app/locate_data_file.h"
 #include "app/open_res_file.h"
 #include "data/club_file.h"
@@ -278,6 +279,14 @@ bool TEdApp::SaveData() {
     MessageBox("Could not save CLUB.DTA: no data file is open.", mfError | mfOKButton);
     return false;
   }
+  if (readOnly_) {
+    MessageBox(
+        "Could not save CLUB.DTA: it was opened as it is, read-only, because its "
+        "interrupted save could not be completed. Open it again to complete or give up "
+        "that save.",
+        mfError | mfOKButton);
+    return false;
+  }
   // No: the lists stay in memory and nothing is written.
   if (!MayWriteOverOutsideChange()) return false;
   const TClubSaveResult result =
@@ -364,7 +373,7 @@ void TEdApp::LoadData() {
     }
     // A file that cannot be read is as good as none: the user may pick
     // another one, or give up, which ends the program.
-    MessageBox(result.Error, mfError | mfOKButton);
+    if (!result.Error.empty()) MessageBox(result.Error, mfError | mfOKButton);
     // The dialog starts in the folder of the file that failed.
     FileName = AskForDataFile(FileName.substr(0, FileName.rfind('/') + 1));
     if (FileName.empty()) return;
@@ -374,9 +383,24 @@ void TEdApp::LoadData() {
 TClubReadResult TEdApp::OpenAndRead() {
   dataFile_ = TClubFile(*files_);
   if (std::string error = dataFile_.Open(FileName); !error.empty()) return {nullptr, error};
-  // A save cut short in place is finished first, or the file is not read.
+  // A save cut short in place is finished first, or the file is read only
+  // when the user asks for it as it is.
+  readOnly_ = false;
   const TClubRecoveryResult recovery = dataFile_.CompleteInterruptedSave();
   if (!recovery.Notice.empty()) MessageBox(recovery.Notice, mfInformation | mfOKButton);
-  if (!recovery.Error.empty()) return {nullptr, recovery.Error};
+  if (!recovery.Error.empty()) {
+    if (!recovery.AsFound) return {nullptr, recovery.Error};
+    switch (AskAboutInterruptedSave(*Desktop, recovery.Error)) {
+      case TInterruptedSaveChoice::ReadAsItIs:
+        readOnly_ = true;
+        break;
+      case TInterruptedSaveChoice::GiveUp:
+        if (std::string error = dataFile_.DropInterruptedSave(); !error.empty())
+          return {nullptr, error};
+        break;
+      case TInterruptedSaveChoice::Cancel:
+        return {nullptr, {}};  // told already: on to the choice of another file
+    }
+  }
   return dataFile_.Read();
 }

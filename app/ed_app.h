@@ -155,5 +155,8 @@ class TEdApp : public TApplication {
   /// CLUB.DTA, held from its reading to the last save.
   TFileSystem* files_ = &RealFileSystem();
   TClubFile dataFile_;
+  /// The file was read as it is although its interrupted save could not be
+  /// completed: saving over it is refused until it is opened again.
+  bool readOnly_ = false;
   bool showingHelp_ = false;  // a help box is open
 };

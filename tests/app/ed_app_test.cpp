@@ -446,6 +446,55 @@ TEST_F(EdAppTest, AnInterruptedSaveIsCompletedWithANotice) {
   EXPECT_EQ(app->Ions->Count(), 2);
 }
 
+// An interrupted save that cannot be completed (here: the file was changed
+// by something else since) leaves the file as it is and asks: reading it as
+// it is (Enter, or Read) keeps the journal and refuses to save over the
+// file; giving the save up removes the journal, and the file is read and
+// saved as any other.
+TEST_F(EdAppTest, AnInterruptedSaveThatCannotBeCompletedOffersTheFileAsItIs) {
+  using club_bytes::Ion;
+  const std::string saved =
+      club_bytes::IonList({Ion{"Argon", "Ar", 1, 0}, Ion{"Zinc", "Zn", 2, 1}}) +
+      club_bytes::StringList({"Good"}) + club_bytes::StringList({"Bad"});
+  const std::string changed = club_bytes::IonList({Ion{"Neon", "Ne", 1, 0}}) +
+                              club_bytes::StringList({}) + club_bytes::StringList({});
+  TTempDir state;
+  ::setenv("XDG_STATE_HOME", state.Path().c_str(), 1);
+  for (const uint16_t key : {kbEnter, kbAltR, kbAltG}) {
+    ::chmod((folder / "CLUB.DTA").c_str(), 0644);
+    WriteDataFile(club_bytes::WorkedExample());
+    ASSERT_TRUE(LeaveJournal(folder / "CLUB.DTA", saved)) << key;
+    WriteDataFile(changed);
+    bool asked = false;
+    Start([&] {
+      if (!asked && Shows("Interrupted save") && Shows("could not be completed") &&
+          Shows("Give up the save")) {
+        asked = true;
+        Key(key);
+      } else {
+        CloseBoxes();
+      }
+    });
+    EXPECT_TRUE(asked) << key;
+    ASSERT_NE(app->Ions, nullptr) << key;
+    EXPECT_EQ(app->Ions->NameAt(0), "Neon") << key;
+    const bool givenUp = key == kbAltG;
+    EXPECT_EQ(EntriesOf(state / "clubed").size(), givenUp ? 0u : 1u) << key;
+    bool refused = false;
+    respond = [&] {
+      refused = refused || Shows("read-only");
+      Key(kbEnter);
+    };
+    EXPECT_EQ(app->SaveData(), givenUp) << key;
+    EXPECT_EQ(refused, !givenUp) << key;
+    EXPECT_EQ(ReadFileBytes(folder / "CLUB.DTA"), changed) << key;
+    Reset();
+    for (const std::string& name : EntriesOf(state / "clubed"))
+      ::unlink((state / ("clubed/" + name)).c_str());
+  }
+  ::unsetenv("XDG_STATE_HOME");
+}
+
 // A second editor of one file is told of the first and chooses: Continue
 // goes on with the file, Quit (or Esc) ends the program.
 TEST_F(EdAppTest, ASecondEditorOfTheFileIsToldOfTheFirst) {
