@@ -257,10 +257,11 @@ bool TEdApp::MayWriteOverOutsideChange() {
              mfConfirmation | mfYesButton | mfNoButton) == cmYes;
 }
 
-bool TEdApp::ContinueBesideAnotherEditor() {
-  const std::string text =
-      "CLUB.DTA is open in another clubed. Changes saved there and here may overwrite each "
-      "other.";
+bool TEdApp::ContinueBesideAnotherEditor(TLockState lock) {
+  const std::string text = std::string(lock == TLockState::HeldByAnotherProgram
+                                           ? "CLUB.DTA is locked by another program."
+                                           : "CLUB.DTA is open in another clubed.") +
+                           " Changes saved there and here may overwrite each other.";
   constexpr int kWidth = 52, kHeight = 9;
   auto box = std::make_unique<TDialog>(TRect(0, 0, kWidth, kHeight), "Warning");
   box->Options |= ofCentered;
@@ -366,7 +367,9 @@ void TEdApp::LoadData() {
       savedDigestKnown_ = false;
       MarkLists();
       if (!result.Data->Notice.empty()) MessageBox(result.Data->Notice, mfInformation | mfOKButton);
-      if (dataFile_.Lock() == TLockState::HeldByAnother && !ContinueBesideAnotherEditor()) {
+      const TLockState lock = dataFile_.Lock();
+      if ((lock == TLockState::HeldByAnother || lock == TLockState::HeldByAnotherProgram) &&
+          !ContinueBesideAnotherEditor(lock)) {
         PutEvent(TEvent::Command(cmQuit));
       }
       return;

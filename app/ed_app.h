@@ -139,8 +139,9 @@ class TEdApp : public TApplication {
   /// Whether any of the three lists has changed since MarkLists.
   bool ListsChangedSinceMark() const;
 
-  /// Asks what to do about another editor holding the file: true to go on.
-  bool ContinueBesideAnotherEditor();
+  /// Asks what to do about another editor, or another program, holding
+  /// the file (`lock` says which): true to go on.
+  bool ContinueBesideAnotherEditor(TLockState lock);
   /// At Ok: whether to write over a file that another program changed
   /// since it was read; true when it is unchanged.
   bool MayWriteOverOutsideChange();

@@ -33,7 +33,12 @@ TIoStatus IdentityOf(TFileSystem& files, int fd, TFileIdentity& identity);
 bool IsPermissionRefusal(const TIoStatus& status);
 
 /// Whether another holder of the editors' lock has the file.
-enum class TLockState : uint8_t { Locked, HeldByAnother, NotSupported };
+enum class TLockState : uint8_t {
+  Locked,
+  HeldByAnother,         // another editor of this program holds it
+  HeldByAnotherProgram,  // a program that is not this editor has it locked for writing
+  NotSupported,
+};
 
 class THeldFile {
  public:
@@ -56,7 +61,11 @@ class THeldFile {
   /// Whether the file's owner is another user than the effective one.
   bool BelongsToAnother() const;
 
-  /// Takes the lock that tells editors of one file from each other.
+  /// Takes the lock that tells editors of one file from each other (an
+  /// exclusive flock), with a shared record lock on one byte far beyond any
+  /// content, the mark by which one editor tells another from a program
+  /// that merely locks the file. A flock held elsewhere without that mark,
+  /// or a record lock for writing on the file, is another program's.
   TLockState Lock(TFileSystem& files);
   /// Whether the name now stands for another file than the one read or
   /// last saved, or that file changed since (its size or change time).

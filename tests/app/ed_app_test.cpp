@@ -3,7 +3,9 @@
 // that cannot be read, and ED.REZ without some of its resources.
 #include "app/ed_app.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -521,6 +523,27 @@ TEST_F(EdAppTest, ASecondEditorOfTheFileIsToldOfTheFirst) {
     }
     Reset();
   }
+}
+
+// A program other than clubed that holds a lock on the file is named as
+// such.
+TEST_F(EdAppTest, ALockOfAnotherProgramIsNamedAsSuch) {
+  WriteDataFile(club_bytes::WorkedExample());
+  const int other = ::open((folder / "CLUB.DTA").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(::flock(other, LOCK_EX), 0);
+  bool told = false;
+  Start([&] {
+    if (Shows("CLUB.DTA is locked by another program.") && Shows("Continue")) {
+      told = true;
+      Key(kbAltC);
+    } else {
+      CloseBoxes();
+    }
+  });
+  ::close(other);
+  EXPECT_TRUE(told);
+  ASSERT_NE(app->Ions, nullptr);
 }
 
 TEST_F(EdAppTest, WithoutDataTheChooserIsNotOpened) {

@@ -5,6 +5,7 @@
 // writes only the held file, with its own old bytes.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -341,6 +342,46 @@ TEST_F(SharedFolderTest, AJournalCompletesOnlyTheFileItWasWrittenFor) {
   EXPECT_EQ(ReadFileBytes(copy), kOld);
   EXPECT_TRUE(CompleteInterruptedSaveOf(file).Completed);
   EXPECT_EQ(ReadFileBytes(file), kNew + "89");
+}
+
+// A lock that another program holds is told from another editor's: an
+// exclusive flock without the editors' mark, or a record lock for writing;
+// a program that only reads (a shared record lock) is no holder.
+TEST_F(SharedFolderTest, ALockOfAnotherProgramIsNamedAsSuch) {
+  TFileSystem& files = RealFileSystem();
+  struct TCase {
+    const char* what;
+    int (*take)(int fd);
+    TLockState seen;
+  };
+  const TCase cases[] = {
+      {"flock", [](int fd) { return ::flock(fd, LOCK_EX); }, TLockState::HeldByAnotherProgram},
+      {"record lock for writing",
+       [](int fd) {
+         struct flock lock {};
+         lock.l_type = F_WRLCK;
+         lock.l_whence = SEEK_SET;
+         return ::fcntl(fd, F_OFD_SETLK, &lock);
+       },
+       TLockState::HeldByAnotherProgram},
+      {"record lock for reading",
+       [](int fd) {
+         struct flock lock {};
+         lock.l_type = F_RDLCK;
+         lock.l_whence = SEEK_SET;
+         return ::fcntl(fd, F_OFD_SETLK, &lock);
+       },
+       TLockState::Locked},
+  };
+  for (const TCase& c : cases) {
+    const int other = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(c.take(other), 0) << c.what;
+    THeldFile held;
+    ASSERT_TRUE(THeldFile::Open(files, file, held).Ok());
+    EXPECT_EQ(held.Lock(files), c.seen) << c.what;
+    ::close(other);
+  }
 }
 
 // Two holders of one file: the second learns of the first; an outside
