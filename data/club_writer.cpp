@@ -20,6 +20,9 @@ std::string SaveFailureTail(TDiskState state) {
   switch (state) {
     case TDiskState::Unchanged:
       break;
+    case TDiskState::UnchangedJournalKept:
+      return " The file on disk is unchanged, but the journal of this save could not be removed, "
+             "so opening the file again completes the save.";
     case TDiskState::MayBeDamaged:
       return " The file on disk may be damaged; opening it again completes the save.";
   }

@@ -315,7 +315,7 @@ TOverwriteResult UndoRewrite(TFileSystem& files, const THeldFile& file, TFileHan
     // A journal left behind would complete, at the next opening, the save
     // that is told here to have failed.
     if (journal.Remove().Ok()) return Failure(failure);
-    return Failure(failure, TDiskState::MayBeDamaged);
+    return Failure(failure, TDiskState::UnchangedJournalKept);
   }
   journal.Keep();
   return Failure(failure, TDiskState::MayBeDamaged);

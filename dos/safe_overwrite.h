@@ -14,9 +14,11 @@
 
 /// What a failed overwrite left on disk.
 enum class TDiskState : uint8_t {
-  Unchanged,     // the old file, byte for byte
-  MayBeDamaged,  // a rewrite in place failed and the old bytes could not be put back;
-                 // the next opening completes the save from its journal
+  Unchanged,             // the old file, byte for byte
+  UnchangedJournalKept,  // the old file, but the journal of the failed save could not be
+                         // removed: the next opening completes that save from it
+  MayBeDamaged,          // a rewrite in place failed and the old bytes could not be put
+                         // back; the next opening completes the save from its journal
 };
 
 /// Where the new content goes, a block at a time.

@@ -105,6 +105,32 @@ TEST_F(ClubSaveTest, AnotherUsersFileIsNotWrittenAndLeavesNoJournal) {
   EXPECT_EQ(EntriesOf(dir.Path()), std::vector<std::string>{"CLUB.DTA"});
 }
 
+// A pending save of a file that now belongs to another user, who has not
+// let this one write it: recovery says why and leaves the file as it is;
+// the file can still be read, and the save given up.
+TEST_F(ClubSaveTest, ARecoveryRefusedForPermissionsLocksNobodyOut) {
+  if (!CanRunAsNobody()) GTEST_SKIP() << "needs root to act as another user";
+  ASSERT_EQ(::chmod(dir.Path().c_str(), 01777), 0);
+  ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+  ASSERT_EQ(::chown(state.Path().c_str(), kNobody, kNoGroup), 0);
+  const int code = RunInChild(true, [&] {
+    if (!LeaveJournal(file, image)) return 1;
+    TClubFile held;
+    if (!held.Open(file).empty()) return 2;
+    const TClubRecoveryResult recovery = held.CompleteInterruptedSave();
+    if (recovery.Error !=
+        "You may not write CLUB.DTA: it belongs to another user, so its interrupted save cannot "
+        "be completed. The file on disk is unchanged.")
+      return 3;
+    if (!recovery.AsFound || !held.Read().Ok()) return 4;
+    if (EntriesOf(state / "clubed").size() != 1) return 5;
+    if (!held.DropInterruptedSave().empty()) return 6;
+    return EntriesOf(state / "clubed").empty() ? 0 : 7;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(ReadFileBytes(file), WorkedExample());
+}
+
 TEST_F(ClubSaveTest, TheOpeningCompletesAnInterruptedSaveOrRefusesTheFile) {
   LeaveAnInterruptedSave();
   {

@@ -550,6 +550,43 @@ TEST_F(SafeOverwriteTest, RecoveryNeverMakesTheFileWorse) {
   }
 }
 
+// A journal of the version before, which kept no old bytes, is still
+// completed (a save cut short before an update is not lost), without the
+// check of what the file holds.
+TEST_F(SafeOverwriteTest, AJournalOfTheVersionBeforeIsStillCompleted) {
+  const std::string image = "ABCDEFGH";
+  THeldFile held;
+  ASSERT_TRUE(THeldFile::Open(RealFileSystem(), file, held).Ok());
+  const TFileIdentity& id = held.Identity();
+  std::string journal = "CLUBJNL2";
+  auto put = [&](uint64_t value) {
+    for (int i = 0; i < 8; ++i) journal.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+  };
+  for (const uint64_t value :
+       {id.Device, id.Inode, uint64_t{id.HasBirth}, static_cast<uint64_t>(id.BirthSeconds),
+        uint64_t{id.BirthNanoseconds}, uint64_t{held.RealPath().size()}, uint64_t{image.size()}})
+    put(value);
+  journal += held.RealPath();
+  const uint64_t headerHash = HashOfBytes(journal.data(), journal.size());
+  journal += image;
+  put(headerHash);
+  put(HashOfBytes(image.data(), image.size()));
+  ASSERT_EQ(::mkdir((state / "clubed").c_str(), 0700), 0);
+  const std::string name = std::to_string(id.Device) + "-" + std::to_string(id.Inode) +
+                           (id.HasBirth ? "-" + std::to_string(id.BirthSeconds) + "." +
+                                              std::to_string(id.BirthNanoseconds)
+                                        : "") +
+                           ".journal";
+  WriteFileBytes(state / ("clubed/" + name), journal);
+  ::chmod((state / ("clubed/" + name)).c_str(), 0600);
+  Reset(0640, "ABCD456789");  // killed halfway
+  const TRecoveryResult recovery = CompleteInterruptedSaveOf(file);
+  EXPECT_TRUE(recovery.Status.Ok()) << recovery.Status.Reason();
+  EXPECT_TRUE(recovery.Completed);
+  EXPECT_EQ(ReadFileBytes(file), "ABCDEFGH89");
+  EXPECT_EQ(Journals(), std::vector<std::string>{});
+}
+
 TEST_F(SafeOverwriteTest, RemovesTheTemporaryFilesThatKilledSavesLeft) {
   const std::string longName(250, 'n');  // with a suffix too long for a name
   for (const std::string& name : {std::string("CLUB.DTA"), longName}) {
