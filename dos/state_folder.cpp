@@ -1,6 +1,7 @@
 // Finding, making and checking the private state folder.
 #include "dos/state_folder.h"
 
+#include <grp.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -30,10 +31,31 @@ TIoStatus NotOurs(const std::string& what) {
   return TIoStatus::Failed(what + " does not belong to you alone");
 }
 
+// Whether `gid` is the user's own private group (named after the user,
+// with nobody else in it), as many systems give every user: its write bit
+// lets nobody else in.
+bool IsPrivateGroupOfUser(gid_t gid) {
+  const struct passwd* user = ::getpwuid(::geteuid());
+  if (user == nullptr || user->pw_gid != gid || user->pw_name == nullptr) return false;
+  const std::string name = user->pw_name;
+  const struct group* group = ::getgrgid(gid);
+  if (group == nullptr || group->gr_name == nullptr || name != group->gr_name) return false;
+  for (char** member = group->gr_mem; member != nullptr && *member != nullptr; ++member) {
+    if (name != *member) return false;
+  }
+  return true;
+}
+
+// Whether a user other than this one may write the folder.
+bool OthersMayWrite(const struct stat& info) {
+  if ((info.st_mode & S_IWOTH) != 0) return true;
+  return (info.st_mode & S_IWGRP) != 0 && !IsPrivateGroupOfUser(info.st_gid);
+}
+
 // Whether others may rename or remove what the folder holds: they may write
 // it, and no sticky bit keeps them to their own entries.
 bool OthersMayRename(const struct stat& info) {
-  return (info.st_mode & 022) != 0 && (info.st_mode & S_ISVTX) == 0;
+  return OthersMayWrite(info) && (info.st_mode & S_ISVTX) == 0;
 }
 
 // A folder of the effective user in which nobody else may move our entries
@@ -43,7 +65,7 @@ TIoStatus CheckOwnFolder(TFileSystem& files, int fd, const std::string& path, bo
   struct stat info;
   if (TIoStatus status = StatOf(files, fd, info); !status.Ok()) return status;
   if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() || OthersMayRename(info) ||
-      (last && (info.st_mode & 022) != 0))
+      (last && OthersMayWrite(info)))
     return NotOurs(path);
   return TIoStatus::Done();
 }

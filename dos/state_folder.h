@@ -3,7 +3,9 @@
 // when it is a real folder of the effective user that nobody else may
 // write, in folders of that user in which nobody else may move it: a root
 // with another user's HOME neither reads nor writes that user's journals,
-// and no member of a shared group can rename a pending journal away.
+// and no member of a shared group can rename a pending journal away. The
+// user's own private group (named after the user, with no other member)
+// counts as the user.
 #pragma once
 
 #include <string>

@@ -4,7 +4,9 @@
 // checked handles; a journal that is not one never blocks the file; a save
 // writes only the held file, with its own old bytes.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,6 +45,16 @@ class SharedFolderTest : public ::testing::Test {
   void TearDown() override { ::unsetenv("XDG_STATE_HOME"); }
 
   std::vector<std::string> Journals() const { return EntriesOf(state / "clubed"); }
+
+  // Whether this user's group is one of the user alone: named after the
+  // user, with no other member (as many systems give every user).
+  static bool UsersGroupIsPrivate() {
+    const struct passwd* user = ::getpwuid(::geteuid());
+    const struct group* group = ::getgrgid(::getegid());
+    return user != nullptr && group != nullptr && std::string(user->pw_name) == group->gr_name &&
+           (group->gr_mem[0] == nullptr ||
+            (std::string(group->gr_mem[0]) == user->pw_name && group->gr_mem[1] == nullptr));
+  }
 
   // The state home private and this user's again.
   void TakeBackStateHome() {
@@ -227,26 +239,30 @@ TEST_F(SharedFolderTest, OnlyTheUsersOwnJournalIsTrusted) {
 // neither completed nor removed. A sticky folder keeps others to their own
 // entries and is as good as a private one.
 TEST_F(SharedFolderTest, AStateHomeOthersMayChangeIsRefused) {
+  enum class TOwner { User, ClassGroup, Nobody };
   struct TCase {
     unsigned mode;
-    bool nobodys;
+    TOwner owner;
     bool trusted;
   };
   const TCase cases[] = {
-      {0700, false, true},  {0755, false, true},  {01777, false, true},
-      {0770, false, false}, {0722, false, false}, {0700, true, false},
+      {0700, TOwner::User, true},        {0755, TOwner::User, true},
+      {01777, TOwner::User, true},       {0722, TOwner::User, false},
+      {0770, TOwner::ClassGroup, false}, {01770, TOwner::ClassGroup, true},
+      {0700, TOwner::Nobody, false},     {0770, TOwner::User, UsersGroupIsPrivate()},
   };
   const std::string refused = "No journal is read from " + state / "clubed" + ": " +
                               state / "clubed" + " does not belong to you alone.";
   for (const TCase& c : cases) {
-    if (c.nobodys && !CanRunAsNobody()) continue;
-    const std::string what = std::to_string(c.mode) + (c.nobodys ? " of nobody" : "");
+    if (c.owner != TOwner::User && !CanRunAsNobody()) continue;
+    const std::string what = std::to_string(c.mode) + " " + std::to_string(int(c.owner));
     TakeBackStateHome();
     ::chmod(file.c_str(), 0644);
     WriteFileBytes(file, kOld);
     ASSERT_TRUE(LeaveJournal(file, kNew)) << what;
-    if (c.nobodys) {
-      ASSERT_EQ(::chown(state.Path().c_str(), kNobody, kNoGroup), 0);
+    if (c.owner != TOwner::User) {
+      const uid_t owner = c.owner == TOwner::Nobody ? kNobody : ::geteuid();
+      ASSERT_EQ(::chown(state.Path().c_str(), owner, kNoGroup), 0);
     }
     ASSERT_EQ(::chmod(state.Path().c_str(), c.mode), 0);
     const TRecoveryResult recovery = CompleteInterruptedSaveOf(file);
