@@ -239,10 +239,18 @@ TEST_F(ClubSaveTest, ClubtoolReadsNothingOfAnInterruptedSaveAndRecoverCompletesI
 
   LeaveAnInterruptedSave();
   const std::string left = ReadFileBytes(file);
+  WriteFileBytes(file, left + "changed since");
+  EXPECT_EQ(Clubtool("recover " + file, out, err), 1);
+  EXPECT_EQ(err, "clubtool: An interrupted save of " + file +
+                     " could not be completed: the file was changed by something else after the "
+                     "save was cut short, so its journal no longer fits it. The file on disk is "
+                     "as that change left it. `clubtool show " +
+                     file + "` shows it as it is; `clubtool recover --discard " + file +
+                     "` gives the save up.\n");
   EXPECT_EQ(Clubtool("recover --discard " + file, out, err), 0) << err;
   EXPECT_EQ(err, "clubtool: The interrupted save of " + file +
                      " was given up; the file is as it is on disk.\n");
-  EXPECT_EQ(ReadFileBytes(file), left);
+  EXPECT_EQ(ReadFileBytes(file), left + "changed since");
   EXPECT_EQ(EntriesOf(state / "clubed"), std::vector<std::string>{});
 }
 

@@ -116,6 +116,11 @@ int Recover(const std::string& path) {
   TClubFile file;
   if (std::string error = file.Open(path, path); !error.empty()) return Fail(error);
   const TClubRecoveryResult recovery = file.CompleteInterruptedSave();
+  if (!recovery.Error.empty() && recovery.AsFound) {
+    return Fail(recovery.Error + " `clubtool show " + path +
+                "` shows it as it is; `clubtool recover --discard " + path +
+                "` gives the save up.");
+  }
   if (!recovery.Error.empty()) return Fail(recovery.Error);
   std::cerr << "clubtool: "
             << (recovery.Notice.empty() ? path + " has no interrupted save." : recovery.Notice)
