@@ -285,19 +285,36 @@ TOverwriteResult JournalFailure(const TIoStatus& status) {
                         status.Reason() + ")"));
 }
 
-// The file opened for writing, its owner's write bit added where it was
-// read-only; `mode` gets its permission bits, to be set again.
+// The file opened for writing where its mode lets this user write it, with
+// its permission bits in `mode`. Where only its read-only bit stands in the
+// way (the user owns it, and may change its mode, as a change to the same
+// mode shows), the writer stays closed until the journal is complete, so
+// that a kill before then leaves the mode as it was.
 TOverwriteResult OpenToRewrite(TFileSystem& files, const THeldFile& file, TFileHandle& writer,
                                mode_t& mode) {
-  TIoStatus status = file.AllowWriting(files, mode);
-  if (status.Ok()) {
-    status = file.OpenForWriting(files, writer);
-    if (!status.Ok()) (void)files.Fchmod(file.File(), mode);
-  }
+  struct stat info;
+  TIoStatus status = StatOf(files, file.File(), info);
+  mode = info.st_mode & 07777;
+  if (status.Ok()) status = file.OpenForWriting(files, writer);
   if (status.Ok()) return {TIoStatus::Done(), TDiskState::Unchanged, {}};
+  if (status.Errno() == EACCES && !file.BelongsToAnother() && (mode & S_IWUSR) == 0) {
+    if (files.Fchmod(file.File(), mode) == 0) return {TIoStatus::Done(), TDiskState::Unchanged, {}};
+    status = TIoStatus::FromErrno(errno);
+  }
   TOverwriteResult refused = Failure(status);
   refused.OwnedByAnother = IsPermissionRefusal(status) && file.BelongsToAnother();
   return refused;
+}
+
+// The writer of a read-only file, once its journal is complete: the owner's
+// write bit is added for the opening; `mode` stays the file's own.
+TIoStatus OpenReadOnlyFileToRewrite(TFileSystem& files, const THeldFile& file,
+                                    TFileHandle& writer) {
+  mode_t mode = 0;
+  if (TIoStatus allowed = file.AllowWriting(files, mode); !allowed.Ok()) return allowed;
+  TIoStatus opened = file.OpenForWriting(files, writer);
+  if (!opened.Ok()) (void)files.Fchmod(file.File(), mode);
+  return opened;
 }
 
 // Where the rewrite failed: the old bytes put back, or found untouched, make
@@ -338,9 +355,11 @@ TOverwriteResult RewriteInPlace(TFileSystem& files, THeldFile& file, const TCont
   // Until the journal is complete the file is not touched, so a kill leaves
   // the old file; after that the next opening finishes the save.
   TSaveJournal journal;
-  if (TIoStatus written = WriteJournal(files, file, state.Fd(), journal, write); !written.Ok()) {
-    (void)files.Fchmod(file.File(), mode);
+  if (TIoStatus written = WriteJournal(files, file, state.Fd(), journal, write); !written.Ok())
     return JournalFailure(written);
+  if (!writer.IsOpen()) {
+    if (TIoStatus opened = OpenReadOnlyFileToRewrite(files, file, writer); !opened.Ok())
+      return Failure(opened);
   }
   // The room for the whole content is made sure of before the first byte:
   // a full disk then fails here, with the file untouched. Where the file
