@@ -85,10 +85,13 @@ struct flock RecordLockOf(short type, off_t start, off_t length) {
   return lock;
 }
 
-// Whether a lock of `type` on the range would meet one held elsewhere.
+// Whether a lock of `type` on the range would meet one held elsewhere. A
+// lock of this very process is none: a network file system may stand in
+// for its flock with a record lock.
 bool RangeHeldElsewhere(TFileSystem& files, int fd, short type, off_t start, off_t length) {
   struct flock lock = RecordLockOf(type, start, length);
-  return files.RecordLock(fd, F_OFD_GETLK, lock) == 0 && lock.l_type != F_UNLCK;
+  return files.RecordLock(fd, F_OFD_GETLK, lock) == 0 && lock.l_type != F_UNLCK &&
+         lock.l_pid != ::getpid();
 }
 
 }  // namespace
