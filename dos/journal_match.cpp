@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr uint64_t kBlock = 64 * 1024;
+constexpr uint64_t kMatchBlock = 64 * 1024;
 
 class TJournalMatcher {
  public:
@@ -30,8 +30,8 @@ class TJournalMatcher {
     // A rewrite never makes the file shorter.
     if (size < journal_.Original.Size) return TIoStatus::Done();
     bool fits = true;
-    for (uint64_t at = 0; at < size && fits; at += kBlock) {
-      if (TIoStatus read = MatchBlock(at, std::min(kBlock, size - at), fits); !read.Ok())
+    for (uint64_t at = 0; at < size && fits; at += kMatchBlock) {
+      if (TIoStatus read = MatchBlock(at, std::min(kMatchBlock, size - at), fits); !read.Ok())
         return read;
     }
     if (!fits || original_.Value() != journal_.Original.Hash) return TIoStatus::Done();
