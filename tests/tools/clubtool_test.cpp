@@ -389,10 +389,11 @@ TEST_F(ClubtoolTest, ACsvRowTheEditorCouldNotHoldIsRefusedWithItsRow) {
        "the name \"So\xC5\x82\" holds U+0142, a character that "
        "CLUB.DTA cannot hold"},
       {"ions,\"Na\tK\",Na,1,1",
-       "the name \"Na\tK\" holds U+0009, a character that CLUB.DTA cannot hold"},
+       "the name \"Na\\x09K\" holds U+0009, a character that CLUB.DTA cannot hold"},
       {"ions,So\xFF,Na,1,1", "the name is not valid UTF-8"},
       {"first_comments,,,,,\"Line one\r\nline two\"",
-       "the comment \"Line one\r\nline two\" holds U+000D, a character that CLUB.DTA cannot hold"},
+       "the comment \"Line one\\x0D\\x0Aline two\" holds U+000D, a character that CLUB.DTA "
+       "cannot hold"},
       {"ions,,Na,1,1", "an ion needs a name, a symbol and a valence from 1 to 4"},
       {"ions,Sodium,Na,1,1,hello", "a row of ions has nothing in the comment column"},
       {"first_comments,Sodium,,,,hi", "a row of first_comments has nothing in the name column"},
