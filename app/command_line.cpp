@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "clubed_config.h"
+#include "dos/io/visible_text.h"
 
 TCommandLine ParseCommandLine(int argc, const char* const* argv) {
   TCommandLine result;
@@ -18,7 +19,7 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv) {
     if (!optionsEnded && word == "--") {
       optionsEnded = true;
     } else if (!optionsEnded && word.size() > 1 && word.front() == '-') {
-      if (result.Error.empty()) result.Error = "unknown option " + std::string(word);
+      if (result.Error.empty()) result.Error = "unknown option " + VisibleText(word);
     } else if (++paths == 1) {
       result.DataPath = word;
     } else if (result.Error.empty()) {
@@ -59,6 +60,7 @@ int AnswerCommandLine(const TCommandLine& commandLine, std::FILE* out, std::FILE
     case TCommandLineAction::Run:
       break;
   }
-  std::fprintf(err, "clubed: %s\n%s", commandLine.Error.c_str(), EditorUsage().c_str());
+  std::fprintf(err, "clubed: %s\n%s", VisibleLine(commandLine.Error).c_str(),
+               EditorUsage().c_str());
   return 2;
 }

@@ -14,6 +14,7 @@
 #include "dos/file_io.h"
 #include "dos/find_first.h"
 #include "dos/io/path_parts.h"
+#include "dos/io/visible_text.h"
 #include "edit/res_file.h"
 #include "tv/objects/buf_stream.h"
 
@@ -64,7 +65,7 @@ std::string OpenNamed(const std::string& name) {
 std::string NotFoundMessage(const std::vector<std::string>& folders) {
   std::string message =
       std::string(kRequires) + kResourceFileName + " is not in the current folder";
-  for (const std::string& folder : folders) message += ", nor in " + folder;
+  for (const std::string& folder : folders) message += ", nor in " + VisibleText(folder);
   return message + ".";
 }
 
@@ -86,11 +87,12 @@ std::vector<std::string> InstalledResFolders() {
 
 std::string ResFileProblem(const std::string& name, int16_t dosCode) {
   const TPathKind kind = DosPathKind(name);
-  if (kind == TPathKind::Missing) return name + " is not in the current folder.";
-  if (std::string refusal = PathKindRefusal(kind, name, "a resource file"); !refusal.empty())
+  const std::string shown = VisibleText(name);
+  if (kind == TPathKind::Missing) return shown + " is not in the current folder.";
+  if (std::string refusal = PathKindRefusal(kind, shown, "a resource file"); !refusal.empty())
     return refusal;
-  if (dosCode == dosAccessDenied && !DosReadable(name)) return name + " may not be read.";
-  return "Could not open " + name + ": " + DosErrorText(dosCode) + ".";
+  if (dosCode == dosAccessDenied && !DosReadable(name)) return shown + " may not be read.";
+  return "Could not open " + shown + ": " + DosErrorText(dosCode) + ".";
 }
 
 std::string OpenResFile() {
