@@ -1,6 +1,7 @@
-// clubtool's messages when a path, an argument or a CSV field is made to
-// steer the terminal: the built program run with the hostile text as one
-// argument (no shell between), its standard error then read byte by byte.
+// clubtool's messages, and mkrez's, when a path, an argument or a CSV
+// field is made to steer the terminal: the built program run with the
+// hostile text as one argument (no shell between), its standard error then
+// read byte by byte.
 // Also the apostrophe before a formula-like CSV cell, there and back.
 #include <fcntl.h>
 #include <spawn.h>
@@ -43,21 +44,24 @@ const std::pair<const char*, std::string> kHostile[] = {
 class ClubtoolMessagesTest : public ::testing::Test {
  protected:
   static constexpr const char* kTool = CLUBED_BUILD_DIR "/clubtool";
+  static constexpr const char* kMkrez = CLUBED_BUILD_DIR "/mkrez";
 
-  TRun Run(const std::vector<std::string>& arguments) {
+  TRun Run(const std::vector<std::string>& arguments) { return RunProgram(kTool, arguments); }
+
+  TRun RunProgram(const char* program, const std::vector<std::string>& arguments) {
     const std::string out = dir / "stdout", err = dir / "stderr";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<std::string> words{kTool};
+    std::vector<std::string> words{program};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     TRun run;
     pid_t child = -1;
-    const int spawned = posix_spawn(&child, kTool, &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&child, program, &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
     if (spawned != 0 || ::waitpid(child, &status, 0) != child) return run;
@@ -128,6 +132,15 @@ TEST_F(ClubtoolMessagesTest, AHostilePathReachesTheTerminalEscaped) {
   // What the user typed is escaped, not taken for an escape of ours.
   const TRun typed = Run({"check", dir / "a\\x1B"});
   EXPECT_NE(typed.err.find("a\\\\x1B"), std::string::npos) << typed.err;
+}
+
+TEST_F(ClubtoolMessagesTest, MkrezNamesItsOutputEscaped) {
+  for (const auto& [what, text] : kHostile) {
+    SCOPED_TRACE(what);
+    const TRun run = RunProgram(kMkrez, {dir / text + "/ED.REZ"});
+    EXPECT_EQ(run.code, 1);
+    ExpectOneVisibleLine(run.err);
+  }
 }
 
 TEST_F(ClubtoolMessagesTest, ACheckedFileNameOnStandardOutputIsEscaped) {
