@@ -155,8 +155,8 @@ TEST_F(ClubtoolMessagesTest, ACheckedFileNameOnStandardOutputIsEscaped) {
 
 // A refused CSV row repeats its field escaped, on one line, and cut: a
 // quoted line break stays inside the line, a megabyte field gives a short
-// message.
-TEST_F(ClubtoolMessagesTest, ARefusedCsvFieldIsShownEscapedAndCut) {
+// message. A JSON key that is refused is shown alike.
+TEST_F(ClubtoolMessagesTest, ARefusedFieldIsShownEscapedAndCut) {
   std::vector<std::string> fields;
   for (const auto& [what, text] : kHostile) fields.push_back(text);
   fields.push_back(std::string(1 << 20, 'x'));
@@ -186,6 +186,10 @@ TEST_F(ClubtoolMessagesTest, ARefusedCsvFieldIsShownEscapedAndCut) {
   EXPECT_EQ(run.err, "clubtool: " + (dir / "lists.csv") +
                          ": row 2: the name \"a\\x0D\\x0Ab\\x1B[2J\" holds U+000D, a character "
                          "that CLUB.DTA cannot hold.\n");
+  // A JSON description's unknown key, escaped in the JSON text itself.
+  const TRun json =
+      Run({"build", Put("lists.json", R"({"\u001b]0;x\u0007": 1})"), dir / "new.dta"});
+  EXPECT_EQ(json.err, "clubtool: " + (dir / "lists.json") + ": \\x1B]0;x\\x07: unknown field.\n");
 }
 
 // Every cell that a spreadsheet would run, or whose start it would drop,
