@@ -48,7 +48,9 @@ class ClubtoolMessagesTest : public ::testing::Test {
 
   TRun Run(const std::vector<std::string>& arguments) { return RunProgram(kTool, arguments); }
 
-  TRun RunProgram(const char* program, const std::vector<std::string>& arguments) {
+  // `program` with `arguments`, in this environment and `settings` before it.
+  TRun RunProgram(const char* program, const std::vector<std::string>& arguments,
+                  std::vector<std::string> settings = {}) {
     const std::string out = dir / "stdout", err = dir / "stderr";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -59,9 +61,13 @@ class ClubtoolMessagesTest : public ::testing::Test {
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& setting : settings) envp.push_back(setting.data());
+    for (char** setting = environ; *setting != nullptr; ++setting) envp.push_back(*setting);
+    envp.push_back(nullptr);
     TRun run;
     pid_t child = -1;
-    const int spawned = posix_spawn(&child, program, &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&child, program, &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
     if (spawned != 0 || ::waitpid(child, &status, 0) != child) return run;
@@ -132,6 +138,24 @@ TEST_F(ClubtoolMessagesTest, AHostilePathReachesTheTerminalEscaped) {
   // What the user typed is escaped, not taken for an escape of ours.
   const TRun typed = Run({"check", dir / "a\\x1B"});
   EXPECT_NE(typed.err.find("a\\\\x1B"), std::string::npos) << typed.err;
+}
+
+// A path from the environment reaches a message without VisibleText on the
+// way; the last guard where the line is printed still escapes it.
+TEST_F(ClubtoolMessagesTest, AStateFolderFromTheEnvironmentIsShownEscaped) {
+  const std::string file = Put("CLUB.DTA", WorkedExample());
+  for (const auto& [what, text] : kHostile) {
+    SCOPED_TRACE(what);
+    // A state folder that others may write: no journal is read from it,
+    // and the user is told so.
+    const std::string home = dir / text;
+    ASSERT_EQ(::mkdir(home.c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir((home + "/clubed").c_str(), 0700), 0);
+    ASSERT_EQ(::chmod((home + "/clubed").c_str(), 0777), 0);
+    const TRun run = RunProgram(kTool, {"check", file}, {"XDG_STATE_HOME=" + home});
+    EXPECT_EQ(run.code, 0) << run.err;
+    ExpectOneVisibleLine(run.err);
+  }
 }
 
 TEST_F(ClubtoolMessagesTest, MkrezNamesItsOutputEscaped) {
