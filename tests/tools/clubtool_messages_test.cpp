@@ -175,6 +175,9 @@ TEST_F(ClubtoolMessagesTest, ACheckedFileNameOnStandardOutputIsEscaped) {
   const TRun show = Run({"show", dir / name});
   ASSERT_EQ(show.code, 0) << show.err;
   EXPECT_EQ(show.out.substr(0, show.out.find('\n')), "t\\x1B]0;x\\x07.dta");
+  // A name's letters are the system's UTF-8, shown as they are.
+  const TRun accented = Run({"show", Put("Br\xc3\xbche.dta", WorkedExample())});
+  EXPECT_EQ(accented.out.substr(0, accented.out.find('\n')), "Br\xc3\xbche.dta");
 }
 
 // A refused CSV row repeats its field escaped, on one line, and cut: a
