@@ -135,6 +135,9 @@ TEST_F(ClubtoolMessagesTest, AHostilePathReachesTheTerminalEscaped) {
   }
   const TRun longWord = Run({std::string(100000, 'z')});
   ExpectOneVisibleLine(longWord.err.substr(0, longWord.err.find('\n') + 1));
+  const TRun title = Run({"check", dir / "t\x1b]0;x\x07/MISSING.DTA"});
+  EXPECT_EQ(title.err,
+            "clubtool: Could not open " + dir / "t\\x1B]0;x\\x07/MISSING.DTA: File not found.\n");
   // What the user typed is escaped, not taken for an escape of ours.
   const TRun typed = Run({"check", dir / "a\\x1B"});
   EXPECT_NE(typed.err.find("a\\\\x1B"), std::string::npos) << typed.err;
