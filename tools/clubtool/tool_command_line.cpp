@@ -11,7 +11,7 @@
 namespace {
 
 constexpr std::string_view kToolUsage =
-    "Usage: clubtool COMMAND [--ions] FILE...\n"
+    "Usage: clubtool COMMAND ...\n"
     "Look at and make CLUB.DTA, the data file of the ion game.\n"
     "\n"
     "  clubtool show FILE          the ion list and both comment lists as tables\n"
