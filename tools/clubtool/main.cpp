@@ -8,8 +8,8 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <vector>
 
-#include "clubed_config.h"
 #include "data/club_file.h"
 #include "dos/file_io.h"
 #include "dos/io/file_handle.h"
@@ -20,33 +20,10 @@
 #include "tools/clubtool/club_json.h"
 #include "tools/clubtool/club_table.h"
 #include "tools/clubtool/ion_check.h"
+#include "tools/clubtool/tool_command_line.h"
 #include "tools/clubtool/walked_print.h"
 
 namespace {
-
-constexpr const char* kUsage =
-    "Usage: clubtool COMMAND ...\n"
-    "Look at and make CLUB.DTA, the data file of the ion game.\n"
-    "\n"
-    "  clubtool show FILE        the ion list and both comment lists as tables\n"
-    "  clubtool json FILE        the same as one JSON object on standard output\n"
-    "  clubtool csv FILE         the three lists as one CSV table on standard output\n"
-    "  clubtool check FILE       exit 0 when the editor can open FILE, else 1 with the reason\n"
-    "  clubtool check --ions FILE  the ions that differ from the common school ions; exit 1\n"
-    "                            when there is any\n"
-    "  clubtool build LISTS OUT  write a new data file OUT from LISTS: a CSV table as `csv`\n"
-    "                            prints it (a name ending in .csv), else a JSON object as\n"
-    "                            `json` prints it\n"
-    "  clubtool recover FILE     complete an interrupted save of FILE, as the editor does\n"
-    "  clubtool --help           this text\n"
-    "  clubtool --version        the version\n"
-    "\n"
-    "Texts are CP437 in the file and UTF-8 on the command line. `build` keeps the\n"
-    "lists in the order given, checks a count given against its items, never\n"
-    "overwrites an existing file, and ignores trailing_bytes. A CSV row that the\n"
-    "editor could not hold is refused with its row number, and nothing is written.\n"
-    "Exit codes: 0 done, 1 a file was refused or could not be written, or check --ions\n"
-    "found ions that differ, 2 wrong usage.\n";
 
 // The whole of the file at `path` into `text`; else the reason, worded as
 // for the data file: every file that cannot be opened is told alike.
@@ -216,51 +193,21 @@ int Build(const std::string& listsPath, const std::string& outPath) {
   return 0;
 }
 
-int Usage() {
-  std::cerr << kUsage;
-  return 2;
-}
-
-bool IsCommand(const std::string& word) {
-  return word == "show" || word == "json" || word == "csv" || word == "check" || word == "build" ||
-         word == "recover";
-}
-
-// --help and --version, answered before anything else: the exit code, or
-// -1 when `word` is neither.
-int AnswerOption(const std::string& word) {
-  if (word == "--help" || word == "-h" || word == "help") {
-    std::cout << kUsage;
-    return 0;
-  }
-  if (word == "--version" || word == "-V") {
-    std::cout << "clubtool " << kClubedVersion << "\n";
-    return 0;
-  }
-  return -1;
-}
-
 }  // namespace
 
 int Run(int argc, char** argv) {
-  const std::string command = argc > 1 ? argv[1] : "";
-  if (const int code = AnswerOption(command); code >= 0) return code;
-  if (!command.empty() && !IsCommand(command)) {
-    Tell("unknown command \"" + VisibleText(command) + "\"");
-    return Usage();
-  }
+  const TToolCommandLine line = ParseToolCommandLine(argc, argv);
+  if (line.Action != TToolAction::Run) return AnswerToolCommandLine(line, std::cout, std::cerr);
   // The same kinds as the editor's, so that a file is judged, and its faults
   // named, as the editor does.
   RegisterEditorTypes();
-  if (argc == 3 && command == "show") return Show(argv[2]);
-  if (argc == 3 && command == "json") return Json(argv[2]);
-  if (argc >= 3 && command == "check" && std::string(argv[2]) == "--ions")
-    return argc == 4 ? CheckIons(argv[3]) : Usage();
-  if (argc == 3 && command == "csv") return Csv(argv[2]);
-  if (argc == 3 && command == "check") return Check(argv[2]);
-  if (argc == 3 && command == "recover") return Recover(argv[2]);
-  if (argc == 4 && command == "build") return Build(argv[2], argv[3]);
-  return Usage();
+  const std::vector<std::string>& files = line.Files;
+  if (line.Command == "show") return Show(files[0]);
+  if (line.Command == "json") return Json(files[0]);
+  if (line.Command == "csv") return Csv(files[0]);
+  if (line.Command == "check") return line.Ions ? CheckIons(files[0]) : Check(files[0]);
+  if (line.Command == "recover") return Recover(files[0]);
+  return Build(files[0], files[1]);
 }
 
 int main(int argc, char** argv) {
