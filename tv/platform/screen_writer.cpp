@@ -165,6 +165,7 @@ int TScreenWriter::WriteRun(const TRow& row, int x, int end) {
   SetPen(look_.PenOf(row.want[x]));
   Put(row.want[x]);
   int written = Repetition(row, x, end);
+  if (written == 1) written = Erasure(row, x, end);
   x += written;
   cursorX_ = x;
   // After the last column the cursor waits to wrap: where it is depends on
@@ -201,6 +202,22 @@ int TScreenWriter::Repetition(const TRow& row, int x, int end) {
   std::string repeat = FillParameters(caps_.repeatRest, 0, run);
   if (repeat.empty() || repeat.size() >= static_cast<size_t>(run - 1) * glyph.length) return 1;
   out_ += repeat;
+  return run;
+}
+
+/// Where the terminal erases characters but cannot repeat them, a run of
+/// blanks after the one just written is erased and stepped over, when that
+/// is shorter than writing it. Returns the cells done, the first included.
+int TScreenWriter::Erasure(const TRow& row, int x, int end) {
+  const TCell cell = row.want[x];
+  if (caps_.ech.empty() || !caps_.repeatRest.empty() || !Erasable(cell)) return 1;
+  int run = 1;
+  while (x + run < end && row.want[x + run] == cell && row.Changed(x + run)) ++run;
+  int rest = run - 1;
+  if (rest < 2) return 1;
+  std::string erase = FillParameters(caps_.ech, rest) + FillParameters(caps_.cuf, rest);
+  if (caps_.cuf.empty() || erase.size() >= static_cast<size_t>(rest)) return 1;
+  out_ += erase;
   return run;
 }
 

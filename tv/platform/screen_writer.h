@@ -51,6 +51,7 @@ class TScreenWriter {
   [[nodiscard]] bool Erasable(const TCell& cell) const;
   int WriteRun(const TRow& row, int x, int end);
   int Repetition(const TRow& row, int x, int end);
+  int Erasure(const TRow& row, int x, int end);
   void RewriteGap(const TRow& row, int x);
   void PutLastCell(const TRow& row);
   void MoveTo(int x, int y);

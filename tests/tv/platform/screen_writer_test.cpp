@@ -151,6 +151,16 @@ TEST(ScreenWriterTest, BlanksAreErasedInColourOnlyWhereTheTerminalErasesSo) {
   EXPECT_EQ(Update(writing, screen), "\x1b[1;1H\x1b[37;44ma \x1b[6b");
 }
 
+TEST(ScreenWriterTest, WithoutRepeatALongRunOfBlanksIsErasedAndSteppedOver) {
+  TTerminalCaps caps = Xterm();
+  caps.Derive("");
+  caps.ech = "\x1b[%p1%dX";
+  TScreen screen({"a            b  c"}, 0x17);
+  TScreenWriter writer = WriterFor(screen, caps, Look(caps));
+  // Twelve blanks cost eight bytes erased; two cost two written.
+  EXPECT_EQ(Update(writer, screen), "\x1b[1;1H\x1b[37;44ma \x1b[11X\x1b[11Cb  c");
+}
+
 TEST(ScreenWriterTest, MotionsAreTheShortestTheTerminalOffers) {
   TTerminalCaps caps = Xterm();
   TScreen screen({"abcdefgh", "ijklmnop"});
