@@ -169,15 +169,11 @@ int TScreenWriter::WriteRun(const TRow& row, int x, int end) {
   x += written;
   cursorX_ = x;
   // After the last column the cursor waits to wrap: where it is depends on
-  // the terminal, so the next motion is absolute. After a character printed
-  // there (not a repetition: some terminals wrap at once after one), a
-  // carriage return is known to end the wait on the same row.
+  // the terminal, so the next motion is absolute, or begins with a carriage
+  // return, which ends the wait on the same row where xenl says so.
   if (cursorX_ >= columns_) {
     cursorX_ = cursorY_ = -1;
-    bool printed = written == 1;
-    if (printed && caps_.newlineGlitch && !caps_.cr.empty() && caps_.HasRepeatOrErase()) {
-      wrapRow_ = row.y;
-    }
+    if (caps_.newlineGlitch && !caps_.cr.empty() && caps_.HasRepeatOrErase()) wrapRow_ = row.y;
   }
   return x;
 }
