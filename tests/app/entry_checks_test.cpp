@@ -291,7 +291,8 @@ TEST_F(EntryChecksTest, ARefusedIonNamesTheFieldAtFaultWhichHasTheFocus) {
     std::string note;
     int field;
   } const cases[] = {
-      {"", "Ar", "1", "The name is empty.", 0},   {"Argon", "", "1", "The symbol is empty.", 1},
+      {"", "Ar", "1", "The name is empty.", 0},
+      {"Argon", "", "1", "The symbol is empty.", 1},
       {"Argon", "Ar", "0", "The valence must be 1 to 4.", 2},
       {"Argon", "Ar", "5", "The valence must be 1 to 4.", 2},
       {"", "", "9", "The name is empty.", 0},
@@ -328,24 +329,25 @@ TEST_F(EntryChecksTest, ARefusedIonNamesTheFieldAtFaultWhichHasTheFocus) {
 TEST_F(EntryChecksTest, ACommentEditedIntoAnotherIsRefusedWithTheBoxBackAsTyped) {
   // With Bad, Good and Zed, editing Bad into Good must not lose Bad.
   Start(IonList({}) + StringList({"Bad", "Good", "Zed"}) + StringList({"Try again."}));
-  EditComments(app->FirstComments.get(),
-               {Press(kbAltE), [&] { EnterComment("Good"); },
-                Told("The comment \"Good\" is already in the list."),
-                // Back as typed: confirmed again, it is refused again.
-                Answer("New Comment", kbEnter), Told("The comment \"Good\" is already in the list."),
-                Press(kbEsc),
-                [&] {
-                  EXPECT_EQ(Editor()->ListBox->Focused, 0) << "Bad keeps the focus";
-                  Key(kbAltE);
-                },
-                // Spaces around do not make it another comment.
-                [&] { EnterComment(" Good "); }, Told("The comment \"Good\" is already in the list."),
-                [&] {
-                  Key(kbDel);
-                  Type("Fair");
-                  Key(kbEnter);
-                },
-                Press(kbAltO)});
+  EditComments(
+      app->FirstComments.get(),
+      {Press(kbAltE), [&] { EnterComment("Good"); },
+       Told("The comment \"Good\" is already in the list."),
+       // Back as typed: confirmed again, it is refused again.
+       Answer("New Comment", kbEnter), Told("The comment \"Good\" is already in the list."),
+       Press(kbEsc),
+       [&] {
+         EXPECT_EQ(Editor()->ListBox->Focused, 0) << "Bad keeps the focus";
+         Key(kbAltE);
+       },
+       // Spaces around do not make it another comment.
+       [&] { EnterComment(" Good "); }, Told("The comment \"Good\" is already in the list."),
+       [&] {
+         Key(kbDel);
+         Type("Fair");
+         Key(kbEnter);
+       },
+       Press(kbAltO)});
   EXPECT_EQ(Items(*app->FirstComments), (std::vector<std::string>{"Fair", "Good", "Zed"}));
 
   // A list that admits equal comments takes the edit beside the other.
