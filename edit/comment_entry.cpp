@@ -3,6 +3,8 @@
 #include "edit/comment_entry.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "data/ion_reference.h"
@@ -52,6 +54,32 @@ bool MayStore(TListBox& listBox, const std::string& text, int editing, std::stri
   return twin < 0 || AddBesideCaseTwin(StrOf(comments.At(twin)), text);
 }
 
+// A text as typed and as it is stored, without the spaces around it.
+struct TTypedComment {
+  std::string Typed, Stored;
+};
+
+// Runs the input box until it gives a text that may take the place of
+// `current` (the comment at `editing`, or nothing when adding); the box
+// comes back as typed after a refusal or a No. Nothing when the box is
+// cancelled, the text is empty, or an edit keeps the text as it was.
+std::optional<TTypedComment> AskForComment(TListBox& listBox, int editing,
+                                           const std::string& current) {
+  // A stored comment may be longer than a typed one may be; it is offered
+  // whole, so that editing never cuts it.
+  const int limit = std::max(MaxCommentLength, static_cast<int>(current.size()));
+  std::string text = current;
+  for (;;) {
+    if (InputBox("", "New Comment", text, limit) != cmOK) return std::nullopt;
+    // Unchanged, the comment stays where it was, even among equal ones.
+    if (editing >= 0 && text == current) return std::nullopt;
+    std::string stored(WithoutSurroundingSpaces(text));
+    if (stored.empty()) return std::nullopt;
+    if ((editing >= 0 && stored == current) || MayStore(listBox, stored, editing, current))
+      return TTypedComment{text, std::move(stored)};
+  }
+}
+
 }  // namespace
 
 TListChange<TStr> EditComment(TListBox& listBox, bool adding) {
@@ -69,34 +97,21 @@ TListChange<TStr> EditComment(TListBox& listBox, bool adding) {
     current = StrOf(comments->At(selection));
   }
 
-  // A stored comment may be longer than a typed one may be; it is offered
-  // whole, so that editing never cuts it.
-  const int limit = std::max(MaxCommentLength, static_cast<int>(current.size()));
-  const int editing = adding ? -1 : selection;
-  std::string text = current;
-  std::string stored;
-  for (;;) {
-    if (InputBox("", "New Comment", text, limit) != cmOK) return {};
-    // Unchanged, the comment stays where it was, even among equal ones.
-    if (!adding && text == current) return {};
-    stored = WithoutSurroundingSpaces(text);
-    if (stored.empty()) return {};
-    if (!adding && stored == current) break;
-    // The box comes back as typed after a refusal or a No.
-    if (MayStore(listBox, stored, editing, current)) break;
-  }
-  const std::string note = stored == text ? "" : SpacesDroppedNote({text});
+  const std::optional<TTypedComment> text =
+      AskForComment(listBox, adding ? -1 : selection, current);
+  if (!text) return {};
   TListChange<TStr> change;
-  if (adding || stored != current) {
+  // An edit that only dropped spaces keeps the comment as it was.
+  if (adding || text->Stored != current) {
     if (!adding) {
       change.Removed = selection;
       change.Old = comments->AtDelete(selection);
     }
     // An add has been checked for room, and an edit has just made room.
-    const TInsertResult place = comments->Insert(NewStr(stored));
+    const TInsertResult place = comments->Insert(NewStr(text->Stored));
     if (place.Added()) change.Inserted = place.Index;
     if (place.Index >= 0) listBox.FocusItem(place.Index);
   }
-  TellOnStatusLine(note);
+  if (text->Stored != text->Typed) TellOnStatusLine(SpacesDroppedNote({text->Typed}));
   return change;
 }
