@@ -136,7 +136,9 @@ std::optional<TIonField> CheckCaseTwin(const TIonEntry& entry) {
     const std::string_view held = entry.Ions.NameAt(k);
     if (k == entry.Editing || !DifferOnlyInCase(held, name) || SameIonName(held, NameBefore(entry)))
       continue;
-    if (!AddBesideCaseTwin(held, name)) return TIonField::Name;
+    // One answer stands for every such ion.
+    if (AddBesideCaseTwin(held, name)) return std::nullopt;
+    return TIonField::Name;
   }
   return std::nullopt;
 }
@@ -186,7 +188,9 @@ std::optional<TIonField> CheckSameIon(const TIonEntry& entry) {
                                  std::string(heldLikeness.Symbol) + ", " +
                                  ChargeText(heldLikeness.Valence, heldLikeness.Positive) +
                                  "), which is in the list. Add it as well?";
-    if (!AskYesNoIsDefault(question)) return TIonField::Name;
+    // One answer stands for every such ion.
+    if (AskYesNoIsDefault(question)) return std::nullopt;
+    return TIonField::Name;
   }
   return std::nullopt;
 }

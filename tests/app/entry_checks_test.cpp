@@ -408,6 +408,17 @@ TEST_F(EntryChecksTest, ANameOrCommentThatDiffersOnlyInCaseIsQuestionedNoByDefau
             BackAsTyped("SULFATE/Na/1", 0, kbEsc), Press(kbAltO)});
   EXPECT_EQ(Ions(), (std::vector<std::string>{"Sodium/Na/1", "Sulfate/SO4/2", "sulfate/SO3/2"}));
 
+  // One question stands for every ion of the name but for case.
+  Restart();
+  StartWithIons({{"SULFATE", "SO4", 2, 0}, kSulfate});
+  EditIons({Press(kbAltA), [&] { EnterIon("sulfate", "SO4", "2"); },
+            Answer("The list holds \"SULFATE\". Add \"sulfate\" as well?", kbAltY),
+            [&] {
+              EXPECT_FALSE(Shows("Confirm")) << "asked once:\n" << screen->Picture();
+              Key(kbAltO);
+            }});
+  EXPECT_EQ(Ions().size(), 3U);
+
   // The same for comments.
   Restart();
   Start(IonList({}) + StringList({"Good"}) + StringList({}));
