@@ -28,13 +28,13 @@ bool DifferOnlyInCase(std::string_view a, std::string_view b) {
   return a != b && SameIonName(a, b);
 }
 
-bool AskYesNoIsDefault(std::string_view question) {
+bool AskWithNoAsDefault(std::string_view question) {
   return MessageBox(question, mfConfirmation | mfYesButton | mfNoButton | mfNoIsDefault) == cmYes;
 }
 
 bool AddBesideCaseTwin(std::string_view held, std::string_view typed) {
-  return AskYesNoIsDefault("The list holds \"" + std::string(held) + "\". Add \"" +
-                           std::string(typed) + "\" as well?");
+  return AskWithNoAsDefault("The list holds \"" + std::string(held) + "\". Add \"" +
+                            std::string(typed) + "\" as well?");
 }
 
 void TellOnStatusLine(std::string_view note) {

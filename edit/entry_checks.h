@@ -27,7 +27,7 @@ bool DifferOnlyInCase(std::string_view a, std::string_view b);
 bool AddBesideCaseTwin(std::string_view held, std::string_view typed);
 
 /// Asks a question with Yes and No, No the default; true for Yes.
-bool AskYesNoIsDefault(std::string_view question);
+bool AskWithNoAsDefault(std::string_view question);
 
 /// Shows `note` on the status line until the next key (nothing without a
 /// status line).

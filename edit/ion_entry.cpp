@@ -189,7 +189,7 @@ std::optional<TIonField> CheckSameIon(const TIonEntry& entry) {
                                  ChargeText(heldLikeness.Valence, heldLikeness.Positive) +
                                  "), which is in the list. Add it as well?";
     // One answer stands for every such ion.
-    if (AskYesNoIsDefault(question)) return std::nullopt;
+    if (AskWithNoAsDefault(question)) return std::nullopt;
     return TIonField::Name;
   }
   return std::nullopt;
