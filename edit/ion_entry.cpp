@@ -175,6 +175,8 @@ bool SameIon(const TIonLikeness& a, const TIonLikeness& b) {
 std::optional<TIonField> CheckSameIon(const TIonEntry& entry) {
   const TIonLikeness typed = LikenessOf(entry.Record);
   const TIon* before = entry.Editing >= 0 ? entry.Ions.At(entry.Editing) : nullptr;
+  const std::optional<TIonLikeness> likenessBefore =
+      before != nullptr ? std::optional(LikenessOf(*before)) : std::nullopt;
   for (int k = 0; k < entry.Ions.Count(); ++k) {
     const TIon* held = entry.Ions.At(k);
     if (k == entry.Editing || held == nullptr ||
@@ -182,7 +184,7 @@ std::optional<TIonField> CheckSameIon(const TIonEntry& entry) {
       continue;
     const TIonLikeness heldLikeness = LikenessOf(*held);
     if (!SameIon(typed, heldLikeness)) continue;
-    if (before != nullptr && SameIon(LikenessOf(*before), heldLikeness)) continue;
+    if (likenessBefore && SameIon(*likenessBefore, heldLikeness)) continue;
     const std::string question = std::string(entry.Record.NameText()) + " is the same ion as " +
                                  std::string(entry.Ions.NameAt(k)) + " (" +
                                  std::string(heldLikeness.Symbol) + ", " +
