@@ -132,7 +132,7 @@ std::unique_ptr<TView> HelpInstBoxResource() {
       "\n"
       "Arrows, PgUp, PgDn, Home and End move the marked entry wherever the focus is; typing "
       "finds one. Tab moves on, Enter presses the marked button, Esc cancels. F1 is this "
-      "help, How to play is the game's; Alt-X exits, asking about unsaved changes.";
+      "help; How to play tells of the game. Alt-X exits, asking about unsaved changes.";
   return HelpBox(76, 23, "Instructions", text, "How to ~p~lay", cmHelpPlay);
 }
 
