@@ -114,19 +114,29 @@ void TEdApp::ShowGreeting() {
 void TEdApp::ShowHelpBox(int16_t n) {
   const bool wasShowing = showingHelp_;
   showingHelp_ = true;
-  RunHelpBox(n);
+  // The two help boxes lead to each other: the one asked for from the other
+  // takes its place.
+  for (int16_t next = n; next != 0;) next = RunHelpBox(next);
   showingHelp_ = wasShowing;
 }
 
-void TEdApp::RunHelpBox(int16_t n) {
+int16_t TEdApp::RunHelpBox(int16_t n) {
   std::string_view key = kGreetBoxKey;
   if (n == 1) key = kHelpPlayBoxKey;
   if (n == 2) key = kHelpInstBoxKey;
-  // Running no box ends at once with cmCancel; how the box ended is not used.
+  // Running no box ends at once with cmCancel.
   std::unique_ptr<TDialog> box = LoadResource<TDialog>(key);
   // On a small screen the box shrinks to the desktop and its text scrolls.
   if (box) box->FitsOwner = true;
-  Desktop->ExecView(box.get());
+  helpBox_ = n != 3 ? box.get() : nullptr;
+  helpShown_ = n;
+  const uint16_t ending = Desktop->ExecView(box.get());
+  helpBox_ = nullptr;
+  helpShown_ = 0;
+  if (n == 3) return 0;
+  if (ending == cmHelpPlay) return 1;
+  if (ending == cmHelpInst) return 2;
+  return 0;
 }
 
 void TEdApp::HandleEvent(TEvent& event) {
@@ -250,11 +260,17 @@ void TEdApp::GetEvent(TEvent& event) {
   TApplication::GetEvent(event);
   // The help keys work inside every dialog too: the modal run that gets
   // them would only drop them. A help box does not open another.
-  if (event.what != evCommand || TopViewSlot() == this || showingHelp_) return;
-  if (event.message.command == cmHelpInst || event.message.command == cmHelpPlay) {
-    const int16_t box = event.message.command == cmHelpPlay ? 1 : 2;
+  if (event.what != evCommand || TopViewSlot() == this) return;
+  const uint16_t command = event.message.command;
+  if (command != cmHelpInst && command != cmHelpPlay) return;
+  if (!showingHelp_) {
     event = TEvent();
-    ShowHelpBox(box);
+    ShowHelpBox(command == cmHelpPlay ? 1 : 2);
+  } else if (helpBox_ != nullptr && helpBox_->GetState(sfModal) &&
+             helpShown_ != (command == cmHelpPlay ? 1 : 2)) {
+    // The other help box, asked for from one: it takes the open one's place.
+    event = TEvent();
+    helpBox_->EndModal(command);
   }
 }
 

@@ -17,6 +17,8 @@
 #include "tv/app/application.h"
 #include "tv/objects/string_collection.h"
 
+class TDialog;
+
 /// The list chooser's choice: 0 the first comment list, 1 the second, 2 the
 /// ion list. 0 at program start, 1 once CLUB.DTA is read, then the last
 /// confirmed choice.
@@ -69,7 +71,9 @@ class TEdApp : public TApplication {
   /// cmHelpInst.
   void HandleEvent(TEvent& event) override;
   /// The framework's next event; the help commands that come while a
-  /// dialog runs open their help box right there.
+  /// dialog runs open their help box right there. While one help box is
+  /// open, the command of the other (its button, or F1 in How to play)
+  /// closes it and opens the other in its place.
   void GetEvent(TEvent& event) override;
   /// Leaving (cmQuit, however it was given) with lists that differ from
   /// what was last read or saved asks whether to save them first: Yes saves
@@ -85,7 +89,9 @@ class TEdApp : public TApplication {
 
   /// Shows help box `n` of ED.REZ modally until the user closes it: 1 how
   /// to play, 2 the instructions, 3 the greeting. The box is read afresh
-  /// each time; a box that ED.REZ lacks shows nothing.
+  /// each time; a box that ED.REZ lacks shows nothing. Help boxes 1 and 2
+  /// lead to each other (their buttons): the one asked for takes the
+  /// other's place, and the call returns when the last one is closed.
   void ShowHelpBox(int16_t n);
   /// The ion list editor on Ions; its Ok saves.
   void EditIons();
@@ -126,8 +132,9 @@ class TEdApp : public TApplication {
   void RunListEditor(TIonList* ions);
   /// The ion list as it is saved, or none.
   const TIonCollection* IonCollection() const;
-  /// The help box of ShowHelpBox, run once.
-  void RunHelpBox(int16_t n);
+  /// The help box of ShowHelpBox, run once: the number of the help box it
+  /// asked for in its place, or 0.
+  int16_t RunHelpBox(int16_t n);
   /// The status line's name of the list of a ListChoice.
   static TListTitle ListTitleOf(uint16_t choice);
   /// "CLUB.DTA saved: 28 ions, 9 and 8 comments." with the file's own name.
@@ -155,5 +162,7 @@ class TEdApp : public TApplication {
   /// CLUB.DTA, held from its reading to the last save.
   TFileSystem* files_ = &RealFileSystem();
   TClubFile dataFile_;
-  bool showingHelp_ = false;  // a help box is open
+  bool showingHelp_ = false;    // a help box is open
+  TDialog* helpBox_ = nullptr;  // the help box open (not the greeting), if any
+  int16_t helpShown_ = 0;       // its number
 };
