@@ -253,7 +253,7 @@ bool TEdApp::MayWriteOverOutsideChange() {
   return MessageBox(
              "CLUB.DTA was changed by another program since it was read. Save your lists "
              "over it?",
-             mfConfirmation | mfYesButton | mfNoButton) == cmYes;
+             mfConfirmation | mfYesButton | mfNoButton | mfNoIsDefault) == cmYes;
 }
 
 bool TEdApp::ContinueBesideAnotherEditor() {

@@ -142,7 +142,8 @@ class TEdApp : public TApplication {
   /// Asks what to do about another editor holding the file: true to go on.
   bool ContinueBesideAnotherEditor();
   /// At Ok: whether to write over a file that another program changed
-  /// since it was read; true when it is unchanged.
+  /// since it was read; true when it is unchanged. No is the default
+  /// answer, so a reflexive Enter writes nothing.
   bool MayWriteOverOutsideChange();
 
   /// The lists as last read or saved: their marks, and, once known, the
