@@ -2,6 +2,9 @@
 // the user's own journal, and reading the lists from the held handle.
 #include "data/club_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -116,8 +119,14 @@ class THandleStream : public TStream {
 std::string TClubFile::Open(const std::string& path, const std::string& shownName) {
   shownName_ = shownName.empty() ? LastPartOfPath(path) : shownName;
   const TIoStatus opened = THeldFile::Open(*files_, path, held_);
-  if (opened.Ok()) return {};
-  return CannotOpenText(path, shownName_, DosErrorFromErrno(opened.Errno()));
+  if (!opened.Ok()) return CannotOpenText(path, shownName_, DosErrorFromErrno(opened.Errno()));
+  // A name that is a link stands for a file elsewhere, perhaps another
+  // class's: every later message names the file that is read and written.
+  struct stat entry;
+  if (shownName.empty() && files_->StatAt(AT_FDCWD, path.c_str(), entry, false) == 0 &&
+      S_ISLNK(entry.st_mode))
+    shownName_ = held_.RealPath();
+  return {};
 }
 
 TClubRecoveryResult TClubFile::CompleteInterruptedSave() {
