@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "app/open_res_file.h"
 #include "clubed_config.h"
 
 TCommandLine ParseCommandLine(int argc, const char* const* argv) {
@@ -29,17 +30,31 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv) {
   return result;
 }
 
+namespace {
+
+// Where ED.REZ is looked for, as the editor looks: the installed folders
+// are those of this program, one a line.
+std::string ResFileLookupText() {
+  std::string text =
+      "ED.REZ, the editor's menus, dialogs and help texts, is looked for in the\n"
+      "current folder (in any letter case), then in the program's own folder,\n"
+      "then in:\n";
+  for (const std::string& folder : InstalledResFolders()) text += "  " + folder + "\n";
+  return text +
+         "The first one found that belongs to you or to root, and that nobody else\n"
+         "may write, is used; the status line says when one was passed over.\n";
+}
+
+}  // namespace
+
 std::string EditorUsage() {
   return std::string(
              "Usage: clubed [FOLDER | FOLDER/CLUB.DTA]\n"
              "Edit CLUB.DTA, the data file of the ion game, in a full-screen editor.\n"
              "\n"
              "CLUB.DTA is looked for in FOLDER, or in the current folder when none is\n"
-             "given; when it is not there, a file dialog asks for it. ED.REZ, the\n"
-             "editor's menus, dialogs and help texts, is read from the current folder,\n"
-             "else from ") +
-         kInstalledDataDir +
-         "/.\n"
+             "given; when it is not there, a file dialog asks for it.\n") +
+         ResFileLookupText() +
          "\n"
          "  -h, --help     show this text and exit\n"
          "  -V, --version  show the version and exit\n"

@@ -22,7 +22,8 @@ struct TCommandLine {
 /// unknown option; at most one folder or file.
 TCommandLine ParseCommandLine(int argc, const char* const* argv);
 
-/// The usage text of --help, naming the installed data folder.
+/// The usage text of --help, naming the places ED.REZ is looked for (the
+/// installed folders as this program finds them) and whose is trusted.
 std::string EditorUsage();
 
 /// Carries out Help, Version and Usage: the text goes to `out` (Help,

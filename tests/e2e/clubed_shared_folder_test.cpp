@@ -149,6 +149,23 @@ TEST_F(SharedFolderTest, TheUsersOwnEdRezInTheFolderIsUsedWithoutANote) {
   ExpectGreetingWithNote(" F1 Help  F2 Edit a list  Alt-X Exit");
 }
 
+// --help names the places in the order they are tried, the installed ones
+// as this copy of the program finds them, and whose ED.REZ is used.
+TEST_F(SharedFolderTest, TheHelpSaysWhereEdRezIsLookedForAndWhoseIsUsed) {
+  std::filesystem::create_directories(installed);
+  const std::string command = bin + "clubed --help > " + root + "help.txt";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  const std::string help = ReadFileBytes(root + "help.txt");
+  EXPECT_NE(help.find("is looked for in the\ncurrent folder (in any letter case), then in the "
+                      "program's own folder,\nthen in:\n  " +
+                      installed + "\n  " CLUBED_INSTALLED_DATA_DIR "/\n"),
+            std::string::npos)
+      << help;
+  EXPECT_NE(help.find("belongs to you or to root, and that nobody else\nmay write, is used"),
+            std::string::npos)
+      << help;
+}
+
 // CLUB.DTA replaced by a link to another class's file: the menu bar shows
 // the file that is read and written, cut from the left on a narrow screen.
 TEST_F(SharedFolderTest, ADataFileLinkShowsTheRealPathInTheMenuBar) {
