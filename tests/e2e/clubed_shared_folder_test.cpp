@@ -47,11 +47,12 @@ class SharedFolderTest : public ::testing::Test {
     ASSERT_EQ(::chown(path.c_str(), owner, owner == 0 ? 0 : kNoGroup), 0);
     ASSERT_EQ(::chmod(path.c_str(), mode), 0);
   }
-  void Start(int columns = 80) {
+  void Start(int columns = 80, const std::string& folder = {}) {
     TVtermHarness::TOptions options;
     options.program = bin + "clubed";
-    options.workingDirectory = classFolder;
+    options.workingDirectory = folder.empty() ? classFolder : folder;
     options.columns = columns;
+    if (!folder.empty()) options.args = {classFolder};
     term = std::make_unique<TVtermHarness>();
     std::string error;
     ASSERT_TRUE(term->Start(options, error)) << error;
@@ -63,9 +64,10 @@ class SharedFolderTest : public ::testing::Test {
     EXPECT_EQ(term->Stderr(), message);
     EXPECT_EQ(term->Output(), "") << "the terminal was never touched";
   }
-  // The greeting with `note` on the status line, then leaving.
-  void ExpectGreetingWithNote(const std::string& note) {
-    Start();
+  // The greeting with `note` on the status line, then leaving. Started in
+  // `folder` with the class folder as its argument, when one is given.
+  void ExpectGreetingWithNote(const std::string& note, const std::string& folder = {}) {
+    Start(80, folder);
     ASSERT_TRUE(term->WaitForWords("Welcome CLUB.DTA Editor")) << term->Text() << term->Stderr();
     EXPECT_TRUE(term->WaitFor([&] { return term->Row(24).find(note) != std::string::npos; }))
         << term->Row(24);
@@ -147,6 +149,13 @@ TEST_F(SharedFolderTest, WithNoEdRezAnywhereEachPlaceIsNamed) {
 TEST_F(SharedFolderTest, TheUsersOwnEdRezInTheFolderIsUsedWithoutANote) {
   PlaceRez(classFolder + "ED.REZ", ::geteuid(), 0644);
   ExpectGreetingWithNote(" F1 Help  F2 Edit a list  Alt-X Exit");
+}
+
+// The program's own ED.REZ serves wherever it is started: a build folder's
+// program run from elsewhere, with the game's folder as its argument.
+TEST_F(SharedFolderTest, TheProgramsOwnEdRezServesFromAnyFolder) {
+  PlaceRez(bin + "ED.REZ", ::geteuid(), 0644);
+  ExpectGreetingWithNote(" F1 Help  F2 Edit a list  Alt-X Exit", root);
 }
 
 // --help names the places in the order they are tried, the installed ones
