@@ -12,6 +12,7 @@
 #include "data/data_file_name.h"
 #include "dos/exit.h"
 #include "dos/io/path_parts.h"
+#include "dos/io/visible_text.h"
 #include "edit/commands.h"
 #include "edit/list_edit_dialog.h"
 #include "edit/list_rec.h"
@@ -30,12 +31,26 @@ uint16_t ListChoice = 0;
 
 namespace {
 
+// Each line of `message` as it may reach the terminal: the message's own
+// line breaks kept, every control character inside a line shown as an
+// escape, whatever part of the system made the message.
+std::string VisibleLines(std::string_view message) {
+  std::string out;
+  for (size_t start = 0;;) {
+    const size_t end = message.find('\n', start);
+    out += VisibleLine(message.substr(start, end - start));
+    if (end == std::string_view::npos) return out;
+    out += '\n';
+    start = end + 1;
+  }
+}
+
 // Ends the program before the screen is set up: the reason goes to
 // standard error, where the user sees it on the normal screen.
 [[noreturn]] void FailStartup(const std::string& message) {
   ResFile.reset();
   // stdio rather than iostream: the streams' set-up would cost every start.
-  std::fprintf(stderr, "%s\n", message.c_str());
+  std::fprintf(stderr, "%s\n", VisibleLines(message).c_str());
   DosExit(1);
 }
 

@@ -28,7 +28,7 @@ void KeepTheHeap() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const TCommandLine commandLine = ParseCommandLine(argc, argv);
+  const TCommandLine commandLine = ReadCommandLine(argc, argv);
   if (commandLine.Action != TCommandLineAction::Run)
     return AnswerCommandLine(commandLine, stdout, stderr);
   KeepTheHeap();

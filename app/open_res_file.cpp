@@ -19,6 +19,7 @@
 #include "dos/find_first.h"
 #include "dos/io/file_system.h"
 #include "dos/io/path_parts.h"
+#include "dos/io/visible_text.h"
 #include "edit/res_file.h"
 #include "tv/objects/buf_stream.h"
 
@@ -74,7 +75,7 @@ TTryResult Refusal(const std::string& name, int error) {
 
 TTryResult KindRefusal(const std::string& name, const struct stat& info) {
   const TPathKind kind = S_ISDIR(info.st_mode) ? TPathKind::Directory : TPathKind::Other;
-  return {TTried::Refused, kRequires + PathKindRefusal(kind, name, "a resource file")};
+  return {TTried::Refused, kRequires + PathKindRefusal(kind, VisibleText(name), "a resource file")};
 }
 
 // Checks the open `stream` on `name`: a file that is trusted and regular
@@ -165,13 +166,16 @@ std::vector<TResPlace> ResFilePlaces() {
     seen.push_back(folder);
     return true;
   };
+  // Folders are named with their control characters shown as escapes.
   if (const std::string program = ProgramFolder(); unseen(program)) {
-    places.push_back(
-        {program, "beside the program", "in the program's folder " + program, "the program's own"});
+    places.push_back({program, "beside the program",
+                      "in the program's folder " + VisibleText(program), "the program's own"});
   }
-  for (const std::string& folder : InstalledResFolders())
-    if (unseen(folder))
-      places.push_back({folder, "in " + folder, "in " + folder, "the installed one"});
+  for (const std::string& folder : InstalledResFolders()) {
+    if (!unseen(folder)) continue;
+    const std::string shown = "in " + VisibleText(folder);
+    places.push_back({folder, shown, shown, "the installed one"});
+  }
   return places;
 }
 
@@ -184,11 +188,12 @@ std::string ResFileDistrust(const struct stat& info, uid_t user) {
 
 std::string ResFileProblem(const std::string& name, int16_t dosCode) {
   const TPathKind kind = DosPathKind(name);
-  if (kind == TPathKind::Missing) return name + " is not in the current folder.";
-  if (std::string refusal = PathKindRefusal(kind, name, "a resource file"); !refusal.empty())
+  const std::string shown = VisibleText(name);
+  if (kind == TPathKind::Missing) return shown + " is not in the current folder.";
+  if (std::string refusal = PathKindRefusal(kind, shown, "a resource file"); !refusal.empty())
     return refusal;
-  if (dosCode == dosAccessDenied && !DosReadable(name)) return name + " may not be read.";
-  return "Could not open " + name + ": " + DosErrorText(dosCode) + ".";
+  if (dosCode == dosAccessDenied && !DosReadable(name)) return shown + " may not be read.";
+  return "Could not open " + shown + ": " + DosErrorText(dosCode) + ".";
 }
 
 TResFileOpening OpenResFile(const std::vector<TResPlace>& places) {
