@@ -158,6 +158,19 @@ TEST_F(SharedFolderTest, TheProgramsOwnEdRezServesFromAnyFolder) {
   ExpectGreetingWithNote(" F1 Help  F2 Edit a list  Alt-X Exit", root);
 }
 
+// The build's ED.REZ is one the editor trusts, whatever the umask of the
+// one who built it.
+TEST_F(SharedFolderTest, MkrezWritesAnEdRezThatOnlyItsOwnerMayWrite) {
+  const mode_t saved = ::umask(0);
+  const std::string command = std::string(CLUBED_BUILD_DIR "/mkrez ") + root + "ED.REZ";
+  const int code = std::system(command.c_str());
+  ::umask(saved);
+  ASSERT_EQ(code, 0) << command;
+  struct stat info {};
+  ASSERT_EQ(::stat((root + "ED.REZ").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0644U);
+}
+
 // --help names the places in the order they are tried, the installed ones
 // as this copy of the program finds them, and whose ED.REZ is used.
 TEST_F(SharedFolderTest, TheHelpSaysWhereEdRezIsLookedForAndWhoseIsUsed) {
