@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "app/open_res_file.h"
 #include "clubed_config.h"
 #include "data/data_file_name.h"
 #include "dos/file_io.h"
@@ -32,6 +33,23 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv) {
   if (!result.Error.empty()) result.Action = TCommandLineAction::Usage;
   return result;
 }
+
+namespace {
+
+// Where ED.REZ is looked for, as the editor looks: the installed folders
+// are those of this program, one a line.
+std::string ResFileLookupText() {
+  std::string text =
+      "ED.REZ, the editor's menus, dialogs and help texts, is looked for in the\n"
+      "current folder (in any letter case), then in the program's own folder,\n"
+      "then in:\n";
+  for (const std::string& folder : InstalledResFolders()) text += "  " + VisibleText(folder) + "\n";
+  return text +
+         "The first one found that belongs to you or to root, and that nobody else\n"
+         "may write, is used; the status line says when one was passed over.\n";
+}
+
+}  // namespace
 
 std::string DataPathRefusal(const std::string& given) {
   if (given.empty()) return {};
@@ -69,11 +87,8 @@ std::string EditorUsage() {
              "Edit CLUB.DTA, the data file of the ion game, in a full-screen editor.\n"
              "\n"
              "CLUB.DTA is looked for in FOLDER, or in the current folder when none is\n"
-             "given; when it is not there, a file dialog asks for it. ED.REZ, the\n"
-             "editor's menus, dialogs and help texts, is read from the current folder,\n"
-             "else from ") +
-         kInstalledDataDir +
-         "/.\n"
+             "given; when it is not there, a file dialog asks for it.\n") +
+         ResFileLookupText() +
          "\n"
          "  -h, --help     show this text and exit\n"
          "  -V, --version  show the version and exit\n"

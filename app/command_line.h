@@ -34,7 +34,8 @@ std::string DataPathRefusal(const std::string& given);
 /// turns the Run into Refused.
 TCommandLine ReadCommandLine(int argc, const char* const* argv);
 
-/// The usage text of --help, naming the installed data folder.
+/// The usage text of --help, naming the places ED.REZ is looked for (the
+/// installed folders as this program finds them) and whose is trusted.
 std::string EditorUsage();
 
 /// Carries out Help, Version, Usage and Refused: the text goes to `out`

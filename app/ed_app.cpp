@@ -9,6 +9,7 @@
 #include "app/locate_data_file.h"
 #include "app/open_res_file.h"
 #include "data/club_file.h"
+#include "data/data_file_name.h"
 #include "dos/exit.h"
 #include "dos/io/path_parts.h"
 #include "dos/io/visible_text.h"
@@ -61,7 +62,8 @@ TEdApp::TEdApp(const TDriverFactory& openDriver, const std::string& dataPath) {
   RegisterEditorTypes();
   RefusedCharacterNote = "Refused: CLUB.DTA cannot hold that character.";
 
-  if (std::string error = OpenResFile(); !error.empty()) FailStartup(error);
+  const TResFileOpening rez = OpenResFile();
+  if (!rez.Error.empty()) FailStartup(rez.Error);
   // Without either bar the user could give no command, not even quit.
   if (!LoadResource<TMenuBar>(kMenuBarKey) && !LoadResource<TStatusLine>(kStatusLineKey)) {
     if (std::string cut = ResFileCutShortText(); !cut.empty()) FailStartup(cut);
@@ -73,15 +75,33 @@ TEdApp::TEdApp(const TDriverFactory& openDriver, const std::string& dataPath) {
   if (!driver) FailStartup(error);
   InitProgram(std::move(driver));  // the desktop, InitStatusLine, InitMenuBar
 
+  // Which ED.REZ is used in place of an untrusted one, and why: told while
+  // the greeting is up.
+  if (!rez.Note.empty()) TellResFileChoice(rez.Note);
   ShowGreeting();
   FileName = LocateDataFile(dataPath);
   if (!FileName.empty()) LoadData();
   ShowDataFileName();
 }
 
+void TEdApp::TellResFileChoice(const std::string& note) {
+  if (StatusLine != nullptr) {
+    StatusLine->ShowNote(note);
+  } else {
+    MessageBox(note, mfInformation | mfOKButton);
+  }
+}
+
 void TEdApp::ShowDataFileName() {
-  // The path is the system's (UTF-8); the screen shows CP437.
-  if (MenuBar != nullptr) MenuBar->SetNote(Utf8ToCp437(FileName));
+  // The file read, with no link left: a CLUB.DTA that is a link to another
+  // class's file shows that file. The path is the system's (UTF-8); the
+  // screen shows CP437, and the bar cuts a long path from the left.
+  const std::string& shown = dataFile_.IsOpen() ? dataFile_.RealPath() : FileName;
+  if (MenuBar != nullptr) MenuBar->SetNote(Utf8ToCp437(shown));
+}
+
+std::string TEdApp::DataFileShownName() const {
+  return dataFile_.IsOpen() ? dataFile_.ShownName() : std::string(kDataFileName);
 }
 
 TEdApp::~TEdApp() {
@@ -251,7 +271,7 @@ TListTitle TEdApp::ListTitleOf(uint16_t choice) {
 std::string TEdApp::SavedNote() const {
   const auto count = [](const auto* list) { return list != nullptr ? list->Count() : 0; };
   const int ions = count(Ions.get());
-  return LastPartOfPath(FileName) + " saved: " + std::to_string(ions) +
+  return DataFileShownName() + " saved: " + std::to_string(ions) +
          (ions == 1 ? " ion, " : " ions, ") + std::to_string(count(FirstComments.get())) + " and " +
          std::to_string(count(SecondComments.get())) + " comments.";
 }
@@ -281,16 +301,16 @@ void TEdApp::UseFileSystem(TFileSystem& files) {
 
 bool TEdApp::MayWriteOverOutsideChange() {
   if (!dataFile_.ChangedOnDisk()) return true;
-  return MessageBox(
-             "CLUB.DTA was changed by another program since it was read. Save your lists "
-             "over it?",
-             mfConfirmation | mfYesButton | mfNoButton) == cmYes;
+  return MessageBox(DataFileShownName() +
+                        " was changed by another program since it was read. Save your lists "
+                        "over it?",
+                    mfConfirmation | mfYesButton | mfNoButton | mfNoIsDefault) == cmYes;
 }
 
 bool TEdApp::ContinueBesideAnotherEditor() {
-  const std::string text =
-      "CLUB.DTA is open in another clubed. Changes saved there and here may overwrite each "
-      "other.";
+  const std::string text = DataFileShownName() +
+                           " is open in another clubed. Changes saved there and here may "
+                           "overwrite each other.";
   constexpr int kWidth = 52, kHeight = 9;
   auto box = std::make_unique<TDialog>(TRect(0, 0, kWidth, kHeight), "Warning");
   box->Options |= ofCentered;
@@ -362,9 +382,9 @@ bool TEdApp::HasUnsavedChanges() const {
 
 bool TEdApp::Valid(uint16_t command) {
   if (command == cmQuit && HasUnsavedChanges()) {
-    switch (MessageBox(
-        "The lists have changes that are not saved in CLUB.DTA. Save them before leaving?",
-        mfConfirmation | mfYesNoCancel)) {
+    switch (MessageBox("The lists have changes that are not saved in " + DataFileShownName() +
+                           ". Save them before leaving?",
+                       mfConfirmation | mfYesNoCancel)) {
       case cmYes:
         if (!SaveData()) return false;
         break;

@@ -49,18 +49,17 @@ struct TListMark {
 
 class TEdApp : public TApplication {
  public:
-  /// Start-up, in this order: registers every stream kind; opens ED.REZ
-  /// (in the current directory, in any letter case) into ResFile; opens the screen with
+  /// Start-up, in this order: registers every stream kind; opens the first
+  /// trusted ED.REZ (OpenResFile) into ResFile; opens the screen with
   /// `openDriver` and sets up the desktop, the status line and the menu
-  /// bar; shows the greeting; locates CLUB.DTA and reads it. When ED.REZ cannot be opened for
-  /// reading and writing, holds neither bar, or the screen cannot be opened, the reason goes to
-  /// standard error and the program ends with exit code 1 before anything
-  /// is drawn. The stream kinds can be registered once per process, so a
-  /// second TEdApp needs an emptied registry (ResetStreamRegistry), as the
-  /// tests do.
-  /// `dataPath` is the folder or CLUB.DTA given on the command line (see
-  /// LocateDataFile); empty for the current directory. The menu bar shows
-  /// the full path of the file read, at its right end.
+  /// bar; shows the greeting, with a note on the status line when an
+  /// untrusted ED.REZ was passed over; locates CLUB.DTA and reads it. When
+  /// no trusted ED.REZ can be opened for reading, holds neither bar, or the screen cannot be
+  /// opened, the reason goes to standard error and the program ends with exit code 1 before
+  /// anything is drawn. The stream kinds can be registered once per process, so a second TEdApp
+  /// needs an emptied registry (ResetStreamRegistry), as the tests do. `dataPath` is the folder or
+  /// CLUB.DTA given on the command line (see LocateDataFile); empty for the current directory. The
+  /// menu bar shows the full path of the file read, at its right end.
   explicit TEdApp(const TDriverFactory& openDriver, const std::string& dataPath = {});
   /// Shut-down, in this order: closes ED.REZ, disposes Ions,
   /// FirstComments and SecondComments, then the framework puts the screen
@@ -123,6 +122,9 @@ class TEdApp : public TApplication {
   void LoadData();
   /// Opens FileName, completes an interrupted save of it and reads it.
   TClubReadResult OpenAndRead();
+  /// Tells which ED.REZ is used in place of an untrusted one: on the status
+  /// line, or in a box when there is none.
+  void TellResFileChoice(const std::string& note);
   /// Puts FileName at the right end of the menu bar.
   void ShowDataFileName();
   /// The list chooser, then the editor of the chosen list.
@@ -137,6 +139,9 @@ class TEdApp : public TApplication {
   int16_t RunHelpBox(int16_t n);
   /// The status line's name of the list of a ListChoice.
   static TListTitle ListTitleOf(uint16_t choice);
+  /// How the messages name the data file: its own name, or the full path
+  /// of the file it leads to when that name is a link.
+  std::string DataFileShownName() const;
   /// "CLUB.DTA saved: 28 ions, 9 and 8 comments." with the file's own name.
   std::string SavedNote() const;
   /// The digest of the three lists as a save would write them.
@@ -149,7 +154,8 @@ class TEdApp : public TApplication {
   /// Asks what to do about another editor holding the file: true to go on.
   bool ContinueBesideAnotherEditor();
   /// At Ok: whether to write over a file that another program changed
-  /// since it was read; true when it is unchanged.
+  /// since it was read; true when it is unchanged. No is the default
+  /// answer, so a reflexive Enter writes nothing.
   bool MayWriteOverOutsideChange();
 
   /// The lists as last read or saved: their marks, and, once known, the

@@ -1,6 +1,9 @@
 // mkrez: writes ED.REZ, the resource file of the editor, to the path given.
 // The file is written beside its target and renamed over it only when it is
-// complete, so a failed run never leaves a damaged ED.REZ.
+// complete, so a failed run never leaves a damaged ED.REZ; nobody but its
+// owner may write it.
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -56,6 +59,15 @@ int main(int argc, char** argv) {
   if (!WriteResources(partial, error)) {
     std::remove(partial.c_str());
     std::cerr << "mkrez: " << error << "\n";
+    return 1;
+  }
+  // The editor uses an ED.REZ only when nobody but its owner may write it:
+  // whatever the umask, the file is made that way.
+  if (::chmod(partial.c_str(), S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH) != 0) {
+    const int modeError = errno;
+    std::cerr << "mkrez: cannot set the permissions of " << VisibleText(partial) << ": "
+              << std::strerror(modeError) << "\n";
+    std::remove(partial.c_str());
     return 1;
   }
   if (std::rename(partial.c_str(), target.c_str()) != 0) {

@@ -1140,14 +1140,14 @@ TEST_F(ListEditorTest, CancelKeepsTheChangesInMemoryAndTheNextOkWritesThem) {
   EditIons({Press(kbAltO), [&] {
               EXPECT_TRUE(Shows("CLUB.DTA was changed by another program since it was read."))
                   << screen->Picture();
-              Key(kbEnter);  // Yes, the default
+              Key(kbAltY);
             }});
   EXPECT_TRUE(ReadOnly());
 }
 
 // A file changed from outside since it was read is not written over
-// without a question: No keeps the lists in memory and writes nothing, Yes
-// writes them.
+// without a question: No, the default that a reflexive Enter gives, keeps
+// the lists in memory and writes nothing; Yes writes them.
 TEST_F(ListEditorTest, OkAsksBeforeWritingOverAnOutsideChange) {
   Start(ThreeIonFile());
   const std::string question =
@@ -1165,7 +1165,7 @@ TEST_F(ListEditorTest, OkAsksBeforeWritingOverAnOutsideChange) {
               IntoListAt(0);
               Key(kbAltD);
             },
-            Press(kbAltO), answer(kbAltN)});
+            Press(kbAltO), answer(kbEnter)});
   EXPECT_EQ(DataFile(), outside);
   EXPECT_EQ(Names(), (std::vector<std::string>{"Chloride", "Sodium"}));
   EXPECT_TRUE(app->HasUnsavedChanges());
