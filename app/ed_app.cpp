@@ -66,7 +66,27 @@ TEdApp::TEdApp(const TDriverFactory& openDriver, const std::string& dataPath) {
 
 void TEdApp::ShowDataFileName() {
   // The path is the system's (UTF-8); the screen shows CP437.
-  if (MenuBar != nullptr) MenuBar->SetNote(Utf8ToCp437(FileName));
+  pathNote_ = Utf8ToCp437(FileName);
+  markDecided_ = false;
+  ShowModifiedMark();
+}
+
+void TEdApp::ShowModifiedMark() {
+  // Shown after the path, which the bar cuts from its left: the mark stays
+  // in view on a narrow screen.
+  constexpr std::string_view kModifiedMark = "  Modified";
+  const std::array<TListMark, 3> now = {TListMark::Of(IonCollection()),
+                                        TListMark::Of(FirstComments.get()),
+                                        TListMark::Of(SecondComments.get())};
+  if (!markDecided_ || now != markedAt_) {
+    modifiedShown_ = HasUnsavedChanges();
+    markedAt_ = now;
+    markDecided_ = true;
+  }
+  if (MenuBar == nullptr) return;
+  std::string note = pathNote_;
+  if (modifiedShown_) note += kModifiedMark;
+  if (note != MenuBar->Note()) MenuBar->SetNote(std::move(note));
 }
 
 TEdApp::~TEdApp() {
@@ -193,6 +213,10 @@ void TEdApp::RunListEditor(TIonList* ions) {
   bounds.Grow(-1, -1);
   std::unique_ptr<TListEditDialog> dialog = NewListEditDialog(bounds, ions);
   dialog->ListTitle = ListTitleOf(ListChoice);
+  // What was done to the list before, in this run, can still be undone.
+  if (TUndoHistory<TIon>* history = IonHistoryFor(ions)) dialog->KeepHistoryIn(*history);
+  if (TUndoHistory<TStr>* history = CommentHistoryFor(ions == nullptr ? ListData.List : nullptr))
+    dialog->KeepHistoryIn(*history);
   // Choosing another list or leaving does nothing while a list is open: the
   // status line leaves those keys out instead of offering them.
   const bool couldChoose = CommandEnabled(cmChooseList);
@@ -209,7 +233,23 @@ void TEdApp::RunListEditor(TIonList* ions) {
   dialog.reset();
   if (couldChoose) EnableCommand(cmChooseList);
   if (couldQuit) EnableCommand(cmQuit);
-  if (ended == cmOK) (void)SaveData();
+  if (ended == cmOK) {
+    (void)SaveData();
+  } else if (StatusLine != nullptr && HasUnsavedChanges()) {
+    StatusLine->ShowNote(
+        "The changes stay in memory: Ok in a list saves them, Alt-Backspace undoes them.");
+  }
+}
+
+TUndoHistory<TIon>* TEdApp::IonHistoryFor(const TIonList* ions) {
+  return ions != nullptr && ions == Ions.get() ? &ionHistory_ : nullptr;
+}
+
+TUndoHistory<TStr>* TEdApp::CommentHistoryFor(const TStringCollection* list) {
+  if (list == nullptr) return nullptr;
+  if (list == FirstComments.get()) return &firstHistory_;
+  if (list == SecondComments.get()) return &secondHistory_;
+  return nullptr;
 }
 
 TListTitle TEdApp::ListTitleOf(uint16_t choice) {
@@ -232,6 +272,7 @@ std::string TEdApp::SavedNote() const {
 }
 
 void TEdApp::GetEvent(TEvent& event) {
+  ShowModifiedMark();
   TApplication::GetEvent(event);
   // The help keys work inside every dialog too: the modal run that gets
   // them would only drop them. A help box does not open another.
@@ -279,7 +320,11 @@ bool TEdApp::SaveData() {
     return false;
   }
   // No: the lists stay in memory and nothing is written.
-  if (!MayWriteOverOutsideChange()) return false;
+  if (!MayWriteOverOutsideChange()) {
+    if (StatusLine != nullptr)
+      StatusLine->ShowNote("Nothing was written; your lists are still here.");
+    return false;
+  }
   const TClubSaveResult result =
       dataFile_.Save(IonCollection(), FirstComments.get(), SecondComments.get());
   if (!result.Ok()) {
@@ -306,6 +351,8 @@ TClubDigest TEdApp::DigestOfLists() const {
 }
 
 void TEdApp::MarkLists() {
+  // Read or saved: the mark of unsaved changes is decided afresh.
+  markDecided_ = false;
   savedMarks_ = {TListMark::Of(IonCollection()), TListMark::Of(FirstComments.get()),
                  TListMark::Of(SecondComments.get())};
 }
@@ -330,12 +377,14 @@ bool TEdApp::HasUnsavedChanges() const {
 }
 
 bool TEdApp::Valid(uint16_t command) {
+  bool saved = false;
   if (command == cmQuit && HasUnsavedChanges()) {
     switch (MessageBox(
         "The lists have changes that are not saved in CLUB.DTA. Save them before leaving?",
         mfConfirmation | mfYesNoCancel)) {
       case cmYes:
         if (!SaveData()) return false;
+        saved = true;
         break;
       case cmNo:
         break;
@@ -343,7 +392,10 @@ bool TEdApp::Valid(uint16_t command) {
         return false;
     }
   }
-  return TApplication::Valid(command);
+  if (!TApplication::Valid(command)) return false;
+  // The status line that told the save goes with the screen.
+  if (command == cmQuit) leavingLine_ = saved ? "clubed: " + SavedNote() : std::string();
+  return true;
 }
 
 void TEdApp::LoadData() {
@@ -355,6 +407,10 @@ void TEdApp::LoadData() {
       SecondComments = std::move(result.Data->SecondComments);
       ListChoice = 1;
       savedDigestKnown_ = false;
+      // Undo takes back changes of these lists only.
+      ionHistory_.Clear();
+      firstHistory_.Clear();
+      secondHistory_.Clear();
       MarkLists();
       if (!result.Data->Notice.empty()) MessageBox(result.Data->Notice, mfInformation | mfOKButton);
       if (dataFile_.Lock() == TLockState::HeldByAnother && !ContinueBesideAnotherEditor()) {

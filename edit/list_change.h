@@ -3,9 +3,13 @@
 // out at one place and an entry put in at another.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "tv/objects/collection.h"
+
+/// What the user did, as the status line tells its undoing.
+enum class TChangeKind : uint8_t { Added, Edited, Deleted };
 
 template <class Item>
 struct TListChange {
@@ -16,6 +20,8 @@ struct TListChange {
   /// Where the entry that the change put in stands, or -1 (a delete, or an
   /// edit that merged into an equal entry).
   int Inserted = -1;
+  /// Set by the list editor, which knows the button that made the change.
+  TChangeKind Kind = TChangeKind::Edited;
 
   bool Changed() const { return Removed >= 0 || Inserted >= 0; }
 };

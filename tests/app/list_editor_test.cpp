@@ -659,8 +659,9 @@ TEST_F(ListEditorTest, ARefusedIonComesBackAsTypedWithTheFieldAtFaultFocused) {
   EXPECT_EQ(DataFile(), ThreeIonFile());
 }
 
-TEST_F(ListEditorTest, AltBackspaceUndoesEveryChangeBackToTheOpening) {
+TEST_F(ListEditorTest, AltBackspaceUndoesEveryChangeAndTellsWhich) {
   Start(ThreeIonFile());
+  auto note = [] { return StatusLine->Note(); };
   EditIons(
       {[&] {
          IntoListAt(0);
@@ -678,21 +679,28 @@ TEST_F(ListEditorTest, AltBackspaceUndoesEveryChangeBackToTheOpening) {
        },
        [&] {
          EXPECT_EQ(Names(), (std::vector<std::string>{"Argon", "Calcium", "Zinc"}));
+         EXPECT_EQ(note(), "Sodium deleted. Alt-Backspace brings it back.");
+         EXPECT_NE(StatusRow().find(" Sodium deleted. Alt-Backspace brings it back. "),
+                   std::string::npos)
+             << StatusRow();
          Key(kbAltBack);
        },
        [&] {
          EXPECT_EQ(Names(), (std::vector<std::string>{"Argon", "Calcium", "Sodium", "Zinc"}));
          EXPECT_EQ(Focused(), 2) << "the deleted ion";
+         EXPECT_EQ(note(), "Sodium is back.");
          Editor()->SelectNext(false);  // whatever has the focus
          Key(kbAltBack);
        },
        [&] {
          EXPECT_EQ(Names(), (std::vector<std::string>{"Calcium", "Chloride", "Sodium", "Zinc"}));
          EXPECT_EQ(Focused(), 1) << "the edited ion as it was";
+         EXPECT_EQ(note(), "The edit of Chloride is undone.");
          Key(kbAltBack);
        },
        [&] {
          EXPECT_EQ(Names(), (std::vector<std::string>{"Calcium", "Chloride", "Sodium"}));
+         EXPECT_EQ(note(), "The addition of Zinc is undone.");
          Key(kbAltBack);  // nothing more to undo
          Key(kbCtrlZ);    // not the undo key
        },
@@ -701,15 +709,95 @@ TEST_F(ListEditorTest, AltBackspaceUndoesEveryChangeBackToTheOpening) {
          Key(kbAltO);
        }});
   EXPECT_EQ(DataFile(), ThreeIonFile()) << "the ions as they were, byte for byte";
+}
 
-  // Each opening starts afresh: what the last one did stays.
+// The history of each list lasts from its reading to the end of the run:
+// an editor closed by Cancel or by Ok and opened again still undoes what
+// the one before did, and the next Ok saves what the undo brought back.
+TEST_F(ListEditorTest, UndoReachesBackPastTheEditorsClosedBeforeUntilTheProgramEnds) {
+  Start(ThreeIonFile());
+  const std::string before = DataFile();
   EditIons({[&] {
               IntoListAt(0);
               Key(kbAltD);
             },
             Press(kbEsc)});
-  EditIons({[&] { Key(kbAltBack); }, Press(kbEsc)});
-  EXPECT_EQ(Names(), (std::vector<std::string>{"Chloride", "Sodium"}));
+  EditIons({[&] {
+              IntoListAt(1);  // Sodium
+              Key(kbAltD);
+            },
+            Press(kbAltO)});
+  EXPECT_EQ(DataFile(), Saved(IonList({kThreeIons[1]}) + kComments, before));
+  // Another list's history is its own: nothing to undo there.
+  EditComments(app->SecondComments.get(), {Press(kbAltBack), [&] {
+                                             EXPECT_EQ(StatusLine->Note(), "Nothing to undo.");
+                                             Key(kbEsc);
+                                           }});
+  EditIons({Press(kbAltBack),
+            [&] {
+              EXPECT_EQ(StatusLine->Note(), "Sodium is back.");
+              EXPECT_TRUE(app->HasUnsavedChanges()) << "undone after the save";
+              Key(kbAltBack);
+            },
+            [&] {
+              EXPECT_EQ(StatusLine->Note(), "Calcium is back.");
+              EXPECT_EQ(Focused(), 0);
+              Key(kbAltBack);
+            },
+            [&] {
+              EXPECT_EQ(StatusLine->Note(), "Nothing to undo.");
+              Key(kbAltO);
+            }});
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Calcium", "Chloride", "Sodium"}));
+  EXPECT_EQ(DataFile(), Saved(ThreeIonFile(), before)) << "the next Ok saves the undo";
+  EXPECT_FALSE(app->HasUnsavedChanges());
+}
+
+// An edit confirmed as it was is no step of the history, so Alt-Backspace
+// takes back the change before it; a change of any one field, the sign
+// alone included, is one.
+TEST_F(ListEditorTest, AnIonEditThatChangesNothingIsNoUndoStep) {
+  struct {
+    const char* edit;
+    TField valence;
+    bool toggleFlag;
+    bool isAStep;
+  } const cases[] = {
+      {"nothing changed", std::nullopt, false, false},
+      {"the valence typed as it was", "2", false, false},
+      {"only the sign", std::nullopt, true, true},
+      {"only the valence", "3", false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.edit);
+    TearDown();
+    SetUp();
+    // An ion the reference of school ions does not know, so that no
+    // question comes between.
+    Start(IonList({{"Alpha", "Ax", 2, 1}, {"Sodium", "Na", 1, 1}}) + kComments);
+    EditIons({[&] {
+                IntoListAt(1);  // Sodium, deleted first
+                Key(kbAltD);
+              },
+              [&] {
+                IntoListAt(0);  // Alpha, Ax 2+
+                Key(kbAltE);
+              },
+              [&] { EnterIon(std::nullopt, std::nullopt, c.valence, c.toggleFlag); },
+              [&] {
+                EXPECT_EQ(app->Ions->Count(), 1);
+                Key(kbAltBack);
+              },
+              [&] {
+                const TIon& alpha = IonNamed("Alpha");
+                EXPECT_EQ(alpha.Valence, 2);
+                EXPECT_EQ(alpha.Flag, 1);
+                EXPECT_EQ(StatusLine->Note(),
+                          c.isAStep ? "The edit of Alpha is undone." : "Sodium is back.");
+                EXPECT_EQ(app->Ions->Count(), c.isAStep ? 1 : 2);
+                Key(kbEsc);
+              }});
+  }
 }
 
 TEST_F(ListEditorTest, UndoPutsTwinsBackInTheirPlacesAndKeepsTheSixtyIonRule) {
@@ -779,16 +867,21 @@ TEST_F(ListEditorTest, AltBackspaceUndoesCommentChanges) {
        },
        [&] {
          EXPECT_EQ(Items(*app->FirstComments), (std::vector<std::string>{"Fine", "Good", "Zed"}));
+         EXPECT_EQ(StatusLine->Note(), "\"Bad\" deleted. Alt-Backspace brings it back.");
          Key(kbAltBack);
+       },
+       [&] {
+         EXPECT_EQ(StatusLine->Note(), "\"Bad\" is back.");
          Key(kbAltBack);
        },
        [&] {
          EXPECT_EQ(Focused(), 3) << "the Good restored";
-         EXPECT_EQ(StatusLine->Note(), "");
+         EXPECT_EQ(StatusLine->Note(), "The edit of \"Good\" is undone.");
          Key(kbAltBack);
        },
        [&] {
          EXPECT_EQ(Items(*app->FirstComments), stored);
+         EXPECT_EQ(StatusLine->Note(), "The addition of \"Fine\" is undone.");
          Key(kbAltBack);  // nothing left
        },
        [&] {
@@ -1184,13 +1277,13 @@ TEST_F(ListEditorTest, OkAsksBeforeWritingOverAnOutsideChange) {
 TEST_F(ListEditorTest, OnlyChangedBytesAreUnsavedChanges) {
   Start(ThreeIonFile());
   EXPECT_FALSE(app->HasUnsavedChanges()) << "as read";
-  // An ion edited and confirmed as it was is taken out and put back: the
-  // list changed, its bytes did not.
+  // An ion deleted and put back by undo: the list changed, its bytes did
+  // not.
   EditIons({[&] {
               IntoListAt(2);
-              Key(kbAltE);
+              Key(kbAltD);
             },
-            [&] { EnterIon(std::nullopt, std::nullopt, std::nullopt); }, Press(kbEsc)});
+            Press(kbAltBack), Press(kbEsc)});
   EXPECT_NE(app->Ions->Collection().Changes(), 0U);
   EXPECT_FALSE(app->HasUnsavedChanges()) << "the same bytes";
   EditIons({[&] {

@@ -90,6 +90,17 @@ class ListEditorE2eTest : public ::testing::Test {
 
   bool WaitForWords(std::string_view text) { return term.WaitForWords(text, 10000); }
   bool WaitForGone(std::string_view text) { return term.WaitForWordsGone(text, 10000); }
+  // Whether the rows between the bars show `text`; the status line may
+  // name an entry that the list no longer holds, as a delete is told there.
+  bool BetweenTheBars(std::string_view text) const {
+    for (int y = 1; y < term.Rows() - 1; ++y) {
+      if (term.Row(y).find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+  bool WaitForGoneFromList(std::string_view text) {
+    return term.WaitFor([&] { return !BetweenTheBars(text); }, 10000);
+  }
   // What the ion dialog's name line shows (the text right of its label).
   std::string NameField() const {
     const int row = RowOf("Name ");
@@ -200,7 +211,7 @@ TEST_F(ListEditorE2eTest, CancelWritesNothingButTheNextOkWritesEverything) {
   Start(before);
   OpenList(1, "Edit Ions");
   term.Send(VtKeys::Alt('d'));  // the first ion
-  ASSERT_TRUE(WaitForGone("Calcium")) << term.Text();
+  ASSERT_TRUE(WaitForGoneFromList("Calcium")) << term.Text();
   term.SendEsc();
   ASSERT_TRUE(WaitForGone("Edit Ions"));
   EXPECT_EQ(DataFile(), before);
@@ -250,7 +261,7 @@ TEST_F(ListEditorE2eTest, AddIsDisabledAtSixtyIonsAndEnabledAfterADelete) {
   // Alt-A does nothing, so the Delete after it reaches the list editor.
   term.Send(VtKeys::Alt('a'));
   term.Send(VtKeys::Alt('d'));
-  ASSERT_TRUE(WaitForGone("Ion100")) << term.Text();
+  ASSERT_TRUE(WaitForGoneFromList("Ion100")) << term.Text();
   EXPECT_FALSE(term.Contains("Symbol"));
   EXPECT_TRUE(term.WaitFor(addLooksLikeEdit)) << "Add is enabled again";
   AddIon("Zinc", "Zn", "2", true);
@@ -293,7 +304,7 @@ TEST_F(ListEditorE2eTest, TheMouseFocusesEditsPressesAndScrolls) {
   // A click on Delete deletes the focused Sodium.
   const int buttons = RowOf("Delete");
   term.Click(static_cast<int>(term.Row(buttons).find("Delete")), buttons);
-  ASSERT_TRUE(WaitForGone("Sodium")) << term.Text();
+  ASSERT_TRUE(WaitForGoneFromList("Sodium")) << term.Text();
   EXPECT_TRUE(term.Contains("Chloride"));
   term.SendEsc();
   ASSERT_TRUE(WaitForGone("Edit Ions"));
@@ -406,12 +417,12 @@ TEST_F(ListEditorE2eTest, AltBackspaceUndoesTheChangesOneByOne) {
   Start(before);
   OpenList(1, "Edit Ions");
   term.Send(VtKeys::Alt('d'));  // the first ion
-  ASSERT_TRUE(WaitForGone("Calcium")) << term.Text();
+  ASSERT_TRUE(WaitForGoneFromList("Calcium")) << term.Text();
   AddIon("Zinc", "Zn", "2", true);
   ASSERT_TRUE(WaitForWords("Zinc Zn 2+")) << term.Text();
   const std::string altBackspace = "\x1b\x7f";
   term.Send(altBackspace);
-  ASSERT_TRUE(WaitForGone("Zinc")) << term.Text();
+  ASSERT_TRUE(WaitForGoneFromList("Zinc")) << term.Text();
   EXPECT_FALSE(term.Contains("Calcium"));
   term.Send(altBackspace);
   ASSERT_TRUE(WaitForWords("Calcium Ca 2+")) << term.Text();
