@@ -1265,6 +1265,7 @@ TEST_F(ListEditorTest, OkAsksBeforeWritingOverAnOutsideChange) {
               Key(kbAltD);
             },
             Press(kbAltO), answer(kbAltN)});
+  EXPECT_EQ(StatusLine->Note(), "Nothing was written; your lists are still here.");
   EXPECT_EQ(DataFile(), outside);
   EXPECT_EQ(Names(), (std::vector<std::string>{"Chloride", "Sodium"}));
   EXPECT_TRUE(app->HasUnsavedChanges());
@@ -1304,6 +1305,79 @@ TEST_F(ListEditorTest, OnlyChangedBytesAreUnsavedChanges) {
   EXPECT_FALSE(app->HasUnsavedChanges()) << "back as read";
   (void)app->SecondComments->AtDelete(0);
   EXPECT_TRUE(app->HasUnsavedChanges());
+}
+
+TEST_F(ListEditorTest, CancelWithChangesSaysTheyStayInMemory) {
+  const std::string stay =
+      "The changes stay in memory: Ok in a list saves them, Alt-Backspace undoes them.";
+  Run(ThreeIonFile(), {[&] { OpenList(2); }, Press(kbEsc),
+                       [&] {
+                         EXPECT_EQ(StatusLine->Note(), "") << "no changes, nothing to say";
+                         OpenList(2);
+                       },
+                       [&] {
+                         IntoListAt(0);
+                         Key(kbAltD);
+                       },
+                       Press(kbEsc),
+                       [&] {
+                         EXPECT_EQ(StatusRow(), " " + stay) << "whole at 80 columns";
+                         // Cancelled again without a change of its own:
+                         // the earlier changes still stay.
+                         OpenList(0);
+                       },
+                       Press(kbEsc),
+                       [&] {
+                         EXPECT_EQ(StatusLine->Note(), stay);
+                         OpenList(2);
+                       },
+                       Press(kbAltBack), Press(kbEsc),
+                       [&] {
+                         EXPECT_EQ(StatusLine->Note(), "") << "undone: nothing stays";
+                         screen->PushCommand(cmQuit);
+                       }});
+  EXPECT_EQ(DataFile(), ThreeIonFile());
+}
+
+// While the lists differ from the file as last read or saved, the menu bar
+// says so after the path, also while a list is open.
+TEST_F(ListEditorTest, TheMenuBarMarksUnsavedChangesBesideThePath) {
+  const auto marked = [&] {
+    return screen->RowText(0).find("CLUB.DTA  Modified ") != std::string::npos;
+  };
+  Run(ThreeIonFile(), {[&] {
+                         EXPECT_FALSE(marked()) << screen->RowText(0);
+                         OpenList(2);
+                       },
+                       [&] {
+                         IntoListAt(0);
+                         Key(kbAltD);
+                       },
+                       [&] {
+                         EXPECT_TRUE(marked()) << screen->RowText(0);
+                         Key(kbAltBack);
+                       },
+                       [&] {
+                         EXPECT_FALSE(marked())
+                             << "undone back to what was read: " << screen->RowText(0);
+                         Key(kbAltD);
+                       },
+                       Press(kbEsc),
+                       [&] {
+                         EXPECT_TRUE(marked()) << "Cancel keeps the changes";
+                         OpenList(2);
+                       },
+                       Press(kbAltO),
+                       [&] {
+                         EXPECT_FALSE(marked()) << "saved: " << screen->RowText(0);
+                         OpenList(2);
+                       },
+                       Press(kbAltBack),
+                       [&] {
+                         EXPECT_TRUE(marked()) << "an undo after the save is a change again";
+                         Key(kbEsc);
+                       },
+                       [&] { screen->PushCommand(cmQuit); }, Press(kbAltN)});
 }
 
 TEST_F(ListEditorTest, AFailedSaveIsShownAndKeepsTheEditedLists) {
@@ -1419,6 +1493,9 @@ TEST_F(ListEditorTest, LeavingWithUnsavedChangesAsksFirst) {
     Drive(script, [&] { app->Run(); });
     EXPECT_TRUE(asked);
     EXPECT_EQ(DataFile(), a.saved ? edited : ThreeIonFile());
+    // Told on the terminal once the screen is put back.
+    EXPECT_EQ(app->LeavingLine(),
+              a.saved ? "clubed: CLUB.DTA saved: 2 ions, 2 and 1 comments." : "");
   }
 
   // Without changes, or after they are saved, nothing is asked; a save that
