@@ -349,6 +349,9 @@ TEST_F(ListEditorE2eTest, LeavingAfterCancelAsksAndYesSaves) {
   EXPECT_EQ(DataFile(),
             IonList({kIons[0], kIons[1], kIons[2], {"Zinc", "Zn", 2, 1}}) + kFirst + kSecond);
   EXPECT_TRUE(ReadOnly());
+  // The save is told on the terminal as it was before the editor came up.
+  EXPECT_FALSE(term.AltScreen());
+  EXPECT_TRUE(term.Contains("clubed: CLUB.DTA saved: 4 ions, 2 and 2 comments.")) << term.Text();
 }
 
 TEST_F(ListEditorE2eTest, TwinEntriesEditedUnchangedStayAndAreSavedAsTheyWere) {
@@ -410,6 +413,74 @@ TEST_F(ListEditorE2eTest, ARefusedIonComesBackAsTypedAndCancelThereChangesNothin
   OkAndLeave("Edit Ions");
   EXPECT_EQ(DataFile(),
             IonList({{"Argon", "Ar", 4, 0}, kIons[0], kIons[1], kIons[2]}) + kFirst + kSecond);
+}
+
+TEST_F(ListEditorE2eTest, ADeleteAndItsUndoAreToldOnTheStatusLine) {
+  const std::string before = IonList(kIons) + kFirst + kSecond;
+  Start(before);
+  OpenList(1, "Edit Ions");
+  term.Send(VtKeys::Alt('d'));  // the first ion
+  ASSERT_TRUE(WaitForStatus(" Calcium deleted. Alt-Backspace brings it back. ")) << term.Text();
+  EXPECT_TRUE(WaitForGoneFromList("Calcium")) << term.Text();
+  term.Send("\x1b\x7f");  // Alt-Backspace
+  ASSERT_TRUE(WaitForStatus(" Calcium is back. ")) << term.Text();
+  ASSERT_TRUE(WaitForWords("Calcium Ca 2+")) << term.Text();
+  term.Send(VtKeys::Alt('o'));
+  ASSERT_TRUE(WaitForGone("Edit Ions")) << term.Text();
+
+  OpenList(-2, "Edit Comments");  // from the ions up to the first comments
+  ASSERT_TRUE(WaitForWords("Well done!")) << term.Text();
+  term.Send(VtKeys::Alt('d'));  // Good
+  ASSERT_TRUE(WaitForStatus("\"Good\" deleted. Alt-Backspace brings it back.")) << term.Text();
+  term.Send(VtKeys::Alt('d'));  // Well done!
+  ASSERT_TRUE(WaitForStatus("\"Well done!\" deleted.")) << term.Text();
+  term.Send("\x1b\x7f");
+  ASSERT_TRUE(WaitForStatus("\"Well done!\" is back.")) << term.Text();
+  OkAndLeave("Edit Comments");
+  const std::string saved = IonList(kIons) + StringList({"Well done!"}) + kSecond;
+  EXPECT_EQ(DataFile(), saved + before.substr(saved.size()));
+}
+
+// Each list's undo history outlives its editor: a delete cancelled and a
+// delete saved by Ok are both undone in the next editor, and its Ok saves
+// the file as it was read, byte for byte; the menu bar marks the changes
+// that are not saved.
+TEST_F(ListEditorE2eTest, UndoReachesPastACancelAndAnOkAndTheNextOkSavesIt) {
+  const std::string before = IonList(kIons) + kFirst + kSecond;
+  Start(before);
+  auto marked = [&] { return term.Row(0).find("CLUB.DTA  Modified") != std::string::npos; };
+  EXPECT_FALSE(marked()) << term.Row(0);
+  OpenList(1, "Edit Ions");
+  term.Send(VtKeys::Alt('d'));  // Calcium
+  ASSERT_TRUE(WaitForGoneFromList("Calcium")) << term.Text();
+  EXPECT_TRUE(term.WaitFor(marked)) << term.Row(0);
+  term.SendEsc();
+  ASSERT_TRUE(WaitForGone("Edit Ions")) << term.Text();
+  ASSERT_TRUE(WaitForStatus(
+      "The changes stay in memory: Ok in a list saves them, Alt-Backspace undoes them."))
+      << term.Text();
+  EXPECT_EQ(DataFile(), before);
+
+  OpenList(0, "Edit Ions");
+  term.Send(VtKeys::Alt('d'));  // Chloride, now the first
+  ASSERT_TRUE(WaitForGoneFromList("Chloride")) << term.Text();
+  term.Send(VtKeys::Alt('o'));
+  ASSERT_TRUE(WaitForGone("Edit Ions")) << term.Text();
+  ASSERT_TRUE(WaitForStatus("CLUB.DTA saved: 1 ion, 2 and 2 comments.")) << term.Text();
+  EXPECT_TRUE(term.WaitFor([&] { return !marked(); })) << term.Row(0);
+  const std::string saved = IonList({kIons[2]}) + kFirst + kSecond;
+  EXPECT_EQ(DataFile(), saved + before.substr(saved.size()));
+
+  OpenList(0, "Edit Ions");
+  term.Send("\x1b\x7f");
+  ASSERT_TRUE(WaitForStatus(" Chloride is back. ")) << term.Text();
+  EXPECT_TRUE(term.WaitFor(marked)) << "undone after the save: " << term.Row(0);
+  term.Send("\x1b\x7f");
+  ASSERT_TRUE(WaitForStatus(" Calcium is back. ")) << term.Text();
+  term.Send("\x1b\x7f");
+  ASSERT_TRUE(WaitForStatus(" Nothing to undo. ")) << term.Text();
+  OkAndLeave("Edit Ions");
+  EXPECT_EQ(DataFile(), before) << "saved as it was read";
 }
 
 TEST_F(ListEditorE2eTest, AltBackspaceUndoesTheChangesOneByOne) {
