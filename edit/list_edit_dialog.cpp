@@ -53,6 +53,12 @@ std::string_view EntryText(const TStr* comment) {
   return StrOf(comment);
 }
 
+// The entry at `index` of `list`, or nullptr for none.
+template <class List>
+auto EntryAt(const List& list, int index) -> decltype(list.At(0)) {
+  return index >= 0 && index < list.Count() ? list.At(index) : nullptr;
+}
+
 // The entry that `change` is about, as it stands before it is undone: the
 // one it added, or the one it took out.
 template <class List, class Item>
@@ -246,6 +252,7 @@ void TListEditDialog::RunCommand(uint16_t command) {
     case cmEditIon: {
       TListChange<TIon> change = EditIon(*ListBox, *ions_, adding);
       change.Kind = kind;
+      change.Put = EntryAt(*ions_, change.Inserted);
       ionHistory_->Push(std::move(change));
       break;
     }
@@ -253,6 +260,7 @@ void TListEditDialog::RunCommand(uint16_t command) {
     case cmEditComment: {
       TListChange<TStr> change = EditComment(*ListBox, adding);
       change.Kind = kind;
+      change.Put = EntryAt(*ListBox->List(), change.Inserted);
       commentHistory_->Push(std::move(change));
       break;
     }
@@ -300,6 +308,7 @@ bool TListEditDialog::Undo() {
   if (ions_ != nullptr) {
     if (ionHistory_->Empty()) return false;
     TListChange<TIon>& change = ionHistory_->Last();
+    if (!StandsAsLeft(*ions_, change)) return Unmatched(*ionHistory_);
     kind = change.Kind;
     entry = ChangedEntry(*ions_, change);
     const int before = ions_->Count();
@@ -310,6 +319,7 @@ bool TListEditDialog::Undo() {
     TStringCollection* list = ListBox->List();
     if (list == nullptr || commentHistory_->Empty()) return false;
     TListChange<TStr>& change = commentHistory_->Last();
+    if (!StandsAsLeft(*list, change)) return Unmatched(*commentHistory_);
     kind = change.Kind;
     entry = ChangedEntry(*list, change);
     focus = Revert(*list, change);
@@ -319,6 +329,16 @@ bool TListEditDialog::Undo() {
   ListBox->FocusItemNum(focus);
   Redraw();
   TellChange(kind, true, entry);
+  return true;
+}
+
+template <class Item>
+bool TListEditDialog::Unmatched(TUndoHistory<Item>& history) const {
+  // Only a fault could bring this about; the history is of no use for this
+  // list any more, and the list is left as it is.
+  history.Clear();
+  if (StatusLine != nullptr)
+    StatusLine->ShowNote("The list was changed past its undo history: nothing was undone.");
   return true;
 }
 

@@ -97,6 +97,10 @@ class TListEditDialog : public TDialog {
   /// The focused entry as the status line shows it ("" for none).
   std::string FocusedEntryText() const;
   void ShowFocusedOnStatusLine();
+  /// Forgets a history whose last change the list does not stand as it
+  /// left, and says so; true, since the key has been answered.
+  template <class Item>
+  bool Unmatched(TUndoHistory<Item>& history) const;
   /// Shows what a delete or an undo did to `entry` until the next key.
   void TellChange(TChangeKind kind, bool undone, std::string_view entry) const;
 

@@ -753,6 +753,34 @@ TEST_F(ListEditorTest, UndoReachesBackPastTheEditorsClosedBeforeUntilTheProgramE
   EXPECT_FALSE(app->HasUnsavedChanges());
 }
 
+// A list changed past its editors (which only a fault could do) no longer
+// stands as its history left it: undo then takes out nothing, rather than
+// another entry than the one the change put in.
+TEST_F(ListEditorTest, UndoTakesOutNothingFromAListChangedPastItsHistory) {
+  Start(ThreeIonFile());
+  EditComments(app->FirstComments.get(), {Press(kbAltA),
+                                          [&] {
+                                            Type("Fine");
+                                            Key(kbEnter);
+                                          },
+                                          Press(kbEsc)});
+  ASSERT_EQ(Items(*app->FirstComments), (std::vector<std::string>{"Fine", "Good", "Well done!"}));
+  (void)app->FirstComments->AtDelete(0);
+  EditComments(
+      app->FirstComments.get(),
+      {Press(kbAltBack),
+       [&] {
+         EXPECT_EQ(StatusLine->Note(),
+                   "The list was changed past its undo history: nothing was undone.");
+         EXPECT_EQ(Items(*app->FirstComments), (std::vector<std::string>{"Good", "Well done!"}));
+         Key(kbAltBack);
+       },
+       [&] {
+         EXPECT_EQ(StatusLine->Note(), "Nothing to undo.") << "the history is dropped";
+         Key(kbEsc);
+       }});
+}
+
 // An edit confirmed as it was is no step of the history, so Alt-Backspace
 // takes back the change before it; a change of any one field, the sign
 // alone included, is one.
