@@ -2,8 +2,11 @@
 #include "edit/list_status_hint.h"
 
 #include <algorithm>
+#include <span>
 
 namespace {
+
+constexpr int kNoLimit = 1 << 20;
 
 // The entry as a note names it, cut to `room` characters where it can be.
 std::string NamedEntry(std::string_view entry, bool quoted, int room) {
@@ -34,15 +37,42 @@ std::string IonStatusText(const TIon& ion) {
 
 std::string ChangeNote(TChangeKind kind, bool undone, std::string_view entry, bool quoted,
                        int width) {
-  std::string before, after;
+  // The forms of each note, the fullest first; a narrow line takes a
+  // shorter one rather than cut the entry or the key.
+  struct TForm {
+    std::string_view before, after;
+  };
+  static constexpr TForm kDeleted[] = {{"", " deleted. Alt-Backspace brings it back."},
+                                       {"", " deleted. Alt-Backspace undoes."},
+                                       {"", " deleted."}};
+  static constexpr TForm kBack[] = {{"", " is back."}};
+  static constexpr TForm kEditUndone[] = {{"The edit of ", " is undone."},
+                                          {"Edit of ", " undone."}};
+  static constexpr TForm kAddUndone[] = {{"The addition of ", " is undone."},
+                                         {"Addition of ", " undone."}};
+  std::span<const TForm> forms = kEditUndone;
   if (!undone) {
-    after = " deleted. Alt-Backspace brings it back.";
+    forms = kDeleted;
   } else if (kind == TChangeKind::Deleted) {
-    after = " is back.";
-  } else {
-    before = kind == TChangeKind::Added ? "The addition of " : "The edit of ";
-    after = " is undone.";
+    forms = kBack;
+  } else if (kind == TChangeKind::Added) {
+    forms = kAddUndone;
   }
-  const int room = width - static_cast<int>(before.size() + after.size());
-  return before + NamedEntry(entry, quoted, room) + after;
+  // The fullest form that shows the entry whole, or at least its first
+  // letters; else the shortest, with the entry cut to fit.
+  constexpr int kReadable = 16;
+  const int whole = static_cast<int>(NamedEntry(entry, quoted, kNoLimit).size());
+  const int needed = std::min(whole, kReadable);
+  const auto roomIn = [width](const TForm& form) {
+    return width - static_cast<int>(form.before.size() + form.after.size());
+  };
+  const TForm* chosen = &forms.back();
+  for (const TForm& form : forms) {
+    if (roomIn(form) >= needed) {
+      chosen = &form;
+      break;
+    }
+  }
+  return std::string(chosen->before) + NamedEntry(entry, quoted, roomIn(*chosen)) +
+         std::string(chosen->after);
 }

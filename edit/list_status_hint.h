@@ -27,7 +27,8 @@ std::string IonStatusText(const TIon& ion);
 /// undoing of a change of `kind` (`undone` true): "Iodide deleted.
 /// Alt-Backspace brings it back.", "Iodide is back.", "The edit of Lead is
 /// undone.", "The addition of Zinc is undone.". `entry` is an ion's name,
-/// or a comment (`quoted`), cut with "..." where the whole note would not
-/// fit in `width` characters.
+/// or a comment (`quoted`). Where the note would not fit in `width`
+/// characters, a shorter form is taken ("Iodide deleted. Alt-Backspace
+/// undoes.", "Iodide deleted.") or the entry is cut with "...".
 std::string ChangeNote(TChangeKind kind, bool undone, std::string_view entry, bool quoted,
                        int width);

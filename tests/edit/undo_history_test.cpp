@@ -49,9 +49,25 @@ TEST(UndoHistoryTest, ANoteNamesTheEntryAndCutsItSoThatTheKeyStaysInView) {
     EXPECT_EQ(ChangeNote(c.kind, c.undone, c.entry, c.quoted, c.width), c.note);
     EXPECT_LE(c.note.size(), static_cast<size_t>(c.width));
   }
-  // Too narrow for the whole sentence: the entry keeps a few letters.
-  EXPECT_EQ(ChangeNote(TChangeKind::Deleted, false, "Hydrogencarbonate", false, 30),
-            "Hydro... deleted. Alt-Backspace brings it back.");
+  // Narrower lines take shorter forms, down to those of a screen 30
+  // columns wide; at the narrowest the entry is cut.
+  const struct {
+    TChangeKind kind;
+    bool undone;
+    std::string entry;
+    int width;
+    std::string note;
+  } narrow[] = {
+      {TChangeKind::Deleted, false, "Calcium", 38, "Calcium deleted. Alt-Backspace undoes."},
+      {TChangeKind::Deleted, false, "Calcium", 28, "Calcium deleted."},
+      {TChangeKind::Deleted, false, "Hydrogencarbonate", 28, "Hydrogencarbonate deleted."},
+      {TChangeKind::Edited, true, "Calcium", 28, "Edit of Calcium undone."},
+      {TChangeKind::Added, true, "Calcium", 28, "Addition of Calcium undone."},
+      {TChangeKind::Added, true, "Hydrogencarbonate", 20, "Addition of Hydro... undone."},
+  };
+  for (const auto& c : narrow) {
+    EXPECT_EQ(ChangeNote(c.kind, c.undone, c.entry, false, c.width), c.note) << c.width;
+  }
 }
 
 }  // namespace
