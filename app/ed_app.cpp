@@ -235,10 +235,25 @@ void TEdApp::RunListEditor(TIonList* ions) {
   if (couldQuit) EnableCommand(cmQuit);
   if (ended == cmOK) {
     (void)SaveData();
-  } else if (StatusLine != nullptr && HasUnsavedChanges()) {
-    StatusLine->ShowNote(
-        "The changes stay in memory: Ok in a list saves them, Alt-Backspace undoes them.");
+  } else if (HasUnsavedChanges()) {
+    Tell({"The changes stay in memory: Ok in a list saves them, Alt-Backspace undoes them.",
+          "The changes stay in memory: Ok saves them, Alt-Backspace undoes them.",
+          "Changes kept in memory; Ok saves them.", "Changes kept; Ok saves."});
   }
+}
+
+void TEdApp::Tell(std::initializer_list<std::string_view> forms) {
+  if (StatusLine == nullptr || forms.size() == 0) return;
+  // A note may take the whole line but its first blank.
+  const size_t room = static_cast<size_t>(std::max(0, StatusLine->Size.x - 1));
+  std::string_view chosen = *(forms.end() - 1);
+  for (std::string_view form : forms) {
+    if (form.size() <= room) {
+      chosen = form;
+      break;
+    }
+  }
+  StatusLine->ShowNote(chosen);
 }
 
 TUndoHistory<TIon>* TEdApp::IonHistoryFor(const TIonList* ions) {
@@ -321,8 +336,7 @@ bool TEdApp::SaveData() {
   }
   // No: the lists stay in memory and nothing is written.
   if (!MayWriteOverOutsideChange()) {
-    if (StatusLine != nullptr)
-      StatusLine->ShowNote("Nothing was written; your lists are still here.");
+    Tell({"Nothing was written; your lists are still here.", "Nothing written; lists kept."});
     return false;
   }
   const TClubSaveResult result =

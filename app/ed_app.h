@@ -8,8 +8,10 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "data/club_file.h"
 #include "data/ion_list.h"
@@ -131,6 +133,9 @@ class TEdApp : public TApplication {
   /// there are any. The lists are compared only when one has changed, or
   /// been read or saved, since the last look.
   void ShowModifiedMark();
+  /// Shows on the status line, until the next key, the first of `forms`
+  /// (the fullest first) that the line holds, else the last.
+  void Tell(std::initializer_list<std::string_view> forms);
   /// The undo history of the list that ListData.List (the ions with `ions`)
   /// names; nullptr for a list that is none of the three.
   TUndoHistory<TIon>* IonHistoryFor(const TIonList* ions);

@@ -1899,6 +1899,57 @@ TEST_F(ListEditorTest, AFullFieldAndARefusedCharacterAreToldWhereTheyAreTyped) {
        [&] { Key(kbEsc); }, [&] { screen->PushCommand(cmQuit); }});
 }
 
+// At every size the notes of a delete and of a Cancel with changes stand
+// whole on the status line, in a shorter form where the line is narrow,
+// and the mark of unsaved changes stays in view.
+TEST_F(ListEditorTest, TheNotesAndTheMarkFitEachScreenSize) {
+  const std::string full = "Calcium deleted. Alt-Backspace brings it back.";
+  const std::string stay =
+      "The changes stay in memory: Ok in a list saves them, Alt-Backspace undoes them.";
+  const std::string stayShorter =
+      "The changes stay in memory: Ok saves them, Alt-Backspace undoes them.";
+  const struct {
+    TPoint size;
+    std::string deleted, cancelled;
+  } sizes[] = {
+      {{80, 25}, full, stay},
+      {{79, 25}, full, stayShorter},
+      {{70, 25}, full, stayShorter},
+      {{40, 12},
+       "Calcium deleted. Alt-Backspace undoes.",
+       "Changes kept in memory; Ok saves them."},
+      {{30, 10}, "Calcium deleted.", "Changes kept; Ok saves."},
+  };
+  std::vector<std::function<void()>> script;
+  for (const auto& c : sizes) {
+    const auto status = [&, size = c.size] { return screen->RowText(size.y - 1); };
+    script.emplace_back([&, size = c.size] {
+      screen->Resize(size);
+      OpenList(2);
+    });
+    script.emplace_back([&] {
+      IntoListAt(0);
+      Key(kbAltD);
+    });
+    script.emplace_back([&, status] {
+      SCOPED_TRACE(std::to_string(c.size.x) + "x" + std::to_string(c.size.y));
+      EXPECT_NE(status().find(" " + c.deleted), std::string::npos) << status();
+      EXPECT_NE(screen->RowText(0).find("Modified"), std::string::npos) << screen->RowText(0);
+      Key(kbEsc);
+    });
+    script.emplace_back([&, status] {
+      SCOPED_TRACE(std::to_string(c.size.x) + "x" + std::to_string(c.size.y));
+      EXPECT_NE(status().find(" " + c.cancelled), std::string::npos) << status();
+      OpenList(2);
+    });
+    script.emplace_back(Press(kbAltBack));
+    script.emplace_back(Press(kbEsc));
+  }
+  script.emplace_back([&] { screen->PushCommand(cmQuit); });
+  Run(ThreeIonFile(), std::move(script));
+  EXPECT_EQ(DataFile(), ThreeIonFile());
+}
+
 TEST_F(ListEditorTest, EachEditorOpenedOnASmallScreenShowsEveryButtonAndComesBack) {
   std::vector<std::function<void()>> script;
   for (int choice : {0, 2}) {  // the first comments, the ions
