@@ -2,9 +2,10 @@
 // from the build: the typical event from F2 to the saved file, ion and
 // comment entry with the focus, the counts and the pairing of the ion names
 // with the ions, the 60-ion rule, full lists, failed saves, the mouse, the
-// question when the user leaves with changes that are not saved; the keys
-// that move and find entries, the status line's news, and the editor on
-// each screen size.
+// question when the user leaves with changes that are not saved; undo
+// across openings and what the status line says of it, the Modified mark;
+// the keys that move and find entries, the status line's news, and the
+// editor on each screen size.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 

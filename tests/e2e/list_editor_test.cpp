@@ -3,7 +3,9 @@
 // and a small CLUB.DTA written byte by byte. The typical event and the file
 // it leaves, a comment at its sorted place, Cancel then Ok, a valence that is
 // no integer, the 60-ion rule, the mouse, the question on leaving, twin
-// entries, a refused ion, undo, a save on a full disk, the known ions
+// entries, a refused ion, undo (told on the status line, and reaching past
+// a Cancel and an Ok, with the bytes of each save), the Modified mark, the
+// saved line after leaving, a save on a full disk, the known ions
 // offered while typing and questioned when entered otherwise; every dialog
 // whole at 60x20, 40x12 and 30x10 and back at its design at 80x25, the
 // comment list editor also opened on each; finding entries by typing, also
