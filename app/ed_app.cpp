@@ -97,11 +97,31 @@ void TEdApp::ShowDataFileName() {
   // class's file shows that file. The path is the system's (UTF-8); the
   // screen shows CP437, and the bar cuts a long path from the left.
   const std::string& shown = dataFile_.IsOpen() ? dataFile_.RealPath() : FileName;
-  if (MenuBar != nullptr) MenuBar->SetNote(Utf8ToCp437(shown));
+  pathNote_ = Utf8ToCp437(shown);
+  markDecided_ = false;
+  ShowModifiedMark();
 }
 
 std::string TEdApp::DataFileShownName() const {
   return dataFile_.IsOpen() ? dataFile_.ShownName() : std::string(kDataFileName);
+}
+
+void TEdApp::ShowModifiedMark() {
+  // Shown after the path, which the bar cuts from its left: the mark stays
+  // in view on a narrow screen.
+  constexpr std::string_view kModifiedMark = "  Modified";
+  const std::array<TListMark, 3> now = {TListMark::Of(IonCollection()),
+                                        TListMark::Of(FirstComments.get()),
+                                        TListMark::Of(SecondComments.get())};
+  if (!markDecided_ || now != markedAt_) {
+    modifiedShown_ = HasUnsavedChanges();
+    markedAt_ = now;
+    markDecided_ = true;
+  }
+  if (MenuBar == nullptr) return;
+  std::string note = pathNote_;
+  if (modifiedShown_) note += kModifiedMark;
+  if (note != MenuBar->Note()) MenuBar->SetNote(std::move(note));
 }
 
 TEdApp::~TEdApp() {
@@ -238,6 +258,10 @@ void TEdApp::RunListEditor(TIonList* ions) {
   bounds.Grow(-1, -1);
   std::unique_ptr<TListEditDialog> dialog = NewListEditDialog(bounds, ions);
   dialog->ListTitle = ListTitleOf(ListChoice);
+  // What was done to the list before, in this run, can still be undone.
+  if (TUndoHistory<TIon>* history = IonHistoryFor(ions)) dialog->KeepHistoryIn(*history);
+  if (TUndoHistory<TStr>* history = CommentHistoryFor(ions == nullptr ? ListData.List : nullptr))
+    dialog->KeepHistoryIn(*history);
   // Choosing another list or leaving does nothing while a list is open: the
   // status line leaves those keys out instead of offering them.
   const bool couldChoose = CommandEnabled(cmChooseList);
@@ -254,7 +278,38 @@ void TEdApp::RunListEditor(TIonList* ions) {
   dialog.reset();
   if (couldChoose) EnableCommand(cmChooseList);
   if (couldQuit) EnableCommand(cmQuit);
-  if (ended == cmOK) (void)SaveData();
+  if (ended == cmOK) {
+    (void)SaveData();
+  } else if (HasUnsavedChanges()) {
+    Tell({"The changes stay in memory: Ok in a list saves them, Alt-Backspace undoes them.",
+          "The changes stay in memory: Ok saves them, Alt-Backspace undoes them.",
+          "Changes kept in memory; Ok saves them.", "Changes kept; Ok saves."});
+  }
+}
+
+void TEdApp::Tell(std::initializer_list<std::string_view> forms) {
+  if (StatusLine == nullptr || forms.size() == 0) return;
+  // A note may take the whole line but its first blank.
+  const size_t room = static_cast<size_t>(std::max(0, StatusLine->Size.x - 1));
+  std::string_view chosen = *(forms.end() - 1);
+  for (std::string_view form : forms) {
+    if (form.size() <= room) {
+      chosen = form;
+      break;
+    }
+  }
+  StatusLine->ShowNote(chosen);
+}
+
+TUndoHistory<TIon>* TEdApp::IonHistoryFor(const TIonList* ions) {
+  return ions != nullptr && ions == Ions.get() ? &ionHistory_ : nullptr;
+}
+
+TUndoHistory<TStr>* TEdApp::CommentHistoryFor(const TStringCollection* list) {
+  if (list == nullptr) return nullptr;
+  if (list == FirstComments.get()) return &firstHistory_;
+  if (list == SecondComments.get()) return &secondHistory_;
+  return nullptr;
 }
 
 TListTitle TEdApp::ListTitleOf(uint16_t choice) {
@@ -277,6 +332,7 @@ std::string TEdApp::SavedNote() const {
 }
 
 void TEdApp::GetEvent(TEvent& event) {
+  ShowModifiedMark();
   TApplication::GetEvent(event);
   // The help keys work inside every dialog too: the modal run that gets
   // them would only drop them. A help box does not open another.
@@ -330,7 +386,10 @@ bool TEdApp::SaveData() {
     return false;
   }
   // No: the lists stay in memory and nothing is written.
-  if (!MayWriteOverOutsideChange()) return false;
+  if (!MayWriteOverOutsideChange()) {
+    Tell({"Nothing was written; your lists are still here.", "Nothing written; lists kept."});
+    return false;
+  }
   const TClubSaveResult result =
       dataFile_.Save(IonCollection(), FirstComments.get(), SecondComments.get());
   if (!result.Ok()) {
@@ -357,6 +416,8 @@ TClubDigest TEdApp::DigestOfLists() const {
 }
 
 void TEdApp::MarkLists() {
+  // Read or saved: the mark of unsaved changes is decided afresh.
+  markDecided_ = false;
   savedMarks_ = {TListMark::Of(IonCollection()), TListMark::Of(FirstComments.get()),
                  TListMark::Of(SecondComments.get())};
 }
@@ -381,12 +442,14 @@ bool TEdApp::HasUnsavedChanges() const {
 }
 
 bool TEdApp::Valid(uint16_t command) {
+  bool saved = false;
   if (command == cmQuit && HasUnsavedChanges()) {
     switch (MessageBox("The lists have changes that are not saved in " + DataFileShownName() +
                            ". Save them before leaving?",
                        mfConfirmation | mfYesNoCancel)) {
       case cmYes:
         if (!SaveData()) return false;
+        saved = true;
         break;
       case cmNo:
         break;
@@ -394,7 +457,10 @@ bool TEdApp::Valid(uint16_t command) {
         return false;
     }
   }
-  return TApplication::Valid(command);
+  if (!TApplication::Valid(command)) return false;
+  // The status line that told the save goes with the screen.
+  if (command == cmQuit) leavingLine_ = saved ? "clubed: " + SavedNote() : std::string();
+  return true;
 }
 
 void TEdApp::LoadData() {
@@ -406,6 +472,10 @@ void TEdApp::LoadData() {
       SecondComments = std::move(result.Data->SecondComments);
       ListChoice = 1;
       savedDigestKnown_ = false;
+      // Undo takes back changes of these lists only.
+      ionHistory_.Clear();
+      firstHistory_.Clear();
+      secondHistory_.Clear();
       MarkLists();
       if (!result.Data->Notice.empty()) MessageBox(result.Data->Notice, mfInformation | mfOKButton);
       if (dataFile_.Lock() == TLockState::HeldByAnother && !ContinueBesideAnotherEditor()) {

@@ -8,12 +8,15 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "data/club_file.h"
 #include "data/ion_list.h"
 #include "edit/list_status_hint.h"
+#include "edit/undo_history.h"
 #include "tv/app/application.h"
 #include "tv/objects/string_collection.h"
 
@@ -73,12 +76,18 @@ class TEdApp : public TApplication {
   /// dialog runs open their help box right there. While one help box is
   /// open, the command of the other (its button, or F1 in How to play)
   /// closes it and opens the other in its place.
+  /// Before each wait, the menu bar's mark of unsaved changes is brought up
+  /// to date.
   void GetEvent(TEvent& event) override;
   /// Leaving (cmQuit, however it was given) with lists that differ from
   /// what was last read or saved asks whether to save them first: Yes saves
-  /// and leaves only when the save succeeded, No leaves without writing,
-  /// Cancel stays.
+  /// and leaves only when the save succeeded (LeavingLine then tells the
+  /// save), No leaves without writing, Cancel stays.
   bool Valid(uint16_t command) override;
+  /// What the program says on the terminal once it has put it back: the
+  /// save made on leaving ("clubed: CLUB.DTA saved: 28 ions, 9 and 8
+  /// comments."), or "" when leaving saved nothing.
+  const std::string& LeavingLine() const { return leavingLine_; }
   /// The status line of ED.REZ on the last screen row, full width.
   std::unique_ptr<TStatusLine> InitStatusLine() override;
   /// The menu bar of ED.REZ on the first screen row, full width.
@@ -92,14 +101,16 @@ class TEdApp : public TApplication {
   /// lead to each other (their buttons): the one asked for takes the
   /// other's place, and the call returns when the last one is closed.
   void ShowHelpBox(int16_t n);
-  /// The ion list editor on Ions; its Ok saves.
+  /// The ion list editor on Ions; its Ok saves. Its Cancel after changes
+  /// says on the status line that they stay in memory.
   void EditIons();
   /// The comment list editor on ListData.List (a comment list); its Ok
-  /// saves.
+  /// saves, as for the ions.
   void EditComments();
   /// Writes the three lists to FileName. A failure is shown with its reason
   /// and gives false; the lists stay as they are, so a later save can try
-  /// again.
+  /// again. No to writing over an outside change writes nothing, and the
+  /// status line says so.
   bool SaveData();
   /// Whether the lists differ from what was last read from or saved to
   /// FileName.
@@ -127,6 +138,17 @@ class TEdApp : public TApplication {
   void TellResFileChoice(const std::string& note);
   /// Puts FileName at the right end of the menu bar.
   void ShowDataFileName();
+  /// The menu bar's note: the path, then the mark of unsaved changes while
+  /// there are any. The lists are compared only when one has changed, or
+  /// been read or saved, since the last look.
+  void ShowModifiedMark();
+  /// Shows on the status line, until the next key, the first of `forms`
+  /// (the fullest first) that the line holds, else the last.
+  void Tell(std::initializer_list<std::string_view> forms);
+  /// The undo history of the list that ListData.List (the ions with `ions`)
+  /// names; nullptr for a list that is none of the three.
+  TUndoHistory<TIon>* IonHistoryFor(const TIonList* ions);
+  TUndoHistory<TStr>* CommentHistoryFor(const TStringCollection* list);
   /// The list chooser, then the editor of the chosen list.
   void ChooseList();
   /// Runs the list editor of ListData.List (the ion list with `ions`) and
@@ -171,4 +193,17 @@ class TEdApp : public TApplication {
   bool showingHelp_ = false;    // a help box is open
   TDialog* helpBox_ = nullptr;  // the help box open (not the greeting), if any
   int16_t helpShown_ = 0;       // its number
+  /// The changes of each list since it was read, for the list editor's
+  /// undo: kept while the program runs, whichever editors come and go.
+  TUndoHistory<TIon> ionHistory_;
+  TUndoHistory<TStr> firstHistory_;
+  TUndoHistory<TStr> secondHistory_;
+  /// The path part of the menu bar's note, and the lists as they were when
+  /// the mark was last decided (their marks, and whether they were read or
+  /// saved since).
+  std::string pathNote_;
+  std::array<TListMark, 3> markedAt_{};
+  bool markDecided_ = false;
+  bool modifiedShown_ = false;
+  std::string leavingLine_;
 };

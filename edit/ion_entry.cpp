@@ -256,6 +256,14 @@ TIonDataRec WithoutSpaces(const TIonDataRec& typed, std::vector<std::string>& tr
   return record;
 }
 
+// Whether storing the entry would leave `ion` as it is, byte for byte: an
+// edit that changes nothing is no change to undo.
+bool Unchanged(const TIonDataRec& record, const TIon* ion) {
+  return ion != nullptr && StrOf(ion->Name.get()) == record.NameText() &&
+         StrOf(ion->Symbol.get()) == record.SymbolText() && ion->Valence == record.ValenceValue() &&
+         ion->Flag == (record.FlagWord() == 1 ? 1 : 0);
+}
+
 // Puts the entry into `ions`: what changed, or nothing when the list did not
 // take it (which the checks have ruled out).
 TListChange<TIon> Store(const TIonDataRec& record, TIonList& ions, int editing) {
@@ -347,6 +355,7 @@ TListChange<TIon> EditIon(TListBox& listBox, TIonList& ions, bool adding) {
     FocusField(*dialog, *fault);
   }
 
+  if (editing >= 0 && Unchanged(record, ions.At(editing))) return {};
   TListChange<TIon> change = Store(record, ions, editing);
   if (change.Inserted >= 0) listBox.FocusItem(change.Inserted);
   if (adding && ions.Count() == MaxIons) DisableCommand(cmAddIon);
