@@ -29,7 +29,8 @@ constexpr size_t kSymbolLength = 7;
 void PutText(uint8_t* field, std::string_view text, size_t maxLength) {
   const size_t length = std::min(text.size(), maxLength);
   field[0] = static_cast<uint8_t>(length);
-  std::memcpy(field + 1, text.data(), length);
+  // An empty text (a field of spaces only) may have no data at all.
+  if (length > 0) std::memcpy(field + 1, text.data(), length);
 }
 
 std::string_view TextOf(const uint8_t* field, size_t maxLength) {
