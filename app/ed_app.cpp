@@ -10,8 +10,10 @@
 #include "app/locate_data_file.h"
 #include "app/open_res_file.h"
 #include "data/club_file.h"
+#include "data/data_file_name.h"
 #include "dos/exit.h"
 #include "dos/io/path_parts.h"
+#include "dos/io/visible_text.h"
 #include "edit/commands.h"
 #include "edit/list_edit_dialog.h"
 #include "edit/list_rec.h"
@@ -30,12 +32,26 @@ uint16_t ListChoice = 0;
 
 namespace {
 
+// Each line of `message` as it may reach the terminal: the message's own
+// line breaks kept, every control character inside a line shown as an
+// escape, whatever part of the system made the message.
+std::string VisibleLines(std::string_view message) {
+  std::string out;
+  for (size_t start = 0;;) {
+    const size_t end = message.find('\n', start);
+    out += VisibleLine(message.substr(start, end - start));
+    if (end == std::string_view::npos) return out;
+    out += '\n';
+    start = end + 1;
+  }
+}
+
 // Ends the program before the screen is set up: the reason goes to
 // standard error, where the user sees it on the normal screen.
 [[noreturn]] void FailStartup(const std::string& message) {
   ResFile.reset();
   // stdio rather than iostream: the streams' set-up would cost every start.
-  std::fprintf(stderr, "%s\n", message.c_str());
+  std::fprintf(stderr, "%s\n", VisibleLines(message).c_str());
   DosExit(1);
 }
 
@@ -47,7 +63,8 @@ TEdApp::TEdApp(const TDriverFactory& openDriver, const std::string& dataPath) {
   RegisterEditorTypes();
   RefusedCharacterNote = "Refused: CLUB.DTA cannot hold that character.";
 
-  if (std::string error = OpenResFile(); !error.empty()) FailStartup(error);
+  const TResFileOpening rez = OpenResFile();
+  if (!rez.Error.empty()) FailStartup(rez.Error);
   // Without either bar the user could give no command, not even quit.
   if (!LoadResource<TMenuBar>(kMenuBarKey) && !LoadResource<TStatusLine>(kStatusLineKey)) {
     if (std::string cut = ResFileCutShortText(); !cut.empty()) FailStartup(cut);
@@ -59,15 +76,53 @@ TEdApp::TEdApp(const TDriverFactory& openDriver, const std::string& dataPath) {
   if (!driver) FailStartup(error);
   InitProgram(std::move(driver));  // the desktop, InitStatusLine, InitMenuBar
 
+  // Which ED.REZ is used in place of an untrusted one, and why: told while
+  // the greeting is up.
+  if (!rez.Note.empty()) TellResFileChoice(rez.Note);
   ShowGreeting();
   FileName = LocateDataFile(dataPath);
   if (!FileName.empty()) LoadData();
   ShowDataFileName();
 }
 
+void TEdApp::TellResFileChoice(const std::string& note) {
+  if (StatusLine != nullptr) {
+    StatusLine->ShowNote(note);
+  } else {
+    MessageBox(note, mfInformation | mfOKButton);
+  }
+}
+
 void TEdApp::ShowDataFileName() {
-  // The path is the system's (UTF-8); the screen shows CP437.
-  if (MenuBar != nullptr) MenuBar->SetNote(Utf8ToCp437(FileName));
+  // The file read, with no link left: a CLUB.DTA that is a link to another
+  // class's file shows that file. The path is the system's (UTF-8); the
+  // screen shows CP437, and the bar cuts a long path from the left.
+  const std::string& shown = dataFile_.IsOpen() ? dataFile_.RealPath() : FileName;
+  pathNote_ = Utf8ToCp437(shown);
+  markDecided_ = false;
+  ShowModifiedMark();
+}
+
+std::string TEdApp::DataFileShownName() const {
+  return dataFile_.IsOpen() ? dataFile_.ShownName() : std::string(kDataFileName);
+}
+
+void TEdApp::ShowModifiedMark() {
+  // Shown after the path, which the bar cuts from its left: the mark stays
+  // in view on a narrow screen.
+  constexpr std::string_view kModifiedMark = "  Modified";
+  const std::array<TListMark, 3> now = {TListMark::Of(IonCollection()),
+                                        TListMark::Of(FirstComments.get()),
+                                        TListMark::Of(SecondComments.get())};
+  if (!markDecided_ || now != markedAt_) {
+    modifiedShown_ = HasUnsavedChanges();
+    markedAt_ = now;
+    markDecided_ = true;
+  }
+  if (MenuBar == nullptr) return;
+  std::string note = pathNote_;
+  if (modifiedShown_) note += kModifiedMark;
+  if (note != MenuBar->Note()) MenuBar->SetNote(std::move(note));
 }
 
 TEdApp::~TEdApp() {
@@ -100,19 +155,29 @@ void TEdApp::ShowGreeting() {
 void TEdApp::ShowHelpBox(int16_t n) {
   const bool wasShowing = showingHelp_;
   showingHelp_ = true;
-  RunHelpBox(n);
+  // The two help boxes lead to each other: the one asked for from the other
+  // takes its place.
+  for (int16_t next = n; next != 0;) next = RunHelpBox(next);
   showingHelp_ = wasShowing;
 }
 
-void TEdApp::RunHelpBox(int16_t n) {
+int16_t TEdApp::RunHelpBox(int16_t n) {
   std::string_view key = kGreetBoxKey;
   if (n == 1) key = kHelpPlayBoxKey;
   if (n == 2) key = kHelpInstBoxKey;
-  // Running no box ends at once with cmCancel; how the box ended is not used.
+  // Running no box ends at once with cmCancel.
   std::unique_ptr<TDialog> box = LoadResource<TDialog>(key);
   // On a small screen the box shrinks to the desktop and its text scrolls.
   if (box) box->FitsOwner = true;
-  Desktop->ExecView(box.get());
+  helpBox_ = n != 3 ? box.get() : nullptr;
+  helpShown_ = n;
+  const uint16_t ending = Desktop->ExecView(box.get());
+  helpBox_ = nullptr;
+  helpShown_ = 0;
+  if (n == 3) return 0;
+  if (ending == cmHelpPlay) return 1;
+  if (ending == cmHelpInst) return 2;
+  return 0;
 }
 
 void TEdApp::HandleEvent(TEvent& event) {
@@ -194,6 +259,10 @@ void TEdApp::RunListEditor(TIonList* ions) {
   bounds.Grow(-1, -1);
   std::unique_ptr<TListEditDialog> dialog = NewListEditDialog(bounds, ions);
   dialog->ListTitle = ListTitleOf(ListChoice);
+  // What was done to the list before, in this run, can still be undone.
+  if (TUndoHistory<TIon>* history = IonHistoryFor(ions)) dialog->KeepHistoryIn(*history);
+  if (TUndoHistory<TStr>* history = CommentHistoryFor(ions == nullptr ? ListData.List : nullptr))
+    dialog->KeepHistoryIn(*history);
   // Choosing another list or leaving does nothing while a list is open: the
   // status line leaves those keys out instead of offering them.
   const bool couldChoose = CommandEnabled(cmChooseList);
@@ -210,7 +279,38 @@ void TEdApp::RunListEditor(TIonList* ions) {
   dialog.reset();
   if (couldChoose) EnableCommand(cmChooseList);
   if (couldQuit) EnableCommand(cmQuit);
-  if (ended == cmOK) (void)SaveData();
+  if (ended == cmOK) {
+    (void)SaveData();
+  } else if (HasUnsavedChanges()) {
+    Tell({"The changes stay in memory: Ok in a list saves them, Alt-Backspace undoes them.",
+          "The changes stay in memory: Ok saves them, Alt-Backspace undoes them.",
+          "Changes kept in memory; Ok saves them.", "Changes kept; Ok saves."});
+  }
+}
+
+void TEdApp::Tell(std::initializer_list<std::string_view> forms) {
+  if (StatusLine == nullptr || forms.size() == 0) return;
+  // A note may take the whole line but its first blank.
+  const size_t room = static_cast<size_t>(std::max(0, StatusLine->Size.x - 1));
+  std::string_view chosen = *(forms.end() - 1);
+  for (std::string_view form : forms) {
+    if (form.size() <= room) {
+      chosen = form;
+      break;
+    }
+  }
+  StatusLine->ShowNote(chosen);
+}
+
+TUndoHistory<TIon>* TEdApp::IonHistoryFor(const TIonList* ions) {
+  return ions != nullptr && ions == Ions.get() ? &ionHistory_ : nullptr;
+}
+
+TUndoHistory<TStr>* TEdApp::CommentHistoryFor(const TStringCollection* list) {
+  if (list == nullptr) return nullptr;
+  if (list == FirstComments.get()) return &firstHistory_;
+  if (list == SecondComments.get()) return &secondHistory_;
+  return nullptr;
 }
 
 TListTitle TEdApp::ListTitleOf(uint16_t choice) {
@@ -227,20 +327,27 @@ TListTitle TEdApp::ListTitleOf(uint16_t choice) {
 std::string TEdApp::SavedNote() const {
   const auto count = [](const auto* list) { return list != nullptr ? list->Count() : 0; };
   const int ions = count(Ions.get());
-  return LastPartOfPath(FileName) + " saved: " + std::to_string(ions) +
+  return DataFileShownName() + " saved: " + std::to_string(ions) +
          (ions == 1 ? " ion, " : " ions, ") + std::to_string(count(FirstComments.get())) + " and " +
          std::to_string(count(SecondComments.get())) + " comments.";
 }
 
 void TEdApp::GetEvent(TEvent& event) {
+  ShowModifiedMark();
   TApplication::GetEvent(event);
   // The help keys work inside every dialog too: the modal run that gets
   // them would only drop them. A help box does not open another.
-  if (event.what != evCommand || TopViewSlot() == this || showingHelp_) return;
-  if (event.message.command == cmHelpInst || event.message.command == cmHelpPlay) {
-    const int16_t box = event.message.command == cmHelpPlay ? 1 : 2;
+  if (event.what != evCommand || TopViewSlot() == this) return;
+  const uint16_t command = event.message.command;
+  if (command != cmHelpInst && command != cmHelpPlay) return;
+  if (!showingHelp_) {
     event = TEvent();
-    ShowHelpBox(box);
+    ShowHelpBox(command == cmHelpPlay ? 1 : 2);
+  } else if (helpBox_ != nullptr && helpBox_->GetState(sfModal) &&
+             helpShown_ != (command == cmHelpPlay ? 1 : 2)) {
+    // The other help box, asked for from one: it takes the open one's place.
+    event = TEvent();
+    helpBox_->EndModal(command);
   }
 }
 
@@ -251,17 +358,18 @@ void TEdApp::UseFileSystem(TFileSystem& files) {
 
 bool TEdApp::MayWriteOverOutsideChange() {
   if (!dataFile_.ChangedOnDisk()) return true;
-  return MessageBox(
-             "CLUB.DTA was changed by another program since it was read. Save your lists "
-             "over it?",
-             mfConfirmation | mfYesButton | mfNoButton) == cmYes;
+  return MessageBox(DataFileShownName() +
+                        " was changed by another program since it was read. Save your lists "
+                        "over it?",
+                    mfConfirmation | mfYesButton | mfNoButton | mfNoIsDefault) == cmYes;
 }
 
 bool TEdApp::ContinueBesideAnotherEditor(TLockState lock) {
-  const std::string text = std::string(lock == TLockState::HeldByAnotherProgram
-                                           ? "CLUB.DTA is locked by another program."
-                                           : "CLUB.DTA is open in another clubed.") +
-                           " Changes saved there and here may overwrite each other.";
+  const std::string text =
+      DataFileShownName() +
+      (lock == TLockState::HeldByAnotherProgram ? " is locked by another program."
+                                                : " is open in another clubed.") +
+      " Changes saved there and here may overwrite each other.";
   constexpr int kWidth = 52, kHeight = 9;
   auto box = std::make_unique<TDialog>(TRect(0, 0, kWidth, kHeight), "Warning");
   box->Options |= ofCentered;
@@ -281,15 +389,17 @@ bool TEdApp::SaveData() {
     return false;
   }
   if (readOnly_) {
-    MessageBox(
-        "Could not save CLUB.DTA: it was opened as it is, read-only, because its "
-        "interrupted save could not be completed. Open it again to complete or give up "
-        "that save.",
-        mfError | mfOKButton);
+    MessageBox("Could not save " + DataFileShownName() +
+                   ": it was opened as it is, read-only, because its interrupted save could "
+                   "not be completed. Open it again to complete or give up that save.",
+               mfError | mfOKButton);
     return false;
   }
   // No: the lists stay in memory and nothing is written.
-  if (!MayWriteOverOutsideChange()) return false;
+  if (!MayWriteOverOutsideChange()) {
+    Tell({"Nothing was written; your lists are still here.", "Nothing written; lists kept."});
+    return false;
+  }
   const TClubSaveResult result =
       dataFile_.Save(IonCollection(), FirstComments.get(), SecondComments.get());
   if (!result.Ok()) {
@@ -316,6 +426,8 @@ TClubDigest TEdApp::DigestOfLists() const {
 }
 
 void TEdApp::MarkLists() {
+  // Read or saved: the mark of unsaved changes is decided afresh.
+  markDecided_ = false;
   savedMarks_ = {TListMark::Of(IonCollection()), TListMark::Of(FirstComments.get()),
                  TListMark::Of(SecondComments.get())};
 }
@@ -340,12 +452,14 @@ bool TEdApp::HasUnsavedChanges() const {
 }
 
 bool TEdApp::Valid(uint16_t command) {
+  bool saved = false;
   if (command == cmQuit && HasUnsavedChanges()) {
-    switch (MessageBox(
-        "The lists have changes that are not saved in CLUB.DTA. Save them before leaving?",
-        mfConfirmation | mfYesNoCancel)) {
+    switch (MessageBox("The lists have changes that are not saved in " + DataFileShownName() +
+                           ". Save them before leaving?",
+                       mfConfirmation | mfYesNoCancel)) {
       case cmYes:
         if (!SaveData()) return false;
+        saved = true;
         break;
       case cmNo:
         break;
@@ -353,7 +467,10 @@ bool TEdApp::Valid(uint16_t command) {
         return false;
     }
   }
-  return TApplication::Valid(command);
+  if (!TApplication::Valid(command)) return false;
+  // The status line that told the save goes with the screen.
+  if (command == cmQuit) leavingLine_ = saved ? "clubed: " + SavedNote() : std::string();
+  return true;
 }
 
 void TEdApp::LoadData() {
@@ -365,6 +482,10 @@ void TEdApp::LoadData() {
       SecondComments = std::move(result.Data->SecondComments);
       ListChoice = 1;
       savedDigestKnown_ = false;
+      // Undo takes back changes of these lists only.
+      ionHistory_.Clear();
+      firstHistory_.Clear();
+      secondHistory_.Clear();
       MarkLists();
       if (!result.Data->Notice.empty()) MessageBox(result.Data->Notice, mfInformation | mfOKButton);
       const TLockState lock = dataFile_.Lock();

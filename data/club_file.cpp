@@ -2,6 +2,9 @@
 // the user's own journal, and reading the lists from the held handle.
 #include "data/club_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -116,8 +119,19 @@ class THandleStream : public TStream {
 
 std::string TClubFile::Open(const std::string& path, const std::string& shownName) {
   shownName_ = shownName.empty() ? LastPartOfPath(path) : shownName;
+  // A name that is a link stands for a file elsewhere, perhaps another
+  // class's: the messages name the file it leads to, the one held once it
+  // is open.
+  struct stat entry;
+  const bool link = shownName.empty() &&
+                    files_->StatAt(AT_FDCWD, path.c_str(), entry, false) == 0 &&
+                    S_ISLNK(entry.st_mode);
   const TIoStatus opened = THeldFile::Open(*files_, path, held_);
-  if (opened.Ok()) return {};
+  if (opened.Ok()) {
+    if (link) shownName_ = held_.RealPath();
+    return {};
+  }
+  if (std::string real; link && files_->ResolvePath(path, real) == 0) shownName_ = real;
   return CannotOpenText(path, shownName_, DosErrorFromErrno(opened.Errno()));
 }
 

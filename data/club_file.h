@@ -123,13 +123,18 @@ class TClubFile {
  public:
   explicit TClubFile(TFileSystem& files = RealFileSystem()) : files_(&files) {}
 
-  /// Opens the file at `path`, naming it `shownName` (its last part when
-  /// empty) in every reason; gives the reason when it cannot.
+  /// Opens the file at `path`, naming it `shownName` in every reason (when
+  /// empty: its last part, or the real path when that part is a link);
+  /// gives the reason when it cannot.
   std::string Open(const std::string& path, const std::string& shownName = {});
   bool IsOpen() const { return held_.IsOpen(); }
   /// The file system every later step goes through (tests put a faulty one).
   void UseFileSystem(TFileSystem& files) { files_ = &files; }
+  /// How the messages name the file: `shownName`, else its last part, or,
+  /// when that is a link, the full path of the file it leads to.
   const std::string& ShownName() const { return shownName_; }
+  /// The full path of the file held, with no link left; empty when none.
+  const std::string& RealPath() const { return held_.RealPath(); }
 
   /// Completes a save of the file that was cut short while it rewrote the
   /// file in place (a crash, a kill), from the user's own journal; removes a

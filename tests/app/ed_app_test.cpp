@@ -20,6 +20,7 @@
 #include "edit/res_file.h"
 #include "tests/app/app_test_support.h"
 #include "tests/data/club_bytes.h"
+#include "tests/dos/child_process.h"
 #include "tests/dos/overwrite_file.h"
 #include "tests/dos/temp_dir.h"
 #include "tests/support/screen_script.h"
@@ -546,6 +547,33 @@ TEST_F(EdAppTest, ALockOfAnotherProgramIsNamedAsSuch) {
   ASSERT_NE(app->Ions, nullptr);
 }
 
+// CLUB.DTA replaced by a link to another class's file: the menu bar and
+// the messages name the file that is read and written.
+TEST_F(EdAppTest, ADataFileThatIsALinkIsNamedByTheFileItLeadsTo) {
+  TTempDir otherClass;
+  WriteFileBytes(otherClass / "CLUB.DTA", club_bytes::WorkedExample());
+  std::filesystem::create_symlink(otherClass / "CLUB.DTA", folder / "CLUB.DTA");
+  const std::string real = std::filesystem::canonical(otherClass / "CLUB.DTA").string();
+  Start([&] { CloseBoxes(); });
+  ASSERT_NE(app->Ions, nullptr);
+  EXPECT_EQ(MenuBar->Note(), real);
+
+  ASSERT_EQ(::chmod(real.c_str(), 0644), 0);  // an outside change
+  bool asked = false;
+  respond = [&] {
+    if (Shows(real + " was changed by another program since it was read.")) {
+      asked = true;
+      Key(kbAltY);
+    } else {
+      CloseBoxes();
+    }
+  };
+  EXPECT_TRUE(app->SaveData());
+  EXPECT_TRUE(asked) << screen->Picture();
+  EXPECT_EQ(StatusLine->Note().rfind(real + " saved: ", 0), 0U) << StatusLine->Note();
+  EXPECT_TRUE(std::filesystem::is_symlink(folder / "CLUB.DTA")) << "the link stays a link";
+}
+
 TEST_F(EdAppTest, WithoutDataTheChooserIsNotOpened) {
   Start([&] { CloseBoxes(); });  // the file dialog is cancelled
   TEvent pending;
@@ -645,12 +673,24 @@ void StartWithoutTerminal() {
 }
 
 TEST_F(EdAppStartupDeathTest, WithoutEdRez) {
-  // The test program has no installed ED.REZ beside it: only the configured
-  // data folder is named.
+  // The test program has neither ED.REZ nor an installed data folder beside
+  // it: its own folder and the configured data folder are named.
   std::filesystem::remove(folder / "ED.REZ");
   EXPECT_EXIT(StartWithoutScreen(), ::testing::ExitedWithCode(1),
               "^This program requires the file ED\\.REZ to operate\\.\n"
-              "ED\\.REZ is not in the current folder, nor in " CLUBED_INSTALLED_DATA_DIR "/\\.\n$");
+              "ED\\.REZ is not in the current folder, nor in the program's folder /.*/, "
+              "nor in " CLUBED_INSTALLED_DATA_DIR "/\\.\n$");
+}
+
+// Another user's ED.REZ is passed over, and with no other one the program
+// ends with the reason.
+TEST_F(EdAppStartupDeathTest, WithOnlyAnUntrustedEdRez) {
+  if (!CanRunAsNobody()) GTEST_SKIP() << "needs root to make a file of another user";
+  ASSERT_EQ(::chown((folder / "ED.REZ").c_str(), kNobody, kNoGroup), 0);
+  EXPECT_EXIT(StartWithoutScreen(), ::testing::ExitedWithCode(1),
+              "^This program requires the file ED\\.REZ to operate\\.\n"
+              "ED\\.REZ in this folder belongs to another user; there is none in the "
+              "program's folder /.*/, nor in " CLUBED_INSTALLED_DATA_DIR "/\\.\n$");
 }
 
 TEST_F(EdAppStartupDeathTest, AReadOnlyEdRezIsOpened) {

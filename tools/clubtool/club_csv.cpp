@@ -10,6 +10,8 @@
 #include <ostream>
 #include <vector>
 
+#include "dos/io/visible_text.h"
+#include "tools/clubtool/csv_formula.h"
 #include "tools/clubtool/csv_records.h"
 #include "tools/clubtool/list_defaults.h"
 #include "tv/platform/cp437.h"
@@ -54,7 +56,7 @@ std::string ReadHeader(const TFields& fields, TCsvHeader& header) {
     size_t column = 0;
     while (column < kColumns && kColumnNames[column] != name) ++column;
     if (column == kColumns) {
-      return "the column \"" + fields[i] +
+      return "the column \"" + VisibleText(fields[i]) +
              "\" is none of list, name, symbol, valence, flag, comment";
     }
     if (header.index[column] >= 0) return "the column \"" + name + "\" comes twice";
@@ -89,7 +91,7 @@ std::string CodeName(char32_t code) {
 // of them; else why not, naming the field as `what`.
 std::string StoredText(const std::string& utf8, std::string_view what, size_t maxLength,
                        std::string& out) {
-  const std::string quoted = std::string(what) + " \"" + utf8 + "\"";
+  const std::string quoted = std::string(what) + " \"" + VisibleText(utf8) + "\"";
   out.clear();
   for (size_t i = 0; i < utf8.size();) {
     const std::optional<TUtf8Char> ch = DecodeUtf8At(utf8, i);
@@ -111,7 +113,7 @@ std::string WholeNumber(const std::string& field, std::string_view what, int low
   const std::string_view text = Trimmed(field);
   const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), out);
   if (text.empty() || fault != std::errc() || end != text.data() + text.size())
-    return "the " + std::string(what) + " \"" + field + "\" is not a whole number";
+    return "the " + std::string(what) + " \"" + VisibleText(field) + "\" is not a whole number";
   if (out < low || out > high) {
     return "the " + std::string(what) + " " + std::to_string(out) + " is outside " +
            std::to_string(low) + " to " + std::to_string(high);
@@ -170,7 +172,7 @@ std::string ReadRow(const TFields& fields, const TCsvHeader& header, TClubData& 
   if (list == kIonList) return ReadIonRow(fields, header, *data.Ions);
   if (list == kFirstList) return ReadCommentRow(fields, header, list, *data.FirstComments);
   if (list == kSecondList) return ReadCommentRow(fields, header, list, *data.SecondComments);
-  return "the list \"" + Field(fields, header, kList) +
+  return "the list \"" + VisibleText(Field(fields, header, kList)) +
          "\" is none of ions, first_comments, second_comments";
 }
 
@@ -178,13 +180,21 @@ void WriteRow(TUtf8Out& out, std::initializer_list<std::string_view> fields) {
   bool first = true;
   for (std::string_view field : fields) {
     if (!first) out << ",";
-    out << std::string_view(CsvField(field));
+    out << std::string_view(CsvField(FormulaSafeCell(field)));
     first = false;
   }
   out << "\r\n";
 }
 
 constexpr std::string_view kListOf[3] = {kIonList, kFirstList, kSecondList};
+
+// The next record's cells as they were before `csv` made them safe for a
+// spreadsheet.
+bool NextCells(TCsvRecords& records, TFields& fields, std::string& error) {
+  if (!records.Next(fields, error)) return false;
+  for (std::string& field : fields) CellFromFormulaSafe(field);
+  return true;
+}
 
 }  // namespace
 
@@ -214,9 +224,9 @@ TClubFromJson ClubFromCsv(std::string_view text) {
   TFields fields;
   std::string error;
   TCsvHeader header;
-  if (!records.Next(fields, error)) return {nullptr, "the table is empty"};
+  if (!NextCells(records, fields, error)) return {nullptr, "the table is empty"};
   if (error.empty()) error = ReadHeader(fields, header);
-  while (error.empty() && records.Next(fields, error)) {
+  while (error.empty() && NextCells(records, fields, error)) {
     if (error.empty() && !IsEmptyRow(fields)) error = ReadRow(fields, header, *data);
   }
   if (!error.empty()) return {nullptr, "row " + std::to_string(records.Row()) + ": " + error};

@@ -14,7 +14,8 @@
 /// per ion (list "ions") and per comment (lists "first_comments" and
 /// "second_comments") as the lists are walked. Lines end in CRLF; a field
 /// is quoted when it holds a comma, a quote, a line break or blanks at an
-/// end.
+/// end. A cell that a spreadsheet would take as a formula gets an
+/// apostrophe in front (FormulaSafeCell).
 class TClubCsvPrinter final : public TClubPrinter {
  public:
   explicit TClubCsvPrinter(std::ostream& out);
@@ -31,8 +32,13 @@ class TClubCsvPrinter final : public TClubPrinter {
 /// columns in any order (the header row names them, letter case ignored),
 /// empty rows skipped. Each list keeps its rows in the order given and the
 /// limit and delta of a new list (as a JSON description without them gets).
+/// The apostrophe that the printer puts before a formula-like cell is taken
+/// away again (CellFromFormulaSafe), so that a table printed and read back
+/// gives the same texts byte for byte.
 /// Refuses, naming the row (the header is row 1) and why, any row that the
 /// editor could not hold: an ion without a name or symbol, a name over 12
 /// or a symbol over 7 characters, a valence outside 1 to 4, a flag other
 /// than 0 or 1, a comment over 35 characters, a character CP437 cannot hold.
+/// A field quoted in a reason is shown by VisibleText: escaped, on one line
+/// and cut.
 TClubFromJson ClubFromCsv(std::string_view text);
