@@ -146,7 +146,7 @@ std::unique_ptr<TView> IonDataDialogResource() {
   auto* bar = dialog->Insert(std::make_unique<TScrollBar>(TRect(63, 2, 64, 9)));
   auto* known = dialog->Insert(
       std::make_unique<TIonSuggestions>(TRect(38, 2, 63, 9), bar, name, symbol, valence, sign));
-  dialog->Insert(std::make_unique<TLabel>(TRect(38, 1, 52, 2), "~K~nown ions", known));
+  dialog->Insert(std::make_unique<TLabel>(TRect(38, 1, 52, 2), "Known ~i~ons", known));
   dialog->Insert(std::make_unique<TButton>(TRect(20, 10, 30, 12), "O~K~", cmOK, bfDefault));
   // The last control inserted is current, so one Tab step, as ion entry
   // takes, goes round to the name.
