@@ -104,13 +104,14 @@ std::unique_ptr<TView> HelpInstBoxResource() {
       "Alt+Backspace undoes the last add, edit or delete, again and again.\n"
       "\n"
       "An ion has a name of up to 12 characters, a symbol of up to 7 and a valence from 1 to "
-      "4; tick Positive ion if positive. Known ions lists common ions (Down, then Enter); a "
-      "known ion entered otherwise is questioned. A comment has up to 35 characters; at most "
-      "60 ions.\n"
+      "4; tick Positive ion if positive. Known ions (Alt-I) lists common ions (Down, then "
+      "Enter); a known ion entered otherwise is questioned. A comment has up to 35 "
+      "characters; at most 60 ions.\n"
       "\n"
       "Arrows, PgUp, PgDn, Home and End move the marked entry wherever the focus is; typing "
-      "finds one. Tab moves on, Enter presses the marked button, Esc cancels. F1 is this "
-      "help; Alt-X exits, asking about unsaved changes.";
+      "finds one by its name, else an ion by its symbol. Tab moves on, Enter presses the "
+      "marked button, Esc cancels. F1 is this help; Alt-X exits, asking about unsaved "
+      "changes.";
   return TextBox(76, 23, "Instructions", text);
 }
 
