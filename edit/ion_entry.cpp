@@ -11,6 +11,7 @@
 #include "data/ion_reference.h"
 #include "edit/commands.h"
 #include "edit/list_rec.h"
+#include "edit/narrow_form.h"
 #include "edit/res_file.h"
 #include "tv/app/program.h"
 #include "tv/controls/input_line.h"
@@ -50,6 +51,7 @@ std::unique_ptr<TDialog> LoadIonDialog(const TIonDataRec& record) {
   std::memcpy(buffer.data(), &record, sizeof record);
   dialog->SetData(buffer.data());
   dialog->SelectNext(false);
+  dialog->Arrange = TNarrowForm();
   return dialog;
 }
 

@@ -71,6 +71,10 @@ void TDialog::ChangeBounds(const TRect& bounds) {
   }
 }
 
+void TDialog::ArrangeControls() {
+  if (Arrange) Arrange(*this);
+}
+
 void TDialog::RememberDesign() {
   fullSize_ = Size;
   const TRect interior = Interior();

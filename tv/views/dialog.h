@@ -4,6 +4,7 @@
 // runs, also when the screen changes size.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "tv/views/window.h"
@@ -49,14 +50,18 @@ class TDialog : public TWindow {
   /// Whether the modal run keeps the dialog within its owner. Not stored:
   /// whoever runs the dialog decides.
   bool FitsOwner = true;
+  /// For a dialog read from a stream, which cannot bring its own layout:
+  /// called where ArrangeControls is, to place the controls for the size.
+  /// Not stored; whoever runs the dialog sets it.
+  std::function<void(TDialog&)> Arrange;
 
  protected:
   /// The size the dialog was made with (0, 0 before its first fit).
   TPoint DesignedSize() const { return fullSize_; }
   /// Once fitted, after the controls were laid out from the design and
   /// before they scroll: a dialog that places its controls itself for the
-  /// size does it here. Nothing by default.
-  virtual void ArrangeControls() {}
+  /// size does it here. By default, Arrange when it is set.
+  virtual void ArrangeControls();
 
  private:
   struct TDesigned {
