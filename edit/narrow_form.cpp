@@ -106,7 +106,8 @@ void PlaceButtons(const std::vector<TButton*>& buttons, int top, int width) {
   const int count = static_cast<int>(buttons.size());
   int gap = kButtonGap;
   int buttonWidth = buttons.front()->Size.x;
-  while (count * buttonWidth + (count - 1) * gap > width && (gap > 1 || buttonWidth > kNarrowestButton)) {
+  while (count * buttonWidth + (count - 1) * gap > width &&
+         (gap > 1 || buttonWidth > kNarrowestButton)) {
     if (gap > 1) {
       --gap;
     } else {
