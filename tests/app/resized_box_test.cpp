@@ -86,14 +86,17 @@ class ResizedBoxTest : public ::testing::Test {
     };
   }
 
-  // The picture of the box that `open` brings up, opened on a screen of
-  // `size`, and opened at 80x25 and then resized to `size`.
-  std::pair<std::string, std::string> OpenedAndResized(TPoint size,
+  // The picture of the box that `open` brings up, opened on a screen of the
+  // last of `sizes`, and opened at 80x25 and then resized to each of them.
+  std::pair<std::string, std::string> OpenedAndResized(const std::vector<TPoint>& sizes,
                                                        const std::function<void()>& open) {
     std::string opened, resized;
-    Run(size, {open, [&] { opened = screen->Picture(); }, Leave()});
-    Run({80, 25},
-        {open, [&] { screen->Resize(size); }, [&] { resized = screen->Picture(); }, Leave()});
+    Run(sizes.back(), {open, [&] { opened = screen->Picture(); }, Leave()});
+    TSteps script = {open};
+    for (const TPoint size : sizes) script.emplace_back([this, size] { screen->Resize(size); });
+    script.emplace_back([&] { resized = screen->Picture(); });
+    script.push_back(Leave());
+    Run({80, 25}, std::move(script));
     return {opened, resized};
   }
 
@@ -104,7 +107,10 @@ class ResizedBoxTest : public ::testing::Test {
   size_t next = 0;
 };
 
-const TPoint kSizes[] = {{79, 25}, {70, 25}, {60, 20}, {40, 12}, {30, 10}};
+// The screens a box is resized to, one after the other; the last one back
+// at the designed size.
+const std::vector<std::vector<TPoint>> kResizes = {{{79, 25}}, {{70, 25}}, {{60, 20}},
+                                                   {{40, 12}}, {{30, 10}}, {{30, 10}, {80, 25}}};
 
 TEST_F(ResizedBoxTest, ABoxResizedWhileOpenLooksAsIfOpenedAtThatSize) {
   struct {
@@ -120,11 +126,12 @@ TEST_F(ResizedBoxTest, ABoxResizedWhileOpenLooksAsIfOpenedAtThatSize) {
       {"question on leaving", {kbF2, kbDown, kbEnter, kbAltD, kbEsc, kbAltX}},
   };
   for (const auto& box : boxes) {
-    for (const TPoint size : kSizes) {
-      const auto [opened, resized] = OpenedAndResized(size, [&] {
+    for (const std::vector<TPoint>& sizes : kResizes) {
+      const auto [opened, resized] = OpenedAndResized(sizes, [&] {
         for (const uint16_t key : box.keys) screen->PushKey(key);
       });
-      EXPECT_EQ(resized, opened) << box.box << " at " << size.x << "x" << size.y;
+      EXPECT_EQ(resized, opened) << box.box << " at " << sizes.back().x << "x" << sizes.back().y
+                                 << " after " << sizes.size() << " resizes";
     }
   }
 }
