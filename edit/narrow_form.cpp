@@ -101,6 +101,8 @@ std::string ShortItem(const std::string& item, int room) {
   return open == std::string::npos ? item : item.substr(0, open);
 }
 
+// The buttons in one row from row `top`, centred, closer together and then
+// narrower where the width needs it.
 void PlaceButtons(const std::vector<TButton*>& buttons, int top, int width) {
   if (buttons.empty()) return;
   const int count = static_cast<int>(buttons.size());
@@ -121,23 +123,9 @@ void PlaceButtons(const std::vector<TButton*>& buttons, int top, int width) {
   }
 }
 
-}  // namespace
-
-void TNarrowForm::operator()(TDialog& dialog) {
-  for (const auto& view : dialog.SubViews()) {
-    if (auto* cluster = dynamic_cast<TCluster*>(view.get())) {
-      auto [at, added] = designedItems_.try_emplace(cluster, cluster->Strings);
-      if (!added) cluster->Strings = at->second;
-    }
-  }
-  if (DesignFits(dialog)) return;
-
-  const int width = std::max(1, dialog.Size.x - 2);
-  const int rows = std::max(1, dialog.Size.y - 2);
-  std::vector<TButton*> buttons;
-  std::vector<TBlock> blocks = BlocksOf(dialog, buttons);
-
-  // One column for the labels that stand beside their one-row fields.
+// The label column of the one-row fields that stand beside their labels,
+// and which of them do.
+int SetBesideLabels(std::vector<TBlock>& blocks, int width) {
   int labelColumn = 0;
   for (const TBlock& block : blocks) {
     if (block.label != nullptr && block.height == 1)
@@ -147,32 +135,57 @@ void TNarrowForm::operator()(TDialog& dialog) {
     block.beside = block.label != nullptr && block.height == 1 &&
                    labelColumn + std::min(block.width, kNarrowestField) <= width;
   }
+  return labelColumn;
+}
+
+// Places `block` from row `y` on; gives the row after it.
+int PlaceBlock(const TBlock& block, int y, int width, int labelColumn) {
+  int x = 1;
+  if (block.label != nullptr) {
+    const int labelWidth = block.beside ? labelColumn : std::min(width, LabelWidth(*block.label));
+    block.label->Locate(TRect(1, y, 1 + labelWidth, y + 1));
+    if (block.beside) {
+      x += labelColumn;
+    } else {
+      ++y;
+    }
+  } else if (block.height == 1 && labelColumn > 0 && labelColumn + block.width <= width) {
+    x += labelColumn;  // in line with the fields above it
+  }
+  const int shown = std::min(block.width, width - (x - 1));
+  const int controlWidth = block.bar != nullptr ? shown - 1 : shown;
+  block.view->Locate(TRect(x, y, x + controlWidth, y + block.height));
+  if (block.bar != nullptr)
+    block.bar->Locate(TRect(x + controlWidth, y, x + controlWidth + 1, y + block.height));
+  if (auto* cluster = dynamic_cast<TCluster*>(block.view)) {
+    for (std::string& item : cluster->Strings) item = ShortItem(item, controlWidth - kIconWidth);
+  }
+  return y + block.height;
+}
+
+}  // namespace
+
+void TNarrowForm::RestoreItems(const TDialog& dialog) {
+  for (const auto& view : dialog.SubViews()) {
+    if (auto* cluster = dynamic_cast<TCluster*>(view.get())) {
+      auto [at, added] = designedItems_.try_emplace(cluster, cluster->Strings);
+      if (!added) cluster->Strings = at->second;
+    }
+  }
+}
+
+void TNarrowForm::operator()(TDialog& dialog) {
+  RestoreItems(dialog);
+  if (DesignFits(dialog)) return;
+
+  const int width = std::max(1, dialog.Size.x - 2);
+  const int rows = std::max(1, dialog.Size.y - 2);
+  std::vector<TButton*> buttons;
+  std::vector<TBlock> blocks = BlocksOf(dialog, buttons);
+  const int labelColumn = SetBesideLabels(blocks, width);
   const int buttonRows = buttons.empty() ? 0 : buttons.front()->Size.y;
   FitListsInto(blocks, rows - buttonRows);
-
   int y = 1;
-  for (const TBlock& block : blocks) {
-    int x = 1;
-    if (block.label != nullptr) {
-      const int labelWidth = block.beside ? labelColumn : std::min(width, LabelWidth(*block.label));
-      block.label->Locate(TRect(1, y, 1 + labelWidth, y + 1));
-      if (block.beside) {
-        x += labelColumn;
-      } else {
-        ++y;
-      }
-    } else if (block.height == 1 && labelColumn > 0 && labelColumn + block.width <= width) {
-      x += labelColumn;  // in line with the fields above it
-    }
-    const int shown = std::min(block.width, width - (x - 1));
-    const int controlWidth = block.bar != nullptr ? shown - 1 : shown;
-    block.view->Locate(TRect(x, y, x + controlWidth, y + block.height));
-    if (block.bar != nullptr)
-      block.bar->Locate(TRect(x + controlWidth, y, x + controlWidth + 1, y + block.height));
-    if (auto* cluster = dynamic_cast<TCluster*>(block.view)) {
-      for (std::string& item : cluster->Strings) item = ShortItem(item, controlWidth - kIconWidth);
-    }
-    y += block.height;
-  }
+  for (const TBlock& block : blocks) y = PlaceBlock(block, y, width, labelColumn);
   PlaceButtons(buttons, std::max(y, 1 + rows - buttonRows), width);
 }

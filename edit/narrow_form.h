@@ -21,6 +21,9 @@ class TNarrowForm {
   void operator()(TDialog& dialog);
 
  private:
+  /// Gives each cluster its items as designed.
+  void RestoreItems(const TDialog& dialog);
+
   /// The items of each cluster as designed; a narrow cluster shows them
   /// without a closing explanation in parentheses ("First comments" for
   /// "First comments (after a right answer)") where they do not fit.
