@@ -117,7 +117,9 @@ TEST_F(ResizedBoxTest, ABoxResizedWhileOpenLooksAsIfOpenedAtThatSize) {
     const char* box;
     std::vector<uint16_t> keys;  // that open it
   } const boxes[] = {
+      {"instructions", {kbF1}},
       {"chooser", {kbF2}},
+      {"ion list editor", {kbF2, kbDown, kbEnter}},
       {"ion dialog", {kbF2, kbDown, kbEnter, kbAltA}},
       // The comment box over the first comments, whose name and purpose the
       // status line shows as far as its width allows.

@@ -139,6 +139,43 @@ TEST_P(NarrowScreenTest, EveryColumnShowsWholeValencesAndSigns) {
   Leave();
 }
 
+TEST_P(NarrowScreenTest, EveryCommentCutInAnyColumnIsMarked) {
+  const TSize size = GetParam();
+  // 45 comments of 35 letters, longer than any column shows.
+  std::vector<std::string> comments;
+  for (int i = 10; i < 55; ++i)
+    comments.push_back("Comment " + std::to_string(i) + " of the longest kind");
+  Start(IonList({{"Sodium", "Na", 1, 1}}) + StringList(comments, 60, 10) + StringList({"Try."}),
+        size);
+  OpenList(-1, "Edit Comments");
+  ASSERT_TRUE(term.WaitForText("│", 10000)) << term.Text();
+  for (const char* key : {"", "end"}) {
+    if (*key != 0) {
+      const std::string before = term.Text();
+      term.Send(VtKeys::End);
+      ASSERT_TRUE(term.WaitFor([&] { return term.Text() != before; }, 10000)) << term.Text();
+    }
+    std::vector<std::string> texts;
+    for (int y = 2; y < term.Rows() - 1; ++y) {
+      const std::string row = Cells(y, 2, term.Columns() - 2);
+      if (row.find("│") == std::string::npos) continue;  // not a row of the list
+      for (size_t from = 0, at = 0; at != std::string::npos; from = at + std::string("│").size()) {
+        at = row.find("│", from);
+        std::string text = row.substr(from, at == std::string::npos ? at : at - from);
+        text.erase(text.find_last_not_of(' ') + 1);
+        if (!text.empty()) texts.push_back(text);
+      }
+    }
+    ASSERT_FALSE(texts.empty()) << term.Text();
+    for (const std::string& text : texts)
+      EXPECT_EQ(text.substr(text.size() - std::string("►").size()), "►") << "\"" << text << "\"\n"
+                                                                         << term.Text();
+  }
+  term.SendEsc();
+  ASSERT_TRUE(term.WaitForWordsGone("Edit Comments", 10000)) << term.Text();
+  Leave();
+}
+
 TEST_P(NarrowScreenTest, TheChooserAndTheIonDialogAreWholeOnEveryScreen) {
   const TSize size = GetParam();
   Start(IonList({{"Sodium", "Na", 1, 1}}) + kComments, size);
