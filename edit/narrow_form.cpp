@@ -102,8 +102,9 @@ std::string ShortItem(const std::string& item, int room) {
 }
 
 // The buttons in one row from row `top`, centred, closer together and then
-// narrower where the width needs it.
-void PlaceButtons(const std::vector<TButton*>& buttons, int top, int width) {
+// narrower where the width needs it; pinned there, so that they stay in
+// view while a column too long for the dialog scrolls above them.
+void PlaceButtons(TDialog& dialog, const std::vector<TButton*>& buttons, int top, int width) {
   if (buttons.empty()) return;
   const int count = static_cast<int>(buttons.size());
   int gap = kButtonGap;
@@ -119,6 +120,7 @@ void PlaceButtons(const std::vector<TButton*>& buttons, int top, int width) {
   int x = 1 + std::max(0, (width - (count * buttonWidth + (count - 1) * gap)) / 2);
   for (TButton* button : buttons) {
     button->Locate(TRect(x, top, x + buttonWidth, top + button->Size.y));
+    dialog.PinInView(button);
     x += buttonWidth + gap;
   }
 }
@@ -187,5 +189,7 @@ void TNarrowForm::operator()(TDialog& dialog) {
   FitListsInto(blocks, rows - buttonRows);
   int y = 1;
   for (const TBlock& block : blocks) y = PlaceBlock(block, y, width, labelColumn);
-  PlaceButtons(buttons, std::max(y, 1 + rows - buttonRows), width);
+  // The buttons at the bottom, below the column or over the end of it,
+  // which then scrolls above them.
+  PlaceButtons(dialog, buttons, std::max(1, 1 + rows - buttonRows), width);
 }

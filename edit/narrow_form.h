@@ -3,8 +3,9 @@
 // scroll sideways and cut the labels, the dialog is laid out as one column
 // of controls in Tab order: a one-row field beside its label where both fit,
 // else under it; a list as wide as the dialog allows under its label; the
-// buttons in a row at the bottom. What the dialog is too low for scrolls to
-// the focused control, as before. Where the design fits, it is kept.
+// buttons in a row at the bottom, where they stay in view. What the dialog
+// is too low for scrolls above them to the focused control. Where the
+// design fits, it is kept.
 #pragma once
 
 #include <map>

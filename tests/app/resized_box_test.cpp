@@ -159,7 +159,15 @@ TEST_F(ResizedBoxTest, TheChooserAndTheIonDialogShowWholeLabelsAndTheirButtons) 
            Keys({kbEsc, kbF2, kbDown, kbEnter, kbAltA});
          },
          [&] {
-           for (const char* label : {"Name", "Symbol", "Valence (1-4)", "Known ions"})
+           for (const char* label :
+                {"Name", "Symbol", "Valence (1-4)", "Positive ion", "OK", "Cancel"})
+             EXPECT_TRUE(app_test::Shows(*screen, label)) << at << "\n" << screen->Picture();
+           screen->PushText("sul");  // known ions to go to
+           Keys({kbAltI});
+         },
+         [&] {
+           // What the dialog is too low for scrolls above the buttons.
+           for (const char* label : {"Known ions", "Sulfate", "OK", "Cancel"})
              EXPECT_TRUE(app_test::Shows(*screen, label)) << at << "\n" << screen->Picture();
          },
          Leave()});

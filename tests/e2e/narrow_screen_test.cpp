@@ -192,8 +192,14 @@ TEST_P(NarrowScreenTest, TheChooserAndTheIonDialogAreWholeOnEveryScreen) {
   term.Send(VtKeys::Enter);
   ASSERT_TRUE(Words("Edit Ions")) << term.Text();
   term.Send(VtKeys::Alt('a'));
-  for (const char* label : {"Name", "Symbol", "Valence (1-4)", "Positive ion", "Known ions"})
+  for (const char* label : {"Name", "Symbol", "Valence (1-4)", "Positive ion", "OK", "Cancel"})
     EXPECT_TRUE(Words(label)) << label << "\n" << term.Text();
+  // The known ions, where the dialog is too low for them, scroll into view
+  // above the buttons.
+  term.Send("sul");
+  term.Send(VtKeys::Alt('i'));
+  for (const char* shown : {"Known ions", "Sulfate", "OK", "Cancel"})
+    EXPECT_TRUE(Words(shown)) << shown << "\n" << term.Text();
   term.SendEsc();
   ASSERT_TRUE(term.WaitForWordsGone("Symbol", 10000)) << term.Text();
   term.SendEsc();
