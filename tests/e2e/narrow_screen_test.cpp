@@ -34,7 +34,7 @@ std::vector<Ion> FortyThreeIons() {
   for (int i = 0; i < 43; ++i) {
     std::string name = (i < 10 ? "Ion0" : "Ion") + std::to_string(i);
     if (i % 3 == 0) name += "abcdefg";  // 12 letters
-    const int valence = i % 19 == 18 ? 300 : 1 + i % 4;
+    const int valence = i % 19 == 18 || i == 38 || i == 42 ? 300 : 1 + i % 4;
     ions.push_back({name, symbols[i % 5], valence, i % 2});
   }
   return ions;
