@@ -3,7 +3,8 @@
 // of 43 shows its valence and sign whole in every column; the chooser and
 // the ion dialog show whole labels and their buttons; a box open while the
 // screen changes is laid out for the new size, and so is the status line
-// under it; Alt-K in the ion dialog presses OK, as its label shows.
+// under it; Alt-K in the ion dialog presses OK, as its label shows; letters
+// no name starts with find an ion by its symbol.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -275,6 +276,21 @@ TEST_F(NarrowScreenTest, AltKInTheIonDialogPressesOkAndAltIGoesToTheKnownIons) {
   EXPECT_EQ(
       ReadFileBytes(dir / "CLUB.DTA"),
       IonList({{"Bromide", "Br", 1, 0}, ions[0], {"Chloride", "Cl", 1, 0}, ions[1]}) + kComments);
+}
+
+TEST_F(NarrowScreenTest, LettersNoNameStartsWithFindAnIonByItsSymbol) {
+  Start(IonList({{"Calcium", "Ca", 2, 1}, {"Potassium", "K", 1, 1}, {"Sodium", "Na", 1, 1}}) +
+            kComments,
+        {80, 25});
+  OpenList(1, "Edit Ions");
+  term.Send("k");
+  ASSERT_TRUE(term.WaitFor(
+      [&] { return StatusRow().find("Potassium, K, valence 1, positive") != std::string::npos; },
+      10000))
+      << StatusRow();
+  term.SendEsc();
+  ASSERT_TRUE(term.WaitForWordsGone("Edit Ions", 10000)) << term.Text();
+  Leave();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, NarrowScreenTest,
