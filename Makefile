@@ -35,15 +35,16 @@ programs: $(DEMO_BUILD)/build.ninja
 $(DEMO_BUILD)/build.ninja: FORCE
 	$(call configure,$(DEMO_BUILD),cmake -S . -B $(DEMO_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCLUBED_TESTS=OFF -DCLUBED_BENCH=OFF $(CMAKE_FLAGS))
 
-# The Debian package, built as Debian builds one (-O2 with debug information,
-# stripped when packed) for /usr, without tests, and put together by CPack
-# (its name is printed at the end).
+# The Debian package, built as Debian builds one: with the flags of
+# dpkg-buildflags (-O2, the stack protector, fortified functions, BIND_NOW;
+# CLUBED_DEB_BUILDFLAGS), stripped when packed, for /usr, without tests, and
+# put together by CPack (its name is printed at the end).
 deb: $(DEB_BUILD)/build.ninja
 	cmake --build $(DEB_BUILD) -j $(JOBS)
 	cd $(DEB_BUILD) && cpack -G DEB
 
 $(DEB_BUILD)/build.ninja: FORCE
-	$(call configure,$(DEB_BUILD),cmake -S . -B $(DEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr -DCLUBED_TESTS=OFF -DCLUBED_BENCH=OFF $(CMAKE_FLAGS))
+	$(call configure,$(DEB_BUILD),cmake -S . -B $(DEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr -DCLUBED_DEB_BUILDFLAGS=ON -DCLUBED_TESTS=OFF -DCLUBED_BENCH=OFF $(CMAKE_FLAGS))
 
 $(BUILD)/build.ninja: FORCE
 	$(call configure,$(BUILD),cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCLUBED_TESTS=ON -DCLUBED_BENCH=ON $(CMAKE_FLAGS))

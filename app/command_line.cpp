@@ -3,7 +3,12 @@
 
 #include <string_view>
 
+#include "app/open_res_file.h"
 #include "clubed_config.h"
+#include "data/data_file_name.h"
+#include "dos/file_io.h"
+#include "dos/io/path_parts.h"
+#include "dos/io/visible_text.h"
 
 TCommandLine ParseCommandLine(int argc, const char* const* argv) {
   TCommandLine result;
@@ -18,7 +23,7 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv) {
     if (!optionsEnded && word == "--") {
       optionsEnded = true;
     } else if (!optionsEnded && word.size() > 1 && word.front() == '-') {
-      if (result.Error.empty()) result.Error = "unknown option " + std::string(word);
+      if (result.Error.empty()) result.Error = "unknown option " + VisibleText(word);
     } else if (++paths == 1) {
       result.DataPath = word;
     } else if (result.Error.empty()) {
@@ -29,22 +34,67 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv) {
   return result;
 }
 
+namespace {
+
+// Where ED.REZ is looked for, as the editor looks: the installed folders
+// are those of this program, one a line.
+std::string ResFileLookupText() {
+  std::string text =
+      "ED.REZ, the editor's menus, dialogs and help texts, is looked for in the\n"
+      "current folder (in any letter case), then in the program's own folder,\n"
+      "then in:\n";
+  for (const std::string& folder : InstalledResFolders()) text += "  " + VisibleText(folder) + "\n";
+  return text +
+         "The first one found that belongs to you or to root, and that nobody else\n"
+         "may write, is used; the status line says when one was passed over.\n";
+}
+
+}  // namespace
+
+std::string DataPathRefusal(const std::string& given) {
+  if (given.empty()) return {};
+  const std::string shown = VisibleText(given);
+  const bool namedAsDataFile = IsDataFileName(LastPartOfPath(given));
+  switch (DosPathKind(given)) {
+    case TPathKind::Directory:
+      return {};
+    case TPathKind::RegularFile:
+      if (namedAsDataFile) return {};
+      return shown + ": not a CLUB.DTA; name the game's folder or its CLUB.DTA";
+    case TPathKind::Missing:
+      // club.dta for CLUB.DTA: the folder's own spelling is the file.
+      if (namedAsDataFile && !FindDataFileIn(FolderOfPath(given)).empty()) return {};
+      return shown + ": no such file or folder";
+    case TPathKind::BrokenLink:
+      return shown + ": a link that leads nowhere";
+    case TPathKind::Other:
+      break;
+  }
+  return shown + ": neither a folder nor a regular file";
+}
+
+TCommandLine ReadCommandLine(int argc, const char* const* argv) {
+  TCommandLine commandLine = ParseCommandLine(argc, argv);
+  if (commandLine.Action != TCommandLineAction::Run) return commandLine;
+  commandLine.Error = DataPathRefusal(commandLine.DataPath);
+  if (!commandLine.Error.empty()) commandLine.Action = TCommandLineAction::Refused;
+  return commandLine;
+}
+
 std::string EditorUsage() {
   return std::string(
              "Usage: clubed [FOLDER | FOLDER/CLUB.DTA]\n"
              "Edit CLUB.DTA, the data file of the ion game, in a full-screen editor.\n"
              "\n"
              "CLUB.DTA is looked for in FOLDER, or in the current folder when none is\n"
-             "given; when it is not there, a file dialog asks for it. ED.REZ, the\n"
-             "editor's menus, dialogs and help texts, is read from the current folder,\n"
-             "else from ") +
-         kInstalledDataDir +
-         "/.\n"
+             "given; when it is not there, a file dialog asks for it.\n") +
+         ResFileLookupText() +
          "\n"
          "  -h, --help     show this text and exit\n"
          "  -V, --version  show the version and exit\n"
          "\n"
-         "Exit codes: 0 done, 1 ED.REZ or the terminal could not be used, 2 wrong usage.\n";
+         "Exit codes: 0 done, 1 ED.REZ or the terminal could not be used, 2 wrong usage\n"
+         "(an unknown option, or no such FOLDER or CLUB.DTA).\n";
 }
 
 int AnswerCommandLine(const TCommandLine& commandLine, std::FILE* out, std::FILE* err) {
@@ -53,12 +103,16 @@ int AnswerCommandLine(const TCommandLine& commandLine, std::FILE* out, std::FILE
       std::fputs(EditorUsage().c_str(), out);
       return 0;
     case TCommandLineAction::Version:
-      std::fprintf(out, "clubed %s\n", kClubedVersion);
+      std::fprintf(out, "clubed %s\n%s", kClubedVersion, kVersionNotice);
       return 0;
+    case TCommandLineAction::Refused:
+      std::fprintf(err, "clubed: %s\n", commandLine.Error.c_str());
+      return 2;
     case TCommandLineAction::Usage:
     case TCommandLineAction::Run:
       break;
   }
-  std::fprintf(err, "clubed: %s\n%s", commandLine.Error.c_str(), EditorUsage().c_str());
+  std::fprintf(err, "clubed: %s\nTry 'clubed --help' for more information.\n",
+               VisibleLine(commandLine.Error).c_str());
   return 2;
 }

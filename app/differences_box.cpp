@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kWidth = 76, kHeight = 20;
+constexpr int kDifferencesWidth = 76, kDifferencesHeight = 20;
 
 }  // namespace
 
@@ -30,19 +30,20 @@ bool AskWithDifferences(TGroup& desktop, const std::string& title, const std::st
                          NewStr("... and " + std::to_string(lines.size() - shown) + " more lines"));
   }
 
-  auto box = std::make_unique<TDialog>(TRect(0, 0, kWidth, kHeight), title);
+  auto box = std::make_unique<TDialog>(TRect(0, 0, kDifferencesWidth, kDifferencesHeight), title);
   box->Options |= ofCentered;
-  box->Insert(std::make_unique<TStaticText>(TRect(2, 2, kWidth - 2, 4), question));
+  box->Insert(std::make_unique<TStaticText>(TRect(2, 2, kDifferencesWidth - 2, 4), question));
   TScrollBar* scrollBar = box->StandardScrollBar(sbVertical | sbHandleKeyboard);
-  auto* listBox =
-      box->Insert(std::make_unique<TListBox>(TRect(2, 4, kWidth - 2, kHeight - 4), 1, scrollBar));
+  auto* listBox = box->Insert(std::make_unique<TListBox>(
+      TRect(2, 4, kDifferencesWidth - 2, kDifferencesHeight - 4), 1, scrollBar));
   listBox->NewList(list.get());
-  constexpr int kButton = 14, kGap = 4, kLeft = (kWidth - 2 * kButton - kGap) / 2;
-  box->Insert(std::make_unique<TButton>(TRect(kLeft, kHeight - 3, kLeft + kButton, kHeight - 1),
-                                        goTitle, cmOK, bfNormal));
+  constexpr int kButton = 14, kGap = 4, kLeft = (kDifferencesWidth - 2 * kButton - kGap) / 2;
   box->Insert(std::make_unique<TButton>(
-      TRect(kLeft + kButton + kGap, kHeight - 3, kLeft + 2 * kButton + kGap, kHeight - 1), "Cancel",
-      cmCancel, bfDefault));
+      TRect(kLeft, kDifferencesHeight - 3, kLeft + kButton, kDifferencesHeight - 1), goTitle, cmOK,
+      bfNormal));
+  box->Insert(std::make_unique<TButton>(TRect(kLeft + kButton + kGap, kDifferencesHeight - 3,
+                                              kLeft + 2 * kButton + kGap, kDifferencesHeight - 1),
+                                        "Cancel", cmCancel, bfDefault));
   listBox->Select();
   return desktop.ExecView(box.get()) == cmOK;
 }

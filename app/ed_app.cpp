@@ -7,16 +7,20 @@
 #include <vector>
 
 #include "app/differences_box.h"
+#include "app/interrupted_save_box.h"
 #include "app/locate_data_file.h"
 #include "app/open_res_file.h"
 #include "app/outside_change_box.h"
 #include "data/club_file.h"
+#include "data/data_file_name.h"
 #include "data/list_diff.h"
 #include "dos/exit.h"
 #include "dos/io/path_parts.h"
+#include "dos/io/visible_text.h"
 #include "edit/commands.h"
 #include "edit/list_edit_dialog.h"
 #include "edit/list_rec.h"
+#include "edit/narrow_form.h"
 #include "edit/register_editor_types.h"
 #include "edit/res_file.h"
 #include "tv/controls/button.h"
@@ -32,12 +36,26 @@ uint16_t ListChoice = 0;
 
 namespace {
 
+// Each line of `message` as it may reach the terminal: the message's own
+// line breaks kept, every control character inside a line shown as an
+// escape, whatever part of the system made the message.
+std::string VisibleLines(std::string_view message) {
+  std::string out;
+  for (size_t start = 0;;) {
+    const size_t end = message.find('\n', start);
+    out += VisibleLine(message.substr(start, end - start));
+    if (end == std::string_view::npos) return out;
+    out += '\n';
+    start = end + 1;
+  }
+}
+
 // Ends the program before the screen is set up: the reason goes to
 // standard error, where the user sees it on the normal screen.
 [[noreturn]] void FailStartup(const std::string& message) {
   ResFile.reset();
   // stdio rather than iostream: the streams' set-up would cost every start.
-  std::fprintf(stderr, "%s\n", message.c_str());
+  std::fprintf(stderr, "%s\n", VisibleLines(message).c_str());
   DosExit(1);
 }
 
@@ -49,7 +67,8 @@ TEdApp::TEdApp(const TDriverFactory& openDriver, const std::string& dataPath) {
   RegisterEditorTypes();
   RefusedCharacterNote = "Refused: CLUB.DTA cannot hold that character.";
 
-  if (std::string error = OpenResFile(); !error.empty()) FailStartup(error);
+  const TResFileOpening rez = OpenResFile();
+  if (!rez.Error.empty()) FailStartup(rez.Error);
   // Without either bar the user could give no command, not even quit.
   if (!LoadResource<TMenuBar>(kMenuBarKey) && !LoadResource<TStatusLine>(kStatusLineKey)) {
     if (std::string cut = ResFileCutShortText(); !cut.empty()) FailStartup(cut);
@@ -61,15 +80,53 @@ TEdApp::TEdApp(const TDriverFactory& openDriver, const std::string& dataPath) {
   if (!driver) FailStartup(error);
   InitProgram(std::move(driver));  // the desktop, InitStatusLine, InitMenuBar
 
+  // Which ED.REZ is used in place of an untrusted one, and why: told while
+  // the greeting is up.
+  if (!rez.Note.empty()) TellResFileChoice(rez.Note);
   ShowGreeting();
   FileName = LocateDataFile(dataPath);
   if (!FileName.empty()) LoadData();
   ShowDataFileName();
 }
 
+void TEdApp::TellResFileChoice(const std::string& note) {
+  if (StatusLine != nullptr) {
+    StatusLine->ShowNote(note);
+  } else {
+    MessageBox(note, mfInformation | mfOKButton);
+  }
+}
+
 void TEdApp::ShowDataFileName() {
-  // The path is the system's (UTF-8); the screen shows CP437.
-  if (MenuBar != nullptr) MenuBar->SetNote(Utf8ToCp437(FileName));
+  // The file read, with no link left: a CLUB.DTA that is a link to another
+  // class's file shows that file. The path is the system's (UTF-8); the
+  // screen shows CP437, and the bar cuts a long path from the left.
+  const std::string& shown = dataFile_.IsOpen() ? dataFile_.RealPath() : FileName;
+  pathNote_ = Utf8ToCp437(shown);
+  markDecided_ = false;
+  ShowModifiedMark();
+}
+
+std::string TEdApp::DataFileShownName() const {
+  return dataFile_.IsOpen() ? dataFile_.ShownName() : std::string(kDataFileName);
+}
+
+void TEdApp::ShowModifiedMark() {
+  // Shown after the path, which the bar cuts from its left: the mark stays
+  // in view on a narrow screen.
+  constexpr std::string_view kModifiedMark = "  Modified";
+  const std::array<TListMark, 3> now = {TListMark::Of(IonCollection()),
+                                        TListMark::Of(FirstComments.get()),
+                                        TListMark::Of(SecondComments.get())};
+  if (!markDecided_ || now != markedAt_) {
+    modifiedShown_ = HasUnsavedChanges();
+    markedAt_ = now;
+    markDecided_ = true;
+  }
+  if (MenuBar == nullptr) return;
+  std::string note = pathNote_;
+  if (modifiedShown_) note += kModifiedMark;
+  if (note != MenuBar->Note()) MenuBar->SetNote(std::move(note));
 }
 
 TEdApp::~TEdApp() {
@@ -102,19 +159,29 @@ void TEdApp::ShowGreeting() {
 void TEdApp::ShowHelpBox(int16_t n) {
   const bool wasShowing = showingHelp_;
   showingHelp_ = true;
-  RunHelpBox(n);
+  // The two help boxes lead to each other: the one asked for from the other
+  // takes its place.
+  for (int16_t next = n; next != 0;) next = RunHelpBox(next);
   showingHelp_ = wasShowing;
 }
 
-void TEdApp::RunHelpBox(int16_t n) {
+int16_t TEdApp::RunHelpBox(int16_t n) {
   std::string_view key = kGreetBoxKey;
   if (n == 1) key = kHelpPlayBoxKey;
   if (n == 2) key = kHelpInstBoxKey;
-  // Running no box ends at once with cmCancel; how the box ended is not used.
+  // Running no box ends at once with cmCancel.
   std::unique_ptr<TDialog> box = LoadResource<TDialog>(key);
   // On a small screen the box shrinks to the desktop and its text scrolls.
   if (box) box->FitsOwner = true;
-  Desktop->ExecView(box.get());
+  helpBox_ = n != 3 ? box.get() : nullptr;
+  helpShown_ = n;
+  const uint16_t ending = Desktop->ExecView(box.get());
+  helpBox_ = nullptr;
+  helpShown_ = 0;
+  if (n == 3) return 0;
+  if (ending == cmHelpPlay) return 1;
+  if (ending == cmHelpInst) return 2;
+  return 0;
 }
 
 void TEdApp::HandleEvent(TEvent& event) {
@@ -153,6 +220,7 @@ void TEdApp::ChooseList() {
     ReportMissingResource(kEditWhichBoxKey);
     return;
   }
+  chooser->Arrange = TNarrowForm();
   // The chooser's record is ListChoice, one 16-bit word; the buffer is never
   // smaller than what the stored dialog transfers.
   std::vector<uint8_t> record(std::max<size_t>(chooser->DataSize(), 2), 0);
@@ -200,6 +268,10 @@ void TEdApp::RunListEditor(TIonList* ions) {
   bounds.Grow(-1, -1);
   std::unique_ptr<TListEditDialog> dialog = NewListEditDialog(bounds, ions);
   dialog->ListTitle = ListTitleOf(ListChoice);
+  // What was done to the list before, in this run, can still be undone.
+  if (TUndoHistory<TIon>* history = IonHistoryFor(ions)) dialog->KeepHistoryIn(*history);
+  if (TUndoHistory<TStr>* history = CommentHistoryFor(ions == nullptr ? ListData.List : nullptr))
+    dialog->KeepHistoryIn(*history);
   // Choosing another list or leaving does nothing while a list is open: the
   // status line leaves those keys out instead of offering them.
   const bool couldChoose = CommandEnabled(cmChooseList);
@@ -220,7 +292,38 @@ void TEdApp::RunListEditor(TIonList* ions) {
   if (couldChoose) EnableCommand(cmChooseList);
   if (couldQuit) EnableCommand(cmQuit);
   if (couldReload) EnableCommand(cmReloadData);
-  if (ended == cmOK) (void)SaveData();
+  if (ended == cmOK) {
+    (void)SaveData();
+  } else if (HasUnsavedChanges()) {
+    Tell({"The changes stay in memory: Ok in a list saves them, Alt-Backspace undoes them.",
+          "The changes stay in memory: Ok saves them, Alt-Backspace undoes them.",
+          "Changes kept in memory; Ok saves them.", "Changes kept; Ok saves."});
+  }
+}
+
+void TEdApp::Tell(std::initializer_list<std::string_view> forms) {
+  if (StatusLine == nullptr || forms.size() == 0) return;
+  // A note may take the whole line but its first blank.
+  const size_t room = static_cast<size_t>(std::max(0, StatusLine->Size.x - 1));
+  std::string_view chosen = *(forms.end() - 1);
+  for (std::string_view form : forms) {
+    if (form.size() <= room) {
+      chosen = form;
+      break;
+    }
+  }
+  StatusLine->ShowNote(chosen);
+}
+
+TUndoHistory<TIon>* TEdApp::IonHistoryFor(const TIonList* ions) {
+  return ions != nullptr && ions == Ions.get() ? &ionHistory_ : nullptr;
+}
+
+TUndoHistory<TStr>* TEdApp::CommentHistoryFor(const TStringCollection* list) {
+  if (list == nullptr) return nullptr;
+  if (list == FirstComments.get()) return &firstHistory_;
+  if (list == SecondComments.get()) return &secondHistory_;
+  return nullptr;
 }
 
 TListTitle TEdApp::ListTitleOf(uint16_t choice) {
@@ -237,20 +340,27 @@ TListTitle TEdApp::ListTitleOf(uint16_t choice) {
 std::string TEdApp::SavedNote() const {
   const auto count = [](const auto* list) { return list != nullptr ? list->Count() : 0; };
   const int ions = count(Ions.get());
-  return LastPartOfPath(FileName) + " saved: " + std::to_string(ions) +
+  return DataFileShownName() + " saved: " + std::to_string(ions) +
          (ions == 1 ? " ion, " : " ions, ") + std::to_string(count(FirstComments.get())) + " and " +
          std::to_string(count(SecondComments.get())) + " comments.";
 }
 
 void TEdApp::GetEvent(TEvent& event) {
+  ShowModifiedMark();
   TApplication::GetEvent(event);
   // The help keys work inside every dialog too: the modal run that gets
   // them would only drop them. A help box does not open another.
-  if (event.what != evCommand || TopViewSlot() == this || showingHelp_) return;
-  if (event.message.command == cmHelpInst || event.message.command == cmHelpPlay) {
-    const int16_t box = event.message.command == cmHelpPlay ? 1 : 2;
+  if (event.what != evCommand || TopViewSlot() == this) return;
+  const uint16_t command = event.message.command;
+  if (command != cmHelpInst && command != cmHelpPlay) return;
+  if (!showingHelp_) {
     event = TEvent();
-    ShowHelpBox(box);
+    ShowHelpBox(command == cmHelpPlay ? 1 : 2);
+  } else if (helpBox_ != nullptr && helpBox_->GetState(sfModal) &&
+             helpShown_ != (command == cmHelpPlay ? 1 : 2)) {
+    // The other help box, asked for from one: it takes the open one's place.
+    event = TEvent();
+    helpBox_->EndModal(command);
   }
 }
 
@@ -261,7 +371,7 @@ void TEdApp::UseFileSystem(TFileSystem& files) {
 
 bool TEdApp::MayWriteOverOutsideChange() {
   if (!dataFile_.ChangedOnDisk()) return true;
-  switch (AskAboutOutsideChange(*Desktop)) {
+  switch (AskAboutOutsideChange(*Desktop, DataFileShownName())) {
     case TOutsideChangeAnswer::SaveOver:
       return true;
     case TOutsideChangeAnswer::Reload:
@@ -270,13 +380,16 @@ bool TEdApp::MayWriteOverOutsideChange() {
     case TOutsideChangeAnswer::Keep:
       break;
   }
+  Tell({"Nothing was written; your lists are still here.", "Nothing written; lists kept."});
   return false;
 }
 
-bool TEdApp::ContinueBesideAnotherEditor() {
+bool TEdApp::ContinueBesideAnotherEditor(TLockState lock) {
   const std::string text =
-      "CLUB.DTA is open in another clubed. Changes saved there and here may overwrite each "
-      "other.";
+      DataFileShownName() +
+      (lock == TLockState::HeldByAnotherProgram ? " is locked by another program."
+                                                : " is open in another clubed.") +
+      " Changes saved there and here may overwrite each other.";
   constexpr int kWidth = 52, kHeight = 9;
   auto box = std::make_unique<TDialog>(TRect(0, 0, kWidth, kHeight), "Warning");
   box->Options |= ofCentered;
@@ -293,6 +406,13 @@ bool TEdApp::ContinueBesideAnotherEditor() {
 bool TEdApp::SaveData() {
   if (!dataFile_.IsOpen()) {
     MessageBox("Could not save CLUB.DTA: no data file is open.", mfError | mfOKButton);
+    return false;
+  }
+  if (readOnly_) {
+    MessageBox("Could not save " + DataFileShownName() +
+                   ": it was opened as it is, read-only, because its interrupted save could "
+                   "not be completed. Open it again to complete or give up that save.",
+               mfError | mfOKButton);
     return false;
   }
   // No: the lists stay in memory and nothing is written.
@@ -323,6 +443,8 @@ TClubDigest TEdApp::DigestOfLists() const {
 }
 
 void TEdApp::MarkLists() {
+  // Read or saved: the mark of unsaved changes is decided afresh.
+  markDecided_ = false;
   savedMarks_ = {TListMark::Of(IonCollection()), TListMark::Of(FirstComments.get()),
                  TListMark::Of(SecondComments.get())};
 }
@@ -347,12 +469,14 @@ bool TEdApp::HasUnsavedChanges() const {
 }
 
 bool TEdApp::Valid(uint16_t command) {
+  bool saved = false;
   if (command == cmQuit && HasUnsavedChanges()) {
-    switch (MessageBox(
-        "The lists have changes that are not saved in CLUB.DTA. Save them before leaving?",
-        mfConfirmation | mfYesNoCancel)) {
+    switch (MessageBox("The lists have changes that are not saved in " + DataFileShownName() +
+                           ". Save them before leaving?",
+                       mfConfirmation | mfYesNoCancel)) {
       case cmYes:
         if (!SaveData()) return false;
+        saved = true;
         break;
       case cmNo:
         break;
@@ -360,28 +484,25 @@ bool TEdApp::Valid(uint16_t command) {
         return false;
     }
   }
-  return TApplication::Valid(command);
+  if (!TApplication::Valid(command)) return false;
+  // The status line that told the save goes with the screen.
+  if (command == cmQuit) leavingLine_ = saved ? "clubed: " + SavedNote() : std::string();
+  return true;
 }
 
 void TEdApp::LoadData() {
   for (;;) {
-    TClubReadResult result = OpenAndRead();
+    TClubFile file(*files_);
+    bool readOnly = false;
+    TClubReadResult result = OpenAndRead(file, readOnly);
     if (result.Ok()) {
-      Ions = std::make_unique<TIonList>(std::move(result.Data->Ions));
-      FirstComments = std::move(result.Data->FirstComments);
-      SecondComments = std::move(result.Data->SecondComments);
       ListChoice = 1;
-      savedDigestKnown_ = false;
-      MarkLists();
-      if (!result.Data->Notice.empty()) MessageBox(result.Data->Notice, mfInformation | mfOKButton);
-      if (dataFile_.Lock() == TLockState::HeldByAnother && !ContinueBesideAnotherEditor()) {
-        PutEvent(TEvent::Command(cmQuit));
-      }
+      TakeReadLists(std::move(file), readOnly, *result.Data);
       return;
     }
     // A file that cannot be read is as good as none: the user may pick
     // another one, or give up, which ends the program.
-    MessageBox(result.Error, mfError | mfOKButton);
+    if (!result.Error.empty()) MessageBox(result.Error, mfError | mfOKButton);
     // The dialog starts in the folder of the file that failed.
     FileName = AskForDataFile(FileName.substr(0, FileName.rfind('/') + 1));
     if (FileName.empty()) return;
@@ -394,14 +515,13 @@ void TEdApp::ReloadData() {
     return;
   }
   TClubFile file(*files_);
-  TClubReadResult read{nullptr, file.Open(FileName)};
-  if (read.Error.empty()) {
-    const TClubRecoveryResult recovery = file.CompleteInterruptedSave();
-    if (!recovery.Notice.empty()) MessageBox(recovery.Notice, mfInformation | mfOKButton);
-    read = recovery.Error.empty() ? file.Read() : TClubReadResult{nullptr, recovery.Error};
-  }
+  // A file opened as it is, read-only, is read so again: its interrupted
+  // save is completed or given up only by opening it anew.
+  bool readOnly = readOnly_;
+  TClubReadResult read = readOnly ? ReadAsItIs(file) : OpenAndRead(file, readOnly);
   if (!read.Ok()) {
-    MessageBox(read.Error + " Your lists stay as they are.", mfError | mfOKButton);
+    if (!read.Error.empty())
+      MessageBox(read.Error + " Your lists stay as they are.", mfError | mfOKButton);
     return;
   }
   if (HasUnsavedChanges()) {
@@ -411,42 +531,68 @@ void TEdApp::ReloadData() {
     if (!differences.Equal() &&
         !AskWithDifferences(*Desktop, "Reload from disk",
                             "Your lists have changes that no Ok saved. Reloading puts what " +
-                                LastPartOfPath(FileName) + " holds in their place:",
+                                file.ShownName() + " holds in their place:",
                             DifferenceLines(differences), "~R~eload")) {
       return;
     }
   }
-  TakeReadLists(std::move(file), *read.Data);
-}
-
-void TEdApp::TakeReadLists(TClubFile file, TClubData& read) {
-  // The old file goes first, and its lock with it: the new one may be the
-  // very same file.
-  dataFile_ = std::move(file);
-  Ions = std::make_unique<TIonList>(std::move(read.Ions));
-  FirstComments = std::move(read.FirstComments);
-  SecondComments = std::move(read.SecondComments);
-  savedDigestKnown_ = false;
-  MarkLists();
-  if (!read.Notice.empty()) MessageBox(read.Notice, mfInformation | mfOKButton);
-  if (dataFile_.Lock() == TLockState::HeldByAnother && !ContinueBesideAnotherEditor()) {
-    PutEvent(TEvent::Command(cmQuit));
-  }
+  TakeReadLists(std::move(file), readOnly, *read.Data);
   if (StatusLine != nullptr) {
     const int ions = Ions->Count();
-    StatusLine->ShowNote(LastPartOfPath(FileName) + " read again: " + std::to_string(ions) +
+    StatusLine->ShowNote(DataFileShownName() + " read again: " + std::to_string(ions) +
                          (ions == 1 ? " ion, " : " ions, ") +
                          std::to_string(FirstComments->Count()) + " and " +
                          std::to_string(SecondComments->Count()) + " comments.");
   }
 }
 
-TClubReadResult TEdApp::OpenAndRead() {
-  dataFile_ = TClubFile(*files_);
-  if (std::string error = dataFile_.Open(FileName); !error.empty()) return {nullptr, error};
-  // A save cut short in place is finished first, or the file is not read.
-  const TClubRecoveryResult recovery = dataFile_.CompleteInterruptedSave();
+void TEdApp::TakeReadLists(TClubFile file, bool readOnly, TClubData& read) {
+  // The old file goes first, and its lock with it: the new one may be the
+  // very same file.
+  dataFile_ = std::move(file);
+  readOnly_ = readOnly;
+  Ions = std::make_unique<TIonList>(std::move(read.Ions));
+  FirstComments = std::move(read.FirstComments);
+  SecondComments = std::move(read.SecondComments);
+  savedDigestKnown_ = false;
+  // Undo takes back changes of these lists only.
+  ionHistory_.Clear();
+  firstHistory_.Clear();
+  secondHistory_.Clear();
+  MarkLists();
+  ShowDataFileName();
+  if (!read.Notice.empty()) MessageBox(read.Notice, mfInformation | mfOKButton);
+  const TLockState lock = dataFile_.Lock();
+  if ((lock == TLockState::HeldByAnother || lock == TLockState::HeldByAnotherProgram) &&
+      !ContinueBesideAnotherEditor(lock)) {
+    PutEvent(TEvent::Command(cmQuit));
+  }
+}
+
+TClubReadResult TEdApp::ReadAsItIs(TClubFile& file) {
+  if (std::string error = file.Open(FileName); !error.empty()) return {nullptr, error};
+  return file.Read();
+}
+
+TClubReadResult TEdApp::OpenAndRead(TClubFile& file, bool& readOnly) {
+  if (std::string error = file.Open(FileName); !error.empty()) return {nullptr, error};
+  // A save cut short in place is finished first, or the file is read only
+  // when the user asks for it as it is.
+  readOnly = false;
+  const TClubRecoveryResult recovery = file.CompleteInterruptedSave();
   if (!recovery.Notice.empty()) MessageBox(recovery.Notice, mfInformation | mfOKButton);
-  if (!recovery.Error.empty()) return {nullptr, recovery.Error};
-  return dataFile_.Read();
+  if (!recovery.Error.empty()) {
+    if (!recovery.AsFound) return {nullptr, recovery.Error};
+    switch (AskAboutInterruptedSave(*Desktop, recovery.Error)) {
+      case TInterruptedSaveChoice::ReadAsItIs:
+        readOnly = true;
+        break;
+      case TInterruptedSaveChoice::GiveUp:
+        if (std::string error = file.DropInterruptedSave(); !error.empty()) return {nullptr, error};
+        break;
+      case TInterruptedSaveChoice::Cancel:
+        return {nullptr, {}};  // told already: on to the choice of another file
+    }
+  }
+  return file.Read();
 }

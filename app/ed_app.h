@@ -8,14 +8,19 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "data/club_file.h"
 #include "data/ion_list.h"
 #include "edit/list_status_hint.h"
+#include "edit/undo_history.h"
 #include "tv/app/application.h"
 #include "tv/objects/string_collection.h"
+
+class TDialog;
 
 /// The list chooser's choice: 0 the first comment list, 1 the second, 2 the
 /// ion list. 0 at program start, 1 once CLUB.DTA is read, then the last
@@ -47,18 +52,17 @@ struct TListMark {
 
 class TEdApp : public TApplication {
  public:
-  /// Start-up, in this order: registers every stream kind; opens ED.REZ
-  /// (in the current directory, in any letter case) into ResFile; opens the screen with
+  /// Start-up, in this order: registers every stream kind; opens the first
+  /// trusted ED.REZ (OpenResFile) into ResFile; opens the screen with
   /// `openDriver` and sets up the desktop, the status line and the menu
-  /// bar; shows the greeting; locates CLUB.DTA and reads it. When ED.REZ cannot be opened for
-  /// reading and writing, holds neither bar, or the screen cannot be opened, the reason goes to
-  /// standard error and the program ends with exit code 1 before anything
-  /// is drawn. The stream kinds can be registered once per process, so a
-  /// second TEdApp needs an emptied registry (ResetStreamRegistry), as the
-  /// tests do.
-  /// `dataPath` is the folder or CLUB.DTA given on the command line (see
-  /// LocateDataFile); empty for the current directory. The menu bar shows
-  /// the full path of the file read, at its right end.
+  /// bar; shows the greeting, with a note on the status line when an
+  /// untrusted ED.REZ was passed over; locates CLUB.DTA and reads it. When
+  /// no trusted ED.REZ can be opened for reading, holds neither bar, or the screen cannot be
+  /// opened, the reason goes to standard error and the program ends with exit code 1 before
+  /// anything is drawn. The stream kinds can be registered once per process, so a second TEdApp
+  /// needs an emptied registry (ResetStreamRegistry), as the tests do. `dataPath` is the folder or
+  /// CLUB.DTA given on the command line (see LocateDataFile); empty for the current directory. The
+  /// menu bar shows the full path of the file read, at its right end.
   explicit TEdApp(const TDriverFactory& openDriver, const std::string& dataPath = {});
   /// Shut-down, in this order: closes ED.REZ, disposes Ions,
   /// FirstComments and SecondComments, then the framework puts the screen
@@ -69,13 +73,21 @@ class TEdApp : public TApplication {
   /// cmHelpInst.
   void HandleEvent(TEvent& event) override;
   /// The framework's next event; the help commands that come while a
-  /// dialog runs open their help box right there.
+  /// dialog runs open their help box right there. While one help box is
+  /// open, the command of the other (its button, or F1 in How to play)
+  /// closes it and opens the other in its place.
+  /// Before each wait, the menu bar's mark of unsaved changes is brought up
+  /// to date.
   void GetEvent(TEvent& event) override;
   /// Leaving (cmQuit, however it was given) with lists that differ from
   /// what was last read or saved asks whether to save them first: Yes saves
-  /// and leaves only when the save succeeded, No leaves without writing,
-  /// Cancel stays.
+  /// and leaves only when the save succeeded (LeavingLine then tells the
+  /// save), No leaves without writing, Cancel stays.
   bool Valid(uint16_t command) override;
+  /// What the program says on the terminal once it has put it back: the
+  /// save made on leaving ("clubed: CLUB.DTA saved: 28 ions, 9 and 8
+  /// comments."), or "" when leaving saved nothing.
+  const std::string& LeavingLine() const { return leavingLine_; }
   /// The status line of ED.REZ on the last screen row, full width.
   std::unique_ptr<TStatusLine> InitStatusLine() override;
   /// The menu bar of ED.REZ on the first screen row, full width.
@@ -85,16 +97,20 @@ class TEdApp : public TApplication {
 
   /// Shows help box `n` of ED.REZ modally until the user closes it: 1 how
   /// to play, 2 the instructions, 3 the greeting. The box is read afresh
-  /// each time; a box that ED.REZ lacks shows nothing.
+  /// each time; a box that ED.REZ lacks shows nothing. Help boxes 1 and 2
+  /// lead to each other (their buttons): the one asked for takes the
+  /// other's place, and the call returns when the last one is closed.
   void ShowHelpBox(int16_t n);
-  /// The ion list editor on Ions; its Ok saves.
+  /// The ion list editor on Ions; its Ok saves. Its Cancel after changes
+  /// says on the status line that they stay in memory.
   void EditIons();
   /// The comment list editor on ListData.List (a comment list); its Ok
-  /// saves.
+  /// saves, as for the ions.
   void EditComments();
   /// Writes the three lists to FileName. A failure is shown with its reason
   /// and gives false; the lists stay as they are, so a later save can try
-  /// again.
+  /// again. No to writing over an outside change writes nothing, and the
+  /// status line says so.
   bool SaveData();
   /// Whether the lists differ from what was last read from or saved to
   /// FileName.
@@ -115,10 +131,28 @@ class TEdApp : public TApplication {
   /// that cannot be read is shown with its reason and the user is asked for
   /// another one, until a file is read or the user gives up.
   void LoadData();
-  /// Opens FileName, completes an interrupted save of it and reads it.
-  TClubReadResult OpenAndRead();
+  /// Opens FileName as `file`, completes an interrupted save of it and
+  /// reads it; `readOnly` tells whether the user chose to read it as it is
+  /// when its interrupted save could not be completed.
+  TClubReadResult OpenAndRead(TClubFile& file, bool& readOnly);
+  /// Opens FileName as `file` and reads it as it is on disk.
+  TClubReadResult ReadAsItIs(TClubFile& file);
+  /// Tells which ED.REZ is used in place of an untrusted one: on the status
+  /// line, or in a box when there is none.
+  void TellResFileChoice(const std::string& note);
   /// Puts FileName at the right end of the menu bar.
   void ShowDataFileName();
+  /// The menu bar's note: the path, then the mark of unsaved changes while
+  /// there are any. The lists are compared only when one has changed, or
+  /// been read or saved, since the last look.
+  void ShowModifiedMark();
+  /// Shows on the status line, until the next key, the first of `forms`
+  /// (the fullest first) that the line holds, else the last.
+  void Tell(std::initializer_list<std::string_view> forms);
+  /// The undo history of the list that ListData.List (the ions with `ions`)
+  /// names; nullptr for a list that is none of the three.
+  TUndoHistory<TIon>* IonHistoryFor(const TIonList* ions);
+  TUndoHistory<TStr>* CommentHistoryFor(const TStringCollection* list);
   /// The list chooser, then the editor of the chosen list.
   void ChooseList();
   /// Reads FileName again, opened anew (a save by rename puts another file
@@ -128,17 +162,22 @@ class TEdApp : public TApplication {
   /// memory stay.
   void ReloadData();
   /// Puts the lists `read` in place of those in memory, from `file`, which
-  /// is held from now on.
-  void TakeReadLists(TClubFile file, TClubData& read);
+  /// is held from now on (read-only when `readOnly`); the undo histories
+  /// start anew.
+  void TakeReadLists(TClubFile file, bool readOnly, TClubData& read);
   /// Runs the list editor of ListData.List (the ion list with `ions`) and
   /// saves on its Ok.
   void RunListEditor(TIonList* ions);
   /// The ion list as it is saved, or none.
   const TIonCollection* IonCollection() const;
-  /// The help box of ShowHelpBox, run once.
-  void RunHelpBox(int16_t n);
+  /// The help box of ShowHelpBox, run once: the number of the help box it
+  /// asked for in its place, or 0.
+  int16_t RunHelpBox(int16_t n);
   /// The status line's name of the list of a ListChoice.
   static TListTitle ListTitleOf(uint16_t choice);
+  /// How the messages name the data file: its own name, or the full path
+  /// of the file it leads to when that name is a link.
+  std::string DataFileShownName() const;
   /// "CLUB.DTA saved: 28 ions, 9 and 8 comments." with the file's own name.
   std::string SavedNote() const;
   /// The digest of the three lists as a save would write them.
@@ -148,11 +187,13 @@ class TEdApp : public TApplication {
   /// Whether any of the three lists has changed since MarkLists.
   bool ListsChangedSinceMark() const;
 
-  /// Asks what to do about another editor holding the file: true to go on.
-  bool ContinueBesideAnotherEditor();
+  /// Asks what to do about another editor, or another program, holding
+  /// the file (`lock` says which): true to go on.
+  bool ContinueBesideAnotherEditor(TLockState lock);
   /// At Ok: whether to write over a file that another program changed
-  /// since it was read; true when it is unchanged. The user may instead
-  /// reload it (ReloadData), and nothing is written then.
+  /// since it was read; true when it is unchanged. No is the default
+  /// answer, so a reflexive Enter writes nothing; the user may instead
+  /// reload it (ReloadData), and nothing is written then either.
   bool MayWriteOverOutsideChange();
 
   /// The lists as last read or saved: their marks, and, once known, the
@@ -165,5 +206,23 @@ class TEdApp : public TApplication {
   /// CLUB.DTA, held from its reading to the last save.
   TFileSystem* files_ = &RealFileSystem();
   TClubFile dataFile_;
-  bool showingHelp_ = false;  // a help box is open
+  /// The file was read as it is although its interrupted save could not be
+  /// completed: saving over it is refused until it is opened again.
+  bool readOnly_ = false;
+  bool showingHelp_ = false;    // a help box is open
+  TDialog* helpBox_ = nullptr;  // the help box open (not the greeting), if any
+  int16_t helpShown_ = 0;       // its number
+  /// The changes of each list since it was read, for the list editor's
+  /// undo: kept while the program runs, whichever editors come and go.
+  TUndoHistory<TIon> ionHistory_;
+  TUndoHistory<TStr> firstHistory_;
+  TUndoHistory<TStr> secondHistory_;
+  /// The path part of the menu bar's note, and the lists as they were when
+  /// the mark was last decided (their marks, and whether they were read or
+  /// saved since).
+  std::string pathNote_;
+  std::array<TListMark, 3> markedAt_{};
+  bool markDecided_ = false;
+  bool modifiedShown_ = false;
+  std::string leavingLine_;
 };

@@ -2,6 +2,8 @@
 // framework's file dialog.
 #include "app/locate_data_file.h"
 
+#include <dirent.h>
+
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -37,19 +39,48 @@ std::string FolderPart(const std::string& path) {
   return path.substr(0, path.rfind('/') + 1);
 }
 
+// The path of the entry of `folder` named CLUB.DTA (letter case ignored)
+// that is a link leading nowhere, to nothing or round in a loop: the
+// find-first passes over it, but reading it tells the user why it cannot
+// be read. Empty when there is none.
+std::string BrokenDataFileLinkIn(std::string folder) {
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  DIR* listing = ::opendir(folder.c_str());
+  if (listing == nullptr) return {};
+  std::string found;
+  while (const dirent* entry = ::readdir(listing)) {
+    if (!IsDataFileName(entry->d_name)) continue;
+    const std::string path = folder + entry->d_name;
+    if (DosPathKind(path) == TPathKind::BrokenLink) {
+      found = path;
+      break;
+    }
+  }
+  ::closedir(listing);
+  return found;
+}
+
+// A folder's CLUB.DTA, or its broken link of that name; empty for none.
+std::string DataFileOrBrokenLinkIn(const std::string& folder) {
+  std::string found = FindDataFileIn(folder);
+  return found.empty() ? BrokenDataFileLinkIn(folder) : found;
+}
+
 }  // namespace
 
 std::string LocateDataFile() {
   std::string here = FindDataFileInCurrentDirectory();
   if (!here.empty()) return here;
-  return AskForDataFile();
+  std::string directory;
+  if (DosCurrentDirectory(directory).Ok()) here = BrokenDataFileLinkIn(directory);
+  return here.empty() ? AskForDataFile() : here;
 }
 
 std::string LocateDataFile(const std::string& given) {
   if (given.empty()) return LocateDataFile();
   const std::string path = FullPath(given);
   if (DosPathKind(path) == TPathKind::Directory) {
-    std::string found = FindDataFileIn(path);
+    std::string found = DataFileOrBrokenLinkIn(path);
     return found.empty() ? AskForDataFile(path) : found;
   }
   const std::string folder = FolderPart(path);

@@ -5,19 +5,19 @@
 #include <string>
 
 /// The full path of CLUB.DTA: the current directory's entry of that name
-/// (letter case ignored, whatever its attributes), else what the user picks
+/// (letter case ignored, whatever its attributes; a link that leads nowhere
+/// too, so that reading it tells why it cannot be read), else what the user picks
 /// in the file dialog (see AskForDataFile). Empty when the user cancels
 /// (cmQuit is then posted to the application) or when no dialog can be made
 /// (nothing is posted). Paths are full POSIX paths with "/", never cut.
 std::string LocateDataFile();
 
 /// The same for the folder or file given on the command line (`given`, as
-/// typed; relative to the current directory): a folder's CLUB.DTA, else the
-/// file dialog in that folder; a file named CLUB.DTA (letter case ignored)
-/// as its folder holds it, or as given when the folder has none (reading it
-/// then tells why it cannot be read); a file of another name is refused
-/// with the wrong-name message and the file dialog opens in its folder. An
-/// empty `given` is the current directory.
+/// typed; relative to the current directory): a folder's CLUB.DTA (or its
+/// link that leads nowhere), else the file dialog in that folder; a file named CLUB.DTA (letter
+/// case ignored) as its folder holds it, or as given when the folder has none (reading it then
+/// tells why it cannot be read); a file of another name is refused with the wrong-name message and
+/// the file dialog opens in its folder. An empty `given` is the current directory.
 std::string LocateDataFile(const std::string& given);
 
 /// Runs the file dialog until the user picks a file named CLUB.DTA (letter

@@ -5,6 +5,9 @@
 #include <malloc.h>
 #endif
 
+#include <cstdio>
+#include <string>
+
 #include "app/command_line.h"
 #include "app/ed_app.h"
 #include "tv/platform/terminal_driver.h"
@@ -28,13 +31,17 @@ void KeepTheHeap() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const TCommandLine commandLine = ParseCommandLine(argc, argv);
+  const TCommandLine commandLine = ReadCommandLine(argc, argv);
   if (commandLine.Action != TCommandLineAction::Run)
     return AnswerCommandLine(commandLine, stdout, stderr);
   KeepTheHeap();
+  std::string leavingLine;
   {
     TEdApp app([](std::string& error) { return OpenTerminal(error); }, commandLine.DataPath);
     app.Run();
+    leavingLine = app.LeavingLine();
   }  // Done: ED.REZ closed, the lists disposed, the terminal put back
+  // Said on the terminal as it was before, where it stays in view.
+  if (!leavingLine.empty()) std::printf("%s\n", leavingLine.c_str());
   return 0;
 }

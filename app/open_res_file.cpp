@@ -1,19 +1,25 @@
-// OpenResFile: the case-blind lookup of ED.REZ, then the installed folders,
-// and the reasons it cannot be opened, told apart after the fact from what
-// the directory holds.
+// OpenResFile: the places ED.REZ is looked for, the trust check made on the
+// open file, and the reasons one cannot be used, told apart after the fact
+// from what the directory holds.
 #include "app/open_res_file.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <memory>
 #include <string_view>
 
 #include "clubed_config.h"
 #include "dos/attributes.h"
+#include "dos/directory.h"
 #include "dos/file_io.h"
 #include "dos/find_first.h"
+#include "dos/io/file_system.h"
 #include "dos/io/path_parts.h"
+#include "dos/io/visible_text.h"
 #include "edit/res_file.h"
 #include "tv/objects/buf_stream.h"
 
@@ -21,6 +27,7 @@ namespace {
 
 constexpr size_t kResourceBufferSize = 1024;
 constexpr const char* kRequires = "This program requires the file ED.REZ to operate.\n";
+constexpr const char* kIsALink = "is a link";
 // The file ResFile was opened from, to name it in later reasons.
 std::string openedName;
 
@@ -33,6 +40,11 @@ std::string LocalResFileName() {
   return {};
 }
 
+std::string WithSlash(std::string folder) {
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  return folder;
+}
+
 // The folder of the running program, ending in "/"; empty when the system
 // does not say.
 std::string ProgramFolder() {
@@ -43,29 +55,89 @@ std::string ProgramFolder() {
   return program.substr(0, program.rfind('/') + 1);
 }
 
-std::string WithSlash(std::string folder) {
-  if (folder.empty() || folder.back() != '/') folder += '/';
-  return folder;
+std::string CurrentFolder() {
+  std::string folder;
+  if (!DosCurrentDirectory(folder).Ok()) return {};
+  return WithSlash(folder);
 }
 
-// Opens `name` into ResFile; the message when it cannot.
-std::string OpenNamed(const std::string& name) {
-  ResFile = std::make_unique<TResourceFile>(
-      std::make_unique<TBufStream>(name, stOpenRead, kResourceBufferSize));
-  if (ResFile->Stream().Status == stOk) {
-    openedName = name;
-    return {};
+// What trying one ED.REZ came to.
+enum class TTried : uint8_t { Missing, Used, PassedOver, Refused };
+struct TTryResult {
+  TTried Outcome;
+  // PassedOver: why (ResFileDistrust); Refused: the message for the user.
+  std::string Text;
+};
+
+TTryResult Refusal(const std::string& name, int error) {
+  return {TTried::Refused, kRequires + ResFileProblem(name, DosErrorFromErrno(error))};
+}
+
+TTryResult KindRefusal(const std::string& name, const struct stat& info) {
+  const TPathKind kind = S_ISDIR(info.st_mode) ? TPathKind::Directory : TPathKind::Other;
+  return {TTried::Refused, kRequires + PathKindRefusal(kind, VisibleText(name), "a resource file")};
+}
+
+// Checks the open `stream` on `name`: a file that is trusted and regular
+// becomes ResFile.
+TTryResult UseChecked(const std::string& name, int fd, std::unique_ptr<TBufStream> stream) {
+  struct stat info;
+  if (DosFileSystem().Stat(fd, info) != 0) return Refusal(name, errno);
+  if (std::string why = ResFileDistrust(info, ::geteuid()); !why.empty())
+    return {TTried::PassedOver, why};
+  if (!S_ISREG(info.st_mode)) return KindRefusal(name, info);
+  (void)::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  ResFile = std::make_unique<TResourceFile>(std::move(stream));
+  if (ResFile->Stream().Status != stOk) {
+    const int16_t dosCode = ResFile->Stream().ErrorInfo;
+    ResFile.reset();
+    return {TTried::Refused, kRequires + ResFileProblem(name, dosCode)};
   }
-  const int16_t dosCode = ResFile->Stream().ErrorInfo;
-  ResFile.reset();
-  return kRequires + ResFileProblem(name, dosCode);
+  openedName = name;
+  return {TTried::Used, {}};
 }
 
-std::string NotFoundMessage(const std::vector<std::string>& folders) {
-  std::string message =
-      std::string(kRequires) + kResourceFileName + " is not in the current folder";
-  for (const std::string& folder : folders) message += ", nor in " + folder;
-  return message + ".";
+// Opens `name` into ResFile when it is a trusted regular file. The entry
+// is looked at first, so that another user's is not even opened (a FIFO,
+// a device); then the file is opened without following a link and without
+// waiting, and what counts is the file now open, since the entry may have
+// been swapped in between.
+TTryResult TryResFile(const std::string& name) {
+  TFileSystem& files = DosFileSystem();
+  struct stat info;
+  if (files.StatAt(AT_FDCWD, name.c_str(), info, false) != 0)
+    return errno == ENOENT ? TTryResult{TTried::Missing, {}} : Refusal(name, errno);
+  if (std::string why = ResFileDistrust(info, ::geteuid()); !why.empty())
+    return {TTried::PassedOver, why};
+  if (!S_ISREG(info.st_mode)) return KindRefusal(name, info);
+  const int fd =
+      files.OpenAt(AT_FDCWD, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0);
+  if (fd < 0) {
+    if (errno == ELOOP) return {TTried::PassedOver, kIsALink};
+    return errno == ENOENT ? TTryResult{TTried::Missing, {}} : Refusal(name, errno);
+  }
+  // The stream closes the file on every way out.
+  return UseChecked(name, fd, std::make_unique<TBufStream>(fd, kResourceBufferSize));
+}
+
+std::string Joined(const std::vector<std::string>& parts, std::string_view between) {
+  std::string joined;
+  for (const std::string& part : parts) {
+    if (!joined.empty()) joined += between;
+    joined += part;
+  }
+  return joined;
+}
+
+// The second line when no ED.REZ can be used: the untrusted ones found and
+// why, then the places that have none.
+std::string NoneTrustedText(const std::vector<std::string>& passedOver,
+                            const std::vector<std::string>& missing) {
+  if (passedOver.empty())
+    return std::string(kResourceFileName) + " is not " + Joined(missing, ", nor ") + ".";
+  std::string text = Joined(passedOver, "; ");
+  if (!missing.empty()) text += "; there is none " + Joined(missing, ", nor ");
+  return text + ".";
 }
 
 }  // namespace
@@ -84,25 +156,75 @@ std::vector<std::string> InstalledResFolders() {
   return folders;
 }
 
-std::string ResFileProblem(const std::string& name, int16_t dosCode) {
-  const TPathKind kind = DosPathKind(name);
-  if (kind == TPathKind::Missing) return name + " is not in the current folder.";
-  if (std::string refusal = PathKindRefusal(kind, name, "a resource file"); !refusal.empty())
-    return refusal;
-  if (dosCode == dosAccessDenied && !DosReadable(name)) return name + " may not be read.";
-  return "Could not open " + name + ": " + DosErrorText(dosCode) + ".";
+std::vector<TResPlace> ResFilePlaces() {
+  std::vector<TResPlace> places = {
+      {"", "in this folder", "in the current folder", "the one in this folder"}};
+  // A folder already searched is not searched again under another name.
+  std::vector<std::string> seen = {CurrentFolder()};
+  auto unseen = [&seen](const std::string& folder) {
+    if (folder.empty() || std::find(seen.begin(), seen.end(), folder) != seen.end()) return false;
+    seen.push_back(folder);
+    return true;
+  };
+  // Folders are named with their control characters shown as escapes.
+  if (const std::string program = ProgramFolder(); unseen(program)) {
+    places.push_back({program, "beside the program",
+                      "in the program's folder " + VisibleText(program), "the program's own"});
+  }
+  for (const std::string& folder : InstalledResFolders()) {
+    if (!unseen(folder)) continue;
+    const std::string shown = "in " + VisibleText(folder);
+    places.push_back({folder, shown, shown, "the installed one"});
+  }
+  return places;
 }
 
-std::string OpenResFile() {
-  // One in the current folder is the user's choice: it is used, or its
-  // fault is told, but never passed over for the installed one.
-  if (const std::string local = LocalResFileName(); !local.empty()) return OpenNamed(local);
-  const std::vector<std::string> folders = InstalledResFolders();
-  for (const std::string& folder : folders) {
-    const std::string installed = folder + kResourceFileName;
-    if (DosPathKind(installed) != TPathKind::Missing) return OpenNamed(installed);
+std::string ResFileDistrust(const struct stat& info, uid_t user) {
+  if (S_ISLNK(info.st_mode)) return kIsALink;
+  if (info.st_uid != user && info.st_uid != 0) return "belongs to another user";
+  if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) return "may be written by others";
+  return {};
+}
+
+std::string ResFileProblem(const std::string& name, int16_t dosCode) {
+  const TPathKind kind = DosPathKind(name);
+  const std::string shown = VisibleText(name);
+  if (kind == TPathKind::Missing) return shown + " is not in the current folder.";
+  if (std::string refusal = PathKindRefusal(kind, shown, "a resource file"); !refusal.empty())
+    return refusal;
+  if (dosCode == dosAccessDenied && !DosReadable(name)) return shown + " may not be read.";
+  return "Could not open " + shown + ": " + DosErrorText(dosCode) + ".";
+}
+
+TResFileOpening OpenResFile(const std::vector<TResPlace>& places) {
+  ResFile.reset();
+  std::vector<std::string> passedOver;
+  std::vector<std::string> missing;
+  for (const TResPlace& place : places) {
+    const std::string name =
+        place.Folder.empty() ? LocalResFileName() : place.Folder + kResourceFileName;
+    const TTryResult tried = name.empty() ? TTryResult{TTried::Missing, {}} : TryResFile(name);
+    switch (tried.Outcome) {
+      case TTried::Used:
+        if (passedOver.empty()) return {};
+        return {{}, passedOver.front() + "; " + place.UsedAs + " is used."};
+      case TTried::Refused:
+        // One of the user's own that cannot be used is the user's to mend:
+        // it is told, not passed over.
+        return {tried.Text, {}};
+      case TTried::PassedOver:
+        passedOver.push_back(std::string(kResourceFileName) + " " + place.Where + " " + tried.Text);
+        break;
+      case TTried::Missing:
+        missing.push_back(place.WhereNamed);
+        break;
+    }
   }
-  return NotFoundMessage(folders);
+  return {kRequires + NoneTrustedText(passedOver, missing), {}};
+}
+
+TResFileOpening OpenResFile() {
+  return OpenResFile(ResFilePlaces());
 }
 
 std::string ResFileCutShortText() {

@@ -12,31 +12,33 @@ namespace {
 
 // The dialog ends on Ok, Cancel, Yes and No alone: Reload is its Ok.
 constexpr uint16_t cmReloadAnswer = cmOK;
-constexpr int kWidth = 50, kHeight = 9;
+constexpr int kQuestionWidth = 50, kQuestionHeight = 9;
 
 }  // namespace
 
-TOutsideChangeAnswer AskAboutOutsideChange(TGroup& desktop) {
-  auto box = std::make_unique<TDialog>(TRect(0, 0, kWidth, kHeight), "Confirm");
+TOutsideChangeAnswer AskAboutOutsideChange(TGroup& desktop, const std::string& shownName) {
+  auto box = std::make_unique<TDialog>(TRect(0, 0, kQuestionWidth, kQuestionHeight), "Confirm");
   box->Options |= ofCentered;
   box->Insert(std::make_unique<TStaticText>(
-      TRect(3, 2, kWidth - 3, kHeight - 4),
-      "CLUB.DTA was changed by another program since it was read. Save your lists over it?"));
-  constexpr int kButton = 12, kGap = 2, kLeft = (kWidth - 3 * kButton - 2 * kGap) / 2;
+      TRect(3, 2, kQuestionWidth - 3, kQuestionHeight - 4),
+      shownName + " was changed by another program since it was read. Save your lists over it?"));
+  constexpr int kButton = 12, kGap = 2, kLeft = (kQuestionWidth - 3 * kButton - 2 * kGap) / 2;
   const struct {
     const char* title;
     uint16_t command;
     uint16_t flags;
-  } buttons[] = {{"~Y~es", cmYes, bfDefault},
+  } buttons[] = {{"~Y~es", cmYes, bfNormal},
                  {"~R~eload", cmReloadAnswer, bfNormal},
-                 {"~N~o", cmNo, bfNormal}};
+                 {"~N~o", cmNo, bfDefault}};
   int x = kLeft;
+  TButton* noButton = nullptr;
   for (const auto& button : buttons) {
-    box->Insert(std::make_unique<TButton>(TRect(x, kHeight - 3, x + kButton, kHeight - 1),
-                                          button.title, button.command, button.flags));
+    noButton = box->Insert(
+        std::make_unique<TButton>(TRect(x, kQuestionHeight - 3, x + kButton, kQuestionHeight - 1),
+                                  button.title, button.command, button.flags));
     x += kButton + kGap;
   }
-  box->SelectNext(false);
+  noButton->Select();
   switch (desktop.ExecView(box.get())) {
     case cmYes:
       return TOutsideChangeAnswer::SaveOver;

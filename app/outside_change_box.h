@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class TGroup;
 
@@ -12,6 +13,7 @@ enum class TOutsideChangeAnswer : uint8_t {
   Keep,      // write nothing; the lists stay in memory
 };
 
-/// Runs the question modally in `desktop`: Yes (the default, focused, as
-/// the message box had it), Reload or No; Esc is No.
-TOutsideChangeAnswer AskAboutOutsideChange(TGroup& desktop);
+/// Runs the question about the file shown as `shownName` modally in
+/// `desktop`: Yes, Reload or No; No is the default and focused, so that a
+/// reflexive Enter writes nothing, and Esc is No too.
+TOutsideChangeAnswer AskAboutOutsideChange(TGroup& desktop, const std::string& shownName);

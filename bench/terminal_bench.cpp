@@ -7,6 +7,8 @@
 //  - the time to the first frame and the peak memory (VmHWM) of clubed at
 //    its greeting, beside nano and `dialog --msgbox` in the same run,
 //    interleaved, medians of --runs runs (11 unless told);
+//  - the time to the first frame and to a redraw after a resize over a
+//    slow link (960 bytes a second), beside nano in the same rounds;
 //  - the largest data file in clubed (load, Ok-save, Alt-X, peak memory)
 //    beside nano on a text of the same size and a plain save of the same
 //    bytes, `clubtool json`, `show` and `csv` beside `cat`, and `clubtool
@@ -88,18 +90,30 @@ struct TFloor {
   size_t bytes = 0;  // the changed cells' text, one motion, their colour changes
 };
 
-/// The least an update from `before` to `after` can cost: every changed
-/// cell's own bytes, one cursor motion to the first of them, and one SGR
-/// sequence wherever the colours change from one changed cell to the next
-/// (the first one sets them all).
+/// The bytes of ESC [ n b, which repeats the last character n times.
+size_t RepeatBytes(size_t times) {
+  return 3 + std::to_string(times).size();
+}
+
+/// The least an update from `before` to `after` can cost on a terminal that
+/// repeats characters: every changed cell's own bytes, one cursor motion to
+/// the first of them, one SGR sequence wherever the colours change from one
+/// changed cell to the next (the first one sets them all), and a run of
+/// equal changed cells side by side in a row as the first of them and a
+/// repetition, where that is shorter.
 TFloor FloorOf(const TShot& before, const TShot& after) {
   TFloor floor;
   bool sameSize = before.columns == after.columns && before.rows == after.rows;
+  auto changed = [&](int i) {
+    return !sameSize ||
+           !SameCell(before.cells[static_cast<size_t>(i)], after.cells[static_cast<size_t>(i)]);
+  };
   const TVtermCell* previous = nullptr;
-  for (int i = 0; i < static_cast<int>(after.cells.size()); ++i) {
+  const int count = static_cast<int>(after.cells.size());
+  for (int i = 0; i < count; ++i) {
+    if (!changed(i)) continue;
     const TVtermCell& cell = after.cells[static_cast<size_t>(i)];
-    if (sameSize && SameCell(before.cells[static_cast<size_t>(i)], cell)) continue;
-    if (floor.changedCells++ == 0) {
+    if (floor.changedCells == 0) {
       floor.bytes += ("\x1b[" + std::to_string(i / after.columns + 1) + ";" +
                       std::to_string(i % after.columns + 1) + "H")
                          .size();
@@ -109,8 +123,17 @@ TFloor FloorOf(const TShot& before, const TShot& after) {
       floor.bytes += 3 + parts.size() - 1;  // ESC [ ... m and the semicolons
       for (const auto& part : parts) floor.bytes += part.size();
     }
-    floor.bytes += cell.text.size();
+    // The run of equal changed cells that follow in the same row.
+    int run = 1;
+    while (i + run < count && (i + run) % after.columns != 0 && changed(i + run) &&
+           SameCell(after.cells[static_cast<size_t>(i + run)], cell)) {
+      ++run;
+    }
+    size_t rest = static_cast<size_t>(run - 1) * cell.text.size();
+    floor.bytes += cell.text.size() + (run > 1 ? std::min(rest, RepeatBytes(run - 1)) : 0);
+    floor.changedCells += static_cast<size_t>(run);
     previous = &cell;
+    i += run - 1;
   }
   return floor;
 }
@@ -236,9 +259,10 @@ void BytesPerUpdate() {
   std::printf("\n### Bytes per update\n\n");
   std::printf(
       "For each update, the bytes the program writes, and the floor: what the changed cells "
-      "need at least (their own UTF-8 bytes, one cursor motion to the first of them, and an "
-      "SGR sequence wherever the colours change from one changed cell to the next, with only "
-      "the parameters that change).\n\n");
+      "need at least on this terminal (their own UTF-8 bytes, one cursor motion to the first of "
+      "them, an SGR sequence wherever the colours change from one changed cell to the next, "
+      "with only the parameters that change, and a run of equal cells in a row as one cell and "
+      "a repetition, ESC [ n b, where that is shorter).\n\n");
   std::printf("| program | update | bytes sent | changed cells | floor bytes | ratio |\n");
   std::printf("|---|---|---:|---:|---:|---:|\n");
   std::vector<std::string> notes;
@@ -387,6 +411,114 @@ void StartUp(int runs) {
     double ms = Median(peer.ms), kib = Median(peer.kib);
     std::printf("| %s | %.2f ms | %.2f | %.0f KiB | %.2f |\n", peer.name.c_str(), ms,
                 ms > 0 ? ourMs / ms : 0.0, kib, kib > 0 ? ourKib / kib : 0.0);
+  }
+}
+
+// ---- Over a slow link ----
+
+constexpr int kSlowLinkBytesPerSecond = 960;  // 9600 baud
+
+/// Pumps the terminal until the program has sent nothing for a while and
+/// the link has passed everything on; returns when the last byte arrived.
+int64_t LastByteWhenQuiet(TVtermHarness& term) {
+  Quiet(term);
+  return term.LastOutputMs();
+}
+
+int64_t SteadyMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+struct TLinkPeer {
+  std::string name;
+  std::string program;
+  std::vector<std::string> args;
+  std::function<bool(const TVtermHarness&)> firstFrame;
+  std::vector<double> firstMs = {};
+  std::vector<double> redrawMs = {};
+  std::vector<double> firstBytes = {};
+  std::vector<double> redrawBytes = {};
+};
+
+/// One round of a program over the slow link: the time to its first frame
+/// and to the end of its redraw after a resize to 100×30.
+void SlowLinkRound(TLinkPeer& peer, const fs::path& folder) {
+  TVtermHarness term;
+  TVtermHarness::TOptions options;
+  options.program = peer.program;
+  options.args = peer.args;
+  options.workingDirectory = folder.string();
+  options.linkBytesPerSecond = kSlowLinkBytesPerSecond;
+  std::string error;
+  int64_t start = SteadyMs();
+  if (!term.Start(options, error)) return;
+  if (!term.WaitFor([&] { return peer.firstFrame(term); }, 60000)) return;
+  peer.firstMs.push_back(static_cast<double>(LastByteWhenQuiet(term) - start));
+  peer.firstBytes.push_back(static_cast<double>(term.Output().size()));
+  size_t before = term.Output().size();
+  int64_t resized = SteadyMs();
+  term.Resize(100, 30);
+  term.WaitFor([&] { return term.Output().size() > before; }, 10000);
+  peer.redrawMs.push_back(static_cast<double>(LastByteWhenQuiet(term) - resized));
+  peer.redrawBytes.push_back(static_cast<double>(term.Output().size() - before));
+}
+
+std::string MedianAndSpread(const std::vector<double>& values, const char* unit) {
+  if (values.empty()) return "not measured";
+  char text[96];
+  std::snprintf(text, sizeof text, "%.0f %s (%.0f–%.0f)", Median(values), unit,
+                *std::min_element(values.begin(), values.end()),
+                *std::max_element(values.begin(), values.end()));
+  return text;
+}
+
+void SlowLink(int runs) {
+  TWorkFolder folder("terminal_bench_link");
+  if (!MakeSampleDataFile(folder.path / "CLUB.DTA")) return;
+  std::vector<TLinkPeer> peers;
+  peers.push_back({"clubed", std::string(kBuild) + "/clubed", {}, [](const TVtermHarness& t) {
+                     return t.Contains("Welcome") &&
+                            t.Row(t.Rows() - 1).find("Exit") != std::string::npos;
+                   }});
+  peers.push_back({"nano",
+                   OnPath("nano").value_or(""),
+                   {"--ignorercfiles", (folder.path / "notes.txt").string()},
+                   [](const TVtermHarness& t) {
+                     return t.Row(t.Rows() - 1).find("Exit") != std::string::npos;
+                   }});
+  for (int run = 0; run < runs; ++run) {
+    for (TLinkPeer& peer : peers) {
+      if (!peer.program.empty()) SlowLinkRound(peer, folder.path);
+    }
+  }
+  std::printf("\n### Over a slow link\n\n");
+  std::printf(
+      "The program's output passed on to the terminal at %d bytes a second (9600 baud) by the "
+      "harness, which reads the pseudo-terminal no faster: the time from the start to the last "
+      "byte of the first frame (clubed: the greeting; nano: a new file), and from a resize to "
+      "100×30 to the last byte of the redraw. Medians of %d rounds, interleaved, with the "
+      "least and the most in brackets.\n\n",
+      kSlowLinkBytesPerSecond, runs);
+  std::printf("| program | first frame | its bytes | redraw after a resize | its bytes |\n");
+  std::printf("|---|---:|---:|---:|---:|\n");
+  for (const TLinkPeer& peer : peers) {
+    if (peer.program.empty()) {
+      std::printf("| %s | not installed | | | |\n", peer.name.c_str());
+      continue;
+    }
+    std::printf("| %s | %s | %.0f | %s | %.0f |\n", peer.name.c_str(),
+                MedianAndSpread(peer.firstMs, "ms").c_str(), Median(peer.firstBytes),
+                MedianAndSpread(peer.redrawMs, "ms").c_str(), Median(peer.redrawBytes));
+  }
+  const TLinkPeer& ours = peers[0];
+  const TLinkPeer& nano = peers[1];
+  if (!nano.firstMs.empty() && !ours.firstMs.empty()) {
+    std::printf("\n| clubed against nano | ratio of the medians | aim |\n|---|---:|---|\n");
+    std::printf("| first frame | %.2f× | ≤ 1.5× |\n", Median(ours.firstMs) / Median(nano.firstMs));
+    std::printf("| redraw after a resize | %.2f× | ≤ 1.0× |\n",
+                Median(ours.redrawMs) / Median(nano.redrawMs));
   }
 }
 
@@ -692,6 +824,7 @@ int main(int argc, char** argv) {
       "otherwise.\n");
   BytesPerUpdate();
   StartUp(runs);
+  SlowLink(std::max(1, runs / 2));
   LargestFile(runs);
   return 0;
 }

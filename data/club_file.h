@@ -103,9 +103,13 @@ struct [[nodiscard]] TClubSaveResult {
 struct [[nodiscard]] TClubRecoveryResult {
   /// Empty, or that an interrupted save was completed, ready to show.
   std::string Notice;
-  /// Empty, or why an interrupted save could not be completed: the file may
-  /// hold part of the old lists and part of the new, so it is not read.
+  /// Empty, or why an interrupted save could not be completed and what the
+  /// file on disk is now: it is not read unless the user asks for it.
   std::string Error;
+  /// With an Error: the file was left exactly as it was found and the
+  /// journal kept, so that the file can be read as it is (read-only), or
+  /// the save given up (DropInterruptedSave).
+  bool AsFound = false;
 };
 
 /// The most bytes the three lists can take in the file: the bound of what a
@@ -119,18 +123,27 @@ class TClubFile {
  public:
   explicit TClubFile(TFileSystem& files = RealFileSystem()) : files_(&files) {}
 
-  /// Opens the file at `path`, naming it `shownName` (its last part when
-  /// empty) in every reason; gives the reason when it cannot.
+  /// Opens the file at `path`, naming it `shownName` in every reason (when
+  /// empty: its last part, or the real path when that part is a link);
+  /// gives the reason when it cannot.
   std::string Open(const std::string& path, const std::string& shownName = {});
   bool IsOpen() const { return held_.IsOpen(); }
   /// The file system every later step goes through (tests put a faulty one).
   void UseFileSystem(TFileSystem& files) { files_ = &files; }
+  /// How the messages name the file: `shownName`, else its last part, or,
+  /// when that is a link, the full path of the file it leads to.
   const std::string& ShownName() const { return shownName_; }
+  /// The full path of the file held, with no link left; empty when none.
+  const std::string& RealPath() const { return held_.RealPath(); }
 
   /// Completes a save of the file that was cut short while it rewrote the
   /// file in place (a crash, a kill), from the user's own journal; removes a
   /// journal that was not complete. To be called before the file is read.
   TClubRecoveryResult CompleteInterruptedSave();
+  /// Gives up the interrupted save of the file: the user's own journal of
+  /// it is removed, and the file stays as it is on disk. Empty when done
+  /// (also when there was none), else the reason.
+  std::string DropInterruptedSave();
   /// Whether the user's own journal holds an interrupted save of the file;
   /// `ignored` gets why a journal found there is not one to use.
   bool HasInterruptedSave(std::string& ignored);

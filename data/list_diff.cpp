@@ -201,14 +201,14 @@ void DiffComments(const TStringCollection& beforeList, const TStringCollection& 
     Add(list, TEntryChange::Reordered, "the comments come in another order", false);
 }
 
-constexpr const char* kListNames[3] = {"Ions", "First comments", "Second comments"};
+constexpr const char* kDiffListNames[3] = {"Ions", "First comments", "Second comments"};
 
 std::string Counted(int count, const char* what) {
   return std::to_string(count) + " " + what;
 }
 
 std::string ListLine(size_t at, const TListDifferences& list) {
-  std::string line = std::string(kListNames[at]) + ": ";
+  std::string line = std::string(kDiffListNames[at]) + ": ";
   if (list.Changes.empty()) return line + "no change";
   std::vector<std::string> parts;
   if (list.Added > 0) parts.push_back(Counted(list.Added, "added"));

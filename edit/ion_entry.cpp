@@ -10,7 +10,9 @@
 
 #include "data/ion_reference.h"
 #include "edit/commands.h"
+#include "edit/entry_checks.h"
 #include "edit/list_rec.h"
+#include "edit/narrow_form.h"
 #include "edit/res_file.h"
 #include "tv/app/program.h"
 #include "tv/controls/input_line.h"
@@ -28,7 +30,8 @@ constexpr size_t kSymbolLength = 7;
 void PutText(uint8_t* field, std::string_view text, size_t maxLength) {
   const size_t length = std::min(text.size(), maxLength);
   field[0] = static_cast<uint8_t>(length);
-  std::memcpy(field + 1, text.data(), length);
+  // An empty text (a field of spaces only) may have no data at all.
+  if (length > 0) std::memcpy(field + 1, text.data(), length);
 }
 
 std::string_view TextOf(const uint8_t* field, size_t maxLength) {
@@ -50,6 +53,7 @@ std::unique_ptr<TDialog> LoadIonDialog(const TIonDataRec& record) {
   std::memcpy(buffer.data(), &record, sizeof record);
   dialog->SetData(buffer.data());
   dialog->SelectNext(false);
+  dialog->Arrange = TNarrowForm();
   return dialog;
 }
 
@@ -81,13 +85,23 @@ std::optional<TIonField> Refuse(std::string_view text, TIonField field) {
   return field;
 }
 
+// The refusal of an incomplete entry: the box says what the game needs, and
+// the status line which field is at fault, after the box, while that field
+// has the focus.
+std::optional<TIonField> RefuseIncomplete(std::string_view fault, TIonField field) {
+  Refuse("The valence is invalid or your Ion is not complete and it will not be saved.", field);
+  TellOnStatusLine(fault);
+  return field;
+}
+
 std::optional<TIonField> CheckComplete(const TIonEntry& entry) {
-  const std::string_view text =
-      "The valence is invalid or your Ion is not complete and it will not be saved.";
-  if (entry.Record.NameText().empty()) return Refuse(text, TIonField::Name);
-  if (entry.Record.SymbolText().empty()) return Refuse(text, TIonField::Symbol);
+  if (entry.Record.NameText().empty())
+    return RefuseIncomplete("The name is empty.", TIonField::Name);
+  if (entry.Record.SymbolText().empty())
+    return RefuseIncomplete("The symbol is empty.", TIonField::Symbol);
   const int16_t valence = entry.Record.ValenceValue();
-  if (valence < 1 || valence > 4) return Refuse(text, TIonField::Valence);
+  if (valence < 1 || valence > 4)
+    return RefuseIncomplete("The valence must be 1 to 4.", TIonField::Valence);
   return std::nullopt;
 }
 
@@ -109,6 +123,81 @@ std::optional<TIonField> CheckNameFree(const TIonEntry& entry) {
 std::optional<TIonField> CheckRoom(const TIonEntry& entry) {
   if (entry.Editing >= 0 || entry.Ions.CanTakeOne()) return std::nullopt;
   return Refuse("The list is full.", TIonField::Name);
+}
+
+// The name of the ion being edited as it was; "" when adding.
+std::string_view NameBefore(const TIonEntry& entry) {
+  return entry.Editing >= 0 ? entry.Ions.NameAt(entry.Editing) : std::string_view();
+}
+
+// An ion whose name differs from the entry's only in case is most often the
+// same ion typed again, so adding it is questioned. An edit is not asked
+// about an ion whose name its old name already matched so.
+std::optional<TIonField> CheckCaseTwin(const TIonEntry& entry) {
+  const std::string_view name = entry.Record.NameText();
+  for (int k = 0; k < entry.Ions.Count(); ++k) {
+    const std::string_view held = entry.Ions.NameAt(k);
+    if (k == entry.Editing || !DifferOnlyInCase(held, name) || SameIonName(held, NameBefore(entry)))
+      continue;
+    // One answer stands for every such ion.
+    if (AddBesideCaseTwin(held, name)) return std::nullopt;
+    return TIonField::Name;
+  }
+  return std::nullopt;
+}
+
+// What makes two ions one: the charge they carry, and the ion of the
+// reference that their name names.
+struct TIonLikeness {
+  std::string_view Symbol;
+  int Valence = 0;
+  bool Positive = false;
+  const TReferenceIon* Known = nullptr;
+};
+
+TIonLikeness LikenessOf(const TIonDataRec& record) {
+  return {record.SymbolText(), record.ValenceValue(), record.FlagWord() == 1,
+          FindReferenceIon(record.NameText())};
+}
+
+TIonLikeness LikenessOf(const TIon& ion) {
+  return {StrOf(ion.Symbol.get()), ion.Valence, ion.Flag != 0,
+          FindReferenceIon(StrOf(ion.Name.get()))};
+}
+
+bool SameIon(const TIonLikeness& a, const TIonLikeness& b) {
+  const bool sameCharge =
+      a.Symbol == b.Symbol && a.Valence == b.Valence && a.Positive == b.Positive;
+  return sameCharge || (a.Known != nullptr && a.Known == b.Known);
+}
+
+// The same ion under another name ("Sulphate" beside "Sulfate", both SO4
+// 2-) would come up twice in the game, so it is questioned. Names that
+// differ only in case were asked about already; an edit is not asked about
+// an ion that it was the same as before.
+std::optional<TIonField> CheckSameIon(const TIonEntry& entry) {
+  const TIonLikeness typed = LikenessOf(entry.Record);
+  const TIon* before = entry.Editing >= 0 ? entry.Ions.At(entry.Editing) : nullptr;
+  const std::optional<TIonLikeness> likenessBefore =
+      before != nullptr ? std::optional(LikenessOf(*before)) : std::nullopt;
+  for (int k = 0; k < entry.Ions.Count(); ++k) {
+    const TIon* held = entry.Ions.At(k);
+    if (k == entry.Editing || held == nullptr ||
+        SameIonName(entry.Ions.NameAt(k), entry.Record.NameText()))
+      continue;
+    const TIonLikeness heldLikeness = LikenessOf(*held);
+    if (!SameIon(typed, heldLikeness)) continue;
+    if (likenessBefore && SameIon(*likenessBefore, heldLikeness)) continue;
+    const std::string question = std::string(entry.Record.NameText()) + " is the same ion as " +
+                                 std::string(entry.Ions.NameAt(k)) + " (" +
+                                 std::string(heldLikeness.Symbol) + ", " +
+                                 ChargeText(heldLikeness.Valence, heldLikeness.Positive) +
+                                 "), which is in the list. Add it as well?";
+    // One answer stands for every such ion.
+    if (AskWithNoAsDefault(question)) return std::nullopt;
+    return TIonField::Name;
+  }
+  return std::nullopt;
 }
 
 bool SameEntry(const TIonDataRec& a, const TIonDataRec& b) {
@@ -145,11 +234,38 @@ std::optional<TIonField> CheckAgreesWithReference(const TIonEntry& entry) {
 }
 
 // The checks before an entry is stored, in the order they run; a further
-// check goes here. The question comes last: it is asked only of an entry
+// check goes here. The questions come last: they are asked only of an entry
 // that can be stored.
 using TIonCheck = std::optional<TIonField> (*)(const TIonEntry&);
 constexpr TIonCheck kIonChecks[] = {CheckComplete, CheckNameFree, CheckRoom,
-                                    CheckAgreesWithReference};
+                                    CheckCaseTwin, CheckSameIon,  CheckAgreesWithReference};
+
+// The entry as it is stored: the name and the symbol without spaces around
+// them. The texts that lost spaces are added to `trimmed` as typed.
+TIonDataRec WithoutSpaces(const TIonDataRec& typed, std::vector<std::string>& trimmed) {
+  TIonDataRec record = typed;
+  const struct {
+    uint8_t* field;
+    std::string_view text;
+    size_t length;
+  } texts[] = {{record.Name, typed.NameText(), kNameLength},
+               {record.Symbol, typed.SymbolText(), kSymbolLength}};
+  for (const auto& text : texts) {
+    const std::string_view kept = WithoutSurroundingSpaces(text.text);
+    if (kept.size() == text.text.size()) continue;
+    trimmed.emplace_back(text.text);
+    PutText(text.field, kept, text.length);
+  }
+  return record;
+}
+
+// Whether storing the entry would leave `ion` as it is, byte for byte: an
+// edit that changes nothing is no change to undo.
+bool Unchanged(const TIonDataRec& record, const TIon* ion) {
+  return ion != nullptr && StrOf(ion->Name.get()) == record.NameText() &&
+         StrOf(ion->Symbol.get()) == record.SymbolText() && ion->Valence == record.ValenceValue() &&
+         ion->Flag == (record.FlagWord() == 1 ? 1 : 0);
+}
 
 // Puts the entry into `ions`: what changed, or nothing when the list did not
 // take it (which the checks have ruled out).
@@ -228,17 +344,24 @@ TListChange<TIon> EditIon(TListBox& listBox, TIonList& ions, bool adding) {
   if (!dialog) return {};
   // The same dialog runs again after a refusal, so what was typed is there
   // as it was left.
+  const TIonDataRec offered = record;
   TIonDataRec declined;
+  std::vector<std::string> trimmed;
   for (;;) {
     if (Desktop->ExecView(dialog.get()) != cmOK) return {};
-    record = RecordOf(*dialog);
+    const TIonDataRec typed = RecordOf(*dialog);
+    trimmed.clear();
+    // An ion confirmed as it was offered is left as it is stored.
+    record = editing >= 0 && SameEntry(typed, offered) ? typed : WithoutSpaces(typed, trimmed);
     const std::optional<TIonField> fault = FirstFault({record, ions, editing, &listBox, &declined});
     if (!fault) break;
     FocusField(*dialog, *fault);
   }
 
+  if (editing >= 0 && Unchanged(record, ions.At(editing))) return {};
   TListChange<TIon> change = Store(record, ions, editing);
   if (change.Inserted >= 0) listBox.FocusItem(change.Inserted);
   if (adding && ions.Count() == MaxIons) DisableCommand(cmAddIon);
+  TellOnStatusLine(SpacesDroppedNote(trimmed));
   return change;
 }

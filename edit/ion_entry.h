@@ -59,15 +59,23 @@ std::optional<TIonField> FirstFault(const TIonEntry& entry);
 
 /// Runs the ion dialog for a new ion (`adding`) or for the ion at
 /// ListData.Selection, stores the entry in `ions` and focuses it in
-/// `listBox`. An entry without a name or a symbol, with a valence other
-/// than 1 to 4, with the name of another ion, or for a list that is full is
-/// refused with the reason, and the dialog comes back as it was typed,
-/// until the user enters an ion that can be stored or cancels. An ion whose
-/// name the reference of school ions knows, but whose symbol, valence or
-/// sign differ, is stored only when the user says so; else the dialog
-/// comes back, and the same entry is not asked about twice. Cancel
-/// changes nothing. A full list is told before the dialog opens. An ion
-/// edited without a change of name stays where it was. An add that brings
-/// the list to MaxIons disables cmAddIon. Editing does nothing on an empty
-/// list; a missing ion dialog is reported. Gives what was changed, to undo.
+/// `listBox`. The name and the symbol are stored without the spaces around
+/// them, which the status line then says. An entry without a name or a
+/// symbol, with a valence other than 1 to 4, with the name of another ion,
+/// or for a list that is full is refused with the reason (the status line
+/// names the field at fault), and the dialog comes back as it was typed,
+/// with that field focused, until the user enters an ion that can be stored
+/// or cancels. An ion whose name differs from another's only in case, or
+/// that is another ion of the list under another name (the same symbol,
+/// valence and sign, or a name the reference of school ions gives to the
+/// same ion), is stored only when the user says so, No being the default;
+/// else the dialog comes back. An ion whose name the reference knows, but
+/// whose symbol, valence or sign differ, is stored only when the user says
+/// so; else the dialog comes back, and the same entry is not asked about
+/// twice. Cancel changes nothing. A full list is told before the dialog
+/// opens. An ion edited without a change of name stays where it was, and
+/// one confirmed as it was offered keeps its stored texts. An add that
+/// brings the list to MaxIons disables cmAddIon. Editing does nothing on an
+/// empty list; a missing ion dialog is reported. Gives what was changed, to
+/// undo.
 TListChange<TIon> EditIon(TListBox& listBox, TIonList& ions, bool adding);

@@ -45,6 +45,29 @@ TButtonRows ButtonRowsFor(int interiorWidth, int interiorHeight) {
   return best;
 }
 
+std::string_view EntryText(const TIon* ion) {
+  return ion != nullptr ? StrOf(ion->Name.get()) : std::string_view();
+}
+
+std::string_view EntryText(const TStr* comment) {
+  return StrOf(comment);
+}
+
+// The entry at `index` of `list`, or nullptr for none.
+template <class List>
+auto EntryAt(const List& list, int index) -> decltype(list.At(0)) {
+  return index >= 0 && index < list.Count() ? list.At(index) : nullptr;
+}
+
+// The entry that `change` is about, as it stands before it is undone: the
+// one it added, or the one it took out.
+template <class List, class Item>
+std::string ChangedEntry(const List& list, const TListChange<Item>& change) {
+  if (change.Kind != TChangeKind::Added) return std::string(EntryText(change.Old.get()));
+  if (change.Inserted < 0 || change.Inserted >= list.Count()) return {};
+  return std::string(EntryText(list.At(change.Inserted)));
+}
+
 }  // namespace
 
 TListEditDialog::TListEditDialog(const TRect& bounds, std::string_view title, TIonList* ions)
@@ -96,6 +119,11 @@ void TListEditDialog::ShowFocusedOnStatusLine() {
 void TListEditDialog::GetEvent(TEvent& event) {
   ShowFocusedOnStatusLine();
   TDialog::GetEvent(event);
+}
+
+void TListEditDialog::OwnerResized() {
+  TDialog::OwnerResized();
+  ShowFocusedOnStatusLine();
 }
 
 TRect TListEditDialog::FittedBounds(TPoint) const {
@@ -222,19 +250,25 @@ void TListEditDialog::HandleEvent(TEvent& event) {
 }
 
 void TListEditDialog::RunCommand(uint16_t command) {
+  const bool adding = command == cmAddIon || command == cmAddComment;
+  const TChangeKind kind = adding ? TChangeKind::Added : TChangeKind::Edited;
   switch (command) {
     case cmAddIon:
-    case cmEditIon:
-      if (TListChange<TIon> change = EditIon(*ListBox, *ions_, command == cmAddIon);
-          change.Changed())
-        ionChanges_.push_back(std::move(change));
+    case cmEditIon: {
+      TListChange<TIon> change = EditIon(*ListBox, *ions_, adding);
+      change.Kind = kind;
+      change.Put = EntryAt(*ions_, change.Inserted);
+      ionHistory_->Push(std::move(change));
       break;
+    }
     case cmAddComment:
-    case cmEditComment:
-      if (TListChange<TStr> change = EditComment(*ListBox, command == cmAddComment);
-          change.Changed())
-        commentChanges_.push_back(std::move(change));
+    case cmEditComment: {
+      TListChange<TStr> change = EditComment(*ListBox, adding);
+      change.Kind = kind;
+      change.Put = EntryAt(*ListBox->List(), change.Inserted);
+      commentHistory_->Push(std::move(change));
       break;
+    }
     default:
       DeleteFocused();
       break;
@@ -250,31 +284,66 @@ int TListEditDialog::ItemCount() const {
 void TListEditDialog::DeleteFocused() {
   const int selection = ListData.Selection;
   if (selection < 0 || selection >= ItemCount()) return;
+  std::string deleted;
   if (ions_ != nullptr) {
-    ionChanges_.push_back({selection, ions_->AtDelete(selection), -1});
+    TListChange<TIon> change{selection, ions_->AtDelete(selection), -1, TChangeKind::Deleted};
+    deleted = EntryText(change.Old.get());
+    ionHistory_->Push(std::move(change));
     EnableCommand(cmAddIon);
   } else {
-    commentChanges_.push_back({selection, ListBox->List()->AtDelete(selection), -1});
+    TListChange<TStr> change{selection, ListBox->List()->AtDelete(selection), -1,
+                             TChangeKind::Deleted};
+    deleted = EntryText(change.Old.get());
+    commentHistory_->Push(std::move(change));
   }
+  TellChange(TChangeKind::Deleted, false, deleted);
+}
+
+void TListEditDialog::TellChange(TChangeKind kind, bool undone, std::string_view entry) const {
+  if (StatusLine == nullptr) return;
+  // The note stands whole, a blank either side, where the line allows.
+  const int width = StatusLine->Size.x - 2;
+  StatusLine->ShowNote(ChangeNote(kind, undone, entry, ions_ == nullptr, width));
 }
 
 bool TListEditDialog::Undo() {
   int focus = 0;
+  TChangeKind kind = TChangeKind::Edited;
+  std::string entry;
   if (ions_ != nullptr) {
-    if (ionChanges_.empty()) return false;
+    if (ionHistory_->Empty()) return false;
+    TListChange<TIon>& change = ionHistory_->Last();
+    if (!StandsAsLeft(*ions_, change)) return Unmatched(*ionHistory_);
+    kind = change.Kind;
+    entry = ChangedEntry(*ions_, change);
     const int before = ions_->Count();
-    focus = Revert(*ions_, ionChanges_.back());
-    ionChanges_.pop_back();
+    focus = Revert(*ions_, change);
+    ionHistory_->DropLast();
     UpdateAddIon(before);
   } else {
     TStringCollection* list = ListBox->List();
-    if (list == nullptr || commentChanges_.empty()) return false;
-    focus = Revert(*list, commentChanges_.back());
-    commentChanges_.pop_back();
+    if (list == nullptr || commentHistory_->Empty()) return false;
+    TListChange<TStr>& change = commentHistory_->Last();
+    if (!StandsAsLeft(*list, change)) return Unmatched(*commentHistory_);
+    kind = change.Kind;
+    entry = ChangedEntry(*list, change);
+    focus = Revert(*list, change);
+    commentHistory_->DropLast();
   }
   ListBox->SetRange(ItemCount());
   ListBox->FocusItemNum(focus);
   Redraw();
+  TellChange(kind, true, entry);
+  return true;
+}
+
+template <class Item>
+bool TListEditDialog::Unmatched(TUndoHistory<Item>& history) const {
+  // Only a fault could bring this about; the history is of no use for this
+  // list any more, and the list is left as it is.
+  history.Clear();
+  if (StatusLine != nullptr)
+    StatusLine->ShowNote("The list was changed past its undo history: nothing was undone.");
   return true;
 }
 

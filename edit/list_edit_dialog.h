@@ -4,17 +4,18 @@
 // Ok; Add and Edit hand over to ion or comment entry, Delete removes the
 // focused entry at once. Every change goes straight into the lists, which
 // belong to the application; the dialog never frees them. Alt-Backspace
-// takes back the dialog's changes one by one, the last first.
+// takes back the changes of the list one by one, the last first, also those
+// made before the dialog opened when the caller keeps the list's history.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "data/ion_list.h"
 #include "edit/list_change.h"
 #include "edit/list_status_hint.h"
+#include "edit/undo_history.h"
 #include "tv/views/dialog.h"
 
 class TListBox;
@@ -42,14 +43,23 @@ class TListEditDialog : public TDialog {
   /// A double click on an item (or Space) edits it, as the Edit button does.
   /// Characters typed without Alt find an entry whatever has the focus; a
   /// button is pressed by Alt and its letter, or by Enter or Space on it.
-  /// Alt-Backspace, whatever has the focus, undoes the last change not yet
-  /// undone since the dialog opened and focuses the entry it restored; with
-  /// none, the status line says "Nothing to undo." until the next key.
+  /// Alt-Backspace, whatever has the focus, undoes the last change of the
+  /// list's history not yet undone and focuses the entry it restored; with
+  /// none, the status line says "Nothing to undo." until the next key. A
+  /// delete and an undo are told on the status line until the next key.
   void HandleEvent(TEvent& event) override;
 
-  /// Takes back the last add, edit or delete of this dialog that is not yet
-  /// taken back; false when there is none.
+  /// Takes back the last add, edit or delete of the list's history that is
+  /// not yet taken back and says which on the status line; false when
+  /// there is none.
   bool Undo();
+
+  /// The history that the dialog's changes go to and its undo takes from,
+  /// in place of the dialog's own (which starts empty and ends with it).
+  /// It must be the history of the very list the dialog edits, kept since
+  /// that list was read, and outlive the dialog.
+  void KeepHistoryIn(TUndoHistory<TIon>& history) { ionHistory_ = &history; }
+  void KeepHistoryIn(TUndoHistory<TStr>& history) { commentHistory_ = &history; }
 
   /// One cell in from every side of the application, as the editor opens:
   /// the bottom frame row lies under the status line.
@@ -58,6 +68,9 @@ class TListEditDialog : public TDialog {
   /// Before each wait for input, the status line names the list (Title)
   /// and shows the focused entry whole, as far as the line allows.
   void GetEvent(TEvent& event) override;
+  /// After a resize of the screen, also while a box opened from the editor
+  /// runs: fitted again, and the status line's news fitted to its new width.
+  void OwnerResized() override;
 
   /// The dialog's list box, a subview it owns.
   TListBox* ListBox = nullptr;
@@ -87,11 +100,20 @@ class TListEditDialog : public TDialog {
   /// The focused entry as the status line shows it ("" for none).
   std::string FocusedEntryText() const;
   void ShowFocusedOnStatusLine();
+  /// Forgets a history whose last change the list does not stand as it
+  /// left, and says so; true, since the key has been answered.
+  template <class Item>
+  bool Unmatched(TUndoHistory<Item>& history) const;
+  /// Shows what a delete or an undo did to `entry` until the next key.
+  void TellChange(TChangeKind kind, bool undone, std::string_view entry) const;
 
   TIonList* ions_;  // the ion list of the ion editor; nullptr for comments
-  // The changes made since the dialog opened, the last one at the back.
-  std::vector<TListChange<TIon>> ionChanges_;
-  std::vector<TListChange<TStr>> commentChanges_;
+  // The changes that undo takes back: the dialog's own, or the list's
+  // history that the caller keeps.
+  TUndoHistory<TIon> ownIonHistory_;
+  TUndoHistory<TStr> ownCommentHistory_;
+  TUndoHistory<TIon>* ionHistory_ = &ownIonHistory_;
+  TUndoHistory<TStr>* commentHistory_ = &ownCommentHistory_;
 };
 
 /// The list editor of the given kind on `bounds`, buttons and all, titled

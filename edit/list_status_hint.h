@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "data/ion.h"
+#include "edit/list_change.h"
 
 /// The name of an edited list and what it is for ("First comments",
 /// "after a right answer").
@@ -21,3 +22,13 @@ std::string ListStatusHint(const TListTitle& title, std::string_view entry, int 
 
 /// An ion as the status line shows it: "Iron, Fe, valence 3, positive".
 std::string IonStatusText(const TIon& ion);
+
+/// What the status line says after a delete (`undone` false) or after the
+/// undoing of a change of `kind` (`undone` true): "Iodide deleted.
+/// Alt-Backspace brings it back.", "Iodide is back.", "The edit of Lead is
+/// undone.", "The addition of Zinc is undone.". `entry` is an ion's name,
+/// or a comment (`quoted`). Where the note would not fit in `width`
+/// characters, a shorter form is taken ("Iodide deleted. Alt-Backspace
+/// undoes.", "Iodide deleted.") or the entry is cut with "...".
+std::string ChangeNote(TChangeKind kind, bool undone, std::string_view entry, bool quoted,
+                       int width);

@@ -47,6 +47,28 @@ std::unique_ptr<TView> TextBox(int width, int height, std::string_view title,
   return box;
 }
 
+// A help box: a box of text whose buttons, OK and one that leads to the
+// other help box, stand together at its lower right corner and stay there
+// as the box shrinks, down to a box of 30 columns.
+std::unique_ptr<TView> HelpBox(int width, int height, std::string_view title, std::string_view text,
+                               std::string_view other, uint16_t otherCommand) {
+  auto box = NewDialog(width, height, title);
+  auto* body = box->Insert(std::make_unique<TStaticText>(TRect(3, 2, width - 3, height - 4), text));
+  body->GrowMode = gfGrowHiX | gfGrowHiY;
+  constexpr uint8_t kCorner = gfGrowLoX | gfGrowHiX | gfGrowLoY | gfGrowHiY;
+  const int otherWidth = static_cast<int>(other.size()) + 2;  // the tildes give way to a shadow
+  const int otherLeft = width - 2 - otherWidth;
+  // OK goes in last, so that it has the focus and Enter closes the box.
+  box->Insert(std::make_unique<TButton>(TRect(otherLeft, height - 3, width - 2, height - 1), other,
+                                        otherCommand, bfNormal))
+      ->GrowMode = kCorner;
+  box
+      ->Insert(std::make_unique<TButton>(
+          TRect(otherLeft - 11, height - 3, otherLeft - 1, height - 1), "O~K~", cmOK, bfDefault))
+      ->GrowMode = kCorner;
+  return box;
+}
+
 std::unique_ptr<TView> MenuBarResource() {
   return std::make_unique<TMenuBar>(
       TRect(0, 0, 80, 1),
@@ -90,8 +112,8 @@ std::unique_ptr<TView> HelpPlayBoxResource() {
       "wrong answer, a comment from the second comment list.\n"
       "\n"
       "This editor keeps the three lists: add your own ions and comments, correct them or "
-      "remove them.";
-  return TextBox(64, 20, "How to play", text);
+      "remove them. Instructions tells how.";
+  return HelpBox(64, 21, "How to play", text, "~I~nstructions", cmHelpInst);
 }
 
 std::unique_ptr<TView> HelpInstBoxResource() {
@@ -102,17 +124,18 @@ std::unique_ptr<TView> HelpInstBoxResource() {
       "  Delete   removes the focused entry at once.\n"
       "  Ok       saves all three lists to CLUB.DTA and closes the editor.\n"
       "  Cancel   closes without saving; the next Ok saves your changes.\n"
-      "Alt+Backspace undoes the last add, edit or delete, again and again.\n"
+      "Alt+Backspace undoes each change, last first, even in a closed list.\n"
       "\n"
       "An ion has a name of up to 12 characters, a symbol of up to 7 and a valence from 1 to "
-      "4; tick Positive ion if positive. Known ions lists common ions (Down, then Enter); a "
-      "known ion entered otherwise is questioned. A comment has up to 35 characters; at most "
-      "60 ions.\n"
+      "4; tick Positive ion if positive. Known ions (Alt-I) lists common ions (Down, then Enter); "
+      "one entered otherwise, or twice, is questioned. A comment has up to 35 characters; at "
+      "most 60 ions.\n"
       "\n"
       "Arrows, PgUp, PgDn, Home and End move the marked entry wherever the focus is; typing "
-      "finds one. Tab moves on, Enter presses the marked button, Esc cancels. F1 is this "
-      "help; Alt-X exits, asking about unsaved changes.";
-  return TextBox(76, 23, "Instructions", text);
+      "a name or symbol finds it. Tab moves on, Enter presses the marked button, Esc cancels. "
+      "F1 is this help; How to play tells of the game. Alt-X exits, asking about unsaved "
+      "changes.";
+  return HelpBox(76, 23, "Instructions", text, "How to ~p~lay", cmHelpPlay);
 }
 
 std::unique_ptr<TView> EditWhichBoxResource() {
@@ -147,7 +170,7 @@ std::unique_ptr<TView> IonDataDialogResource() {
   auto* bar = dialog->Insert(std::make_unique<TScrollBar>(TRect(63, 2, 64, 9)));
   auto* known = dialog->Insert(
       std::make_unique<TIonSuggestions>(TRect(38, 2, 63, 9), bar, name, symbol, valence, sign));
-  dialog->Insert(std::make_unique<TLabel>(TRect(38, 1, 52, 2), "~K~nown ions", known));
+  dialog->Insert(std::make_unique<TLabel>(TRect(38, 1, 52, 2), "Known ~i~ons", known));
   dialog->Insert(std::make_unique<TButton>(TRect(20, 10, 30, 12), "O~K~", cmOK, bfDefault));
   // The last control inserted is current, so one Tab step, as ion entry
   // takes, goes round to the name.

@@ -14,6 +14,7 @@ if [ ! -e demo/CLUB.DTA ]; then
   build-demo/clubtool build samples/club.json demo/CLUB.DTA
 fi
 cp build-demo/ED.REZ demo/ED.REZ
-chmod u+w demo/ED.REZ
+# The editor uses an ED.REZ that nobody but its owner may write.
+chmod u+w,go-w demo/ED.REZ
 cd demo
 exec ../build-demo/clubed

@@ -17,8 +17,9 @@ jobs=$(nproc)
 flags="-DCLUBED_WERROR=ON"
 test_build=build-test
 # The release build for the suite and the package, without debug
-# information (the package is stripped in any case).
-test_flags="$flags -DCMAKE_INSTALL_PREFIX=/usr -DCLUBED_DEBUG_INFO=OFF"
+# information (the package is stripped in any case), with Debian's build
+# flags, so that the suite tests the programs as packaged.
+test_flags="$flags -DCMAKE_INSTALL_PREFIX=/usr -DCLUBED_DEBUG_INFO=OFF -DCLUBED_DEB_BUILDFLAGS=ON"
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 

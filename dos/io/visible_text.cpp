@@ -48,9 +48,9 @@ void AppendEscape(std::string& out, const char* format, unsigned value) {
   out += escape;
 }
 
-}  // namespace
-
-std::string VisibleText(std::string_view text, size_t limit) {
+// `text` with the escapes of VisibleText, a backslash doubled when
+// `doubleBackslash`, cut after `limit` characters.
+std::string Visible(std::string_view text, size_t limit, bool doubleBackslash) {
   std::string out;
   out.reserve(text.size() < limit ? text.size() : limit);
   size_t shown = 0;
@@ -62,7 +62,7 @@ std::string VisibleText(std::string_view text, size_t limit) {
       AppendEscape(out, "\\x%02X", static_cast<unsigned char>(text[at]));
       at += 1;
     } else {
-      if (code == '\\') {
+      if (code == '\\' && doubleBackslash) {
         out += "\\\\";
       } else if (!TakenAsCommand(code)) {
         out.append(text.substr(at, length));
@@ -76,4 +76,14 @@ std::string VisibleText(std::string_view text, size_t limit) {
     ++shown;
   }
   return out;
+}
+
+}  // namespace
+
+std::string VisibleText(std::string_view text, size_t limit) {
+  return Visible(text, limit, true);
+}
+
+std::string VisibleLine(std::string_view message, size_t limit) {
+  return Visible(message, limit, false);
 }

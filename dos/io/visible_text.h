@@ -18,3 +18,14 @@ constexpr size_t kVisibleTextLimit = 200;
 /// backslash doubled so that an escape cannot be faked; cut after
 /// `limit` characters with "…". The result is one line of plain UTF-8.
 std::string VisibleText(std::string_view text, size_t limit = kVisibleTextLimit);
+
+/// The most characters of a whole message that VisibleLine shows: room for
+/// a few outside texts at their own limit, each escape counted whole.
+constexpr size_t kVisibleLineLimit = 4000;
+
+/// A whole message, made up of fixed wording and outside texts, as it may
+/// go to a terminal: the same escapes as VisibleText, but a backslash is
+/// kept as it is, so that a text already shown by VisibleText passes
+/// unchanged. The last guard where a message is printed, for a text that
+/// reached it without passing VisibleText; cut after `limit` characters.
+std::string VisibleLine(std::string_view message, size_t limit = kVisibleLineLimit);

@@ -3,7 +3,9 @@
 // that cannot be read, and ED.REZ without some of its resources.
 #include "app/ed_app.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -18,6 +20,7 @@
 #include "edit/res_file.h"
 #include "tests/app/app_test_support.h"
 #include "tests/data/club_bytes.h"
+#include "tests/dos/child_process.h"
 #include "tests/dos/overwrite_file.h"
 #include "tests/dos/temp_dir.h"
 #include "tests/support/screen_script.h"
@@ -446,6 +449,55 @@ TEST_F(EdAppTest, AnInterruptedSaveIsCompletedWithANotice) {
   EXPECT_EQ(app->Ions->Count(), 2);
 }
 
+// An interrupted save that cannot be completed (here: the file was changed
+// by something else since) leaves the file as it is and asks: reading it as
+// it is (Enter, or Read) keeps the journal and refuses to save over the
+// file; giving the save up removes the journal, and the file is read and
+// saved as any other.
+TEST_F(EdAppTest, AnInterruptedSaveThatCannotBeCompletedOffersTheFileAsItIs) {
+  using club_bytes::Ion;
+  const std::string saved =
+      club_bytes::IonList({Ion{"Argon", "Ar", 1, 0}, Ion{"Zinc", "Zn", 2, 1}}) +
+      club_bytes::StringList({"Good"}) + club_bytes::StringList({"Bad"});
+  const std::string changed = club_bytes::IonList({Ion{"Neon", "Ne", 1, 0}}) +
+                              club_bytes::StringList({}) + club_bytes::StringList({});
+  TTempDir state;
+  ::setenv("XDG_STATE_HOME", state.Path().c_str(), 1);
+  for (const uint16_t key : {kbEnter, kbAltR, kbAltG}) {
+    ::chmod((folder / "CLUB.DTA").c_str(), 0644);
+    WriteDataFile(club_bytes::WorkedExample());
+    ASSERT_TRUE(LeaveJournal(folder / "CLUB.DTA", saved)) << key;
+    WriteDataFile(changed);
+    bool asked = false;
+    Start([&] {
+      if (!asked && Shows("Interrupted save") && Shows("could not be completed") &&
+          Shows("Give up the save")) {
+        asked = true;
+        Key(key);
+      } else {
+        CloseBoxes();
+      }
+    });
+    EXPECT_TRUE(asked) << key;
+    ASSERT_NE(app->Ions, nullptr) << key;
+    EXPECT_EQ(app->Ions->NameAt(0), "Neon") << key;
+    const bool givenUp = key == kbAltG;
+    EXPECT_EQ(EntriesOf(state / "clubed").size(), givenUp ? 0u : 1u) << key;
+    bool refused = false;
+    respond = [&] {
+      refused = refused || Shows("read-only");
+      Key(kbEnter);
+    };
+    EXPECT_EQ(app->SaveData(), givenUp) << key;
+    EXPECT_EQ(refused, !givenUp) << key;
+    EXPECT_EQ(ReadFileBytes(folder / "CLUB.DTA"), changed) << key;
+    Reset();
+    for (const std::string& name : EntriesOf(state / "clubed"))
+      ::unlink((state / ("clubed/" + name)).c_str());
+  }
+  ::unsetenv("XDG_STATE_HOME");
+}
+
 // A second editor of one file is told of the first and chooses: Continue
 // goes on with the file, Quit (or Esc) ends the program.
 TEST_F(EdAppTest, ASecondEditorOfTheFileIsToldOfTheFirst) {
@@ -472,6 +524,54 @@ TEST_F(EdAppTest, ASecondEditorOfTheFileIsToldOfTheFirst) {
     }
     Reset();
   }
+}
+
+// A program other than clubed that holds a lock on the file is named as
+// such.
+TEST_F(EdAppTest, ALockOfAnotherProgramIsNamedAsSuch) {
+  WriteDataFile(club_bytes::WorkedExample());
+  const int other = ::open((folder / "CLUB.DTA").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(::flock(other, LOCK_EX), 0);
+  bool told = false;
+  Start([&] {
+    if (Shows("CLUB.DTA is locked by another program.") && Shows("Continue")) {
+      told = true;
+      Key(kbAltC);
+    } else {
+      CloseBoxes();
+    }
+  });
+  ::close(other);
+  EXPECT_TRUE(told);
+  ASSERT_NE(app->Ions, nullptr);
+}
+
+// CLUB.DTA replaced by a link to another class's file: the menu bar and
+// the messages name the file that is read and written.
+TEST_F(EdAppTest, ADataFileThatIsALinkIsNamedByTheFileItLeadsTo) {
+  TTempDir otherClass;
+  WriteFileBytes(otherClass / "CLUB.DTA", club_bytes::WorkedExample());
+  std::filesystem::create_symlink(otherClass / "CLUB.DTA", folder / "CLUB.DTA");
+  const std::string real = std::filesystem::canonical(otherClass / "CLUB.DTA").string();
+  Start([&] { CloseBoxes(); });
+  ASSERT_NE(app->Ions, nullptr);
+  EXPECT_EQ(MenuBar->Note(), real);
+
+  ASSERT_EQ(::chmod(real.c_str(), 0644), 0);  // an outside change
+  bool asked = false;
+  respond = [&] {
+    if (Shows(real + " was changed by another program since it was read.")) {
+      asked = true;
+      Key(kbAltY);
+    } else {
+      CloseBoxes();
+    }
+  };
+  EXPECT_TRUE(app->SaveData());
+  EXPECT_TRUE(asked) << screen->Picture();
+  EXPECT_EQ(StatusLine->Note().rfind(real + " saved: ", 0), 0U) << StatusLine->Note();
+  EXPECT_TRUE(std::filesystem::is_symlink(folder / "CLUB.DTA")) << "the link stays a link";
 }
 
 TEST_F(EdAppTest, WithoutDataTheChooserIsNotOpened) {
@@ -573,12 +673,24 @@ void StartWithoutTerminal() {
 }
 
 TEST_F(EdAppStartupDeathTest, WithoutEdRez) {
-  // The test program has no installed ED.REZ beside it: only the configured
-  // data folder is named.
+  // The test program has neither ED.REZ nor an installed data folder beside
+  // it: its own folder and the configured data folder are named.
   std::filesystem::remove(folder / "ED.REZ");
   EXPECT_EXIT(StartWithoutScreen(), ::testing::ExitedWithCode(1),
               "^This program requires the file ED\\.REZ to operate\\.\n"
-              "ED\\.REZ is not in the current folder, nor in " CLUBED_INSTALLED_DATA_DIR "/\\.\n$");
+              "ED\\.REZ is not in the current folder, nor in the program's folder /.*/, "
+              "nor in " CLUBED_INSTALLED_DATA_DIR "/\\.\n$");
+}
+
+// Another user's ED.REZ is passed over, and with no other one the program
+// ends with the reason.
+TEST_F(EdAppStartupDeathTest, WithOnlyAnUntrustedEdRez) {
+  if (!CanRunAsNobody()) GTEST_SKIP() << "needs root to make a file of another user";
+  ASSERT_EQ(::chown((folder / "ED.REZ").c_str(), kNobody, kNoGroup), 0);
+  EXPECT_EXIT(StartWithoutScreen(), ::testing::ExitedWithCode(1),
+              "^This program requires the file ED\\.REZ to operate\\.\n"
+              "ED\\.REZ in this folder belongs to another user; there is none in the "
+              "program's folder /.*/, nor in " CLUBED_INSTALLED_DATA_DIR "/\\.\n$");
 }
 
 TEST_F(EdAppStartupDeathTest, AReadOnlyEdRezIsOpened) {

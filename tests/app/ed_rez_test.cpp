@@ -158,7 +158,7 @@ TEST_F(EdRezTest, TheIonDialogMatchesTheIonRecord) {
     if (auto* label = dynamic_cast<TLabel*>(view.get()); label && label->Link)
       captions.push_back(label->Text);
   EXPECT_EQ(captions,
-            (std::vector<std::string>{"~N~ame", "~S~ymbol", "~V~alence (1-4)", "~K~nown ions"}));
+            (std::vector<std::string>{"~N~ame", "~S~ymbol", "~V~alence (1-4)", "Known ~i~ons"}));
 
   // Ion entry moves the focus one step on from the stored current control.
   dialog->SelectNext(false);
@@ -225,9 +225,9 @@ TEST_F(EdRezTest, TheHelpTextsSayWhatTheEditorDoes) {
   const std::string inst = textOf(kHelpInstBoxKey);
   for (const char* fact : {"Add", "Edit", "Delete", "saves all three lists to CLUB.DTA", "Cancel",
                            "closes without saving", "next Ok saves your changes",
-                           "Alt+Backspace undoes the last add, edit or delete", "12 characters",
-                           "up to 7", "from 1 to 4", "35 characters", "at most 60 ions",
-                           "Known ions", "questioned", "F2", "Alt-X"})
+                           "Alt+Backspace undoes each change, last first, even in a closed list",
+                           "12 characters", "up to 7", "from 1 to 4", "35 characters",
+                           "at most 60 ions", "Known ions", "questioned", "F2", "Alt-X"})
     EXPECT_NE(inst.find(fact), std::string::npos) << fact;
   const std::string play = textOf(kHelpPlayBoxKey);
   for (const char* fact : {"ion list", "valences", "right answer", "first comment list",

@@ -1,6 +1,7 @@
 // The greeting and the help boxes of ED.REZ on screens smaller than the
 // boxes: each is shrunk to the desktop and shown whole, its text wrapped to
-// the new width and scrolled by keys and the wheel; a resize refits it.
+// the new width and scrolled by keys and the wheel; a resize refits it. The
+// two help boxes lead to each other by a button.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "tests/app/app_test_support.h"
 #include "tests/data/club_bytes.h"
 #include "tv/app/program.h"
+#include "tv/controls/button.h"
 #include "tv/controls/static_text.h"
 #include "tv/platform/keys.h"
 #include "tv/views/dialog.h"
@@ -60,6 +62,14 @@ class HelpBoxTest : public ::testing::Test {
     EXPECT_TRUE(steps.empty()) << "the editor ended early";
   }
   void Then(TStep step) { steps.push_back(std::move(step)); }
+  // The buttons of the box that runs now.
+  std::vector<const TButton*> Buttons() const {
+    std::vector<const TButton*> buttons;
+    for (const auto& view : Box()->SubViews()) {
+      if (auto* button = dynamic_cast<const TButton*>(view.get())) buttons.push_back(button);
+    }
+    return buttons;
+  }
 
   // The box that runs now and its text; null when none runs.
   const TDialog* Box() const { return dynamic_cast<const TDialog*>(Desktop->Current); }
@@ -240,6 +250,64 @@ TEST_F(HelpBoxTest, AResizeWhileABoxIsOpenRefitsIt) {
     screen->PushKey(kbEsc);
   });
   Run({80, 25});
+}
+
+TEST_F(HelpBoxTest, EachHelpBoxLeadsToTheOtherByAButton) {
+  for (TPoint size : {TPoint{80, 25}, TPoint{40, 12}, TPoint{30, 10}}) {
+    SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+    app.reset();
+    ResetStreamRegistry();
+    ResetCommands();
+    // Both buttons inside the frame and apart, the one to the other box
+    // labelled whole, OK focused so that Enter closes the box.
+    auto expectButtons = [&](const char* title, const char* other) {
+      ExpectWhole(title);
+      const std::vector<const TButton*> buttons = Buttons();
+      ASSERT_EQ(buttons.size(), 2U);
+      const TRect interior(1, 1, Box()->Size.x - 1, Box()->Size.y - 1);
+      for (const TButton* button : buttons) {
+        TRect within = button->GetBounds();
+        within.Intersect(interior);
+        EXPECT_EQ(within, button->GetBounds()) << button->Title;
+      }
+      TRect both = buttons[0]->GetBounds();
+      both.Intersect(buttons[1]->GetBounds());
+      EXPECT_TRUE(both.Empty());
+      EXPECT_TRUE(Shows(other)) << screen->Picture();
+      auto* focused = dynamic_cast<const TButton*>(Box()->Current);
+      ASSERT_NE(focused, nullptr);
+      EXPECT_EQ(focused->Command, cmOK);
+    };
+    Then([&] { screen->PushKey(kbEnter); });  // the greeting
+    Then([&] { screen->PushKey(kbF1); });
+    Then([&] {
+      expectButtons("Instructions", "How to play");
+      screen->PushKey(kbAltP);
+    });
+    Then([&] {
+      expectButtons("How to play", "Instructions");
+      screen->PushKey(kbF1);  // the help key leads back to the instructions
+    });
+    Then([&] {
+      ExpectWhole("Instructions");
+      screen->PushKey(kbAltP);
+    });
+    Then([&] { screen->PushKey(kbAltI); });
+    Then([&] {
+      ExpectWhole("Instructions");
+      screen->PushKey(kbEnter);
+    });
+    Then([&] {
+      EXPECT_EQ(Box(), nullptr) << "one box at a time, and Enter closed it\n" << screen->Picture();
+      screen->PushCommand(cmHelpPlay);  // from the menu
+    });
+    Then([&] {
+      ExpectWhole("How to play");
+      screen->PushKey(kbEsc);
+    });
+    Then([&] { EXPECT_EQ(Box(), nullptr); });
+    Run(size);
+  }
 }
 
 }  // namespace

@@ -2,9 +2,10 @@
 // from the build: the typical event from F2 to the saved file, ion and
 // comment entry with the focus, the counts and the pairing of the ion names
 // with the ions, the 60-ion rule, full lists, failed saves, the mouse, the
-// question when the user leaves with changes that are not saved; the keys
-// that move and find entries, the status line's news, and the editor on
-// each screen size.
+// question when the user leaves with changes that are not saved; undo
+// across openings and what the status line says of it, the Modified mark;
+// the keys that move and find entries, the status line's news, and the
+// editor on each screen size.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -659,8 +660,9 @@ TEST_F(ListEditorTest, ARefusedIonComesBackAsTypedWithTheFieldAtFaultFocused) {
   EXPECT_EQ(DataFile(), ThreeIonFile());
 }
 
-TEST_F(ListEditorTest, AltBackspaceUndoesEveryChangeBackToTheOpening) {
+TEST_F(ListEditorTest, AltBackspaceUndoesEveryChangeAndTellsWhich) {
   Start(ThreeIonFile());
+  auto note = [] { return StatusLine->Note(); };
   EditIons(
       {[&] {
          IntoListAt(0);
@@ -678,21 +680,28 @@ TEST_F(ListEditorTest, AltBackspaceUndoesEveryChangeBackToTheOpening) {
        },
        [&] {
          EXPECT_EQ(Names(), (std::vector<std::string>{"Argon", "Calcium", "Zinc"}));
+         EXPECT_EQ(note(), "Sodium deleted. Alt-Backspace brings it back.");
+         EXPECT_NE(StatusRow().find(" Sodium deleted. Alt-Backspace brings it back. "),
+                   std::string::npos)
+             << StatusRow();
          Key(kbAltBack);
        },
        [&] {
          EXPECT_EQ(Names(), (std::vector<std::string>{"Argon", "Calcium", "Sodium", "Zinc"}));
          EXPECT_EQ(Focused(), 2) << "the deleted ion";
+         EXPECT_EQ(note(), "Sodium is back.");
          Editor()->SelectNext(false);  // whatever has the focus
          Key(kbAltBack);
        },
        [&] {
          EXPECT_EQ(Names(), (std::vector<std::string>{"Calcium", "Chloride", "Sodium", "Zinc"}));
          EXPECT_EQ(Focused(), 1) << "the edited ion as it was";
+         EXPECT_EQ(note(), "The edit of Chloride is undone.");
          Key(kbAltBack);
        },
        [&] {
          EXPECT_EQ(Names(), (std::vector<std::string>{"Calcium", "Chloride", "Sodium"}));
+         EXPECT_EQ(note(), "The addition of Zinc is undone.");
          Key(kbAltBack);  // nothing more to undo
          Key(kbCtrlZ);    // not the undo key
        },
@@ -701,15 +710,123 @@ TEST_F(ListEditorTest, AltBackspaceUndoesEveryChangeBackToTheOpening) {
          Key(kbAltO);
        }});
   EXPECT_EQ(DataFile(), ThreeIonFile()) << "the ions as they were, byte for byte";
+}
 
-  // Each opening starts afresh: what the last one did stays.
+// The history of each list lasts from its reading to the end of the run:
+// an editor closed by Cancel or by Ok and opened again still undoes what
+// the one before did, and the next Ok saves what the undo brought back.
+TEST_F(ListEditorTest, UndoReachesBackPastTheEditorsClosedBeforeUntilTheProgramEnds) {
+  Start(ThreeIonFile());
+  const std::string before = DataFile();
   EditIons({[&] {
               IntoListAt(0);
               Key(kbAltD);
             },
             Press(kbEsc)});
-  EditIons({[&] { Key(kbAltBack); }, Press(kbEsc)});
-  EXPECT_EQ(Names(), (std::vector<std::string>{"Chloride", "Sodium"}));
+  EditIons({[&] {
+              IntoListAt(1);  // Sodium
+              Key(kbAltD);
+            },
+            Press(kbAltO)});
+  EXPECT_EQ(DataFile(), Saved(IonList({kThreeIons[1]}) + kComments, before));
+  // Another list's history is its own: nothing to undo there.
+  EditComments(app->SecondComments.get(), {Press(kbAltBack), [&] {
+                                             EXPECT_EQ(StatusLine->Note(), "Nothing to undo.");
+                                             Key(kbEsc);
+                                           }});
+  EditIons({Press(kbAltBack),
+            [&] {
+              EXPECT_EQ(StatusLine->Note(), "Sodium is back.");
+              EXPECT_TRUE(app->HasUnsavedChanges()) << "undone after the save";
+              Key(kbAltBack);
+            },
+            [&] {
+              EXPECT_EQ(StatusLine->Note(), "Calcium is back.");
+              EXPECT_EQ(Focused(), 0);
+              Key(kbAltBack);
+            },
+            [&] {
+              EXPECT_EQ(StatusLine->Note(), "Nothing to undo.");
+              Key(kbAltO);
+            }});
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Calcium", "Chloride", "Sodium"}));
+  EXPECT_EQ(DataFile(), Saved(ThreeIonFile(), before)) << "the next Ok saves the undo";
+  EXPECT_FALSE(app->HasUnsavedChanges());
+}
+
+// A list changed past its editors (which only a fault could do) no longer
+// stands as its history left it: undo then takes out nothing, rather than
+// another entry than the one the change put in.
+TEST_F(ListEditorTest, UndoTakesOutNothingFromAListChangedPastItsHistory) {
+  Start(ThreeIonFile());
+  EditComments(app->FirstComments.get(), {Press(kbAltA),
+                                          [&] {
+                                            Type("Fine");
+                                            Key(kbEnter);
+                                          },
+                                          Press(kbEsc)});
+  ASSERT_EQ(Items(*app->FirstComments), (std::vector<std::string>{"Fine", "Good", "Well done!"}));
+  (void)app->FirstComments->AtDelete(0);
+  EditComments(
+      app->FirstComments.get(),
+      {Press(kbAltBack),
+       [&] {
+         EXPECT_EQ(StatusLine->Note(),
+                   "The list was changed past its undo history: nothing was undone.");
+         EXPECT_EQ(Items(*app->FirstComments), (std::vector<std::string>{"Good", "Well done!"}));
+         Key(kbAltBack);
+       },
+       [&] {
+         EXPECT_EQ(StatusLine->Note(), "Nothing to undo.") << "the history is dropped";
+         Key(kbEsc);
+       }});
+}
+
+// An edit confirmed as it was is no step of the history, so Alt-Backspace
+// takes back the change before it; a change of any one field, the sign
+// alone included, is one.
+TEST_F(ListEditorTest, AnIonEditThatChangesNothingIsNoUndoStep) {
+  struct {
+    const char* edit;
+    TField valence;
+    bool toggleFlag;
+    bool isAStep;
+  } const cases[] = {
+      {"nothing changed", std::nullopt, false, false},
+      {"the valence typed as it was", "2", false, false},
+      {"only the sign", std::nullopt, true, true},
+      {"only the valence", "3", false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.edit);
+    TearDown();
+    SetUp();
+    // An ion the reference of school ions does not know, so that no
+    // question comes between.
+    Start(IonList({{"Alpha", "Ax", 2, 1}, {"Sodium", "Na", 1, 1}}) + kComments);
+    EditIons({[&] {
+                IntoListAt(1);  // Sodium, deleted first
+                Key(kbAltD);
+              },
+              [&] {
+                IntoListAt(0);  // Alpha, Ax 2+
+                Key(kbAltE);
+              },
+              [&] { EnterIon(std::nullopt, std::nullopt, c.valence, c.toggleFlag); },
+              [&] {
+                EXPECT_EQ(app->Ions->Count(), 1);
+                Key(kbAltBack);
+              },
+              [&] {
+                const TIon& alpha = IonNamed("Alpha");
+                EXPECT_EQ(alpha.Valence, 2);
+                EXPECT_EQ(alpha.Flag, 1);
+                EXPECT_EQ(StatusLine->Note(),
+                          c.isAStep ? "The edit of Alpha is undone." : "Sodium is back.");
+                EXPECT_EQ(app->Ions->Count(), c.isAStep ? 1 : 2);
+                Key(kbEsc);
+              }});
+  }
 }
 
 TEST_F(ListEditorTest, UndoPutsTwinsBackInTheirPlacesAndKeepsTheSixtyIonRule) {
@@ -756,50 +873,56 @@ TEST_F(ListEditorTest, UndoPutsTwinsBackInTheirPlacesAndKeepsTheSixtyIonRule) {
 
 TEST_F(ListEditorTest, AltBackspaceUndoesCommentChanges) {
   const std::vector<std::string> stored = {"Bad", "Good", "Good", "Zed"};
+  const std::vector<std::string> changed = {"Bat", "Fine", "Good", "Zed"};
   Start(IonList({}) + StringList(stored) + StringList({}));
-  EditComments(
-      app->FirstComments.get(),
-      {Press(kbAltA),
-       [&] {
-         Type("Fine");
-         Key(kbEnter);
-       },
-       [&] {
-         IntoListAt(3);  // the second Good
-         Key(kbAltE);
-       },
-       [&] {
-         Key(kbDel);
-         Type("Bad");  // merges into Bad
-         Key(kbEnter);
-       },
-       [&] {
-         IntoListAt(0);
-         Key(kbAltD);
-       },
-       [&] {
-         EXPECT_EQ(Items(*app->FirstComments), (std::vector<std::string>{"Fine", "Good", "Zed"}));
-         Key(kbAltBack);
-         Key(kbAltBack);
-       },
-       [&] {
-         EXPECT_EQ(Focused(), 3) << "the Good restored";
-         EXPECT_EQ(StatusLine->Note(), "");
-         Key(kbAltBack);
-       },
-       [&] {
-         EXPECT_EQ(Items(*app->FirstComments), stored);
-         Key(kbAltBack);  // nothing left
-       },
-       [&] {
-         EXPECT_EQ(Items(*app->FirstComments), stored);
-         EXPECT_NE(StatusRow().find("Nothing to undo."), std::string::npos) << StatusRow();
-         Key(kbDown);
-       },
-       [&] {
-         EXPECT_EQ(StatusRow().find("Nothing to undo."), std::string::npos) << "until the next key";
-         Key(kbAltO);
-       }});
+  EditComments(app->FirstComments.get(),
+               {Press(kbAltA),
+                [&] {
+                  Type("Fine");
+                  Key(kbEnter);
+                },
+                [&] {
+                  IntoListAt(3);  // the second Good
+                  Key(kbAltE);
+                },
+                [&] {
+                  Key(kbDel);
+                  Type("Bat");
+                  Key(kbEnter);
+                },
+                [&] {
+                  IntoListAt(0);
+                  Key(kbAltD);
+                },
+                [&] {
+                  EXPECT_EQ(Items(*app->FirstComments), changed);
+                  EXPECT_EQ(StatusLine->Note(), "\"Bad\" deleted. Alt-Backspace brings it back.");
+                  Key(kbAltBack);
+                },
+                [&] {
+                  EXPECT_EQ(StatusLine->Note(), "\"Bad\" is back.");
+                  Key(kbAltBack);
+                },
+                [&] {
+                  EXPECT_EQ(Focused(), 3) << "the Good restored";
+                  EXPECT_EQ(StatusLine->Note(), "The edit of \"Good\" is undone.");
+                  Key(kbAltBack);
+                },
+                [&] {
+                  EXPECT_EQ(Items(*app->FirstComments), stored);
+                  EXPECT_EQ(StatusLine->Note(), "The addition of \"Fine\" is undone.");
+                  Key(kbAltBack);  // nothing left
+                },
+                [&] {
+                  EXPECT_EQ(Items(*app->FirstComments), stored);
+                  EXPECT_NE(StatusRow().find("Nothing to undo."), std::string::npos) << StatusRow();
+                  Key(kbDown);
+                },
+                [&] {
+                  EXPECT_EQ(StatusRow().find("Nothing to undo."), std::string::npos)
+                      << "until the next key";
+                  Key(kbAltO);
+                }});
   EXPECT_EQ(DataFile(), IonList({}) + StringList(stored) + StringList({}));
 }
 
@@ -1031,13 +1154,6 @@ TEST_F(ListEditorTest, CommentEntryKeepsTheListSortedAndFocusesTheComment) {
        std::nullopt,
        {"Bravo", "Delta", "Echo"},
        1},
-      {"an edit into another comment leaves one of them",
-       0,
-       0,
-       kbAltE,
-       "Echo",
-       {"Delta", "Echo"},
-       1},
       {"clearing a comment keeps it", 0, 1, kbAltE, "", {"Bravo", "Delta", "Echo"}, 1},
       {"at most 35 characters are typed",
        0,
@@ -1146,14 +1262,14 @@ TEST_F(ListEditorTest, CancelKeepsTheChangesInMemoryAndTheNextOkWritesThem) {
   EditIons({Press(kbAltO), [&] {
               EXPECT_TRUE(Shows("CLUB.DTA was changed by another program since it was read."))
                   << screen->Picture();
-              Key(kbEnter);  // Yes, the default
+              Key(kbAltY);
             }});
   EXPECT_TRUE(ReadOnly());
 }
 
 // A file changed from outside since it was read is not written over
-// without a question: No keeps the lists in memory and writes nothing, Yes
-// writes them.
+// without a question: No, the default that a reflexive Enter gives, keeps
+// the lists in memory and writes nothing; Yes writes them.
 TEST_F(ListEditorTest, OkAsksBeforeWritingOverAnOutsideChange) {
   Start(ThreeIonFile());
   const std::string question =
@@ -1172,6 +1288,7 @@ TEST_F(ListEditorTest, OkAsksBeforeWritingOverAnOutsideChange) {
               Key(kbAltD);
             },
             Press(kbAltO), answer(kbAltN)});
+  EXPECT_EQ(StatusLine->Note(), "Nothing was written; your lists are still here.");
   EXPECT_EQ(DataFile(), outside);
   EXPECT_EQ(Names(), (std::vector<std::string>{"Chloride", "Sodium"}));
   EXPECT_TRUE(app->HasUnsavedChanges());
@@ -1184,13 +1301,13 @@ TEST_F(ListEditorTest, OkAsksBeforeWritingOverAnOutsideChange) {
 TEST_F(ListEditorTest, OnlyChangedBytesAreUnsavedChanges) {
   Start(ThreeIonFile());
   EXPECT_FALSE(app->HasUnsavedChanges()) << "as read";
-  // An ion edited and confirmed as it was is taken out and put back: the
-  // list changed, its bytes did not.
+  // An ion deleted and put back by undo: the list changed, its bytes did
+  // not.
   EditIons({[&] {
               IntoListAt(2);
-              Key(kbAltE);
+              Key(kbAltD);
             },
-            [&] { EnterIon(std::nullopt, std::nullopt, std::nullopt); }, Press(kbEsc)});
+            Press(kbAltBack), Press(kbEsc)});
   EXPECT_NE(app->Ions->Collection().Changes(), 0U);
   EXPECT_FALSE(app->HasUnsavedChanges()) << "the same bytes";
   EditIons({[&] {
@@ -1211,6 +1328,79 @@ TEST_F(ListEditorTest, OnlyChangedBytesAreUnsavedChanges) {
   EXPECT_FALSE(app->HasUnsavedChanges()) << "back as read";
   (void)app->SecondComments->AtDelete(0);
   EXPECT_TRUE(app->HasUnsavedChanges());
+}
+
+TEST_F(ListEditorTest, CancelWithChangesSaysTheyStayInMemory) {
+  const std::string stay =
+      "The changes stay in memory: Ok in a list saves them, Alt-Backspace undoes them.";
+  Run(ThreeIonFile(), {[&] { OpenList(2); }, Press(kbEsc),
+                       [&] {
+                         EXPECT_EQ(StatusLine->Note(), "") << "no changes, nothing to say";
+                         OpenList(2);
+                       },
+                       [&] {
+                         IntoListAt(0);
+                         Key(kbAltD);
+                       },
+                       Press(kbEsc),
+                       [&] {
+                         EXPECT_EQ(StatusRow(), " " + stay) << "whole at 80 columns";
+                         // Cancelled again without a change of its own:
+                         // the earlier changes still stay.
+                         OpenList(0);
+                       },
+                       Press(kbEsc),
+                       [&] {
+                         EXPECT_EQ(StatusLine->Note(), stay);
+                         OpenList(2);
+                       },
+                       Press(kbAltBack), Press(kbEsc),
+                       [&] {
+                         EXPECT_EQ(StatusLine->Note(), "") << "undone: nothing stays";
+                         screen->PushCommand(cmQuit);
+                       }});
+  EXPECT_EQ(DataFile(), ThreeIonFile());
+}
+
+// While the lists differ from the file as last read or saved, the menu bar
+// says so after the path, also while a list is open.
+TEST_F(ListEditorTest, TheMenuBarMarksUnsavedChangesBesideThePath) {
+  const auto marked = [&] {
+    return screen->RowText(0).find("CLUB.DTA  Modified ") != std::string::npos;
+  };
+  Run(ThreeIonFile(), {[&] {
+                         EXPECT_FALSE(marked()) << screen->RowText(0);
+                         OpenList(2);
+                       },
+                       [&] {
+                         IntoListAt(0);
+                         Key(kbAltD);
+                       },
+                       [&] {
+                         EXPECT_TRUE(marked()) << screen->RowText(0);
+                         Key(kbAltBack);
+                       },
+                       [&] {
+                         EXPECT_FALSE(marked())
+                             << "undone back to what was read: " << screen->RowText(0);
+                         Key(kbAltD);
+                       },
+                       Press(kbEsc),
+                       [&] {
+                         EXPECT_TRUE(marked()) << "Cancel keeps the changes";
+                         OpenList(2);
+                       },
+                       Press(kbAltO),
+                       [&] {
+                         EXPECT_FALSE(marked()) << "saved: " << screen->RowText(0);
+                         OpenList(2);
+                       },
+                       Press(kbAltBack),
+                       [&] {
+                         EXPECT_TRUE(marked()) << "an undo after the save is a change again";
+                         Key(kbEsc);
+                       },
+                       [&] { screen->PushCommand(cmQuit); }, Press(kbAltN)});
 }
 
 TEST_F(ListEditorTest, AFailedSaveIsShownAndKeepsTheEditedLists) {
@@ -1326,6 +1516,9 @@ TEST_F(ListEditorTest, LeavingWithUnsavedChangesAsksFirst) {
     Drive(script, [&] { app->Run(); });
     EXPECT_TRUE(asked);
     EXPECT_EQ(DataFile(), a.saved ? edited : ThreeIonFile());
+    // Told on the terminal once the screen is put back.
+    EXPECT_EQ(app->LeavingLine(),
+              a.saved ? "clubed: CLUB.DTA saved: 2 ions, 2 and 1 comments." : "");
   }
 
   // Without changes, or after they are saved, nothing is asked; a save that
@@ -1699,6 +1892,57 @@ TEST_F(ListEditorTest, AFullFieldAndARefusedCharacterAreToldWhereTheyAreTyped) {
          Key(kbEsc);
        },
        [&] { Key(kbEsc); }, [&] { screen->PushCommand(cmQuit); }});
+}
+
+// At every size the notes of a delete and of a Cancel with changes stand
+// whole on the status line, in a shorter form where the line is narrow,
+// and the mark of unsaved changes stays in view.
+TEST_F(ListEditorTest, TheNotesAndTheMarkFitEachScreenSize) {
+  const std::string full = "Calcium deleted. Alt-Backspace brings it back.";
+  const std::string stay =
+      "The changes stay in memory: Ok in a list saves them, Alt-Backspace undoes them.";
+  const std::string stayShorter =
+      "The changes stay in memory: Ok saves them, Alt-Backspace undoes them.";
+  const struct {
+    TPoint size;
+    std::string deleted, cancelled;
+  } sizes[] = {
+      {{80, 25}, full, stay},
+      {{79, 25}, full, stayShorter},
+      {{70, 25}, full, stayShorter},
+      {{40, 12},
+       "Calcium deleted. Alt-Backspace undoes.",
+       "Changes kept in memory; Ok saves them."},
+      {{30, 10}, "Calcium deleted.", "Changes kept; Ok saves."},
+  };
+  std::vector<std::function<void()>> script;
+  for (const auto& c : sizes) {
+    const auto status = [&, size = c.size] { return screen->RowText(size.y - 1); };
+    script.emplace_back([&, size = c.size] {
+      screen->Resize(size);
+      OpenList(2);
+    });
+    script.emplace_back([&] {
+      IntoListAt(0);
+      Key(kbAltD);
+    });
+    script.emplace_back([&, status] {
+      SCOPED_TRACE(std::to_string(c.size.x) + "x" + std::to_string(c.size.y));
+      EXPECT_NE(status().find(" " + c.deleted), std::string::npos) << status();
+      EXPECT_NE(screen->RowText(0).find("Modified"), std::string::npos) << screen->RowText(0);
+      Key(kbEsc);
+    });
+    script.emplace_back([&, status] {
+      SCOPED_TRACE(std::to_string(c.size.x) + "x" + std::to_string(c.size.y));
+      EXPECT_NE(status().find(" " + c.cancelled), std::string::npos) << status();
+      OpenList(2);
+    });
+    script.emplace_back(Press(kbAltBack));
+    script.emplace_back(Press(kbEsc));
+  }
+  script.emplace_back([&] { screen->PushCommand(cmQuit); });
+  Run(ThreeIonFile(), std::move(script));
+  EXPECT_EQ(DataFile(), ThreeIonFile());
 }
 
 TEST_F(ListEditorTest, EachEditorOpenedOnASmallScreenShowsEveryButtonAndComesBack) {

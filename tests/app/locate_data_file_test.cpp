@@ -75,6 +75,27 @@ TEST_F(LocateDataFileTest, AFileInTheCurrentDirectoryIsTakenWithoutADialog) {
   }
 }
 
+// A CLUB.DTA that is a link leading nowhere is given all the same, without
+// a dialog, so that reading it tells the user why it cannot be read; from
+// the current directory as from a folder given.
+TEST_F(LocateDataFileTest, ALinkThatLeadsNowhereIsGivenToBeRead) {
+  std::filesystem::create_directory(dir / "other");
+  struct Case {
+    const char* name;
+    const char* target;
+  };
+  for (const Case c : {Case{"CLUB.DTA", "../gone/CLUB.DTA"}, Case{"club.dta", "club.dta"}}) {
+    SCOPED_TRACE(c.name);
+    for (const std::string& folder : {dir / "game/", dir / "other/"}) {
+      std::filesystem::create_symlink(c.target, folder + c.name);
+      const std::string given = folder == dir / "game/" ? LocateDataFile() : LocateDataFile(folder);
+      EXPECT_EQ(given, folder + c.name);
+      EXPECT_EQ(idle, 0) << "no dialog ran";
+      std::filesystem::remove(folder + c.name);
+    }
+  }
+}
+
 TEST_F(LocateDataFileTest, TheDialogAcceptsTheNameInAnyLetterCase) {
   // The name need not exist: it is accepted by its name alone.
   Type("club.dta");

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "dos/io/faulty_file_system.h"
 #include "tests/data/club_bytes.h"
@@ -313,6 +314,31 @@ TEST_F(ClubFileTest, ALinkThatLeadsNowhereIsSaidToBeOne) {
   EXPECT_EQ(ReadClubFile(file).Error, "CLUB.DTA is a link that leads nowhere.");
   ASSERT_EQ(::unlink(file.c_str()), 0);
   EXPECT_EQ(ReadClubFile(file).Error, "Could not open CLUB.DTA: File not found.");
+}
+
+// CLUB.DTA that is a link to another folder's file is named by that file,
+// whether it is read or refused; a name given by the caller stays.
+TEST_F(ClubFileTest, ALinkIsNamedByTheFileItLeadsTo) {
+  TTempDir other;
+  const std::string real = std::filesystem::canonical(other.Path()).string() + "/CLUB.DTA";
+  WriteFileBytes(real, WorkedExample());
+  ASSERT_EQ(::symlink(real.c_str(), file.c_str()), 0);
+  TClubFile held;
+  ASSERT_EQ(held.Open(file), "");
+  EXPECT_EQ(held.ShownName(), real);
+  EXPECT_EQ(held.RealPath(), real);
+  ASSERT_EQ(held.Open(file, "lessons"), "");
+  EXPECT_EQ(held.ShownName(), "lessons");
+
+  std::filesystem::remove(real);
+  ASSERT_EQ(::mkdir(real.c_str(), 0755), 0);
+  EXPECT_EQ(ReadClubFile(file).Error, real + " is a folder, not a data file.");
+
+  // Not a link: the name as the folder holds it.
+  ASSERT_EQ(::unlink(file.c_str()), 0);
+  WriteFileBytes(file, WorkedExample());
+  ASSERT_EQ(held.Open(file), "");
+  EXPECT_EQ(held.ShownName(), "CLUB.DTA");
 }
 
 TEST_F(ClubFileTest, EveryTruncationOfAValidFileIsRefused) {

@@ -27,7 +27,19 @@ TEST(VisibleTextTest, CommandsAndBrokenBytesBecomeEscapes) {
       {"cut\xe2\x82", "cut\\xE2\\x82"},
       {"back\\x1B", "back\\\\x1B"},  // a typed escape cannot pass for one
   };
-  for (const auto& [text, shown] : cases) EXPECT_EQ(VisibleText(text), shown) << shown;
+  for (const auto& [text, shown] : cases) {
+    EXPECT_EQ(VisibleText(text), shown) << shown;
+    // A message that holds a text already shown is shown as it is.
+    EXPECT_EQ(VisibleLine("Could not open " + shown + "."), "Could not open " + shown + ".");
+  }
+}
+
+// The last guard of a printed message: the escapes without doubling a
+// backslash of the message's own, and a generous cut.
+TEST(VisibleTextTest, AWholeMessageKeepsItsBackslashes) {
+  EXPECT_EQ(VisibleLine("C:\\CLUB \x1b]0;x\x07\r\n"), "C:\\CLUB \\x1B]0;x\\x07\\x0D\\x0A");
+  EXPECT_EQ(VisibleLine("abcdef", 3), "abc…");
+  EXPECT_EQ(VisibleLine(std::string(1 << 20, '\x1b')).size(), 4 * kVisibleLineLimit + 3);
 }
 
 TEST(VisibleTextTest, ALongTextIsCutWithAnEllipsis) {

@@ -1,11 +1,13 @@
-// clubed's command line: --help, --version and a wrong option answer
-// without a terminal and without ED.REZ; a folder or its CLUB.DTA given as
-// the argument is opened, and the menu bar names the file at every width;
-// a file of another name is refused as the file dialog refuses it.
+// clubed's command line: --help, --version, a wrong option and an argument
+// that names no folder or CLUB.DTA answer without a terminal and without
+// ED.REZ; a folder or its CLUB.DTA given as the argument is opened, and the
+// menu bar names the file at every width; a folder without one opens the
+// file dialog there.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -83,10 +85,26 @@ class ClubedCommandLineTest : public ::testing::Test {
   std::unique_ptr<TVtermHarness> term;
 };
 
+// The number of characters of the longest line of `text` (UTF-8).
+size_t WidestLine(const std::string& text) {
+  size_t widest = 0, width = 0;
+  for (const char c : text) {
+    if (c == '\n') {
+      width = 0;
+    } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+      widest = std::max(widest, ++width);
+    }
+  }
+  return widest;
+}
+
 TEST_F(ClubedCommandLineTest, HelpVersionAndWrongUsageNeedNoTerminal) {
   const TRun version = RunPlain("--version");
   EXPECT_EQ(version.code, 0);
-  EXPECT_EQ(version.out, "clubed " CLUBED_VERSION "\n");
+  EXPECT_TRUE(version.out.starts_with("clubed " CLUBED_VERSION "\nCopyright (c) ")) << version.out;
+  EXPECT_TRUE(version.out.ends_with("\nThere is NO WARRANTY, to the extent permitted by law.\n"))
+      << version.out;
+  EXPECT_NE(version.out.find("\nLicense MIT: "), std::string::npos) << version.out;
   EXPECT_EQ(version.err, "");
 
   for (const char* help : {"--help", "-h", "game --help"}) {
@@ -94,19 +112,54 @@ TEST_F(ClubedCommandLineTest, HelpVersionAndWrongUsageNeedNoTerminal) {
     EXPECT_EQ(run.code, 0) << help;
     EXPECT_TRUE(run.out.starts_with("Usage: clubed [FOLDER | FOLDER/CLUB.DTA]\n")) << run.out;
     EXPECT_NE(run.out.find(CLUBED_INSTALLED_DATA_DIR), std::string::npos) << run.out;
+    EXPECT_LE(WidestLine(run.out), 80u) << run.out;
   }
 
+  // An unknown option is named, with the way to the help; never the whole
+  // help on the error stream.
   struct Case {
     const char* arguments;
     const char* error;
   };
-  for (const Case& c : {Case{"--frobnicate", "clubed: unknown option --frobnicate\n"},
-                        Case{"-x game", "clubed: unknown option -x\n"},
-                        Case{"one two", "clubed: only one folder or CLUB.DTA may be given\n"}}) {
+  for (const Case& c :
+       {Case{"--frobnicate", "clubed: unknown option --frobnicate\n"},
+        Case{"-x game", "clubed: unknown option -x\n"},
+        Case{"\"$(printf -- '--\\033]0;x\\007')\"", "clubed: unknown option --\\x1B]0;x\\x07\n"},
+        Case{"one two", "clubed: only one folder or CLUB.DTA may be given\n"}}) {
     const TRun run = RunPlain(c.arguments);
     EXPECT_EQ(run.code, 2) << c.arguments;
     EXPECT_EQ(run.out, "") << c.arguments;
-    EXPECT_TRUE(run.err.starts_with(std::string(c.error) + "Usage: clubed ")) << run.err;
+    EXPECT_EQ(run.err, std::string(c.error) + "Try 'clubed --help' for more information.\n")
+        << c.arguments;
+  }
+}
+
+// A mistyped folder or file is named on the error stream before any screen
+// (there is no ED.REZ here, so the screen would end with another message).
+TEST_F(ClubedCommandLineTest, AnArgumentThatNamesNoFolderOrDataFileIsRefused) {
+  MakeGame("game", "LESSON.DTA");
+  WriteFileBytes(dir / "notes.txt", "Ions to learn\n");
+  std::filesystem::create_symlink(dir / "gone", dir / "link");
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  struct Case {
+    const char* argument;
+    const char* error;
+  };
+  for (const Case& c : {
+           Case{"MISSING_FOLDER", "MISSING_FOLDER: no such file or folder"},
+           Case{"MISSING_FOLDER/CLUB.DTA", "MISSING_FOLDER/CLUB.DTA: no such file or folder"},
+           Case{"game/CLUB.DTA", "game/CLUB.DTA: no such file or folder"},
+           Case{"game/LESSON.DTA",
+                "game/LESSON.DTA: not a CLUB.DTA; name the game's folder or its CLUB.DTA"},
+           Case{"notes.txt", "notes.txt: not a CLUB.DTA; name the game's folder or its CLUB.DTA"},
+           Case{"link", "link: a link that leads nowhere"},
+           Case{"pipe", "pipe: neither a folder nor a regular file"},
+           Case{"-- -game", "-game: no such file or folder"},
+       }) {
+    const TRun run = RunPlain(c.argument);
+    EXPECT_EQ(run.code, 2) << c.argument;
+    EXPECT_EQ(run.out, "") << c.argument;
+    EXPECT_EQ(run.err, "clubed: " + std::string(c.error) + "\n") << c.argument;
   }
 }
 
@@ -132,14 +185,9 @@ TEST_F(ClubedCommandLineTest, TheFileNameKeepsItsEndOnANarrowScreen) {
   Quit();
 }
 
-TEST_F(ClubedCommandLineTest, AFileOfAnotherNameIsRefusedAndTheDialogOpensInItsFolder) {
+TEST_F(ClubedCommandLineTest, AFolderWithoutADataFileOpensTheFileDialogThere) {
   MakeGame("game", "LESSON.DTA");
-  Start({"game/LESSON.DTA"});
-  ASSERT_TRUE(
-      term->WaitForWords("Requires the file \"CLUB.DTA\" to operate. This file should be in the "
-                         "same directory as your Molvane Game."))
-      << term->Text();
-  term->Send(VtKeys::Enter);
+  Start({"game"});
   ASSERT_TRUE(term->WaitForWords("Find your Molvane Game")) << term->Text();
   EXPECT_TRUE(term->WaitForWords("LESSON.DTA")) << "the game folder is listed: " << term->Text();
   term->Send(VtKeys::Esc);

@@ -1,8 +1,9 @@
 // clubed end to end: the real program in a pseudo-terminal read by libvterm,
 // each scenario in a folder of its own holding a copy of build/ED.REZ and,
 // where it needs one, a CLUB.DTA made by clubtool from the sample lists.
-// Every start-up path: ED.REZ in any letter case, missing, read-only (which
-// serves, as the editor never writes it), unreadable, a folder, a FIFO or damaged; CLUB.DTA
+// Every start-up path: ED.REZ in any letter case, read-only (which serves,
+// as the editor never writes it), unreadable, a folder, a FIFO or damaged
+// (missing and untrusted ones: clubed_shared_folder_test.cpp); CLUB.DTA
 // present, absent, wrongly chosen, unreadable, a folder, a FIFO or holding a foreign object; then
 // the menus, the status line, the help boxes, the chooser and Alt-X.
 #include <gtest/gtest.h>
@@ -92,30 +93,27 @@ TEST_P(EdRezRefusalTest, SaysWhyOnTheNextLine) {
   ExpectRefusedStart(kNoEdRez + std::string(GetParam().reason) + "\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Causes, EdRezRefusalTest,
-    ::testing::Values(
-        // The build's program has no installed ED.REZ beside it, so only
-        // the configured data folder is named.
-        TRezCase{"missing", [](const std::string& rez) { std::filesystem::remove(rez); },
-                 "ED.REZ is not in the current folder, nor in " CLUBED_INSTALLED_DATA_DIR "/."},
-        TRezCase{"unreadable", [](const std::string& rez) { ::chmod(rez.c_str(), 0200); },
-                 "ED.REZ may not be read."},
-        TRezCase{"folder",
-                 [](const std::string& rez) {
-                   std::filesystem::remove(rez);
-                   std::filesystem::create_directory(rez);
-                 },
-                 "ED.REZ is a folder, not a resource file."},
-        TRezCase{"fifo",
-                 [](const std::string& rez) {
-                   std::filesystem::remove(rez);
-                   ::mkfifo(rez.c_str(), 0644);
-                 },
-                 "ED.REZ is not a regular file."}),
-    [](const ::testing::TestParamInfo<TRezCase>& testCase) {
-      return std::string(testCase.param.name);
-    });
+INSTANTIATE_TEST_SUITE_P(Causes, EdRezRefusalTest,
+                         ::testing::Values(TRezCase{"unreadable",
+                                                    [](const std::string& rez) {
+                                                      ::chmod(rez.c_str(), 0200);
+                                                    },
+                                                    "ED.REZ may not be read."},
+                                           TRezCase{"folder",
+                                                    [](const std::string& rez) {
+                                                      std::filesystem::remove(rez);
+                                                      std::filesystem::create_directory(rez);
+                                                    },
+                                                    "ED.REZ is a folder, not a resource file."},
+                                           TRezCase{"fifo",
+                                                    [](const std::string& rez) {
+                                                      std::filesystem::remove(rez);
+                                                      ::mkfifo(rez.c_str(), 0644);
+                                                    },
+                                                    "ED.REZ is not a regular file."}),
+                         [](const ::testing::TestParamInfo<TRezCase>& testCase) {
+                           return std::string(testCase.param.name);
+                         });
 
 TEST_F(ClubedTest, EdRezIsFoundInAnyLetterCase) {
   MakeDataFile(dir / "CLUB.DTA");

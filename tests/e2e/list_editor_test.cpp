@@ -3,7 +3,9 @@
 // and a small CLUB.DTA written byte by byte. The typical event and the file
 // it leaves, a comment at its sorted place, Cancel then Ok, a valence that is
 // no integer, the 60-ion rule, the mouse, the question on leaving, twin
-// entries, a refused ion, undo, a save on a full disk, the known ions
+// entries, a refused ion, undo (told on the status line, and reaching past
+// a Cancel and an Ok, with the bytes of each save), the Modified mark, the
+// saved line after leaving, a save on a full disk, the known ions
 // offered while typing and questioned when entered otherwise; every dialog
 // whole at 60x20, 40x12 and 30x10 and back at its design at 80x25, the
 // comment list editor also opened on each; finding entries by typing, also
@@ -90,6 +92,17 @@ class ListEditorE2eTest : public ::testing::Test {
 
   bool WaitForWords(std::string_view text) { return term.WaitForWords(text, 10000); }
   bool WaitForGone(std::string_view text) { return term.WaitForWordsGone(text, 10000); }
+  // Whether the rows between the bars show `text`; the status line may
+  // name an entry that the list no longer holds, as a delete is told there.
+  bool BetweenTheBars(std::string_view text) const {
+    for (int y = 1; y < term.Rows() - 1; ++y) {
+      if (term.Row(y).find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+  bool WaitForGoneFromList(std::string_view text) {
+    return term.WaitFor([&] { return !BetweenTheBars(text); }, 10000);
+  }
   // What the ion dialog's name line shows (the text right of its label).
   std::string NameField() const {
     const int row = RowOf("Name ");
@@ -200,7 +213,7 @@ TEST_F(ListEditorE2eTest, CancelWritesNothingButTheNextOkWritesEverything) {
   Start(before);
   OpenList(1, "Edit Ions");
   term.Send(VtKeys::Alt('d'));  // the first ion
-  ASSERT_TRUE(WaitForGone("Calcium")) << term.Text();
+  ASSERT_TRUE(WaitForGoneFromList("Calcium")) << term.Text();
   term.SendEsc();
   ASSERT_TRUE(WaitForGone("Edit Ions"));
   EXPECT_EQ(DataFile(), before);
@@ -250,7 +263,7 @@ TEST_F(ListEditorE2eTest, AddIsDisabledAtSixtyIonsAndEnabledAfterADelete) {
   // Alt-A does nothing, so the Delete after it reaches the list editor.
   term.Send(VtKeys::Alt('a'));
   term.Send(VtKeys::Alt('d'));
-  ASSERT_TRUE(WaitForGone("Ion100")) << term.Text();
+  ASSERT_TRUE(WaitForGoneFromList("Ion100")) << term.Text();
   EXPECT_FALSE(term.Contains("Symbol"));
   EXPECT_TRUE(term.WaitFor(addLooksLikeEdit)) << "Add is enabled again";
   AddIon("Zinc", "Zn", "2", true);
@@ -293,7 +306,7 @@ TEST_F(ListEditorE2eTest, TheMouseFocusesEditsPressesAndScrolls) {
   // A click on Delete deletes the focused Sodium.
   const int buttons = RowOf("Delete");
   term.Click(static_cast<int>(term.Row(buttons).find("Delete")), buttons);
-  ASSERT_TRUE(WaitForGone("Sodium")) << term.Text();
+  ASSERT_TRUE(WaitForGoneFromList("Sodium")) << term.Text();
   EXPECT_TRUE(term.Contains("Chloride"));
   term.SendEsc();
   ASSERT_TRUE(WaitForGone("Edit Ions"));
@@ -338,6 +351,9 @@ TEST_F(ListEditorE2eTest, LeavingAfterCancelAsksAndYesSaves) {
   EXPECT_EQ(DataFile(),
             IonList({kIons[0], kIons[1], kIons[2], {"Zinc", "Zn", 2, 1}}) + kFirst + kSecond);
   EXPECT_TRUE(ReadOnly());
+  // The save is told on the terminal as it was before the editor came up.
+  EXPECT_FALSE(term.AltScreen());
+  EXPECT_TRUE(term.Contains("clubed: CLUB.DTA saved: 4 ions, 2 and 2 comments.")) << term.Text();
 }
 
 TEST_F(ListEditorE2eTest, TwinEntriesEditedUnchangedStayAndAreSavedAsTheyWere) {
@@ -401,17 +417,85 @@ TEST_F(ListEditorE2eTest, ARefusedIonComesBackAsTypedAndCancelThereChangesNothin
             IonList({{"Argon", "Ar", 4, 0}, kIons[0], kIons[1], kIons[2]}) + kFirst + kSecond);
 }
 
+TEST_F(ListEditorE2eTest, ADeleteAndItsUndoAreToldOnTheStatusLine) {
+  const std::string before = IonList(kIons) + kFirst + kSecond;
+  Start(before);
+  OpenList(1, "Edit Ions");
+  term.Send(VtKeys::Alt('d'));  // the first ion
+  ASSERT_TRUE(WaitForStatus(" Calcium deleted. Alt-Backspace brings it back. ")) << term.Text();
+  EXPECT_TRUE(WaitForGoneFromList("Calcium")) << term.Text();
+  term.Send("\x1b\x7f");  // Alt-Backspace
+  ASSERT_TRUE(WaitForStatus(" Calcium is back. ")) << term.Text();
+  ASSERT_TRUE(WaitForWords("Calcium Ca 2+")) << term.Text();
+  term.Send(VtKeys::Alt('o'));
+  ASSERT_TRUE(WaitForGone("Edit Ions")) << term.Text();
+
+  OpenList(-2, "Edit Comments");  // from the ions up to the first comments
+  ASSERT_TRUE(WaitForWords("Well done!")) << term.Text();
+  term.Send(VtKeys::Alt('d'));  // Good
+  ASSERT_TRUE(WaitForStatus("\"Good\" deleted. Alt-Backspace brings it back.")) << term.Text();
+  term.Send(VtKeys::Alt('d'));  // Well done!
+  ASSERT_TRUE(WaitForStatus("\"Well done!\" deleted.")) << term.Text();
+  term.Send("\x1b\x7f");
+  ASSERT_TRUE(WaitForStatus("\"Well done!\" is back.")) << term.Text();
+  OkAndLeave("Edit Comments");
+  const std::string saved = IonList(kIons) + StringList({"Well done!"}) + kSecond;
+  EXPECT_EQ(DataFile(), saved + before.substr(saved.size()));
+}
+
+// Each list's undo history outlives its editor: a delete cancelled and a
+// delete saved by Ok are both undone in the next editor, and its Ok saves
+// the file as it was read, byte for byte; the menu bar marks the changes
+// that are not saved.
+TEST_F(ListEditorE2eTest, UndoReachesPastACancelAndAnOkAndTheNextOkSavesIt) {
+  const std::string before = IonList(kIons) + kFirst + kSecond;
+  Start(before);
+  auto marked = [&] { return term.Row(0).find("CLUB.DTA  Modified") != std::string::npos; };
+  EXPECT_FALSE(marked()) << term.Row(0);
+  OpenList(1, "Edit Ions");
+  term.Send(VtKeys::Alt('d'));  // Calcium
+  ASSERT_TRUE(WaitForGoneFromList("Calcium")) << term.Text();
+  EXPECT_TRUE(term.WaitFor(marked)) << term.Row(0);
+  term.SendEsc();
+  ASSERT_TRUE(WaitForGone("Edit Ions")) << term.Text();
+  ASSERT_TRUE(WaitForStatus(
+      "The changes stay in memory: Ok in a list saves them, Alt-Backspace undoes them."))
+      << term.Text();
+  EXPECT_EQ(DataFile(), before);
+
+  OpenList(0, "Edit Ions");
+  term.Send(VtKeys::Alt('d'));  // Chloride, now the first
+  ASSERT_TRUE(WaitForGoneFromList("Chloride")) << term.Text();
+  term.Send(VtKeys::Alt('o'));
+  ASSERT_TRUE(WaitForGone("Edit Ions")) << term.Text();
+  ASSERT_TRUE(WaitForStatus("CLUB.DTA saved: 1 ion, 2 and 2 comments.")) << term.Text();
+  EXPECT_TRUE(term.WaitFor([&] { return !marked(); })) << term.Row(0);
+  const std::string saved = IonList({kIons[2]}) + kFirst + kSecond;
+  EXPECT_EQ(DataFile(), saved + before.substr(saved.size()));
+
+  OpenList(0, "Edit Ions");
+  term.Send("\x1b\x7f");
+  ASSERT_TRUE(WaitForStatus(" Chloride is back. ")) << term.Text();
+  EXPECT_TRUE(term.WaitFor(marked)) << "undone after the save: " << term.Row(0);
+  term.Send("\x1b\x7f");
+  ASSERT_TRUE(WaitForStatus(" Calcium is back. ")) << term.Text();
+  term.Send("\x1b\x7f");
+  ASSERT_TRUE(WaitForStatus(" Nothing to undo. ")) << term.Text();
+  OkAndLeave("Edit Ions");
+  EXPECT_EQ(DataFile(), before) << "saved as it was read";
+}
+
 TEST_F(ListEditorE2eTest, AltBackspaceUndoesTheChangesOneByOne) {
   const std::string before = IonList(kIons) + kFirst + kSecond;
   Start(before);
   OpenList(1, "Edit Ions");
   term.Send(VtKeys::Alt('d'));  // the first ion
-  ASSERT_TRUE(WaitForGone("Calcium")) << term.Text();
+  ASSERT_TRUE(WaitForGoneFromList("Calcium")) << term.Text();
   AddIon("Zinc", "Zn", "2", true);
   ASSERT_TRUE(WaitForWords("Zinc Zn 2+")) << term.Text();
   const std::string altBackspace = "\x1b\x7f";
   term.Send(altBackspace);
-  ASSERT_TRUE(WaitForGone("Zinc")) << term.Text();
+  ASSERT_TRUE(WaitForGoneFromList("Zinc")) << term.Text();
   EXPECT_FALSE(term.Contains("Calcium"));
   term.Send(altBackspace);
   ASSERT_TRUE(WaitForWords("Calcium Ca 2+")) << term.Text();

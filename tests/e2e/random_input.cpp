@@ -83,7 +83,8 @@ TRandomAction TRandomInput::Next(int columns, int rows) {
     return action;
   }
   if (roll <= 9) return DialogThenResize();
-  if (roll <= 14) {
+  if (roll <= 11) return UndoAcrossOpenings();
+  if (roll <= 15) {
     action.Kind = TRandomAction::TKind::Pause;
     action.Ms = Chance(70) ? Between(0, 60) : Between(60, 300);
     return action;
@@ -308,6 +309,34 @@ TRandomAction TRandomInput::DialogThenResize() {
   }
   pending_.push_back(open);
   for (int sizes = Between(1, 3); sizes > 0; --sizes) pending_.push_back(Resize());
+  TRandomAction first = pending_.front();
+  pending_.pop_front();
+  return first;
+}
+
+TRandomAction TRandomInput::UndoAcrossOpenings() {
+  // A list is opened (the chooser opens on the last choice), changed by
+  // a delete or an add, closed by Esc or Ok, opened again and undone, so
+  // that undo reaches past the editor that made the change (or whatever
+  // the keys do from where the program is).
+  const std::string altBackspace = "\x1b\x7f";
+  const std::string open = VtKeys::F(2);
+  std::string change = VtKeys::Alt('d');
+  if (Chance(30)) {
+    // An ion, or a comment: the tabs and the digit go into the comment.
+    change = VtKeys::Alt('a');
+    for (std::string_view part : {std::string_view("Zz"), VtKeys::Tab, std::string_view("Z"),
+                                  VtKeys::Tab, std::string_view("2"), VtKeys::Enter})
+      change += part;
+  }
+  for (const std::string& bytes : {open, std::string(VtKeys::Enter), change,
+                                   Chance(50) ? std::string(VtKeys::Esc) : VtKeys::Alt('o'), open,
+                                   std::string(VtKeys::Enter), altBackspace}) {
+    TRandomAction action;
+    action.Bytes = bytes;
+    pending_.push_back(action);
+  }
+  for (int more = Between(0, 2); more > 0; --more) pending_.back().Bytes += altBackspace;
   TRandomAction first = pending_.front();
   pending_.pop_front();
   return first;

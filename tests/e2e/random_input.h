@@ -60,6 +60,9 @@ class TRandomInput {
   TRandomAction Resize();
   /// Keys that open dialogs, then resizes, queued as actions of their own.
   TRandomAction DialogThenResize();
+  /// A list changed, closed, opened again and undone, queued as actions
+  /// of their own.
+  TRandomAction UndoAcrossOpenings();
   /// Closes a paste that the bytes sent so far leave open, or, when pastes
   /// are to stay open, takes every closing out.
   void SettlePastes(std::string& bytes);

@@ -1,6 +1,7 @@
 // clubed under random use: seeded random keys, text, mouse reports, broken
-// escape sequences, pastes and resizes (down to 1×1, and while dialogs are
-// open) sent to the real program in a pseudo-terminal read by libvterm,
+// escape sequences, pastes, resizes (down to 1×1, and while dialogs are
+// open) and lists changed, closed, opened again and undone, sent to the
+// real program in a pseudo-terminal read by libvterm,
 // starting it again whenever it ends. Its CLUB.DTA holds twin entries (two
 // equal ion names, two equal comments in each list). The run fails on a
 // crash or a sanitizer report, on a program that stops answering, on a

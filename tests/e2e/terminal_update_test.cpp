@@ -55,23 +55,38 @@ TEST(TerminalUpdateTest, TheLastCellIsDrawnWhereWritingItWouldScroll) {
   })) << term.Text();
 }
 
-TEST(TerminalUpdateTest, OnlyPlainCharactersAreRepeated) {
-  // Terminals that take REP (ESC [ n b) at all repeat only a one-byte
-  // character: a run of shades or frame lines goes out in full.
+/// Whether the bytes of `text` before `at` end with a whole UTF-8
+/// character (of one byte or more).
+bool EndsWithWholeCharacter(const std::string& text, size_t at) {
+  size_t start = at;
+  while (start > 0 && at - start < 4 &&
+         (static_cast<unsigned char>(text[start - 1]) & 0xC0) == 0x80) {
+    --start;
+  }
+  if (start == 0) return false;
+  auto lead = static_cast<unsigned char>(text[start - 1]);
+  size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+  return length == at - start + 1;
+}
+
+TEST(TerminalUpdateTest, RunsOfShadesAreRepeatedAndReachTheLastColumn) {
+  // The desktop's shade is three bytes in UTF-8: a row of it goes out as
+  // one shade and a repetition (ESC [ n b), never as a repeated byte of it.
   TVtermHarness term;
   std::string error;
   ASSERT_TRUE(term.Start(Options(kTvdemo), error)) << error;
   ASSERT_TRUE(term.WaitForText("Alt-X Exit")) << term.Text();
   const std::string& output = term.Output();
+  size_t repeatedShades = 0;
   for (size_t at = output.find("\x1b["); at != std::string::npos;
        at = output.find("\x1b[", at + 1)) {
     size_t end = at + 2;
     while (end < output.size() && std::isdigit(static_cast<unsigned char>(output[end]))) ++end;
     if (end == at + 2 || end >= output.size() || output[end] != 'b') continue;
-    ASSERT_GT(at, 0u);
-    EXPECT_LT(static_cast<unsigned char>(output[at - 1]), 0x80)
-        << "a repeated byte of a longer character";
+    EXPECT_TRUE(EndsWithWholeCharacter(output, at)) << "a repetition after a part of a character";
+    if (at >= 3 && output.compare(at - 3, 3, "\u2591") == 0) ++repeatedShades;
   }
+  EXPECT_GT(repeatedShades, 0u);
   EXPECT_TRUE(term.WaitFor([&] { return term.Cell(79, 5).text == term.Cell(0, 5).text; }))
       << term.Text();
 }

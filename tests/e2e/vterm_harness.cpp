@@ -154,6 +154,8 @@ bool TVtermHarness::Start(const TOptions& options, std::string& error) {
   }
   columns_ = options.columns;
   rows_ = options.rows;
+  linkBytesPerSecond_ = options.linkBytesPerSecond;
+  linkFreeAtUs_ = 0;
   vt_ = vterm_new(rows_, columns_);
   vterm_set_utf8(vt_, 1);
   vterm_output_set_callback(vt_, TVtermCallbacks::Output, this);
@@ -272,13 +274,25 @@ void TVtermHarness::Pump(int timeoutMs) {
     Reap(false);
     return;
   }
+  int linkWaitMs = 0;
+  size_t allowance = LinkAllowance(linkWaitMs);
+  if (allowance == 0) {
+    // The link is busy: the terminal's end is not read until it is free.
+    fds[0].fd = -1;
+    timeoutMs = std::min(timeoutMs, linkWaitMs);
+  }
   int ready = poll(fds, static_cast<nfds_t>(count), std::max(timeoutMs, 0));
   if (ready > 0) {
     char buffer[8192];
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
-      ssize_t got = read(master_, buffer, sizeof buffer);
+      ssize_t got = read(master_, buffer, std::min(sizeof buffer, allowance));
       if (got > 0) {
         output_.append(buffer, static_cast<size_t>(got));
+        lastOutputMs_ = NowMs();
+        if (linkBytesPerSecond_ > 0) {
+          int64_t sent = static_cast<int64_t>(got) * 1000000 / linkBytesPerSecond_;
+          linkFreeAtUs_ = std::max(linkFreeAtUs_, lastOutputMs_ * 1000) + sent;
+        }
         vterm_input_write(vt_, buffer, static_cast<size_t>(got));
       } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
         // EIO: every holder of the terminal's other end is gone.
@@ -297,6 +311,16 @@ void TVtermHarness::Pump(int timeoutMs) {
     }
   }
   Reap(false);
+}
+
+size_t TVtermHarness::LinkAllowance(int& waitMs) const {
+  if (linkBytesPerSecond_ <= 0) return SIZE_MAX;
+  int64_t now = NowMs() * 1000;
+  if (now < linkFreeAtUs_) {
+    waitMs = static_cast<int>((linkFreeAtUs_ - now + 999) / 1000);
+    return 0;
+  }
+  return static_cast<size_t>(std::max(linkBytesPerSecond_ / 50, 1));
 }
 
 void TVtermHarness::Reap(bool wait) {

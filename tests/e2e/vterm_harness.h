@@ -89,6 +89,9 @@ class TVtermHarness {
     /// Standard error to a pipe of its own (read with Stderr), rather than
     /// onto the terminal.
     bool separateStderr = true;
+    /// A slow link between the program and the terminal: its output is
+    /// passed on at this many bytes a second (0: as fast as it comes).
+    int linkBytesPerSecond = 0;
   };
 
   TVtermHarness();
@@ -143,6 +146,9 @@ class TVtermHarness {
   bool PrivateModeSet(int mode) const;
   /// Every byte the program wrote to the terminal.
   const std::string& Output() const { return output_; }
+  /// When the last byte of Output() reached the terminal, in milliseconds
+  /// of the steady clock.
+  int64_t LastOutputMs() const { return lastOutputMs_; }
   /// What the program wrote to standard error (with separateStderr).
   const std::string& Stderr() const { return stderr_; }
 
@@ -172,6 +178,9 @@ class TVtermHarness {
   /// has ended.
   void Pump(int timeoutMs);
   void Reap(bool wait);
+  /// How many bytes the slow link may take now (a fiftieth of a second's
+  /// worth once it is free); 0 with `waitMs` set to when it is free.
+  size_t LinkAllowance(int& waitMs) const;
 
   VTerm* vt_ = nullptr;
   VTermScreen* screen_ = nullptr;
@@ -187,4 +196,7 @@ class TVtermHarness {
   int mouseMode_ = 0;
   std::string output_;
   std::string stderr_;
+  int linkBytesPerSecond_ = 0;
+  int64_t linkFreeAtUs_ = 0;  // when the slow link has passed on what it took
+  int64_t lastOutputMs_ = 0;
 };

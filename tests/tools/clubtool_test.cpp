@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "dos/io/visible_text.h"
 #include "tests/data/club_bytes.h"
 #include "tests/dos/temp_dir.h"
 #include "tv/platform/cp437.h"
@@ -305,23 +306,90 @@ TEST_F(ClubtoolTest, CheckIonsNamesTheIonsThatDifferFromTheReference) {
   EXPECT_FALSE(missing.err.empty());
 }
 
-TEST_F(ClubtoolTest, HelpVersionAndWrongUsage) {
-  TRun help = Run("--help");
-  EXPECT_EQ(help.code, 0);
-  EXPECT_EQ(help.out.rfind("Usage: clubtool", 0), 0u);
+// The number of characters of the longest line of `text` (UTF-8).
+size_t WidestLine(const std::string& text) {
+  size_t widest = 0, width = 0;
+  for (const char c : text) {
+    if (c == '\n') {
+      width = 0;
+    } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+      widest = std::max(widest, ++width);
+    }
+  }
+  return widest;
+}
+
+TEST_F(ClubtoolTest, HelpOfTheToolAndOfEachCommandFitsEightyColumns) {
+  struct Case {
+    const char* arguments;
+    const char* starts;
+  };
+  for (const Case& c :
+       {Case{"--help", "Usage: clubtool COMMAND"}, Case{"-h", "Usage: clubtool COMMAND"},
+        Case{"help", "Usage: clubtool COMMAND"}, Case{"show --help", "Usage: clubtool show FILE\n"},
+        Case{"help show", "Usage: clubtool show FILE\n"},
+        Case{"json -h", "Usage: clubtool json FILE\n"},
+        Case{"csv --help", "Usage: clubtool csv FILE\n"},
+        Case{"check --help", "Usage: clubtool check [--ions] FILE\n"},
+        Case{"check --ions --frobnicate --help", "Usage: clubtool check "},
+        Case{"build one --help", "Usage: clubtool build LISTS OUT\n"},
+        Case{"recover --help", "Usage: clubtool recover [--discard] FILE\n"}}) {
+    const TRun run = Run(c.arguments);
+    EXPECT_EQ(run.code, 0) << c.arguments;
+    EXPECT_TRUE(run.out.starts_with(c.starts)) << c.arguments << ": " << run.out;
+    const bool ofTheTool = std::string(c.starts).starts_with("Usage: clubtool COMMAND");
+    EXPECT_EQ(run.out.ends_with("\n  -h, --help  show this text and exit\n"), !ofTheTool)
+        << c.arguments << ": " << run.out;
+    EXPECT_LE(WidestLine(run.out), 80u) << c.arguments << ": " << run.out;
+    EXPECT_EQ(run.err, "") << c.arguments;
+  }
+}
+
+TEST_F(ClubtoolTest, VersionAndWrongUsage) {
   TRun version = Run("--version");
   EXPECT_EQ(version.code, 0);
-  EXPECT_EQ(version.out, "clubtool " CLUBED_VERSION "\n");
-  TRun wrong = Run("frobnicate");
-  EXPECT_EQ(wrong.code, 2);
-  EXPECT_TRUE(wrong.out.empty());
-  EXPECT_EQ(wrong.err.rfind("clubtool: unknown command \"frobnicate\"\nUsage: clubtool", 0), 0u)
-      << wrong.err;
-  for (const char* arguments :
-       {"", "show", "build only-one", "check --ions", "check --names FILE"}) {
-    TRun usage = Run(arguments);
-    EXPECT_EQ(usage.code, 2) << arguments;
-    EXPECT_EQ(usage.err.rfind("Usage: clubtool", 0), 0u) << arguments << ": " << usage.err;
+  EXPECT_TRUE(version.out.starts_with("clubtool " CLUBED_VERSION "\nCopyright (c) "))
+      << version.out;
+  EXPECT_TRUE(version.out.ends_with("\nThere is NO WARRANTY, to the extent permitted by law.\n"))
+      << version.out;
+
+  // The error in a line, then where the help is: never the help itself.
+  struct Case {
+    const char* arguments;
+    const char* error;
+    const char* help;
+  };
+  for (const Case& c : {
+           Case{"", "no command given", "clubtool"},
+           Case{"frobnicate", "unknown command \"frobnicate\"", "clubtool"},
+           Case{"--frobnicate", "unknown option --frobnicate", "clubtool"},
+           Case{"help frobnicate", "unknown command \"frobnicate\"", "clubtool"},
+           Case{"show", "show needs one FILE", "clubtool show"},
+           Case{"show a b", "show needs one FILE", "clubtool show"},
+           Case{"show -x FILE", "unknown option -x", "clubtool show"},
+           Case{"json --ions FILE", "unknown option --ions", "clubtool json"},
+           Case{"build only-one", "build needs LISTS and OUT", "clubtool build"},
+           Case{"check --ions", "check needs one FILE", "clubtool check"},
+           Case{"check --names FILE", "unknown option --names", "clubtool check"},
+           Case{"check \"$(printf -- '-\\033[2J')\" FILE", "unknown option -\\x1B[2J",
+                "clubtool check"},
+       }) {
+    TRun run = Run(c.arguments);
+    EXPECT_EQ(run.code, 2) << c.arguments;
+    EXPECT_TRUE(run.out.empty()) << c.arguments;
+    EXPECT_EQ(run.err, "clubtool: " + std::string(c.error) + "\nTry '" + c.help +
+                           " --help' for more information.\n")
+        << c.arguments;
+  }
+}
+
+// After "--" a name that starts with "-" is a file; "-" alone always is.
+TEST_F(ClubtoolTest, AFileNamedLikeAnOptionFollowsTheEndOfOptions) {
+  Put("-ions.dta", WorkedExample());
+  Put("-", WorkedExample());
+  for (const char* arguments : {"check -- -ions.dta", "check --ions -- -ions.dta", "check -"}) {
+    const std::string command = "cd " + dir.Path() + " && " + kTool + " " + arguments;
+    EXPECT_EQ(std::system((command + " >/dev/null 2>&1").c_str()), 0) << arguments;
   }
 }
 
@@ -413,11 +481,12 @@ TEST_F(ClubtoolTest, ACsvRowTheFileCouldNotHoldIsRefusedWithItsRow) {
        "the name \"So\xC5\x82\" holds U+0142, a character that "
        "CLUB.DTA cannot hold"},
       {"ions,\"Na\tK\",Na,1,1",
-       "the name \"Na\tK\" holds U+0009, a character that CLUB.DTA cannot hold"},
+       "the name \"Na\\x09K\" holds U+0009, a character that CLUB.DTA cannot hold"},
       {"first_comments,,,,,\"Line one\r\nline two\"",
-       "the comment \"Line one\r\nline two\" holds U+000D, a character that CLUB.DTA cannot hold"},
+       "the comment \"Line one\\x0D\\x0Aline two\" holds U+000D, a character that CLUB.DTA "
+       "cannot hold"},
       {"ions," + std::string(256, 'x') + ",Na,1,1",
-       "the name \"" + std::string(256, 'x') + "\" is longer than 255 characters"},
+       "the name \"" + VisibleText(std::string(256, 'x')) + "\" is longer than 255 characters"},
       {"ions,Sodium,Na,1,1,hello", "a row of ions has nothing in the comment column"},
       {"first_comments,Sodium,,,,hi", "a row of first_comments has nothing in the name column"},
       {"ions,Sodium,Na,1,1,,lost",

@@ -246,6 +246,7 @@ TEST_F(DiffImportTest, ImportRefusesAndLeavesTheFileAsItWas) {
   const std::string game = Put("CLUB.DTA", WorkedExample());
   const std::string csv = Put("lists.csv", kChangedCsv);
   const std::string bad = Put("bad.csv", "list,name,symbol,valence,flag\nions,Na,Na,1,2\n");
+  const std::string kTryHelp = "Try 'clubtool import --help' for more information.\n";
   const struct {
     std::string arguments;
     int code;
@@ -255,11 +256,10 @@ TEST_F(DiffImportTest, ImportRefusesAndLeavesTheFileAsItWas) {
        "clubtool: " + bad + ": row 2: the flag 2 is outside 0 to 1.\n"},
       {"import --yes " + csv + " " + (dir / "MISSING.DTA"), 1,
        "clubtool: Could not open " + (dir / "MISSING.DTA") + ": File not found.\n"},
-      {"import --yes " + csv, 2, "Usage: clubtool import [--yes | --dry-run] LISTS CLUB.DTA\n"},
+      {"import --yes " + csv, 2, "clubtool: import needs LISTS and CLUB.DTA\n" + kTryHelp},
       {"import --yes --dry-run " + csv + " " + game, 2,
-       "Usage: clubtool import [--yes | --dry-run] LISTS CLUB.DTA\n"},
-      {"import --force " + csv + " " + game, 2,
-       "Usage: clubtool import [--yes | --dry-run] LISTS CLUB.DTA\n"},
+       "clubtool: import takes --yes or --dry-run, not both\n" + kTryHelp},
+      {"import --force " + csv + " " + game, 2, "clubtool: unknown option --force\n" + kTryHelp},
   };
   for (const auto& c : cases) {
     TClubtoolRun run = Run(c.arguments);

@@ -11,7 +11,9 @@
 #include <ostream>
 #include <vector>
 
+#include "dos/io/visible_text.h"
 #include "tools/clubtool/csv_dialect.h"
+#include "tools/clubtool/csv_formula.h"
 #include "tools/clubtool/csv_records.h"
 #include "tools/clubtool/list_defaults.h"
 #include "tools/clubtool/list_rules.h"
@@ -57,7 +59,7 @@ std::string ReadHeader(const TFields& fields, TCsvHeader& header) {
     size_t column = 0;
     while (column < kColumns && kColumnNames[column] != name) ++column;
     if (column == kColumns) {
-      return "the column \"" + fields[i] +
+      return "the column \"" + VisibleText(fields[i]) +
              "\" is none of list, name, symbol, valence, flag, comment";
     }
     if (header.index[column] >= 0) return "the column \"" + name + "\" comes twice";
@@ -100,9 +102,6 @@ std::string CodeName(char32_t code) {
   return text;
 }
 
-// `utf8` as the file's CP437 bytes in `out`, every character kept exactly
-// (controls such as tab and line breaks have no place), at most as many as
-// the file holds; else why not, naming the field as `what`.
 // Whether every byte of `text` is printable ASCII, which CP437 holds as the
 // same byte: most texts are, and are then taken as they are.
 bool IsPrintableAscii(std::string_view text) {
@@ -113,9 +112,14 @@ bool IsPrintableAscii(std::string_view text) {
 
 // `utf8` as the file's CP437 bytes in `out`, every character kept exactly
 // (controls such as tab and line breaks have no place), at most as many as
-// the file holds; else why not, naming the field as `what`.
-std::string StoredText(const std::string& utf8, std::string_view what, std::string& out) {
-  const auto quoted = [&] { return std::string(what) + " \"" + utf8 + "\""; };
+// the file holds; else why not, naming the field as `what`. The apostrophe
+// that `csv` puts before a formula-like text is taken away again
+// (CellFromFormulaSafe), so that a table printed and read back gives the
+// same bytes.
+std::string StoredText(const std::string& field, std::string_view what, std::string& out) {
+  const auto quoted = [&] { return std::string(what) + " \"" + VisibleText(field) + "\""; };
+  std::string_view utf8 = field;
+  if (IsFormulaSafeCell(utf8)) utf8.remove_prefix(1);
   if (IsPrintableAscii(utf8)) {
     out = utf8;
   } else {
@@ -142,9 +146,9 @@ std::string WholeNumber(const std::string& field, std::string_view what, int low
   const std::string_view text = Trimmed(field);
   const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), out);
   if (text.empty() || fault == std::errc::invalid_argument || end != text.data() + text.size())
-    return "the " + std::string(what) + " \"" + field + "\" is not a whole number";
+    return "the " + std::string(what) + " \"" + VisibleText(field) + "\" is not a whole number";
   if (fault != std::errc() || out < low || out > high) {
-    return "the " + std::string(what) + " " + std::string(text) + " is outside " +
+    return "the " + std::string(what) + " " + VisibleText(text) + " is outside " +
            std::to_string(low) + " to " + std::to_string(high);
   }
   return {};
@@ -183,7 +187,7 @@ class TCsvReader {
     if (list == kIonList) return ReadIonRow(fields);
     if (list == kFirstList) return ReadCommentRow(fields, list, *data_.FirstComments, first_);
     if (list == kSecondList) return ReadCommentRow(fields, list, *data_.SecondComments, second_);
-    return "the list \"" + Field(fields, header_, kList) +
+    return "the list \"" + VisibleText(Field(fields, header_, kList)) +
            "\" is none of ions, first_comments, second_comments";
   }
 
@@ -237,7 +241,7 @@ void WriteRow(TUtf8Out& out, std::initializer_list<std::string_view> fields) {
   bool first = true;
   for (std::string_view field : fields) {
     if (!first) out << ",";
-    out << std::string_view(CsvField(field));
+    out << std::string_view(CsvField(FormulaSafeCell(field)));
     first = false;
   }
   out << "\r\n";
@@ -273,13 +277,24 @@ bool NeedsQuotes(std::string_view bytes) {
   return bytes.front() == ' ' || bytes.back() == ' ' || HoldsCommaOrQuote(bytes);
 }
 
+// A text that a spreadsheet would take as a formula gets an apostrophe in
+// front (FormulaSafeCell). Only = + - @ count here: a tab or a carriage
+// return byte of the file stands for a glyph and is printed as one.
+bool BeginsAsFormula(std::string_view bytes) {
+  const size_t first = bytes.find_first_not_of('\'');
+  return first != std::string_view::npos &&
+         std::string_view("=+-@").find(bytes[first]) != std::string_view::npos;
+}
+
 void WriteTextField(TUtf8Out& out, std::string_view bytes) {
   const bool quote = NeedsQuotes(bytes);
+  const std::string_view apostrophe = BeginsAsFormula(bytes) ? "'" : "";
   if (!quote) {
+    out << apostrophe;
     out.Cp437(bytes);
     return;
   }
-  out << "\"";
+  out << "\"" << apostrophe;
   for (size_t quoteAt; (quoteAt = bytes.find('"')) != std::string_view::npos;) {
     out.Cp437(bytes.substr(0, quoteAt));
     out << "\"\"";

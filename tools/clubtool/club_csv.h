@@ -15,7 +15,8 @@
 /// per ion (list "ions") and per comment (lists "first_comments" and
 /// "second_comments") as the lists are walked. Lines end in CRLF; a field
 /// is quoted when it holds a comma, a quote, a line break or blanks at an
-/// end.
+/// end. A cell that a spreadsheet would take as a formula gets an
+/// apostrophe in front (FormulaSafeCell).
 class TClubCsvPrinter final : public TClubPrinter {
  public:
   explicit TClubCsvPrinter(std::ostream& out);
@@ -40,6 +41,9 @@ class TClubCsvPrinter final : public TClubPrinter {
 /// other than 0 or 1, a second entry of a list with the same name or text,
 /// a field in no named column. What the file can hold but the editor's
 /// boxes would not take is kept, with a warning by row (list_rules.h).
+/// The apostrophe that the printer puts before a formula-like text is taken
+/// away again (CellFromFormulaSafe). A field quoted in a reason is shown by
+/// VisibleText: escaped, on one line and cut.
 /// A table gives no Duplicates: its lists take no two equal entries unless
 /// `duplicates` says which do (those of the file it is to go into).
 TClubFromJson ClubFromCsv(std::string_view bytes, const std::array<bool, 3>& duplicates = {});

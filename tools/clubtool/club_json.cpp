@@ -7,6 +7,7 @@
 #include <optional>
 #include <ostream>
 
+#include "dos/io/visible_text.h"
 #include "tools/clubtool/list_defaults.h"
 #include "tools/clubtool/list_rules.h"
 #include "tools/clubtool/utf8_out.h"
@@ -106,7 +107,7 @@ std::string OnlyKeys(const json& object, const std::string& where,
     if (!known) {
       std::string field = where;
       if (!field.empty()) field += '.';
-      field += key;
+      field += VisibleText(key);  // the description's own: shown escaped
       field += ": unknown field";
       return field;
     }

@@ -28,8 +28,7 @@ TClubTablePrinter::TClubTablePrinter(std::ostream& out, const std::string& fileN
       outline_(outline),
       nameWidth_(std::max<size_t>(4, outline.LongestName)),
       symbolWidth_(std::max<size_t>(6, outline.LongestSymbol)) {
-  out_.Cp437(fileName);
-  out_ << "\n\n";
+  out_ << std::string_view(fileName) << "\n\n";
 }
 
 void TClubTablePrinter::ListBegins(TClubList list, const TListHead& head) {

@@ -10,6 +10,7 @@
 /// name, symbol, valence, flag; comments: position, text), each with its
 /// Count, Limit, Delta and Duplicates, then the number of bytes after the
 /// third object. The columns are as wide as the outline's longest texts.
+/// The title is `fileName`, UTF-8 text fit for a terminal as it is.
 class TClubTablePrinter final : public TClubPrinter {
  public:
   TClubTablePrinter(std::ostream& out, const std::string& fileName, const TClubOutline& outline);

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 // Windows-1252 from 0x80 to 0x9F; the rest of its upper half is Latin-1.
 constexpr std::array<char16_t, 32> kWindows1252High = {
@@ -54,7 +54,7 @@ char FindSeparator(std::string_view text) {
 }
 
 std::optional<std::string_view> AsUtf8(std::string_view bytes) {
-  if (bytes.starts_with(kByteOrderMark)) return bytes.substr(kByteOrderMark.size());
+  if (bytes.starts_with(kUtf8ByteOrderMark)) return bytes.substr(kUtf8ByteOrderMark.size());
   if (IsUtf8(bytes)) return bytes;
   return std::nullopt;
 }

@@ -3,6 +3,7 @@
 
 #include <ostream>
 
+#include "dos/io/visible_text.h"
 #include "tools/clubtool/lists_file.h"
 #include "tools/clubtool/utf8_out.h"
 
@@ -21,7 +22,7 @@ int DiffCommand(const std::string& before, const std::string& after, std::ostrea
   const std::string* paths[2] = {&before, &after};
   for (size_t k = 0; k < 2; ++k) {
     if (!lists[k].Data) {
-      err << "clubtool: " << lists[k].Error << "\n";
+      err << "clubtool: " << VisibleLine(lists[k].Error) << "\n";
       return 2;
     }
     WriteReadingNotes(err, *paths[k], lists[k]);

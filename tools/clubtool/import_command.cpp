@@ -7,6 +7,7 @@
 
 #include "data/club_file.h"
 #include "data/list_diff.h"
+#include "dos/io/visible_text.h"
 #include "tools/clubtool/diff_command.h"
 #include "tools/clubtool/lists_file.h"
 
@@ -22,8 +23,13 @@ struct TImportRequest {
 
 bool ParseWords(const std::vector<std::string>& words, TImportRequest& request) {
   std::vector<std::string> paths;
+  bool optionsEnded = false;
   for (const std::string& word : words) {
-    if (word == "--yes" || word == "-y") {
+    if (optionsEnded) {
+      paths.push_back(word);
+    } else if (word == "--") {
+      optionsEnded = true;
+    } else if (word == "--yes" || word == "-y") {
       request.Yes = true;
     } else if (word == "--dry-run" || word == "-n") {
       request.DryRun = true;
@@ -113,18 +119,18 @@ class TImport {
 
  private:
   int Fail(const std::string& reason) {
-    console_.Err << "clubtool: " << reason << "\n";
+    console_.Err << "clubtool: " << VisibleLine(reason) << "\n";
     return 1;
   }
 
   // The file held and locked as the editor holds it; one with an
   // interrupted save, or open in an editor, is left alone.
   int OpenDataFile() {
-    const std::string& path = request_.DataFile;
-    if (std::string error = file_.Open(path, path); !error.empty()) return Fail(error);
+    const std::string path = VisibleText(request_.DataFile);
+    if (std::string error = file_.Open(request_.DataFile, path); !error.empty()) return Fail(error);
     std::string ignored;
     const bool interrupted = file_.HasInterruptedSave(ignored);
-    if (!ignored.empty()) console_.Err << "clubtool: " << ignored << "\n";
+    if (!ignored.empty()) console_.Err << "clubtool: " << VisibleLine(ignored) << "\n";
     if (interrupted) {
       return Fail(path + " has an interrupted save; open it in clubed or run `clubtool recover " +
                   path + "` to complete it." + kNothingWritten);
@@ -167,7 +173,8 @@ class TImport {
     const TClubSaveResult result =
         file_.Save(lists.Ions.get(), lists.FirstComments.get(), lists.SecondComments.get());
     if (!result.Ok()) return Fail(result.Error);
-    if (!result.Warning.empty()) console_.Err << "clubtool: " << result.Warning << "\n";
+    if (!result.Warning.empty())
+      console_.Err << "clubtool: " << VisibleLine(result.Warning) << "\n";
     console_.Out << SavedLine(file_.ShownName(), lists) << "\n";
     return 0;
   }

@@ -7,6 +7,7 @@
 
 #include "data/club_file.h"
 #include "dos/file_io.h"
+#include "dos/io/visible_text.h"
 #include "tools/clubtool/club_csv.h"
 
 namespace {
@@ -14,9 +15,10 @@ namespace {
 // The whole of the file at `path` into `text`; else the reason, worded as
 // for the data file: every file that cannot be opened is told alike.
 std::string ReadWholeFile(const std::string& path, std::string& text) {
+  const std::string shown = VisibleText(path);
   int handle = -1;
   const TDosStatus opened = DosOpen(path, dosOpenRead, handle);
-  if (!opened.Ok()) return CannotOpenText(path, path, opened.Code);
+  if (!opened.Ok()) return CannotOpenText(path, shown, opened.Code);
   TDosStatus status;
   // Large blocks: a table of the largest lists is some 17 MB.
   constexpr size_t kBlock = size_t{1} << 16;
@@ -27,7 +29,7 @@ std::string ReadWholeFile(const std::string& path, std::string& text) {
   }
   const TDosStatus closed = DosClose(handle);
   if (status.Ok()) status = closed;
-  if (!status.Ok()) return "Could not read " + path + ": " + status.Message() + ".";
+  if (!status.Ok()) return "Could not read " + shown + ": " + status.Message() + ".";
   return {};
 }
 
@@ -40,15 +42,16 @@ bool EndsWith(const std::string& path, std::string_view end) {
 
 TClubFromJson ListsFromText(const std::string& path, const std::string& text,
                             const std::array<bool, 3>& duplicates = {}) {
+  const std::string shown = VisibleText(path);
   TClubFromJson lists;
   if (EndsWith(path, ".csv")) {
     lists = ClubFromCsv(text, duplicates);
   } else {
     lists = ClubFromJson(text, duplicates);
-    if (lists.NotJson) return {nullptr, path + " is not valid JSON."};
+    if (lists.NotJson) return {nullptr, shown + " is not valid JSON."};
   }
   if (!lists.Data) {
-    lists.Error = path + ": " + lists.Error;
+    lists.Error = shown + ": " + lists.Error;
     if (!lists.Notice.empty()) lists.Error += " (" + lists.Notice + ")";
     lists.Error += ".";
   }
@@ -63,13 +66,14 @@ bool StartsLikeJson(const std::string& text) {
 // A data file read as the editor reads it, but in the stored order; one
 // with an interrupted save is not read (it holds part of two saves).
 TClubFromJson ListsFromDataFile(const std::string& path) {
+  const std::string shown = VisibleText(path);
   TClubFile file;
-  if (std::string error = file.Open(path, path); !error.empty()) return {nullptr, error};
+  if (std::string error = file.Open(path, shown); !error.empty()) return {nullptr, error};
   std::string ignored;
   if (file.HasInterruptedSave(ignored)) {
-    return {nullptr, path +
+    return {nullptr, shown +
                          " has an interrupted save; open it in clubed or run `clubtool recover " +
-                         path + "` to complete it."};
+                         shown + "` to complete it."};
   }
   TClubReadResult read = file.Read(TListOrder::AsStored);
   if (!read.Ok()) return {nullptr, read.Error};
@@ -96,11 +100,13 @@ TClubFromJson ListsFromAnyFile(const std::string& path) {
 }
 
 void WriteReadingNotes(std::ostream& err, const std::string& path, const TClubFromJson& lists) {
-  if (!lists.Notice.empty()) err << "clubtool: " << path << ": " << lists.Notice << ".\n";
+  const std::string shown = VisibleText(path);
+  if (!lists.Notice.empty())
+    err << "clubtool: " << shown << ": " << VisibleLine(lists.Notice) << ".\n";
   for (const std::string& warning : lists.Warnings.Kept())
-    err << "clubtool: " << path << ": " << warning << "; it is kept.\n";
+    err << "clubtool: " << shown << ": " << VisibleLine(warning) << "; it is kept.\n";
   if (const size_t more = lists.Warnings.More(); more > 0) {
-    err << "clubtool: " << path << ": and " << more
+    err << "clubtool: " << shown << ": and " << more
         << (more == 1 ? " more warning" : " more warnings") << " like these.\n";
   }
 }

@@ -8,12 +8,13 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <vector>
 
-#include "clubed_config.h"
 #include "data/club_file.h"
 #include "dos/file_io.h"
 #include "dos/io/file_handle.h"
 #include "dos/io/path_parts.h"
+#include "dos/io/visible_text.h"
 #include "edit/register_editor_types.h"
 #include "tools/clubtool/club_csv.h"
 #include "tools/clubtool/club_json.h"
@@ -22,57 +23,42 @@
 #include "tools/clubtool/import_command.h"
 #include "tools/clubtool/ion_check.h"
 #include "tools/clubtool/lists_file.h"
+#include "tools/clubtool/tool_command_line.h"
 #include "tools/clubtool/walked_print.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: clubtool COMMAND ...\n"
-    "Look at and make CLUB.DTA, the data file of the ion game.\n"
-    "\n"
-    "  clubtool show FILE        the ion list and both comment lists as tables\n"
-    "  clubtool json FILE        the same as one JSON object on standard output\n"
-    "  clubtool csv FILE         the three lists as one CSV table on standard output\n"
-    "  clubtool check FILE       exit 0 when the editor can open FILE, else 1 with the reason\n"
-    "  clubtool check --ions FILE  the ions that differ from the common school ions; exit 1\n"
-    "                            when there is any\n"
-    "  clubtool build LISTS OUT  write a new data file OUT from LISTS: a CSV table as `csv`\n"
-    "                            prints it (a name ending in .csv), else a JSON object as\n"
-    "                            `json` prints it\n"
-    "  clubtool recover FILE     complete an interrupted save of FILE, as the editor does\n"
-    "  clubtool diff A B         what was added, removed and changed from A to B\n"
-    "                            (data files, CSV or JSON); exit 0 equal, 1 not\n"
-    "  clubtool import [--yes | --dry-run] LISTS CLUB.DTA\n"
-    "                            replace the lists of CLUB.DTA with those of LISTS\n"
-    "                            (CSV or JSON) as the editor saves, after showing\n"
-    "                            the differences and asking\n"
-    "  clubtool --help           this text\n"
-    "  clubtool --version        the version\n"
-    "\n"
-    "Texts are CP437 in the file and UTF-8 on the command line. `build` keeps the\n"
-    "lists in the order given, checks a count given against its items, never\n"
-    "overwrites an existing file, and ignores trailing_bytes. A CSV row that\n"
-    "CLUB.DTA could not hold is refused with its row number, and nothing is\n"
-    "written; one the editor's boxes would not take is kept, with a warning.\n"
-    "Exit codes: 0 done, 1 a file was refused or could not be written, or check --ions\n"
-    "found ions that differ, 2 wrong usage.\n";
+// A message for the terminal. Each outside text in it (a path, a field)
+// is shown by VisibleText where the message is made; the line as a whole
+// passes VisibleLine too, so that no control character reaches the
+// terminal even from a text that came another way (the environment, a
+// library's reason).
+void Tell(std::string_view message) {
+  std::cerr << "clubtool: " << VisibleLine(message) << "\n";
+}
 
 int Fail(const std::string& reason) {
-  std::cerr << "clubtool: " << reason << "\n";
+  Tell(reason);
   return 1;
 }
 
-// Reading never writes: a file with an interrupted save holds part of the
-// old lists and part of the new, and is shown only once the save is complete.
-int OpenToRead(const std::string& path, TClubFile& file) {
+// Reading never writes: a file with an interrupted save may hold part of
+// the old lists and part of the new. `check` refuses it; the printing
+// commands show it as it is on disk, with a warning (`asItIs`).
+int OpenToRead(const std::string& path, TClubFile& file, bool asItIs = false) {
   // The reasons name the file as it was given: a script may hand over many.
-  if (std::string error = file.Open(path, path); !error.empty()) return Fail(error);
+  const std::string shown = VisibleText(path);
+  if (std::string error = file.Open(path, shown); !error.empty()) return Fail(error);
   std::string ignored;
   const bool interrupted = file.HasInterruptedSave(ignored);
-  if (!ignored.empty()) std::cerr << "clubtool: " << ignored << "\n";
-  if (interrupted) {
-    return Fail(path + " has an interrupted save; open it in clubed or run `clubtool recover " +
-                path + "` to complete it.");
+  if (!ignored.empty()) Tell(ignored);
+  if (interrupted && asItIs) {
+    Tell(shown + " has an interrupted save; this is the file as it is on disk. Run `clubtool " +
+         "recover " + shown + "` to complete the save, or `clubtool recover --discard " + shown +
+         "` to give it up.");
+  } else if (interrupted) {
+    return Fail(shown + " has an interrupted save; open it in clubed or run `clubtool recover " +
+                shown + "` to complete it.");
   }
   return 0;
 }
@@ -80,8 +66,8 @@ int OpenToRead(const std::string& path, TClubFile& file) {
 // show, json and csv print the file without holding it (walked_print.h).
 int Print(const std::string& path, const TPrinterMaker& make) {
   TClubFile file;
-  if (int code = OpenToRead(path, file)) return code;
-  const std::string error = PrintWalked(file, path, make);
+  if (int code = OpenToRead(path, file, true)) return code;
+  const std::string error = PrintWalked(file, file.ShownName(), make);
   if (error.empty()) return 0;
   std::cout.flush();  // the reason comes after what was printed
   return Fail(error);
@@ -97,17 +83,37 @@ int WalkWhole(const std::string& path, TClubWalker& walker) {
 
 int Recover(const std::string& path) {
   TClubFile file;
-  if (std::string error = file.Open(path, path); !error.empty()) return Fail(error);
+  const std::string shown = VisibleText(path);
+  if (std::string error = file.Open(path, shown); !error.empty()) return Fail(error);
   const TClubRecoveryResult recovery = file.CompleteInterruptedSave();
+  if (!recovery.Error.empty() && recovery.AsFound) {
+    return Fail(recovery.Error + " `clubtool show " + shown +
+                "` shows it as it is; `clubtool recover --discard " + shown +
+                "` gives the save up.");
+  }
   if (!recovery.Error.empty()) return Fail(recovery.Error);
-  std::cerr << "clubtool: "
-            << (recovery.Notice.empty() ? path + " has no interrupted save." : recovery.Notice)
-            << "\n";
+  Tell(recovery.Notice.empty() ? shown + " has no interrupted save." : recovery.Notice);
+  return 0;
+}
+
+// Gives up the interrupted save of the file: its journal goes, the file
+// stays as it is.
+int Discard(const std::string& path) {
+  TClubFile file;
+  const std::string shown = VisibleText(path);
+  if (std::string error = file.Open(path, shown); !error.empty()) return Fail(error);
+  std::string ignored;
+  if (!file.HasInterruptedSave(ignored)) {
+    Tell(shown + " has no interrupted save.");
+    return 0;
+  }
+  if (std::string error = file.DropInterruptedSave(); !error.empty()) return Fail(error);
+  Tell("The interrupted save of " + shown + " was given up; the file is as it is on disk.");
   return 0;
 }
 
 int Show(const std::string& path) {
-  const std::string name = LastPartOfPath(path);
+  const std::string name = VisibleText(LastPartOfPath(path));
   return Print(path, [&name](const TClubOutline& outline) {
     return std::make_unique<TClubTablePrinter>(std::cout, name, outline);
   });
@@ -128,7 +134,7 @@ int Check(const std::string& path) {
   TOutlineWalker walker;
   if (int code = WalkWhole(path, walker)) return code;
   const TClubOutline& outline = walker.Outline();
-  std::cout << LastPartOfPath(path) << ": " << outline.Heads[0].Count << " ions, "
+  std::cout << VisibleText(LastPartOfPath(path)) << ": " << outline.Heads[0].Count << " ions, "
             << outline.Heads[1].Count << " and " << outline.Heads[2].Count << " comments.";
   if (outline.IonsOutOfOrder)
     std::cout << " The ion names are not in order; the editor will sort them.";
@@ -141,7 +147,7 @@ int Check(const std::string& path) {
 int CheckIons(const std::string& path) {
   TIonDifferences differences;
   if (int code = WalkWhole(path, differences)) return code;
-  return differences.Write(std::cout, LastPartOfPath(path)) > 0 ? 1 : 0;
+  return differences.Write(std::cout, VisibleText(LastPartOfPath(path))) > 0 ? 1 : 0;
 }
 
 int Build(const std::string& listsPath, const std::string& outPath) {
@@ -155,74 +161,49 @@ int Build(const std::string& listsPath, const std::string& outPath) {
   }
   // Created exclusively: an existing file, the game's own above all, is
   // never overwritten.
+  const std::string shown = VisibleText(outPath);
   TFileSystem& files = RealFileSystem();
   TFileHandle out;
   if (TIoStatus created = OpenAt(files, AT_FDCWD, outPath, O_WRONLY | O_CREAT | O_EXCL, 0644, out);
       !created.Ok()) {
     if (created.Errno() == EEXIST)
-      return Fail(outPath + " already exists; clubtool build does not overwrite files.");
-    return Fail("Could not create " + outPath + ": " + created.Reason() + ".");
+      return Fail(shown + " already exists; clubtool build does not overwrite files.");
+    return Fail("Could not create " + shown + ": " + created.Reason() + ".");
   }
   TIoStatus written = WriteAll(files, out.Fd(), bytes.data(), bytes.size());
   if (written.Ok() && files.Fsync(out.Fd()) != 0) written = TIoStatus::FromErrno(errno);
   if (TIoStatus closed = out.Close(); written.Ok()) written = std::move(closed);
   if (!written.Ok()) {
     (void)::unlink(outPath.c_str());  // a part-written file is worth nothing
-    return Fail("Could not write " + outPath + ": " + written.Reason() + ".");
+    return Fail("Could not write " + shown + ": " + written.Reason() + ".");
   }
   return 0;
-}
-
-int Usage() {
-  std::cerr << kUsage;
-  return 2;
-}
-
-bool IsCommand(const std::string& word) {
-  return word == "show" || word == "json" || word == "csv" || word == "check" || word == "build" ||
-         word == "recover" || word == "diff" || word == "import";
-}
-
-// --help and --version, answered before anything else: the exit code, or
-// -1 when `word` is neither.
-int AnswerOption(const std::string& word) {
-  if (word == "--help" || word == "-h" || word == "help") {
-    std::cout << kUsage;
-    return 0;
-  }
-  if (word == "--version" || word == "-V") {
-    std::cout << "clubtool " << kClubedVersion << "\n";
-    return 0;
-  }
-  return -1;
 }
 
 }  // namespace
 
 int Run(int argc, char** argv) {
-  const std::string command = argc > 1 ? argv[1] : "";
-  if (const int code = AnswerOption(command); code >= 0) return code;
-  if (!command.empty() && !IsCommand(command)) {
-    std::cerr << "clubtool: unknown command \"" << command << "\"\n";
-    return Usage();
-  }
+  const TToolCommandLine line = ParseToolCommandLine(argc, argv);
+  if (line.Action != TToolAction::Run) return AnswerToolCommandLine(line, std::cout, std::cerr);
   // The same kinds as the editor's, so that a file is judged, and its faults
   // named, as the editor does.
   RegisterEditorTypes();
-  if (argc == 3 && command == "show") return Show(argv[2]);
-  if (argc == 3 && command == "json") return Json(argv[2]);
-  if (argc >= 3 && command == "check" && std::string(argv[2]) == "--ions")
-    return argc == 4 ? CheckIons(argv[3]) : Usage();
-  if (argc == 3 && command == "csv") return Csv(argv[2]);
-  if (argc == 3 && command == "check") return Check(argv[2]);
-  if (argc == 3 && command == "recover") return Recover(argv[2]);
-  if (argc == 4 && command == "build") return Build(argv[2], argv[3]);
-  if (argc == 4 && command == "diff") return DiffCommand(argv[2], argv[3], std::cout, std::cerr);
-  if (command == "import") {
-    return ImportCommand(std::vector<std::string>(argv + 2, argv + argc),
-                         {std::cin, std::cout, std::cerr, ::isatty(STDIN_FILENO) == 1});
+  const std::vector<std::string>& files = line.Files;
+  if (line.Command == "show") return Show(files[0]);
+  if (line.Command == "json") return Json(files[0]);
+  if (line.Command == "csv") return Csv(files[0]);
+  if (line.Command == "check") return line.Ions ? CheckIons(files[0]) : Check(files[0]);
+  if (line.Command == "recover") return line.Discard ? Discard(files[0]) : Recover(files[0]);
+  if (line.Command == "diff") return DiffCommand(files[0], files[1], std::cout, std::cerr);
+  if (line.Command == "import") {
+    std::vector<std::string> words;
+    if (line.Yes) words.emplace_back("--yes");
+    if (line.DryRun) words.emplace_back("--dry-run");
+    words.emplace_back("--");
+    words.insert(words.end(), files.begin(), files.end());
+    return ImportCommand(words, {std::cin, std::cout, std::cerr, ::isatty(STDIN_FILENO) == 1});
   }
-  return Usage();
+  return Build(files[0], files[1]);
 }
 
 int main(int argc, char** argv) {
@@ -231,7 +212,7 @@ int main(int argc, char** argv) {
   try {
     return Run(argc, argv);
   } catch (const std::exception& error) {
-    std::cerr << "clubtool: " << error.what() << "\n";
+    Tell(VisibleText(error.what()));
     return 1;
   }
 }

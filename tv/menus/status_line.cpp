@@ -139,9 +139,11 @@ void TStatusLine::Draw() {
     x += width;
   }
   const std::string& news = note_.empty() ? Hint : note_;
-  if (!news.empty() && HintRoom() > 0) {
-    buffer.MoveStr(x + 1, std::string_view(news).substr(0, static_cast<size_t>(HintRoom())),
-                   normal);
+  // A note that all the items made way for may take the blank at the right
+  // end too, so that a sentence as long as the line less one stays whole.
+  const int room = note_.empty() ? HintRoom() : std::max(0, Size.x - x - 1);
+  if (!news.empty() && room > 0) {
+    buffer.MoveStr(x + 1, std::string_view(news).substr(0, static_cast<size_t>(room)), normal);
   }
   WriteLine(0, 0, Size.x, 1, buffer);
 }

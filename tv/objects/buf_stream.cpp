@@ -23,6 +23,15 @@ TBufStream::TBufStream(const std::string& fileName, uint16_t mode, size_t buffer
   buffer_.resize(bufferSize);
 }
 
+TBufStream::TBufStream(int handle, size_t bufferSize) : handle_(handle) {
+  if (bufferSize == 0) {
+    Close();
+    Error(stInitError, 0);
+    return;
+  }
+  buffer_.resize(bufferSize);
+}
+
 TBufStream::~TBufStream() {
   Close();
 }

@@ -23,6 +23,9 @@ enum : uint16_t {
 class TBufStream : public TStream {
  public:
   TBufStream(const std::string& fileName, uint16_t mode, size_t bufferSize);
+  /// The same stream on `handle`, a file already open (and checked) by the
+  /// caller, which the stream owns from now on and closes.
+  TBufStream(int handle, size_t bufferSize);
   /// Writes what is still in the buffer and closes the file.
   ~TBufStream() override;
 

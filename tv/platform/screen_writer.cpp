@@ -74,6 +74,7 @@ void TScreenWriter::Resize(int columns, int rows) {
 }
 
 void TScreenWriter::Forget() {
+  wrapRow_ = -1;
   rowKnown_.assign(static_cast<size_t>(rows_), false);
   penKnown_ = false;
   acsKnown_ = false;
@@ -163,30 +164,56 @@ int TScreenWriter::WriteRun(const TRow& row, int x, int end) {
   MoveTo(x, row.y);
   SetPen(look_.PenOf(row.want[x]));
   Put(row.want[x]);
-  x += Repetition(row, x, end);
+  int written = Repetition(row, x, end);
+  if (written == 1) written = Erasure(row, x, end);
+  x += written;
   cursorX_ = x;
   // After the last column the cursor waits to wrap: where it is depends on
-  // the terminal, so the next motion is absolute.
-  if (cursorX_ >= columns_) cursorX_ = cursorY_ = -1;
+  // the terminal, so the next motion is absolute, or begins with a carriage
+  // return, which ends the wait on the same row where xenl says so.
+  if (cursorX_ >= columns_) {
+    cursorX_ = cursorY_ = -1;
+    if (caps_.newlineGlitch && !caps_.cr.empty() && caps_.HasRepeatOrErase()) wrapRow_ = row.y;
+  }
   return x;
 }
 
 /// A run is the character once and then the repetition of the character
-/// before it (ECMA-48's REP). Only a plain one-byte character is repeated:
-/// terminals and multiplexers that take REP at all (tmux among them)
-/// repeat no other, and a line drawing character in the alternate set may
-/// not count as the last one printed. Returns the cells written, the
-/// first included.
+/// before it (ECMA-48's REP), kept inside the row: terminals differ on
+/// whether a repetition wraps. Any character of one cell is repeated, the
+/// desktop's shade in UTF-8 too, but not a line drawing character of the
+/// alternate set, which may not count as the last one printed. Returns the
+/// cells written, the first included.
 int TScreenWriter::Repetition(const TRow& row, int x, int end) {
   const TCell cell = row.want[x];
   const TGlyph& glyph = look_.glyph[cell.ch];
-  if (caps_.repeatRest.empty() || glyph.length != 1 || glyph.acs) return 1;
+  if (caps_.repeatRest.empty() || glyph.length == 0 || glyph.acs) return 1;
   int run = 1;
   while (x + run < end && row.want[x + run] == cell && row.Changed(x + run)) ++run;
-  if (run == 1) return 1;
+  // A repetition that stops just before the last column makes some
+  // terminals (libvterm among them) wrap the character that follows it
+  // there: its last cell goes out on its own.
+  if (x + run == columns_ - 1) --run;
+  if (run <= 1) return 1;
   std::string repeat = FillParameters(caps_.repeatRest, 0, run);
-  if (repeat.empty() || repeat.size() >= static_cast<size_t>(run - 1)) return 1;
+  if (repeat.empty() || repeat.size() >= static_cast<size_t>(run - 1) * glyph.length) return 1;
   out_ += repeat;
+  return run;
+}
+
+/// Where the terminal erases characters but cannot repeat them, a run of
+/// blanks after the one just written is erased and stepped over, when that
+/// is shorter than writing it. Returns the cells done, the first included.
+int TScreenWriter::Erasure(const TRow& row, int x, int end) {
+  const TCell cell = row.want[x];
+  if (caps_.ech.empty() || !caps_.repeatRest.empty() || !Erasable(cell)) return 1;
+  int run = 1;
+  while (x + run < end && row.want[x + run] == cell && row.Changed(x + run)) ++run;
+  int rest = run - 1;
+  if (rest < 2) return 1;
+  std::string erase = FillParameters(caps_.ech, rest) + FillParameters(caps_.cuf, rest);
+  if (caps_.cuf.empty() || erase.size() >= static_cast<size_t>(rest)) return 1;
+  out_ += erase;
   return run;
 }
 
@@ -230,6 +257,7 @@ void TScreenWriter::PutLastCell(const TRow& row) {
 
 void TScreenWriter::MoveTo(int x, int y) {
   if (cursorX_ == x && cursorY_ == y) return;
+  int wrapRow = std::exchange(wrapRow_, -1);
   if (!caps_.moveInModes && penKnown_ && shownPen_.modes != 0) {
     // This terminal may smear reverse video or underline along a motion.
     out_ += caps_.sgr0;
@@ -238,9 +266,21 @@ void TScreenWriter::MoveTo(int x, int y) {
   std::string best = FillParameters(caps_.cup, y, x);
   std::optional<std::string> relative = RelativeMotion(x, y);
   if (relative && !relative->empty() && relative->size() < best.size()) best = *relative;
+  if (wrapRow >= 0 && cursorX_ < 0) KeepShorterFromWrap(best, wrapRow, x, y);
   out_ += best;
   cursorX_ = x;
   cursorY_ = y;
+}
+
+/// From a cursor waiting to wrap at the end of `wrapRow`, a carriage return
+/// takes it to the start of that row (on a terminal with xenl), and the
+/// usual relative motion goes on from there.
+void TScreenWriter::KeepShorterFromWrap(std::string& best, int wrapRow, int x, int y) {
+  cursorX_ = 0;
+  cursorY_ = wrapRow;
+  std::optional<std::string> relative = RelativeMotion(x, y);
+  cursorX_ = cursorY_ = -1;
+  if (relative && caps_.cr.size() + relative->size() < best.size()) best = caps_.cr + *relative;
 }
 
 /// The shortest way along the row joined to the shortest way up or down;

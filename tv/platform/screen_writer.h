@@ -3,7 +3,7 @@
 // keeps a copy of what the terminal shows and writes only the cells that
 // changed, with the shortest motion the capabilities offer, only the part
 // of a pen that changed (joined into one SGR sequence where they allow),
-// runs of one plain character as a repetition, and no attribute reset
+// runs of one character as a repetition, and no attribute reset
 // between updates. It sends nothing itself: the bytes are returned.
 #pragma once
 
@@ -51,9 +51,11 @@ class TScreenWriter {
   [[nodiscard]] bool Erasable(const TCell& cell) const;
   int WriteRun(const TRow& row, int x, int end);
   int Repetition(const TRow& row, int x, int end);
+  int Erasure(const TRow& row, int x, int end);
   void RewriteGap(const TRow& row, int x);
   void PutLastCell(const TRow& row);
   void MoveTo(int x, int y);
+  void KeepShorterFromWrap(std::string& best, int wrapRow, int x, int y);
   [[nodiscard]] std::optional<std::string> RelativeMotion(int x, int y) const;
   [[nodiscard]] std::optional<std::string> HorizontalMotion(int x) const;
   [[nodiscard]] std::optional<std::string> VerticalMotion(int y) const;
@@ -78,5 +80,6 @@ class TScreenWriter {
   bool acsKnown_ = false;
   int cursorX_ = -1;  // -1: not known, the next motion is absolute
   int cursorY_ = -1;
+  int wrapRow_ = -1;      // the row at whose end the cursor waits to wrap; -1: none or not known
   int cursorState_ = -1;  // 0 hidden, 1 normal, 2 very visible; -1 not known
 };

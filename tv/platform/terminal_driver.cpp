@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/io/visible_text.h"
 #include "tv/platform/input_decoder.h"
 #include "tv/platform/screen_writer.h"
 #include "tv/platform/terminal_look.h"
@@ -372,10 +373,11 @@ std::string PrepareTerminal(termios& modes) {
 
 std::unique_ptr<TDriver> OpenTerminal(std::string& error) {
   std::setlocale(LC_ALL, "");
-  const std::string prefix = std::string(program_invocation_short_name) + " needs a terminal: ";
+  // The program's name and TERM come from outside: shown escaped.
+  const std::string prefix = VisibleText(program_invocation_short_name) + " needs a terminal: ";
   const char* term = std::getenv("TERM");
   bool termSet = term && *term;
-  std::string termText = termSet ? "TERM=" + std::string(term) : std::string("TERM is not set");
+  std::string termText = termSet ? "TERM=" + VisibleText(term) : std::string("TERM is not set");
   if (std::string why = RefusalOf(term, termText); !why.empty()) {
     error = prefix + why;
     return nullptr;

@@ -9,7 +9,7 @@
 /// ("$<5>") removed. An empty string: the terminal has no such capability.
 struct TTerminalCaps {
   // Motions and erasing.
-  std::string cup, el, cuf, cuf1, cub, cub1, cuu, cuu1, cud, cud1, hpa, vpa, cr;
+  std::string cup, el, ech, cuf, cuf1, cub, cub1, cuu, cuu1, cud, cud1, hpa, vpa, cr;
   std::string repeatRest;  // rep after its character: ESC [ count-1 b on xterm
   // Renditions and the alternate character set.
   std::string sgr0, setaf, setab, bold, dim, rev, smul, smacs, rmacs, enacs, acsc;
@@ -27,6 +27,10 @@ struct TTerminalCaps {
   /// Derives repeatRest and sgr0EndsAcs from the strings read; called by
   /// ReadTerminalCaps, and by whoever fills the strings in by hand.
   void Derive(const std::string& rep);
+  /// Whether the terminal can repeat or erase characters: only then are the
+  /// motions and runs that save bytes on a slow link used, so that other
+  /// terminals get the output they always had.
+  [[nodiscard]] bool HasRepeatOrErase() const { return !repeatRest.empty() || !ech.empty(); }
 };
 
 /// What LoadTerminfo found.

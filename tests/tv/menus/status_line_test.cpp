@@ -172,6 +172,10 @@ TEST_F(StatusLineTest, ALongNoteIsShownWholeAndTheItemsMakeWayTheLastFirst) {
   EXPECT_EQ(screen.driver.RowUtf8(24),
             " F1 Help  F2 Open  Alt-X Exit  " + std::string(48, 'n') + " ")
       << "a note that fits leaves every item";
+  screen.status->ShowNote(std::string(79, 'n'));
+  screen.Paint();
+  EXPECT_EQ(screen.driver.RowUtf8(24), " " + std::string(79, 'n'))
+      << "the line less one: whole, without the right blank";
 }
 
 TEST_F(StatusLineTest, ANoteEndsAtTheKeysItsKindSays) {

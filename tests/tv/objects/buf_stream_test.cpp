@@ -2,6 +2,7 @@
 // file, and failures reported by DOS.
 #include "tv/objects/buf_stream.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -38,6 +39,27 @@ TEST_F(BufStreamTest, OpeningFailures) {
     TBufStream stream(file, stOpen, 1024);
     EXPECT_EQ(stream.Status, stInitError);
     EXPECT_EQ(stream.ErrorInfo, dosAccessDenied);
+  }
+}
+
+// A stream on a handle the caller opened and checked reads as one opened
+// by name, and owns the handle: it closes it, also when it refuses a
+// buffer size of 0.
+TEST_F(BufStreamTest, AStreamOnAnOpenHandleOwnsIt) {
+  WriteFileBytes(file, "\x01\x02\x03");
+  for (const size_t bufferSize : {size_t{0}, size_t{2}}) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    {
+      TBufStream stream(fd, bufferSize);
+      if (bufferSize == 0) {
+        EXPECT_EQ(stream.Status, stInitError);
+      } else {
+        EXPECT_EQ(stream.ReadU16(), 0x0201);
+        EXPECT_EQ(stream.Status, stOk);
+      }
+    }
+    EXPECT_EQ(::fcntl(fd, F_GETFD), -1) << "closed with the stream";
   }
 }
 

@@ -85,8 +85,9 @@ TEST(ScreenWriterTest, AnUpdateSendsOnlyTheChangedCellsInOnePen) {
   TScreen screen({"ab  ", "    "});
   for (int x = 0; x < 4; ++x) screen.At(x, 0).attr = 0x1E;  // yellow on blue
   TScreenWriter writer = WriterFor(screen, caps, Look(caps));
-  // Both colours in one sequence; the blank row is erased in its colour.
-  EXPECT_EQ(Update(writer, screen), "\x1b[1;1H\x1b[93;44mab  \x1b[2;1H\x1b[37;40m\x1b[K");
+  // Both colours in one sequence; the blank row is erased in its colour,
+  // reached from the end of the row above by a carriage return.
+  EXPECT_EQ(Update(writer, screen), "\x1b[1;1H\x1b[93;44mab  \r\n\x1b[37;40m\x1b[K");
 
   screen.At(3, 0).ch = 'c';
   EXPECT_EQ(Update(writer, screen), "\x1b[1;4H\x1b[93;44mc");
@@ -102,18 +103,34 @@ TEST(ScreenWriterTest, AModeGoesOffOnlyByAResetJoinedToTheColours) {
   EXPECT_EQ(Update(writer, screen), "\x1b[1;1H\x1b[1;33;44ma\x1b(B\x1b[0;37;44mb");
 }
 
-TEST(ScreenWriterTest, OnlyAPlainOneByteCharacterIsRepeated) {
+TEST(ScreenWriterTest, WithoutRepeatOrEraseTheOutputIsWhatItAlwaysWas) {
+  TTerminalCaps caps = Xterm();
+  caps.Derive("");
+  TScreen screen({"ab  ", "xxxx"});
+  for (int x = 0; x < 4; ++x) screen.At(x, 0).attr = 0x1E;
+  TScreenWriter writer = WriterFor(screen, caps, Look(caps));
+  EXPECT_EQ(Update(writer, screen), "\x1b[1;1H\x1b[93;44mab  \x1b[2;1H\x1b[37;40mxxxx");
+}
+
+TEST(ScreenWriterTest, AnyCharacterOfOneCellIsRepeatedButNotALineOfTheAlternateSet) {
   TTerminalCaps caps = Xterm();
   TTerminalLook look = Look(caps);
   TScreen plain({"xxxxxxxxxy"});
   TScreenWriter writer = WriterFor(plain, caps, look);
-  EXPECT_EQ(Update(writer, plain), "\x1b[1;1H\x1b[37;40mx\x1b[8by");
+  // The run stops one short of the last column: its last cell goes out
+  // on its own, as some terminals wrap the character after a repetition
+  // that ends there.
+  EXPECT_EQ(Update(writer, plain), "\x1b[1;1H\x1b[37;40mx\x1b[7bxy");
+  TScreen inside({"xxxxxxxxyz"});
+  TScreenWriter insideWriter = WriterFor(inside, caps, look);
+  EXPECT_EQ(Update(insideWriter, inside), "\x1b[1;1H\x1b[37;40mx\x1b[7byz");
 
-  // A character of three bytes, as in UTF-8, goes out every time.
+  // A character of three bytes, as in UTF-8, is repeated too, where that
+  // is shorter than sending it again.
   look.glyph['='] = TGlyph{.bytes = {'\xE2', '\x95', '\x90'}, .length = 3};
-  TScreen frame({"=====y"});
+  TScreen frame({"=====y==y"});
   TScreenWriter frameWriter = WriterFor(frame, caps, look);
-  EXPECT_EQ(Update(frameWriter, frame), "\x1b[1;1H\x1b[37;40m═════y");
+  EXPECT_EQ(Update(frameWriter, frame), "\x1b[1;1H\x1b[37;40m═\x1b[4by══y");
 
   // Nor is a line drawing character of the alternate set.
   TScreen lines(
@@ -132,6 +149,16 @@ TEST(ScreenWriterTest, BlanksAreErasedInColourOnlyWhereTheTerminalErasesSo) {
   caps.eraseInColour = false;
   TScreenWriter writing = WriterFor(screen, caps, Look(caps));
   EXPECT_EQ(Update(writing, screen), "\x1b[1;1H\x1b[37;44ma \x1b[6b");
+}
+
+TEST(ScreenWriterTest, WithoutRepeatALongRunOfBlanksIsErasedAndSteppedOver) {
+  TTerminalCaps caps = Xterm();
+  caps.Derive("");
+  caps.ech = "\x1b[%p1%dX";
+  TScreen screen({"a            b  c"}, 0x17);
+  TScreenWriter writer = WriterFor(screen, caps, Look(caps));
+  // Twelve blanks cost eight bytes erased; two cost two written.
+  EXPECT_EQ(Update(writer, screen), "\x1b[1;1H\x1b[37;44ma \x1b[11X\x1b[11Cb  c");
 }
 
 TEST(ScreenWriterTest, MotionsAreTheShortestTheTerminalOffers) {
@@ -182,13 +209,14 @@ TEST(ScreenWriterTest, TheCursorHidesBeforeTheDrawingAndShowsAfterIt) {
   TScreen screen({"ab"});
   TScreenWriter writer = WriterFor(screen, caps, Look(caps));
   EXPECT_EQ(Update(writer, screen), "\x1b[1;1H\x1b[37;40mab");
-  EXPECT_EQ(Update(writer, screen, {1, 0}, TCursorShape::Underline), "\x1b[1;2H\x1b[?12l\x1b[?25h");
+  // From the end of the row, a carriage return and a step right.
+  EXPECT_EQ(Update(writer, screen, {1, 0}, TCursorShape::Underline), "\r\x1b[C\x1b[?12l\x1b[?25h");
   EXPECT_EQ(Update(writer, screen, {1, 0}, TCursorShape::Block), "\x1b[?12;25h");
   // Hidden, the cursor still goes to its place after the drawing.
   screen.At(0, 0).ch = 'A';
   EXPECT_EQ(Update(writer, screen, {1, 0}, TCursorShape::Hidden), "\x1b[?25l\bA");
   screen.At(1, 0).ch = 'B';
-  EXPECT_EQ(Update(writer, screen, {0, 0}, TCursorShape::Hidden), "B\x1b[1;1H");
+  EXPECT_EQ(Update(writer, screen, {0, 0}, TCursorShape::Hidden), "B\r");
   // Outside the screen the cursor stays hidden where it is.
   EXPECT_EQ(Update(writer, screen, {2, 0}, TCursorShape::Underline), "");
 }
