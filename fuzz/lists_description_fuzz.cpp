@@ -10,8 +10,8 @@
 
 #include "data/club_file.h"
 #include "edit/register_editor_types.h"
-#include "tools/clubtool/club_csv.h"
-#include "tools/clubtool/club_json.h"
+#include "exchange/club_csv.h"
+#include "exchange/club_json.h"
 #include "tv/objects/memory_stream.h"
 
 namespace {

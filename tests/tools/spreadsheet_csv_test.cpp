@@ -4,9 +4,9 @@
 // quoting, line ends, byte-order mark, code page).
 #include <gtest/gtest.h>
 
+#include "exchange/csv_dialect.h"
 #include "tests/data/club_bytes.h"
 #include "tests/tools/clubtool_run.h"
-#include "tools/clubtool/csv_dialect.h"
 
 namespace {
 

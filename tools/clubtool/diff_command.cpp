@@ -4,8 +4,8 @@
 #include <ostream>
 
 #include "dos/io/visible_text.h"
-#include "tools/clubtool/lists_file.h"
-#include "tools/clubtool/utf8_out.h"
+#include "exchange/lists_file.h"
+#include "exchange/utf8_out.h"
 
 void WriteDifferences(std::ostream& out, const TClubDifferences& differences) {
   TUtf8Out text(out);

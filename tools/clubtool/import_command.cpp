@@ -8,8 +8,8 @@
 #include "data/club_file.h"
 #include "data/list_diff.h"
 #include "dos/io/visible_text.h"
+#include "exchange/lists_file.h"
 #include "tools/clubtool/diff_command.h"
-#include "tools/clubtool/lists_file.h"
 
 namespace {
 

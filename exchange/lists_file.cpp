@@ -1,5 +1,5 @@
 // Reading the lists from whatever kind of file a command is given.
-#include "tools/clubtool/lists_file.h"
+#include "exchange/lists_file.h"
 
 #include <algorithm>
 #include <memory>
@@ -8,7 +8,7 @@
 #include "data/club_file.h"
 #include "dos/file_io.h"
 #include "dos/io/visible_text.h"
-#include "tools/clubtool/club_csv.h"
+#include "exchange/club_csv.h"
 
 namespace {
 

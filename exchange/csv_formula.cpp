@@ -1,5 +1,5 @@
 // The apostrophe before a cell that a spreadsheet would run, and its undoing.
-#include "tools/clubtool/csv_formula.h"
+#include "exchange/csv_formula.h"
 
 namespace {
 

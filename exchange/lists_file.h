@@ -6,7 +6,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "tools/clubtool/club_json.h"
+#include "exchange/club_json.h"
 
 /// The lists of the CSV table (a name ending in .csv) or else the JSON
 /// object at `path`; `duplicates` says which lists take equal entries where

@@ -1,5 +1,5 @@
 // The shared reading rules of the lists' descriptions.
-#include "tools/clubtool/list_rules.h"
+#include "exchange/list_rules.h"
 
 #include "tv/platform/cp437.h"
 

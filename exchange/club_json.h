@@ -11,8 +11,8 @@
 
 #include "data/club_file.h"
 #include "data/list_diff.h"
-#include "tools/clubtool/club_outline.h"
-#include "tools/clubtool/list_rules.h"
+#include "exchange/club_outline.h"
+#include "exchange/list_rules.h"
 
 /// Prints {"ions": {...}, "first_comments": {...}, "second_comments":
 /// {...}, "trailing_bytes": N} as the lists are walked; each list with

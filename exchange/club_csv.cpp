@@ -1,7 +1,7 @@
 // The club lists as a CSV table and back. Rows are checked against what the
 // editor can hold, so that a table from a spreadsheet never makes a file
 // the editor would have to refuse or cut.
-#include "tools/clubtool/club_csv.h"
+#include "exchange/club_csv.h"
 
 #include <array>
 #include <charconv>
@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "dos/io/visible_text.h"
-#include "tools/clubtool/csv_dialect.h"
-#include "tools/clubtool/csv_formula.h"
-#include "tools/clubtool/csv_records.h"
-#include "tools/clubtool/list_defaults.h"
-#include "tools/clubtool/list_rules.h"
+#include "exchange/csv_dialect.h"
+#include "exchange/csv_formula.h"
+#include "exchange/csv_records.h"
+#include "exchange/list_defaults.h"
+#include "exchange/list_rules.h"
 #include "tv/platform/cp437.h"
 
 namespace {

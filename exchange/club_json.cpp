@@ -1,6 +1,6 @@
 // JSON conversion of the club lists, with a path in every refusal
 // ("ions.items[2].name: ...").
-#include "tools/clubtool/club_json.h"
+#include "exchange/club_json.h"
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -8,9 +8,9 @@
 #include <ostream>
 
 #include "dos/io/visible_text.h"
-#include "tools/clubtool/list_defaults.h"
-#include "tools/clubtool/list_rules.h"
-#include "tools/clubtool/utf8_out.h"
+#include "exchange/list_defaults.h"
+#include "exchange/list_rules.h"
+#include "exchange/utf8_out.h"
 #include "tv/platform/cp437.h"
 
 using nlohmann::json;

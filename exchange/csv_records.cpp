@@ -1,5 +1,5 @@
 // Splitting CSV text into records and fields, and quoting fields.
-#include "tools/clubtool/csv_records.h"
+#include "exchange/csv_records.h"
 
 namespace {
 

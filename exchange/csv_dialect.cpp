@@ -1,5 +1,5 @@
 // Separators and code pages of the CSV files spreadsheets write.
-#include "tools/clubtool/csv_dialect.h"
+#include "exchange/csv_dialect.h"
 
 #include <array>
 #include <cstdint>

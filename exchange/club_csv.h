@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "data/club_file.h"
-#include "tools/clubtool/club_json.h"
-#include "tools/clubtool/club_outline.h"
+#include "exchange/club_json.h"
+#include "exchange/club_outline.h"
 
 /// Prints the header "list,name,symbol,valence,flag,comment", then a row
 /// per ion (list "ions") and per comment (lists "first_comments" and
