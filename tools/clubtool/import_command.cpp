@@ -9,6 +9,7 @@
 #include "data/list_diff.h"
 #include "dos/io/visible_text.h"
 #include "exchange/lists_file.h"
+#include "exchange/lists_import.h"
 #include "tools/clubtool/diff_command.h"
 
 namespace {
@@ -45,23 +46,6 @@ bool ParseWords(const std::vector<std::string>& words, TImportRequest& request) 
   return true;
 }
 
-// What a description leaves out of a list's head (a CSV table all of it)
-// stays as the file has it, the limit raised to the count when the new
-// list is longer. Where a description does not give the duplicates, it was
-// read with the file's already.
-template <class List>
-void KeepHead(const List& old, const THeadFields& given, List& now) {
-  if (!given.Limit) now.Limit = static_cast<int16_t>(std::max<int>(old.Limit, now.Count()));
-  if (!given.Delta) now.Delta = old.Delta;
-  if (!given.Duplicates) now.Duplicates = old.Duplicates;
-}
-
-void KeepHeads(const TClubData& old, const TClubHeadFields& given, TClubData& now) {
-  KeepHead(*old.Ions, given[0], *now.Ions);
-  KeepHead(*old.FirstComments, given[1], *now.FirstComments);
-  KeepHead(*old.SecondComments, given[2], *now.SecondComments);
-}
-
 // The answer to the question: only "y" or "yes" writes.
 bool AnswersYes(std::istream& in) {
   std::string answer;
@@ -88,20 +72,10 @@ class TImport {
     if (int code = OpenDataFile()) return code;
     TClubReadResult old = file_.Read(TListOrder::AsStored);
     if (!old.Ok()) return Fail(old.Error);
-    // A description's lists take equal entries where the file's do, unless
-    // it says otherwise.
-    const std::array<bool, 3> duplicates = {old.Data->Ions->Duplicates != 0,
-                                            old.Data->FirstComments->Duplicates != 0,
-                                            old.Data->SecondComments->Duplicates != 0};
-    TClubFromJson lists = ListsFromDescription(request_.Lists, duplicates);
+    // Equal entries, the heads and the order as the file's lists have them.
+    TClubFromJson lists = ListsToImport(request_.Lists, *old.Data);
     if (!lists.Data) return Fail(lists.Error);
     WriteReadingNotes(console_.Err, request_.Lists, lists);
-    KeepHeads(*old.Data, lists.HeadGiven, *lists.Data);
-    // In order, as the editor keeps and saves the lists: ions by name,
-    // comments by text, equal ones as given.
-    (void)lists.Data->Ions->SortStable();
-    (void)lists.Data->FirstComments->SortStable();
-    (void)lists.Data->SecondComments->SortStable();
     const TClubDifferences differences = DiffClubLists(
         *old.Data, *lists.Data, {THeadFields::All(), THeadFields::All(), THeadFields::All()});
     WriteDifferences(console_.Out, differences);
