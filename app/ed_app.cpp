@@ -29,6 +29,7 @@
 #include "tv/menus/menu_bar.h"
 #include "tv/menus/status_line.h"
 #include "tv/platform/cp437.h"
+#include "tv/platform/keys.h"
 #include "tv/views/command_set.h"
 #include "tv/views/dialog.h"
 
@@ -186,6 +187,16 @@ int16_t TEdApp::RunHelpBox(int16_t n) {
 
 void TEdApp::HandleEvent(TEvent& event) {
   TApplication::HandleEvent(event);
+  // With no list open, Alt-Backspace takes back a change of all three
+  // lists (an import) that is the last of each.
+  if (event.what == evKeyDown && event.keyDown.keyCode == kbAltBack) {
+    ClearEvent(event);
+    const uint32_t group = LastGroupOfAll();
+    if (group == 0 || !UndoGroup(group))
+      Tell({"Alt-Backspace undoes the changes of a list while it is open (F2).",
+            "Open a list (F2) to undo."});
+    return;
+  }
   if (event.what != evCommand) return;
   switch (event.message.command) {
     case cmChooseList:
@@ -195,6 +206,14 @@ void TEdApp::HandleEvent(TEvent& event) {
     case cmReloadData:
       ClearEvent(event);
       ReloadData();
+      break;
+    case cmImportLists:
+      ClearEvent(event);
+      ImportLists();
+      break;
+    case cmExportLists:
+      ClearEvent(event);
+      ExportLists();
       break;
     case cmHelpPlay:
       ClearEvent(event);
@@ -279,8 +298,11 @@ void TEdApp::RunListEditor(TIonList* ions) {
   const bool couldReload = CommandEnabled(cmReloadData);
   DisableCommand(cmChooseList);
   DisableCommand(cmQuit);
-  // Nor may the lists the editor shows be read anew under it.
+  // Nor may the lists the editor shows be read anew or replaced under it.
   DisableCommand(cmReloadData);
+  DisableCommand(cmImportLists);
+  DisableCommand(cmExportLists);
+  dialog->TakeGroupsBackWith([this](uint32_t group) { return UndoGroup(group); });
   // Edits change the lists in place, even those of an editor that is
   // cancelled: what they were is remembered before the first of them.
   if (!savedDigestKnown_ && !ListsChangedSinceMark()) {
@@ -291,7 +313,11 @@ void TEdApp::RunListEditor(TIonList* ions) {
   dialog.reset();
   if (couldChoose) EnableCommand(cmChooseList);
   if (couldQuit) EnableCommand(cmQuit);
-  if (couldReload) EnableCommand(cmReloadData);
+  if (couldReload) {
+    EnableCommand(cmReloadData);
+    EnableCommand(cmImportLists);
+    EnableCommand(cmExportLists);
+  }
   if (ended == cmOK) {
     (void)SaveData();
   } else if (HasUnsavedChanges()) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -161,6 +162,29 @@ class TEdApp : public TApplication {
   /// A file that cannot be read is shown with its reason, and the lists in
   /// memory stay.
   void ReloadData();
+  /// File ▸ Import lists…: a CSV table or a JSON object chosen in the file
+  /// dialog is read by clubtool's rules; its differences from the lists in
+  /// memory are shown, and on Import it takes their place as one change
+  /// (PutListsInPlace). Nothing is written: the next Ok saves it.
+  void ImportLists();
+  /// File ▸ Export lists…: the lists in memory written, as `clubtool csv`
+  /// writes a file's, to a file chosen in the file dialog; an existing one
+  /// is replaced only when the user says so.
+  void ExportLists();
+  /// The file dialog for the lists' exchange: the full path chosen, or ""
+  /// on Cancel.
+  std::string AskForListsFile(std::string_view wildCard, std::string_view title,
+                              std::string_view label, uint16_t button);
+  /// Puts the lists of `data` in place of those in memory as one change of
+  /// all three lists, which Alt-Backspace takes back in any of them; `what`
+  /// names it for the note of its undoing ("the import of lists.csv").
+  void PutListsInPlace(TClubData& data, const std::string& what);
+  /// Takes back the change of all three lists numbered `group`, when it is
+  /// the last change of each, and tells it; false when a list does not
+  /// stand as the change left it.
+  bool UndoGroup(uint32_t group);
+  /// The group that the last change of all three lists belongs to, or 0.
+  uint32_t LastGroupOfAll();
   /// Puts the lists `read` in place of those in memory, from `file`, which
   /// is held from now on (read-only when `readOnly`); the undo histories
   /// start anew.
@@ -217,6 +241,10 @@ class TEdApp : public TApplication {
   TUndoHistory<TIon> ionHistory_;
   TUndoHistory<TStr> firstHistory_;
   TUndoHistory<TStr> secondHistory_;
+  /// The number of the last change made to all three lists at once, and
+  /// what each such change was.
+  uint32_t lastGroup_ = 0;
+  std::map<uint32_t, std::string> groupNames_;
   /// The path part of the menu bar's note, and the lists as they were when
   /// the mark was last decided (their marks, and whether they were read or
   /// saved since).

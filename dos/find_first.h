@@ -31,5 +31,6 @@ TDosStatus DosFindFirst(const std::string& pattern, uint8_t attrMask, TSearchRec
 TDosStatus DosFindNext(TSearchRec& rec);
 
 /// Whether `name` matches the DOS pattern, letter case ignored ("*.*" and
-/// "*" match every name).
+/// "*" match every name); patterns separated by ";" ("*.csv;*.json") match
+/// what any of them matches.
 bool DosNameMatches(const std::string& pattern, const std::string& name);
