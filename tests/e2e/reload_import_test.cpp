@@ -2,6 +2,8 @@
 // file that an editor holds alone, and once another program has put new
 // lists under the name, File ▸ Reload from disk brings them into the
 // editor, whose next Ok writes them without asking about an outside change.
+// File ▸ Import lists… puts a spreadsheet's table into the editor, and its
+// next Ok writes it.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -78,6 +80,56 @@ TEST(ReloadImportE2eTest, AnEditorReloadsWhatAnotherProgramSaved) {
   struct stat info {};
   ASSERT_EQ(::stat((dir / "CLUB.DTA").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0222, 0u) << "left read-only";
+  term.Send(VtKeys::Alt('x'));
+  EXPECT_TRUE(term.WaitForExit(10000)) << term.Text();
+}
+
+TEST(ReloadImportE2eTest, TheEditorImportsATableAndItsOkSavesIt) {
+  TTempDir dir;
+  std::filesystem::copy_file(kBuiltRez, dir / "ED.REZ");
+  WriteFileBytes(dir / "CLUB.DTA", kOld);
+  // As a spreadsheet in a European locale writes it: semicolons, CRLF.
+  WriteFileBytes(dir / "lists.csv",
+                 "list;name;symbol;valence;flag;comment\r\n"
+                 "ions;Calcium;Ca;2;1;\r\nions;Sodium;Na;1;1;\r\nions;Zinc;Zn;2;1;\r\n"
+                 "first_comments;;;;;Good\r\nfirst_comments;;;;;Well done!\r\n"
+                 "second_comments;;;;;Try again.\r\n");
+  TVtermHarness term;
+  TVtermHarness::TOptions options;
+  options.program = kClubed;
+  options.workingDirectory = dir.Path();
+  options.environment = {{"XDG_STATE_HOME", dir / "state"}};
+  std::string error;
+  ASSERT_TRUE(term.Start(options, error)) << error;
+  ASSERT_TRUE(term.WaitForWords("Welcome", 10000)) << term.Text();
+  term.Send(VtKeys::Enter);
+  ASSERT_TRUE(term.WaitForWordsGone("Welcome", 10000)) << term.Text();
+
+  term.Send(VtKeys::Alt('f'));
+  ASSERT_TRUE(term.WaitForWords("Import lists", 10000)) << term.Text();
+  term.Send("i");
+  ASSERT_TRUE(term.WaitForWords("Import from", 10000)) << term.Text();
+  term.Send(dir / "lists.csv");
+  term.Send(VtKeys::Enter);
+  ASSERT_TRUE(term.WaitForWords("Importing lists.csv makes these changes", 10000)) << term.Text();
+  EXPECT_TRUE(term.Contains("Zinc Zn 2+")) << term.Text();
+  EXPECT_TRUE(term.Contains("Chloride Cl 1-")) << term.Text();
+  EXPECT_EQ(ReadFileBytes(dir / "CLUB.DTA"), kOld) << "nothing is written before Ok";
+  term.Send(VtKeys::Alt('i'));
+  ASSERT_TRUE(term.WaitForWords("lists.csv imported", 10000)) << term.Text();
+  EXPECT_EQ(ReadFileBytes(dir / "CLUB.DTA"), kOld);
+
+  term.Send(VtKeys::F(2));
+  ASSERT_TRUE(term.WaitForWords("List to edit", 10000)) << term.Text();
+  term.Send(VtKeys::Down);
+  term.Send(VtKeys::Enter);
+  ASSERT_TRUE(term.WaitForWords("Zinc", 10000)) << term.Text();
+  term.Send(VtKeys::Alt('o'));
+  ASSERT_TRUE(term.WaitForWords("CLUB.DTA saved: 3 ions, 2 and 1 comments.", 10000)) << term.Text();
+  // Saved in place, as Ok saves: the old file's bytes past the shorter lists
+  // stay, as the game never reads them.
+  ASSERT_LT(kNew.size(), kOld.size());
+  EXPECT_EQ(ReadFileBytes(dir / "CLUB.DTA"), kNew + kOld.substr(kNew.size()));
   term.Send(VtKeys::Alt('x'));
   EXPECT_TRUE(term.WaitForExit(10000)) << term.Text();
 }
