@@ -1,10 +1,12 @@
 // The data file's writer: the lists encoded straight into the safe
 // overwrite of dos/ through one block buffer, their digest taken on the way.
+#include <ctime>
 #include <utility>
 
 #include "data/club_file.h"
 #include "data/image_stream.h"
 #include "dos/safe_overwrite.h"
+#include "dos/save_versions.h"
 #include "tv/objects/memory_stream.h"
 
 namespace {
@@ -63,11 +65,22 @@ TClubSaveResult TClubFile::Save(const TIonCollection* ions, const TStringCollect
     unwritable = true;
     return TIoStatus::Failed("a list holds an object that cannot be written");
   };
+  // What the save replaces is read first and kept, once the save has
+  // replaced it, as an earlier version; a save goes on without one, and
+  // says so. Versions go to the state folder by the system's own calls.
+  std::string replaced;
+  TIoStatus kept = ReadWholeOf(RealFileSystem(), held_.File(), replaced);
   TOverwriteResult result = OverwriteHeldFile(*files_, held_, write);
   if (result.Ok()) {
+    if (kept.Ok())
+      kept = KeepVersion(RealFileSystem(), held_.RealPath(), replaced, std::time(nullptr));
     TClubSaveResult saved{TIoStatus::Done(), {}, {}, written};
-    if (!result.Warning.empty())
-      saved.Warning = shownName_ + " was saved, but " + result.Warning + ".";
+    std::string warning = result.Warning;
+    if (!kept.Ok()) {
+      warning += (warning.empty() ? "" : "; and ") +
+                 std::string("the version it replaced could not be kept: ") + kept.Reason();
+    }
+    if (!warning.empty()) saved.Warning = shownName_ + " was saved, but " + warning + ".";
     return saved;
   }
   if (unwritable) {

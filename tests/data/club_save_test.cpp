@@ -39,7 +39,7 @@ class ClubSaveTest : public ClubTypesTest {
   }
   void TearDown() override {
     ClubTypesTest::TearDown();
-    ::unsetenv("XDG_STATE_HOME");
+    RestoreTestStateHome();
   }
 
   // What a save killed halfway through its rewrite in place leaves: the

@@ -5,6 +5,7 @@
 //
 // CLUBED_KILL_RUNS sets the number of kills for each set-up (default 30).
 #include <fcntl.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -14,10 +15,12 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <random>
 #include <thread>
 
+#include "dos/save_versions.h"
 #include "tests/data/club_bytes.h"
 #include "tests/dos/temp_dir.h"
 
@@ -64,7 +67,7 @@ class ImportKillTest : public ::testing::TestWithParam<bool> {
       ASSERT_EQ(::link(target.c_str(), (dir / "other.dta").c_str()), 0);
     }
   }
-  void TearDown() override { ::unsetenv("XDG_STATE_HOME"); }
+  void TearDown() override { RestoreTestStateHome(); }
 
   void Reset() {
     ::chmod(target.c_str(), 0600);
@@ -93,6 +96,18 @@ class ImportKillTest : public ::testing::TestWithParam<bool> {
   }
 
   // What the editor or clubtool does first when it opens the file.
+  // Every version kept holds what an import replaced: the old lists.
+  void ExpectVersionsHoldTheOldLists() {
+    const std::string real = std::filesystem::canonical(target);
+    std::vector<TSavedVersion> versions;
+    ASSERT_TRUE(ListVersions(RealFileSystem(), real, versions).Ok());
+    for (const TSavedVersion& version : versions) {
+      std::string bytes;
+      ASSERT_TRUE(ReadVersion(RealFileSystem(), real, version, bytes).Ok()) << version.Name;
+      EXPECT_EQ(bytes, oldBytes) << version.Name;
+    }
+  }
+
   int Recover() {
     const std::string command = std::string(kTool) + " recover " + target + " 2>/dev/null";
     const int status = std::system(command.c_str());
@@ -128,7 +143,9 @@ TEST_P(ImportKillTest, LeavesTheOldOrTheImportedListsAndNothingBehind) {
     ASSERT_TRUE(bytes == oldBytes || bytes == newBytes) << "neither the old lists nor the new";
     EXPECT_EQ(ModeOf(target), bytes == oldBytes ? 0644u : 0444u);
     (bytes == oldBytes ? oldFiles : newFiles)++;
-    EXPECT_EQ(EntriesOf(state / "clubed"), std::vector<std::string>{}) << "no journal stays";
+    // No journal stays; the version an import made holds the old lists.
+    EXPECT_THAT(EntriesOf(state / "clubed"), ::testing::IsSubsetOf({"versions"}));
+    ExpectVersionsHoldTheOldLists();
   }
   std::cout << runs << " kills: " << oldFiles << " old, " << newFiles << " imported\n";
   // The next import cleans up whatever the killed ones left.
