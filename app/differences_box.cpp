@@ -16,10 +16,9 @@ namespace {
 
 constexpr int kDifferencesWidth = 76, kDifferencesHeight = 20;
 
-}  // namespace
-
-bool AskWithDifferences(TGroup& desktop, const std::string& title, const std::string& question,
-                        const std::vector<std::string>& lines, const std::string& goTitle) {
+// Runs the box; the focused line on `goTitle`, else -1.
+int RunLinesBox(TGroup& desktop, const std::string& title, const std::string& question,
+                const std::vector<std::string>& lines, const std::string& goTitle) {
   // The lines in the order given: inserted at the end, never sorted. A list
   // holds so many lines only; the last tells how many more there are.
   const size_t shown = std::min<size_t>(lines.size(), MaxCollectionSize - 1);
@@ -45,5 +44,19 @@ bool AskWithDifferences(TGroup& desktop, const std::string& title, const std::st
                                               kLeft + 2 * kButton + kGap, kDifferencesHeight - 1),
                                         "Cancel", cmCancel, bfDefault));
   listBox->Select();
-  return desktop.ExecView(box.get()) == cmOK;
+  if (desktop.ExecView(box.get()) != cmOK) return -1;
+  return listBox->Focused;
+}
+
+}  // namespace
+
+bool AskWithDifferences(TGroup& desktop, const std::string& title, const std::string& question,
+                        const std::vector<std::string>& lines, const std::string& goTitle) {
+  return RunLinesBox(desktop, title, question, lines, goTitle) >= 0;
+}
+
+int ChooseLine(TGroup& desktop, const std::string& title, const std::string& question,
+               const std::vector<std::string>& lines, const std::string& goTitle) {
+  const int chosen = RunLinesBox(desktop, title, question, lines, goTitle);
+  return chosen < static_cast<int>(lines.size()) ? chosen : -1;
 }

@@ -13,3 +13,8 @@ class TGroup;
 /// speaks of are lost on `goTitle`. True when the user chose `goTitle`.
 bool AskWithDifferences(TGroup& desktop, const std::string& title, const std::string& question,
                         const std::vector<std::string>& lines, const std::string& goTitle);
+
+/// The same box for choosing one of `lines`: the line focused when the
+/// user chose `goTitle`, else -1.
+int ChooseLine(TGroup& desktop, const std::string& title, const std::string& question,
+               const std::vector<std::string>& lines, const std::string& goTitle);

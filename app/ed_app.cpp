@@ -215,6 +215,10 @@ void TEdApp::HandleEvent(TEvent& event) {
       ClearEvent(event);
       ExportLists();
       break;
+    case cmEarlierVersions:
+      ClearEvent(event);
+      ShowEarlierVersions();
+      break;
     case cmHelpPlay:
       ClearEvent(event);
       ShowHelpBox(1);
@@ -302,6 +306,7 @@ void TEdApp::RunListEditor(TIonList* ions) {
   DisableCommand(cmReloadData);
   DisableCommand(cmImportLists);
   DisableCommand(cmExportLists);
+  DisableCommand(cmEarlierVersions);
   dialog->TakeGroupsBackWith([this](uint32_t group) { return UndoGroup(group); });
   // Edits change the lists in place, even those of an editor that is
   // cancelled: what they were is remembered before the first of them.
@@ -317,6 +322,7 @@ void TEdApp::RunListEditor(TIonList* ions) {
     EnableCommand(cmReloadData);
     EnableCommand(cmImportLists);
     EnableCommand(cmExportLists);
+    EnableCommand(cmEarlierVersions);
   }
   if (ended == cmOK) {
     (void)SaveData();

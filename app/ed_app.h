@@ -171,6 +171,11 @@ class TEdApp : public TApplication {
   /// writes a file's, to a file chosen in the file dialog; an existing one
   /// is replaced only when the user says so.
   void ExportLists();
+  /// File ▸ Earlier versions…: the versions that saves of the file kept,
+  /// newest first, each with its date and time, its counts and what differs
+  /// from the lists in memory; the one chosen takes their place as one
+  /// change (PutListsInPlace), which the next Ok saves.
+  void ShowEarlierVersions();
   /// The file dialog for the lists' exchange: the full path chosen, or ""
   /// on Cancel.
   std::string AskForListsFile(std::string_view wildCard, std::string_view title,

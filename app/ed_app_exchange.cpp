@@ -7,6 +7,7 @@
 #include "app/differences_box.h"
 #include "app/ed_app.h"
 #include "app/export_file.h"
+#include "data/club_versions.h"
 #include "data/list_diff.h"
 #include "dos/io/path_parts.h"
 #include "dos/io/visible_text.h"
@@ -151,4 +152,44 @@ void TEdApp::ExportLists() {
     return;
   }
   Tell({"The lists were exported to " + shown + ".", "Exported to " + shown + ".", "Exported."});
+}
+
+void TEdApp::ShowEarlierVersions() {
+  if (!Ions || !FirstComments || !SecondComments || !dataFile_.IsOpen()) {
+    MessageBox("No data file is loaded.", mfInformation | mfOKButton);
+    return;
+  }
+  const std::string name = OnScreen(DataFileShownName());
+  std::vector<TSavedVersion> versions;
+  if (std::string error = ClubVersionsOf(dataFile_.RealPath(), versions); !error.empty()) {
+    MessageBox(OnScreen(error), mfError | mfOKButton);
+    return;
+  }
+  if (versions.empty()) {
+    MessageBox(name + " has no earlier versions yet: each save keeps the one it replaces.",
+               mfInformation | mfOKButton);
+    return;
+  }
+  const TClubLists now(IonCollection(), FirstComments.get(), SecondComments.get());
+  std::vector<TClubReadResult> reads;
+  std::vector<std::string> lines;
+  for (size_t i = 0; i < versions.size(); ++i) {
+    const int number = static_cast<int>(i) + 1;
+    reads.push_back(ReadClubVersion(dataFile_.RealPath(), versions[i], number));
+    lines.push_back(OnScreen(VersionLine(number, versions[i], reads.back(), now)));
+  }
+  const int chosen = ChooseLine(
+      *Desktop, "Earlier versions",
+      "What saves of " + name + " replaced, newest first. Restore puts one in memory:", lines,
+      "~R~estore");
+  if (chosen < 0) return;
+  TClubReadResult& read = reads[static_cast<size_t>(chosen)];
+  const std::string number = std::to_string(chosen + 1);
+  if (!read.Ok()) {
+    MessageBox(OnScreen(read.Error) + " Your lists stay as they are.", mfError | mfOKButton);
+    return;
+  }
+  PutListsInPlace(*read.Data, "The restore of version " + number);
+  Tell({"Version " + number + " restored: Ok in a list saves it, Alt-Backspace undoes it.",
+        "Version " + number + " restored; Ok saves.", "Restored; Ok saves."});
 }

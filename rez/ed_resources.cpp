@@ -75,8 +75,9 @@ std::unique_ptr<TView> MenuBarResource() {
       NewMenu(NewSubMenu("~F~ile", NewMenu(NewItem("~E~dit a list...", "F2", kbF2, cmChooseList),
                                            NewItem("~R~eload from disk", cmReloadData),
                                            NewItem("~I~mport lists...", cmImportLists),
-                                           NewItem("Ex~p~ort lists...", cmExportLists), NewLine(),
-                                           NewItem("E~x~it", "Alt-X", kbAltX, cmQuit))),
+                                           NewItem("Ex~p~ort lists...", cmExportLists),
+                                           NewItem("Earlier ~v~ersions...", cmEarlierVersions),
+                                           NewLine(), NewItem("E~x~it", "Alt-X", kbAltX, cmQuit))),
               NewSubMenu("~H~elp", NewMenu(NewItem("How to ~p~lay", cmHelpPlay),
                                            NewItem("~I~nstructions", "F1", kbF1, cmHelpInst)))));
 }

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "data/club_file.h"
+#include "data/club_versions.h"
 #include "data/list_diff.h"
 #include "dos/io/visible_text.h"
 #include "exchange/lists_file.h"
@@ -20,6 +21,9 @@ constexpr const char* kNothingWritten = " Nothing was written.";
 struct TImportRequest {
   std::string Lists, DataFile;
   bool Yes = false, DryRun = false;
+  /// For a restore: the number of the version (1 the newest); 0 for an
+  /// import.
+  int Version = 0;
 };
 
 bool ParseWords(const std::vector<std::string>& words, TImportRequest& request) {
@@ -72,10 +76,8 @@ class TImport {
     if (int code = OpenDataFile()) return code;
     TClubReadResult old = file_.Read(TListOrder::AsStored);
     if (!old.Ok()) return Fail(old.Error);
-    // Equal entries, the heads and the order as the file's lists have them.
-    TClubFromJson lists = ListsToImport(request_.Lists, *old.Data);
+    TClubFromJson lists = NewLists(*old.Data);
     if (!lists.Data) return Fail(lists.Error);
-    WriteReadingNotes(console_.Err, request_.Lists, lists);
     const TClubDifferences differences = DiffClubLists(
         *old.Data, *lists.Data, {THeadFields::All(), THeadFields::All(), THeadFields::All()});
     WriteDifferences(console_.Out, differences);
@@ -92,6 +94,29 @@ class TImport {
   }
 
  private:
+  // The lists to write: an import's, with the equal entries, the heads and
+  // the order as the file's lists have them; or a version's, as it was.
+  TClubFromJson NewLists(const TClubData& old) {
+    if (request_.Version == 0) {
+      TClubFromJson lists = ListsToImport(request_.Lists, old);
+      if (lists.Data) WriteReadingNotes(console_.Err, request_.Lists, lists);
+      return lists;
+    }
+    std::vector<TSavedVersion> versions;
+    if (std::string error = ClubVersionsOf(HeldRealPath(), versions); !error.empty())
+      return {nullptr, error};
+    const size_t index = static_cast<size_t>(request_.Version) - 1;
+    if (index >= versions.size()) {
+      return {nullptr, file_.ShownName() + " has " + std::to_string(versions.size()) +
+                           " earlier versions; there is no version " +
+                           std::to_string(request_.Version) + "." + kNothingWritten};
+    }
+    TClubReadResult read =
+        ReadClubVersion(HeldRealPath(), versions[index], request_.Version, TListOrder::AsStored);
+    return {std::move(read.Data), read.Error};
+  }
+  const std::string& HeldRealPath() const { return file_.RealPath(); }
+
   int Fail(const std::string& reason) {
     console_.Err << "clubtool: " << VisibleLine(reason) << "\n";
     return 1;
@@ -159,6 +184,43 @@ class TImport {
 };
 
 }  // namespace
+
+int RestoreCommand(const std::string& dataFile, int version, bool yes, bool dryRun,
+                   TImportConsole console) {
+  TImportRequest request;
+  request.DataFile = dataFile;
+  request.Version = version;
+  request.Yes = yes;
+  request.DryRun = dryRun;
+  return TImport(request, console).Run();
+}
+
+int VersionsCommand(const std::string& dataFile, std::ostream& out, std::ostream& err) {
+  TClubFile file;
+  const std::string shown = VisibleText(dataFile);
+  if (std::string error = file.Open(dataFile, shown); !error.empty()) {
+    err << "clubtool: " << VisibleLine(error) << "\n";
+    return 1;
+  }
+  TClubReadResult now = file.Read(TListOrder::AsStored);
+  if (!now.Ok()) {
+    err << "clubtool: " << VisibleLine(now.Error) << "\n";
+    return 1;
+  }
+  std::vector<TSavedVersion> versions;
+  if (std::string error = ClubVersionsOf(file.RealPath(), versions); !error.empty()) {
+    err << "clubtool: " << VisibleLine(error) << "\n";
+    return 1;
+  }
+  if (versions.empty()) out << shown << " has no earlier versions yet: each save keeps one.\n";
+  for (size_t i = 0; i < versions.size(); ++i) {
+    const int number = static_cast<int>(i) + 1;
+    const TClubReadResult read =
+        ReadClubVersion(file.RealPath(), versions[i], number, TListOrder::AsStored);
+    out << VersionLine(number, versions[i], read, *now.Data) << "\n";
+  }
+  return 0;
+}
 
 int ImportCommand(const std::vector<std::string>& words, TImportConsole console) {
   TImportRequest request;

@@ -25,3 +25,14 @@ struct TImportConsole {
 /// were, or --dry-run), 1 when nothing was written for a reason told on
 /// Err, 2 for wrong usage.
 int ImportCommand(const std::vector<std::string>& words, TImportConsole console);
+
+/// Runs `restore [--yes | --dry-run] CLUB.DTA N`: the lists of the file's
+/// earlier version N (1 the newest, as `versions` numbers them) written
+/// back as an import writes a table's, differences and question alike.
+int RestoreCommand(const std::string& dataFile, int version, bool yes, bool dryRun,
+                   TImportConsole console);
+
+/// Runs `versions CLUB.DTA`: a line for each earlier version kept, newest
+/// first, with its date and time, its counts and what differs from the
+/// file now. Exit code 0, or 1 when the file cannot be read.
+int VersionsCommand(const std::string& dataFile, std::ostream& out, std::ostream& err);

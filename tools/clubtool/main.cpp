@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -180,6 +181,21 @@ int Build(const std::string& listsPath, const std::string& outPath) {
   return 0;
 }
 
+// restore CLUB.DTA N: N a version's number.
+int Restore(const TToolCommandLine& line) {
+  int number = 0;
+  const std::string& word = line.Files[1];
+  const auto [end, fault] = std::from_chars(word.data(), word.data() + word.size(), number);
+  if (fault != std::errc() || end != word.data() + word.size() || number < 1) {
+    std::cerr << "clubtool: the version \"" << VisibleText(word)
+              << "\" is no number from 1 on\nTry 'clubtool restore --help' for more "
+                 "information.\n";
+    return 2;
+  }
+  return RestoreCommand(line.Files[0], number, line.Yes, line.DryRun,
+                        {std::cin, std::cout, std::cerr, ::isatty(STDIN_FILENO) == 1});
+}
+
 }  // namespace
 
 int Run(int argc, char** argv) {
@@ -203,6 +219,8 @@ int Run(int argc, char** argv) {
     words.insert(words.end(), files.begin(), files.end());
     return ImportCommand(words, {std::cin, std::cout, std::cerr, ::isatty(STDIN_FILENO) == 1});
   }
+  if (line.Command == "versions") return VersionsCommand(files[0], std::cout, std::cerr);
+  if (line.Command == "restore") return Restore(line);
   return Build(files[0], files[1]);
 }
 

@@ -36,6 +36,10 @@ constexpr std::string_view kToolUsage =
     "                              replace the lists of CLUB.DTA with those of\n"
     "                              LISTS (CSV or JSON) as the editor saves, after\n"
     "                              showing the differences and asking\n"
+    "  clubtool versions CLUB.DTA  the earlier versions that saves kept, newest\n"
+    "                              first, each with its date and what differs\n"
+    "  clubtool restore [--yes | --dry-run] CLUB.DTA N\n"
+    "                              write version N back as import writes lists\n"
     "  clubtool COMMAND --help     the usage of COMMAND\n"
     "  clubtool --help             this text\n"
     "  clubtool --version          the version\n"
@@ -59,7 +63,7 @@ struct TCommand {
   std::string_view Usage;
 };
 
-constexpr std::array<TCommand, 8> kCommands{{
+constexpr std::array<TCommand, 10> kCommands{{
     {"show", 1, "one FILE",
      "Usage: clubtool show FILE\n"
      "Print the ion list and both comment lists of FILE, a CLUB.DTA, as tables,\n"
@@ -113,6 +117,21 @@ constexpr std::array<TCommand, 8> kCommands{{
      "\n"
      "  -y, --yes      write without asking\n"
      "  -n, --dry-run  only show the differences; write nothing\n"},
+    {"versions", 1, "one CLUB.DTA",
+     "Usage: clubtool versions CLUB.DTA\n"
+     "List the earlier versions of CLUB.DTA, newest first: each save (the editor's\n"
+     "Ok, an import, a restore) keeps what it replaced, the last 30 within 100 MB,\n"
+     "in the user's private state folder. Each line gives the version's number,\n"
+     "the date and time of the save that replaced it, its counts and what\n"
+     "differs from the file now.\n\n"},
+    {"restore", 2, "CLUB.DTA and N",
+     "Usage: clubtool restore [--yes | --dry-run] CLUB.DTA N\n"
+     "Write the lists of version N of CLUB.DTA (as `clubtool versions` numbers\n"
+     "them) back into it, saved as import saves: the differences first, then the\n"
+     "question. The lists it replaces are kept as a version in turn.\n"
+     "\n"
+     "  -y, --yes      write without asking\n"
+     "  -n, --dry-run  only show the differences; write nothing\n"},
 }};
 
 const TCommand* FindCommand(std::string_view name) {
@@ -144,6 +163,12 @@ TToolCommandLine HelpFor(std::string command) {
   return line;
 }
 
+// Whether the command writes after a question that --yes and --dry-run
+// answer.
+bool TakesAnswers(const TCommand& command) {
+  return command.Name == "import" || command.Name == "restore";
+}
+
 // The words after the command: its files and options.
 TToolCommandLine ParseCommandWords(const TCommand& command, int argc, const char* const* argv) {
   TToolCommandLine line;
@@ -158,9 +183,9 @@ TToolCommandLine ParseCommandWords(const TCommand& command, int argc, const char
       line.Ions = true;
     } else if (!optionsEnded && word == "--discard" && command.Name == "recover") {
       line.Discard = true;
-    } else if (!optionsEnded && (word == "--yes" || word == "-y") && command.Name == "import") {
+    } else if (!optionsEnded && (word == "--yes" || word == "-y") && TakesAnswers(command)) {
       line.Yes = true;
-    } else if (!optionsEnded && (word == "--dry-run" || word == "-n") && command.Name == "import") {
+    } else if (!optionsEnded && (word == "--dry-run" || word == "-n") && TakesAnswers(command)) {
       line.DryRun = true;
     } else if (!optionsEnded && IsOption(word)) {
       if (line.Error.empty()) line.Error = "unknown option " + VisibleText(word);
@@ -169,7 +194,7 @@ TToolCommandLine ParseCommandWords(const TCommand& command, int argc, const char
     }
   }
   if (line.Error.empty() && line.Yes && line.DryRun)
-    line.Error = "import takes --yes or --dry-run, not both";
+    line.Error = std::string(command.Name) + " takes --yes or --dry-run, not both";
   if (line.Error.empty() && line.Files.size() != command.Files)
     line.Error = std::string(command.Name) + " needs " + std::string(command.Needs);
   if (!line.Error.empty()) line.Action = TToolAction::Usage;
