@@ -162,4 +162,40 @@ TEST_F(ImportListsTest, ExportWritesTheCsvOfTheListsAndAsksBeforeReplacing) {
   EXPECT_EQ(ReadFileBytes(out), csv);
 }
 
+// Each Ok keeps what it replaced; File ▸ Earlier versions… lists them and
+// restores one into memory as one change, which Alt-Backspace with no list
+// open takes back.
+TEST_F(ImportListsTest, AnEarlierVersionIsListedAndRestoredAsOneUndoableChange) {
+  const std::string first = ReadFileBytes(folder / "CLUB.DTA");
+  (void)app->FirstComments->AtInsert(1, NewStr("Great"));
+  Drive({}, [&] { ASSERT_TRUE(app->SaveData()); });
+  ASSERT_NE(ReadFileBytes(folder / "CLUB.DTA"), first);
+  bool listed = false, restored = false, undone = false;
+  Drive({[&] { screen->PushCommand(cmEarlierVersions); },
+         [&] {
+           listed = Shows("Earlier versions") && Shows("1 ion, 1 and 1 comments (1 removed)");
+           screen->PushKey(kbAltR);
+         },
+         [&] {
+           restored = Shows("Version 1 restored");
+           screen->PushKey(kbAltBack);
+         },
+         [&] {
+           undone = Shows("The restore of version 1 is undone");
+           screen->PushKey(kbAltBack);
+         },
+         [&] { screen->PushCommand(cmQuit); }},
+        [&] { app->Run(); });
+  EXPECT_TRUE(listed) << screen->Picture();
+  EXPECT_TRUE(restored) << screen->Picture();
+  EXPECT_TRUE(undone) << screen->Picture();
+  EXPECT_EQ(app->FirstComments->Count(), 2) << "the undo brought the saved lists back";
+  // Restored again, the next save writes the version's lists (saved in
+  // place, as Ok saves: the longer file's last bytes stay after them).
+  Drive({[&] { screen->PushCommand(cmEarlierVersions); }, [&] { screen->PushKey(kbAltR); },
+         [&] { screen->PushCommand(cmQuit); }, [&] { screen->PushKey(kbAltY); }},
+        [&] { app->Run(); });
+  EXPECT_EQ(ReadFileBytes(folder / "CLUB.DTA").substr(0, first.size()), first);
+}
+
 }  // namespace
