@@ -75,6 +75,36 @@ class ImportKillTest : public ::testing::TestWithParam<bool> {
     ::chmod(target.c_str(), 0644);
   }
 
+  // The file as an import left it, and only the version of the old lists
+  // kept: what a restore starts from.
+  void ResetToImported() {
+    ::chmod(target.c_str(), 0600);
+    WriteFileBytes(target, newBytes);
+    ::chmod(target.c_str(), 0644);
+    const std::string real = std::filesystem::canonical(target);
+    std::vector<TSavedVersion> versions;
+    ASSERT_TRUE(ListVersions(RealFileSystem(), real, versions).Ok());
+    for (const TSavedVersion& version : versions) {
+      std::string bytes;
+      if (ReadVersion(RealFileSystem(), real, version, bytes).Ok() && bytes == oldBytes) continue;
+      for (const std::string& folder : EntriesOf(state / "clubed/versions"))
+        ::unlink((state / ("clubed/versions/" + folder + "/" + version.Name)).c_str());
+    }
+  }
+
+  pid_t StartRestore() {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      const int null = ::open("/dev/null", O_RDWR);
+      ::dup2(null, 0);
+      ::dup2(null, 1);
+      ::dup2(null, 2);
+      ::execl(kTool, kTool, "restore", "--yes", target.c_str(), "1", nullptr);
+      ::_exit(127);
+    }
+    return pid;
+  }
+
   pid_t StartImport() {
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -154,6 +184,39 @@ TEST_P(ImportKillTest, LeavesTheOldOrTheImportedListsAndNothingBehind) {
   EXPECT_EQ(ReadFileBytes(target), newBytes);
   EXPECT_EQ(EntriesOf(dir.Path()).size(), GetParam() ? 3u : 2u)
       << "CLUB.DTA, lists.csv and the second link: no temporary file";
+}
+
+// clubtool restore killed at moments over its whole run: the file holds
+// the imported lists or the restored old ones, and no journal stays.
+TEST_P(ImportKillTest, ARestoreLeavesTheImportedOrTheRestoredLists) {
+  ASSERT_EQ(Wait(StartImport()), 0);
+  ResetToImported();
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(Wait(StartRestore()), 0);
+  const auto duration = std::chrono::steady_clock::now() - start;
+  ASSERT_EQ(ReadFileBytes(target), oldBytes);
+
+  const int runs = Runs();
+  int imported = 0, restored = 0;
+  std::mt19937 random(12);
+  for (int run = 0; run < runs; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    ResetToImported();
+    const double at = (run + std::uniform_real_distribution<double>(0, 1)(random)) / runs * 1.2;
+    const pid_t pid = StartRestore();
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(duration * at));
+    ::kill(pid, SIGKILL);
+    Wait(pid);
+    ASSERT_EQ(Recover(), 0);
+    const std::string bytes = ReadFileBytes(target);
+    ASSERT_TRUE(bytes == oldBytes || bytes == newBytes) << "neither the imported nor the restored";
+    EXPECT_EQ(ModeOf(target), bytes == newBytes ? 0644u : 0444u);
+    (bytes == newBytes ? imported : restored)++;
+    EXPECT_THAT(EntriesOf(state / "clubed"), ::testing::IsSubsetOf({"versions"}));
+  }
+  std::cout << runs << " kills: " << imported << " imported, " << restored << " restored\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(ByRenameAndInPlace, ImportKillTest, ::testing::Bool());
