@@ -134,4 +134,50 @@ TEST(ReloadImportE2eTest, TheEditorImportsATableAndItsOkSavesIt) {
   EXPECT_TRUE(term.WaitForExit(10000)) << term.Text();
 }
 
+// clubtool import keeps the lists it replaced as an earlier version; the
+// editor's File ▸ Earlier versions… brings them back, and Ok saves them.
+TEST(ReloadImportE2eTest, AnEarlierVersionIsRestoredInTheEditorAndSaved) {
+  TTempDir dir;
+  std::filesystem::copy_file(kBuiltRez, dir / "ED.REZ");
+  WriteFileBytes(dir / "CLUB.DTA", kOld);
+  WriteFileBytes(dir / "lists.csv",
+                 "list,name,symbol,valence,flag,comment\r\n"
+                 "ions,Calcium,Ca,2,1,\r\nions,Sodium,Na,1,1,\r\nions,Zinc,Zn,2,1,\r\n"
+                 "first_comments,,,,,Good\r\nfirst_comments,,,,,Well done!\r\n"
+                 "second_comments,,,,,Try again.\r\n");
+  const std::string state = dir / "state";
+  const std::string import = "XDG_STATE_HOME=" + state + " " + kClubtool + " import --yes " +
+                             (dir / "lists.csv") + " " + (dir / "CLUB.DTA") + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(import.c_str()), 0);
+  ASSERT_EQ(ReadFileBytes(dir / "CLUB.DTA").substr(0, kNew.size()), kNew);
+
+  TVtermHarness term;
+  TVtermHarness::TOptions options;
+  options.program = kClubed;
+  options.workingDirectory = dir.Path();
+  options.environment = {{"XDG_STATE_HOME", state}};
+  std::string error;
+  ASSERT_TRUE(term.Start(options, error)) << error;
+  ASSERT_TRUE(term.WaitForWords("Welcome", 10000)) << term.Text();
+  term.Send(VtKeys::Enter);
+  ASSERT_TRUE(term.WaitForWordsGone("Welcome", 10000)) << term.Text();
+  term.Send(VtKeys::Alt('f'));
+  ASSERT_TRUE(term.WaitForWords("Earlier versions", 10000)) << term.Text();
+  term.Send("v");
+  ASSERT_TRUE(term.WaitForWords("3 ions, 2 and 1 comments (1 added, 1 removed)", 10000))
+      << term.Text();
+  term.Send(VtKeys::Alt('r'));
+  ASSERT_TRUE(term.WaitForWords("Version 1 restored", 10000)) << term.Text();
+  term.Send(VtKeys::F(2));
+  ASSERT_TRUE(term.WaitForWords("List to edit", 10000)) << term.Text();
+  term.Send(VtKeys::Down);
+  term.Send(VtKeys::Enter);
+  ASSERT_TRUE(term.WaitForWords("Chloride", 10000)) << term.Text();
+  term.Send(VtKeys::Alt('o'));
+  ASSERT_TRUE(term.WaitForWords("CLUB.DTA saved: 3 ions, 2 and 1 comments.", 10000)) << term.Text();
+  EXPECT_EQ(ReadFileBytes(dir / "CLUB.DTA"), kOld);
+  term.Send(VtKeys::Alt('x'));
+  EXPECT_TRUE(term.WaitForExit(10000)) << term.Text();
+}
+
 }  // namespace
