@@ -816,6 +816,10 @@ int main(int argc, char** argv) {
     if (std::string(argv[i]) == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
   }
   signal(SIGPIPE, SIG_IGN);
+  // Every save keeps an earlier version in the state folder: the runs keep
+  // theirs in a folder of their own, never in the user's.
+  TWorkFolder state("terminal_bench_state");
+  ::setenv("XDG_STATE_HOME", state.path.c_str(), 1);
   std::printf("## The real programs in a terminal (`terminal_bench`)\n\n");
   std::printf(
       "`build/clubed` and `build/tvdemo` run in a pseudo-terminal of 80×25 read by libvterm "
