@@ -7,8 +7,8 @@
 #include "clubed_config.h"
 #include "data/data_file_name.h"
 #include "dos/file_io.h"
-#include "dos/io/path_parts.h"
-#include "dos/io/visible_text.h"
+#include "io/path_parts.h"
+#include "io/visible_text.h"
 
 TCommandLine ParseCommandLine(int argc, const char* const* argv) {
   TCommandLine result;

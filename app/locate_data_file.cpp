@@ -11,7 +11,7 @@
 #include "data/data_file_name.h"
 #include "dos/directory.h"
 #include "dos/file_io.h"
-#include "dos/io/path_parts.h"
+#include "io/path_parts.h"
 #include "tv/app/program.h"
 #include "tv/dialogs/file_dialog.h"
 #include "tv/dialogs/file_input_line.h"

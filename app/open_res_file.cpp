@@ -17,10 +17,10 @@
 #include "dos/directory.h"
 #include "dos/file_io.h"
 #include "dos/find_first.h"
-#include "dos/io/file_system.h"
-#include "dos/io/path_parts.h"
-#include "dos/io/visible_text.h"
 #include "edit/res_file.h"
+#include "io/file_system.h"
+#include "io/path_parts.h"
+#include "io/visible_text.h"
 #include "tv/objects/buf_stream.h"
 
 namespace {

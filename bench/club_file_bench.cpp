@@ -24,7 +24,7 @@
 
 #include "bench/largest_club_file.h"
 #include "data/club_file.h"
-#include "dos/io/file_handle.h"
+#include "io/file_handle.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "dos/dos_error.h"
-#include "dos/interrupted_save.h"
-#include "dos/io/path_parts.h"
-#include "dos/save_journal.h"
+#include "io/path_parts.h"
+#include "saving/interrupted_save.h"
+#include "saving/save_journal.h"
 #include "tv/objects/stream.h"
 
 namespace {

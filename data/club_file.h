@@ -9,9 +9,9 @@
 
 #include "data/club_walker.h"
 #include "data/ion_collection.h"
-#include "dos/held_file.h"
-#include "dos/io/file_system.h"
-#include "dos/io/io_status.h"
+#include "io/file_system.h"
+#include "io/io_status.h"
+#include "saving/held_file.h"
 #include "tv/objects/string_collection.h"
 
 /// The lists read from a data file.
@@ -118,7 +118,7 @@ uint64_t MaxListsSize();
 
 /// The data file as the editor holds it from its reading to its last save:
 /// resolved once, its folder and the file kept open, every later step on
-/// those handles (dos/held_file.h).
+/// those handles (saving/held_file.h).
 class TClubFile {
  public:
   explicit TClubFile(TFileSystem& files = RealFileSystem()) : files_(&files) {}

@@ -1,10 +1,10 @@
 // The data file's writer: the lists encoded straight into the safe
-// overwrite of dos/ through one block buffer, their digest taken on the way.
+// overwrite of saving/ through one block buffer, their digest taken on the way.
 #include <utility>
 
 #include "data/club_file.h"
 #include "data/image_stream.h"
-#include "dos/safe_overwrite.h"
+#include "saving/safe_overwrite.h"
 #include "tv/objects/memory_stream.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "data/club_file.h"
-#include "dos/io/block_hash.h"
-#include "dos/safe_overwrite.h"
+#include "saving/block_hash.h"
+#include "saving/safe_overwrite.h"
 #include "tv/objects/stream.h"
 
 class TImageStream : public TStream {

@@ -7,7 +7,7 @@
 
 #include <cerrno>
 
-#include "dos/io/file_system.h"
+#include "io/file_system.h"
 
 namespace {
 

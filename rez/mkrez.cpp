@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "dos/io/visible_text.h"
 #include "edit/register_editor_types.h"
+#include "io/visible_text.h"
 #include "rez/ed_resources.h"
 #include "tv/objects/buf_stream.h"
 #include "tv/objects/resource_file.h"

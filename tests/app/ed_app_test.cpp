@@ -14,15 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "dos/held_file.h"
 #include "edit/commands.h"
 #include "edit/list_rec.h"
 #include "edit/res_file.h"
+#include "saving/held_file.h"
 #include "tests/app/app_test_support.h"
 #include "tests/data/club_bytes.h"
 #include "tests/dos/child_process.h"
-#include "tests/dos/overwrite_file.h"
 #include "tests/dos/temp_dir.h"
+#include "tests/saving/overwrite_file.h"
 #include "tests/support/screen_script.h"
 #include "tv/controls/button.h"
 #include "tv/controls/static_text.h"

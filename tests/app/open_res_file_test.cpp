@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "dos/dos_error.h"
-#include "dos/io/faulty_file_system.h"
 #include "edit/res_file.h"
+#include "io/faulty_file_system.h"
 #include "tests/app/app_test_support.h"
 #include "tests/dos/child_process.h"
 #include "tests/dos/temp_dir.h"

@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "dos/io/faulty_file_system.h"
+#include "io/faulty_file_system.h"
 #include "tests/data/club_bytes.h"
 #include "tests/data/club_types_test.h"
 #include "tests/dos/temp_dir.h"

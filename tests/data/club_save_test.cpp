@@ -10,14 +10,14 @@
 #include <cstdlib>
 
 #include "data/club_file.h"
-#include "dos/io/faulty_file_system.h"
-#include "dos/save_journal.h"
-#include "dos/state_folder.h"
+#include "io/faulty_file_system.h"
+#include "saving/save_journal.h"
+#include "saving/state_folder.h"
 #include "tests/data/club_bytes.h"
 #include "tests/data/club_types_test.h"
 #include "tests/dos/child_process.h"
-#include "tests/dos/overwrite_file.h"
 #include "tests/dos/temp_dir.h"
+#include "tests/saving/overwrite_file.h"
 
 namespace {
 

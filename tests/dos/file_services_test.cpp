@@ -12,8 +12,8 @@
 #include "dos/exit.h"
 #include "dos/file_io.h"
 #include "dos/find_first.h"
-#include "dos/io/faulty_file_system.h"
-#include "dos/io/file_handle.h"
+#include "io/faulty_file_system.h"
+#include "io/file_handle.h"
 #include "tests/dos/temp_dir.h"
 
 namespace {

@@ -12,10 +12,10 @@
 
 #include "data/club_file.h"
 #include "dos/file_io.h"
-#include "dos/io/file_handle.h"
-#include "dos/io/path_parts.h"
-#include "dos/io/visible_text.h"
 #include "edit/register_editor_types.h"
+#include "io/file_handle.h"
+#include "io/path_parts.h"
+#include "io/visible_text.h"
 #include "tools/clubtool/club_csv.h"
 #include "tools/clubtool/club_json.h"
 #include "tools/clubtool/club_table.h"

@@ -9,7 +9,7 @@
 #include <cerrno>
 
 #include "dos/file_io.h"
-#include "dos/io/faulty_file_system.h"
+#include "io/faulty_file_system.h"
 #include "tests/dos/temp_dir.h"
 #include "tv/objects/memory_stream.h"
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <string_view>
 
-#include "dos/held_file.h"
-#include "dos/interrupted_save.h"
-#include "dos/io/file_system.h"
-#include "dos/safe_overwrite.h"
-#include "dos/save_journal.h"
-#include "dos/state_folder.h"
+#include "io/file_system.h"
+#include "saving/held_file.h"
+#include "saving/interrupted_save.h"
+#include "saving/safe_overwrite.h"
+#include "saving/save_journal.h"
+#include "saving/state_folder.h"
 
 // A bound of the content a journal of the tests may hold.
 constexpr uint64_t kTestMaxContent = 64 << 20;

@@ -2,7 +2,7 @@
 // stored one keeps its values from version to version, and the change hash
 // tells apart the edits a list undergoes (one byte, a record moved, bytes
 // added at the end, even zeros).
-#include "dos/io/block_hash.h"
+#include "saving/block_hash.h"
 
 #include <gtest/gtest.h>
 

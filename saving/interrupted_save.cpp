@@ -1,13 +1,13 @@
 // Completing a save that was cut short while it rewrote a file in place,
 // from the user's own journal, through handles whose identity is checked,
 // never leaving the file worse than it was found.
-#include "dos/interrupted_save.h"
+#include "saving/interrupted_save.h"
 
 #include <cerrno>
 #include <cstring>
 
-#include "dos/save_journal.h"
-#include "dos/state_folder.h"
+#include "saving/save_journal.h"
+#include "saving/state_folder.h"
 
 namespace {
 

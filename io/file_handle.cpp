@@ -1,5 +1,5 @@
 // The self-closing handle and the few operations every user of it needs.
-#include "dos/io/file_handle.h"
+#include "io/file_handle.h"
 
 #include <algorithm>
 #include <cerrno>

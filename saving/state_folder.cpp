@@ -1,5 +1,5 @@
 // Finding, making and checking the private state folder.
-#include "dos/state_folder.h"
+#include "saving/state_folder.h"
 
 #include <grp.h>
 #include <pwd.h>

@@ -21,12 +21,12 @@
 #include <random>
 #include <thread>
 
-#include "dos/io/faulty_file_system.h"
-#include "dos/safe_overwrite.h"
-#include "dos/save_journal.h"
+#include "io/faulty_file_system.h"
+#include "saving/safe_overwrite.h"
+#include "saving/save_journal.h"
 #include "tests/dos/child_process.h"
-#include "tests/dos/overwrite_file.h"
 #include "tests/dos/temp_dir.h"
+#include "tests/saving/overwrite_file.h"
 
 namespace {
 

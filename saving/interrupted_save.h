@@ -1,5 +1,5 @@
 // Completing a save that was cut short while it rewrote a file in place,
-// from the user's own journal (dos/save_journal.h), so that recovery never
+// from the user's own journal (saving/save_journal.h), so that recovery never
 // makes a file worse: the file must be the one the journal was written for,
 // as it was or as the rewrite left it, and the room for the whole content
 // is made sure of before the first byte is written.
@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <string>
 
-#include "dos/held_file.h"
-#include "dos/io/file_system.h"
-#include "dos/io/io_status.h"
-#include "dos/journal_match.h"
+#include "io/file_system.h"
+#include "io/io_status.h"
+#include "saving/held_file.h"
+#include "saving/journal_match.h"
 
 struct [[nodiscard]] TRecoveryResult {
   /// Done when there was nothing to complete or it was completed.

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "dos/io/file_system.h"
-#include "dos/io/io_status.h"
-#include "dos/save_journal.h"
+#include "io/file_system.h"
+#include "io/io_status.h"
+#include "saving/save_journal.h"
 
 enum class TFileMatch : uint8_t {
   Unknown,           // a journal of the version before, which cannot tell

@@ -1,6 +1,6 @@
 // The fault-injecting file system: the machine's calls, with the armed
 // faults applied and the hook called first.
-#include "dos/io/faulty_file_system.h"
+#include "io/faulty_file_system.h"
 
 #include <unistd.h>
 

@@ -1,6 +1,6 @@
 // The machine's file system: each call is the POSIX call, retried while it
 // is interrupted by a signal.
-#include "dos/io/file_system.h"
+#include "io/file_system.h"
 
 #include <dirent.h>
 #include <sys/file.h>

@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-#include "dos/io/file_system.h"
+#include "io/file_system.h"
 
 /// The kinds of call, as the hook sees them.
 enum class TFileCall : uint8_t {

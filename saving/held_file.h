@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <string>
 
-#include "dos/io/file_handle.h"
-#include "dos/io/file_system.h"
-#include "dos/io/io_status.h"
+#include "io/file_handle.h"
+#include "io/file_system.h"
+#include "io/io_status.h"
 
 /// What tells one file from another on this machine, and is not repeated
 /// when an inode number is reused: the device, the inode and, where the file

@@ -23,7 +23,7 @@
 //
 // Journals of the version before ("CLUBJNL2") have no original length,
 // hash or old bytes; they are still completed, without that check.
-#include "dos/save_journal.h"
+#include "saving/save_journal.h"
 
 #include <sys/file.h>
 #include <unistd.h>
@@ -34,7 +34,7 @@
 #include <cstring>
 #include <vector>
 
-#include "dos/state_folder.h"
+#include "saving/state_folder.h"
 
 namespace {
 

@@ -3,15 +3,15 @@
 // every byte after it must be the old one (the bytes the journal keeps, and
 // beyond them the original's hash), and bytes past the original's end can
 // only be new content.
-#include "dos/journal_match.h"
+#include "saving/journal_match.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "dos/io/block_hash.h"
-#include "dos/io/file_handle.h"
+#include "io/file_handle.h"
+#include "saving/block_hash.h"
 
 namespace {
 

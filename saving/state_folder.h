@@ -10,9 +10,9 @@
 
 #include <string>
 
-#include "dos/io/file_handle.h"
-#include "dos/io/file_system.h"
-#include "dos/io/io_status.h"
+#include "io/file_handle.h"
+#include "io/file_system.h"
+#include "io/io_status.h"
 
 /// The state folder's path; it need not exist.
 std::string StateFolderPath();

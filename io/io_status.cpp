@@ -1,5 +1,5 @@
 // Statuses of the I/O layer and their reasons.
-#include "dos/io/io_status.h"
+#include "io/io_status.h"
 
 #include <cstring>
 #include <utility>

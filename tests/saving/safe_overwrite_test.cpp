@@ -1,7 +1,7 @@
 // The safe overwrite: the bytes it leaves, the owner, mode and attributes it
 // keeps, and the old bytes surviving every injected fault, by rename and in
 // place; what temporary files and journals it leaves (none).
-#include "dos/safe_overwrite.h"
+#include "saving/safe_overwrite.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -17,13 +17,13 @@
 #include <cstring>
 #include <filesystem>
 
-#include "dos/io/block_hash.h"
-#include "dos/io/faulty_file_system.h"
-#include "dos/save_journal.h"
-#include "dos/state_folder.h"
+#include "io/faulty_file_system.h"
+#include "saving/block_hash.h"
+#include "saving/save_journal.h"
+#include "saving/state_folder.h"
 #include "tests/dos/child_process.h"
-#include "tests/dos/overwrite_file.h"
 #include "tests/dos/temp_dir.h"
+#include "tests/saving/overwrite_file.h"
 
 namespace {
 

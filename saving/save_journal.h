@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <string>
 
-#include "dos/held_file.h"
-#include "dos/io/block_hash.h"
-#include "dos/io/file_handle.h"
-#include "dos/io/io_status.h"
+#include "io/file_handle.h"
+#include "io/io_status.h"
+#include "saving/block_hash.h"
+#include "saving/held_file.h"
 
 /// What a file held before a rewrite in place: its length and the hash of
 /// all its bytes.

@@ -1,7 +1,7 @@
 // The four-lane hash: each lane takes every fourth 8-byte word of a stripe,
 // multiplies and rotates it in; the end folds the lanes, the length and the
 // last bytes together and mixes the result.
-#include "dos/io/block_hash.h"
+#include "saving/block_hash.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 // Outside texts in messages: nothing a terminal takes as a command passes
 // raw, and a long text is cut.
-#include "dos/io/visible_text.h"
+#include "io/visible_text.h"
 
 #include <gtest/gtest.h>
 

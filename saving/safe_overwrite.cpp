@@ -1,7 +1,7 @@
 // The safe overwrite of a held file: replace by rename where that keeps
 // everything the file had, else rewrite in place behind a journal, with the
 // old bytes kept to put back.
-#include "dos/safe_overwrite.h"
+#include "saving/safe_overwrite.h"
 
 #include <sys/file.h>
 #include <unistd.h>
@@ -14,10 +14,10 @@
 #include <random>
 #include <vector>
 
-#include "dos/io/block_hash.h"
-#include "dos/io/path_parts.h"
-#include "dos/save_journal.h"
-#include "dos/state_folder.h"
+#include "io/path_parts.h"
+#include "saving/block_hash.h"
+#include "saving/save_journal.h"
+#include "saving/state_folder.h"
 
 namespace {
 

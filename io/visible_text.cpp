@@ -1,6 +1,6 @@
 // VisibleText: outside texts made safe for a terminal, a character at a
 // time.
-#include "dos/io/visible_text.h"
+#include "io/visible_text.h"
 
 #include <cstdint>
 #include <cstdio>

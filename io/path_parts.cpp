@@ -1,5 +1,5 @@
 // Paths cut into folder and name.
-#include "dos/io/path_parts.h"
+#include "io/path_parts.h"
 
 #include <cerrno>
 

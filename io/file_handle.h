@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <string>
 
-#include "dos/io/file_system.h"
-#include "dos/io/io_status.h"
+#include "io/file_system.h"
+#include "io/io_status.h"
 
 class TFileHandle {
  public:

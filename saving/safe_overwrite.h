@@ -2,15 +2,15 @@
 // step leaves the old content or the new: a new file in the held folder,
 // flushed and renamed over it, or, where that would change the file's
 // owner, links or attributes or the folder takes no new file, a rewrite in
-// place behind a journal in the user's state folder (dos/save_journal.h).
+// place behind a journal in the user's state folder (saving/save_journal.h).
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
-#include "dos/held_file.h"
-#include "dos/io/io_status.h"
+#include "io/io_status.h"
+#include "saving/held_file.h"
 
 /// What a failed overwrite left on disk.
 enum class TDiskState : uint8_t {

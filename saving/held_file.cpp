@@ -1,5 +1,5 @@
 // The held data file: resolved once, checked on its handles.
-#include "dos/held_file.h"
+#include "saving/held_file.h"
 
 #include <sys/file.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <limits>
 #include <utility>
 
-#include "dos/io/path_parts.h"
+#include "io/path_parts.h"
 
 namespace {
 
