@@ -22,8 +22,6 @@ struct TClubData {
   /// Bytes after the third object, left by a save that wrote less than the
   /// file held; never read.
   int64_t TrailingBytes = 0;
-  /// The ion names were stored out of order (a stable sort moves an ion).
-  bool IonsOutOfOrder = false;
   /// Empty, or a notice for the user: which lists were brought into order,
   /// a sentence for each, on lines of their own.
   std::string Notice;

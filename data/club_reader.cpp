@@ -6,7 +6,6 @@
 #include "data/club_walker.h"
 #include "data/register_club_types.h"
 #include "dos/dos_error.h"
-#include "dos/file_io.h"
 
 namespace {
 
@@ -154,10 +153,8 @@ std::string SortForEditing(TClubData& data, const std::string& file) {
   auto add = [&notice](const std::string& sentence) {
     notice += (notice.empty() ? "" : "\n") + sentence;
   };
-  if (data.Ions->SortStable()) {
-    data.IonsOutOfOrder = true;
+  if (data.Ions->SortStable())
     add("The ion list in " + file + " was not in order; it will be saved sorted.");
-  }
   if (data.FirstComments->SortStable())
     add("The first list of comments in " + file + " was not in order; it will be saved sorted.");
   if (data.SecondComments->SortStable())
@@ -166,22 +163,6 @@ std::string SortForEditing(TClubData& data, const std::string& file) {
 }
 
 }  // namespace
-
-TClubReadResult ReadClubFile(const std::string& path, TListOrder order,
-                             const std::string& shownName) {
-  TClubFile file;
-  if (std::string error = file.Open(path, shownName); !error.empty()) return {nullptr, error};
-  return file.Read(order);
-}
-
-std::string CannotOpenText(const std::string& path, const std::string& shownName, int16_t dosCode) {
-  // The opening refuses these without waiting on them; the user is told
-  // what the entry is rather than a bare "Access denied".
-  if (std::string refusal = PathKindRefusal(DosPathKind(path), shownName, "a data file");
-      !refusal.empty())
-    return refusal;
-  return "Could not open " + shownName + ": " + DosErrorText(dosCode) + ".";
-}
 
 std::string WalkClubStream(TStream& stream, const std::string& file, TClubWalker& walker) {
   std::string error = WalkList(stream, file, TClubList::Ions, kIonCollectionType, walker);
@@ -201,10 +182,6 @@ TClubReadResult ReadClubStream(TStream& stream, const std::string& file, TListOr
   if (!error.empty()) return {nullptr, error};
   data->TrailingBytes = stream.GetSize() - stream.GetPos();
 
-  if (order == TListOrder::AsStored) {
-    data->IonsOutOfOrder = !data->Ions->IsSorted();
-    return {std::move(data), {}};
-  }
-  data->Notice = SortForEditing(*data, file);
+  if (order == TListOrder::SortForEditing) data->Notice = SortForEditing(*data, file);
   return {std::move(data), {}};
 }

@@ -141,7 +141,7 @@ TEST_F(ClubFileTest, AnUnsortedIonListIsSortedStablyWithANotice) {
   ASSERT_TRUE(stored.Ok()) << stored.Error;
   EXPECT_EQ(Names(*stored.Data->Ions),
             (std::vector<std::string>{"Zinc", "Iron", "Copper", "Iron", ""}));
-  EXPECT_TRUE(stored.Data->IonsOutOfOrder);
+  EXPECT_TRUE(stored.Data->Notice.empty()) << "the stored order is kept as it is";
 }
 
 TEST_F(ClubFileTest, CommentListsOutOfOrderAreSortedStablyWithANoticeEach) {
