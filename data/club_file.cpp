@@ -33,7 +33,7 @@ std::string TClubFile::Open(const std::string& path, const std::string& shownNam
     return {};
   }
   if (std::string real; link && files_->ResolvePath(path, real) == 0) shownName_ = real;
-  return CannotOpenText(path, shownName_, DosErrorFromErrno(opened.Errno()));
+  return CannotOpenText(*files_, path, shownName_, DosErrorFromErrno(opened.Errno()));
 }
 
 namespace {
@@ -164,10 +164,11 @@ TClubSaveResult TClubFile::Save(const TIonCollection* ions, const TStringCollect
           head + result.Status.Reason() + "." + SaveFailureTail(result.State)};
 }
 
-std::string CannotOpenText(const std::string& path, const std::string& shownName, int16_t dosCode) {
+std::string CannotOpenText(TFileSystem& files, const std::string& path,
+                           const std::string& shownName, int16_t dosCode) {
   // The opening refuses these without waiting on them; the user is told
   // what the entry is rather than a bare "Access denied".
-  if (std::string refusal = PathKindRefusal(DosPathKind(path), shownName, "a data file");
+  if (std::string refusal = PathKindRefusal(DosPathKind(files, path), shownName, "a data file");
       !refusal.empty())
     return refusal;
   return "Could not open " + shownName + ": " + DosErrorText(dosCode) + ".";

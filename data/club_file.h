@@ -58,9 +58,10 @@ TClubReadResult ReadClubFile(const std::string& path, TListOrder order = TListOr
                              const std::string& shownName = {});
 
 /// Why the file at `path` could not be opened for reading, naming it
-/// `shownName`: a folder, not a regular file, else the DOS reason `dosCode`
-/// ("Could not open NAME: File not found.").
-std::string CannotOpenText(const std::string& path, const std::string& shownName, int16_t dosCode);
+/// `shownName`: a folder, not a regular file (as `files` sees it), else the
+/// DOS reason `dosCode` ("Could not open NAME: File not found.").
+std::string CannotOpenText(TFileSystem& files, const std::string& path,
+                           const std::string& shownName, int16_t dosCode);
 
 /// The same reading from `stream` (positioned at the start of the data),
 /// with `fileName` naming the file in the reasons.

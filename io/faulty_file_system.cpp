@@ -222,3 +222,33 @@ int TFaultyFileSystem::ResolvePath(const std::string& path, std::string& resolve
   Enter(TFileCall::ResolvePath);
   return TRealFileSystem::ResolvePath(path, resolved);
 }
+
+int TFaultyFileSystem::AccessAt(int folder, const char* name, int mode) {
+  Enter(TFileCall::Access);
+  return TRealFileSystem::AccessAt(folder, name, mode);
+}
+
+int TFaultyFileSystem::ChmodAt(int folder, const char* name, mode_t mode) {
+  Enter(TFileCall::ChangeMode);
+  return TRealFileSystem::ChmodAt(folder, name, mode);
+}
+
+int TFaultyFileSystem::MakeBlocking(int fd) {
+  Enter(TFileCall::ChangeFlags);
+  return TRealFileSystem::MakeBlocking(fd);
+}
+
+long TFaultyFileSystem::NameMax(int folder) {
+  Enter(TFileCall::NameMax);
+  return TRealFileSystem::NameMax(folder);
+}
+
+int TFaultyFileSystem::CurrentFolder(std::string& path) {
+  Enter(TFileCall::CurrentFolder);
+  return TRealFileSystem::CurrentFolder(path);
+}
+
+int TFaultyFileSystem::ReadLink(const char* path, std::string& target) {
+  Enter(TFileCall::ReadLink);
+  return TRealFileSystem::ReadLink(path, target);
+}

@@ -34,6 +34,11 @@ enum class TFileCall : uint8_t {
   Attributes,
   ListFolder,
   ResolvePath,
+  Access,
+  ChangeFlags,
+  NameMax,
+  CurrentFolder,
+  ReadLink,
 };
 
 /// Faults armed for the following calls. Each one-shot fault clears itself
@@ -108,6 +113,12 @@ class TFaultyFileSystem : public TRealFileSystem {
   int SetAttribute(int fd, const char* name, const void* value, size_t size) override;
   int ListFolder(int folder, std::vector<std::string>& names) override;
   int ResolvePath(const std::string& path, std::string& resolved) override;
+  int AccessAt(int folder, const char* name, int mode) override;
+  int ChmodAt(int folder, const char* name, mode_t mode) override;
+  int MakeBlocking(int fd) override;
+  long NameMax(int folder) override;
+  int CurrentFolder(std::string& path) override;
+  int ReadLink(const char* path, std::string& target) override;
 
  private:
   void Enter(TFileCall call);

@@ -22,8 +22,6 @@ auto Retried(Call call) {
   }
 }
 
-TFileSystem* dosFileSystem = nullptr;
-
 }  // namespace
 
 int TRealFileSystem::OpenAt(int folder, const char* name, int flags, mode_t mode) {
@@ -177,19 +175,50 @@ int TRealFileSystem::ResolvePath(const std::string& path, std::string& resolved)
   return 0;
 }
 
+int TRealFileSystem::AccessAt(int folder, const char* name, int mode) {
+  return ::faccessat(folder, name, mode, 0);
+}
+
+int TRealFileSystem::ChmodAt(int folder, const char* name, mode_t mode) {
+  return ::fchmodat(folder, name, mode, 0);
+}
+
+int TRealFileSystem::MakeBlocking(int fd) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0) return -1;
+  return ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+}
+
+long TRealFileSystem::NameMax(int folder) {
+  return ::fpathconf(folder, _PC_NAME_MAX);
+}
+
+int TRealFileSystem::CurrentFolder(std::string& path) {
+  path.clear();
+  std::vector<char> buffer(256);
+  while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE) return -1;
+    buffer.resize(buffer.size() * 2);
+  }
+  path = buffer.data();
+  return 0;
+}
+
+int TRealFileSystem::ReadLink(const char* path, std::string& target) {
+  target.clear();
+  std::vector<char> buffer(256);
+  for (;;) {
+    const ssize_t length = ::readlink(path, buffer.data(), buffer.size());
+    if (length < 0) return -1;
+    if (static_cast<size_t>(length) < buffer.size()) {
+      target.assign(buffer.data(), static_cast<size_t>(length));
+      return 0;
+    }
+    buffer.resize(buffer.size() * 2);  // perhaps cut short: once more with room
+  }
+}
+
 TFileSystem& RealFileSystem() {
   static TRealFileSystem files;
   return files;
-}
-
-TFileSystem& DosFileSystem() {
-  return dosFileSystem != nullptr ? *dosFileSystem : RealFileSystem();
-}
-
-TScopedDosFileSystem::TScopedDosFileSystem(TFileSystem& files) : previous_(dosFileSystem) {
-  dosFileSystem = &files;
-}
-
-TScopedDosFileSystem::~TScopedDosFileSystem() {
-  dosFileSystem = previous_;
 }

@@ -60,6 +60,21 @@ class TFileSystem {
   virtual int ListFolder(int folder, std::vector<std::string>& names) = 0;
   /// realpath(3): every link and "." or ".." resolved; 0 or -1 with errno.
   virtual int ResolvePath(const std::string& path, std::string& resolved) = 0;
+  /// faccessat(2) with the real user's permissions: whether this user may
+  /// read (R_OK) or write (W_OK) the entry, following links.
+  virtual int AccessAt(int folder, const char* name, int mode) = 0;
+  /// fchmodat(2), following links.
+  virtual int ChmodAt(int folder, const char* name, mode_t mode) = 0;
+  /// Clears O_NONBLOCK on the open file (fcntl(2) F_SETFL), for a file that
+  /// was opened without waiting and is read and written in the usual way.
+  virtual int MakeBlocking(int fd) = 0;
+  /// The longest name the open folder takes (fpathconf(3) _PC_NAME_MAX);
+  /// -1, with errno left as it was, when it sets no limit, or with errno.
+  virtual long NameMax(int folder) = 0;
+  /// getcwd(3): the absolute path of the current folder, in full.
+  virtual int CurrentFolder(std::string& path) = 0;
+  /// readlink(2): what the link `path` holds; 0 or -1 with errno.
+  virtual int ReadLink(const char* path, std::string& target) = 0;
 };
 
 /// The file system of the machine.
@@ -91,23 +106,13 @@ class TRealFileSystem : public TFileSystem {
   int SetAttribute(int fd, const char* name, const void* value, size_t size) override;
   int ListFolder(int folder, std::vector<std::string>& names) override;
   int ResolvePath(const std::string& path, std::string& resolved) override;
+  int AccessAt(int folder, const char* name, int mode) override;
+  int ChmodAt(int folder, const char* name, mode_t mode) override;
+  int MakeBlocking(int fd) override;
+  long NameMax(int folder) override;
+  int CurrentFolder(std::string& path) override;
+  int ReadLink(const char* path, std::string& target) override;
 };
 
-/// The machine's file system, shared by everything that is not given another.
+/// The machine's file system, for the program's entry points to hand down.
 TFileSystem& RealFileSystem();
-
-/// The file system of the DOS services (dos/file_io.h), which the
-/// framework's streams call without one of their own: the machine's, unless
-/// a test puts another in place for a scope.
-TFileSystem& DosFileSystem();
-
-class TScopedDosFileSystem {
- public:
-  explicit TScopedDosFileSystem(TFileSystem& files);
-  ~TScopedDosFileSystem();
-  TScopedDosFileSystem(const TScopedDosFileSystem&) = delete;
-  TScopedDosFileSystem& operator=(const TScopedDosFileSystem&) = delete;
-
- private:
-  TFileSystem* previous_;
-};

@@ -30,8 +30,8 @@ TOverwriteResult Failure(TIoStatus status, TDiskState state = TDiskState::Unchan
 // The part of the temporary names of `name` before the digits: "." + name,
 // or a stand-in made from its hash when that would be too long a name.
 std::string TemporaryStem(TFileSystem& files, const THeldFile& file) {
-  long limit = ::fpathconf(file.Folder(), _PC_NAME_MAX);
-  (void)files;
+  // A folder that tells no limit is held to the usual one.
+  long limit = files.NameMax(file.Folder());
   if (limit <= 0) limit = NAME_MAX;
   const std::string& name = file.Name();
   if (1 + name.size() + kTemporarySuffix.size() <= static_cast<size_t>(limit)) return "." + name;

@@ -295,8 +295,8 @@ TEST_F(EdAppTest, HelpBoxesComeFromTheKeysAndTheMenuAndAreReadAfreshEachTime) {
            // A box is read from ResFile each time it is shown: another help
            // box under the same key is the one shown next.
            auto other = std::make_unique<TDialog>(TRect(0, 0, 30, 8), "Other help");
-           ResFile = std::make_unique<TResourceFile>(
-               std::make_unique<TBufStream>(folder / "OTHER.REZ", stCreate, 1024));
+           ResFile = std::make_unique<TResourceFile>(std::make_unique<TBufStream>(
+               RealFileSystem(), folder / "OTHER.REZ", stCreate, 1024));
            EXPECT_TRUE(ResFile->Put(other.get(), kHelpInstBoxKey));
            ResFile->Flush();
            Command(cmHelpInst);
