@@ -506,21 +506,22 @@ void TEdApp::LoadData() {
 
 TClubReadResult TEdApp::OpenAndRead() {
   dataFile_ = TClubFile(*files_);
-  if (std::string error = dataFile_.Open(FileName); !error.empty()) return {nullptr, error};
+  if (TDataStatus opened = dataFile_.Open(FileName); !opened.Ok())
+    return {nullptr, opened.Message()};
   // A save cut short in place is finished first, or the file is read only
   // when the user asks for it as it is.
   readOnly_ = false;
   const TClubRecoveryResult recovery = dataFile_.CompleteInterruptedSave();
   if (!recovery.Notice.empty()) MessageBox(recovery.Notice, mfInformation | mfOKButton);
-  if (!recovery.Error.empty()) {
-    if (!recovery.AsFound) return {nullptr, recovery.Error};
-    switch (AskAboutInterruptedSave(*Desktop, recovery.Error)) {
+  if (!recovery.Ok()) {
+    if (!recovery.AsFound) return {nullptr, recovery.Status.Message()};
+    switch (AskAboutInterruptedSave(*Desktop, recovery.Status.Message())) {
       case TInterruptedSaveChoice::ReadAsItIs:
         readOnly_ = true;
         break;
       case TInterruptedSaveChoice::GiveUp:
-        if (std::string error = dataFile_.DropInterruptedSave(); !error.empty())
-          return {nullptr, error};
+        if (TDataStatus dropped = dataFile_.DropInterruptedSave(); !dropped.Ok())
+          return {nullptr, dropped.Message()};
         break;
       case TInterruptedSaveChoice::Cancel:
         return {nullptr, {}};  // told already: on to the choice of another file

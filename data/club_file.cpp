@@ -18,7 +18,7 @@
 #include "saving/safe_overwrite.h"
 #include "saving/save_journal.h"
 
-std::string TClubFile::Open(const std::string& path, const std::string& shownName) {
+TDataStatus TClubFile::Open(const std::string& path, const std::string& shownName) {
   shownName_ = shownName.empty() ? LastPartOfPath(path) : shownName;
   // A name that is a link stands for a file elsewhere, perhaps another
   // class's: the messages name the file it leads to, the one held once it
@@ -30,10 +30,11 @@ std::string TClubFile::Open(const std::string& path, const std::string& shownNam
   const TIoStatus opened = THeldFile::Open(*files_, path, held_);
   if (opened.Ok()) {
     if (link) shownName_ = held_.RealPath();
-    return {};
+    return TDataStatus::Done();
   }
   if (std::string real; link && files_->ResolvePath(path, real) == 0) shownName_ = real;
-  return CannotOpenText(*files_, path, shownName_, DosErrorFromErrno(opened.Errno()));
+  return TDataStatus::Failed(
+      CannotOpenText(*files_, path, shownName_, DosErrorFromErrno(opened.Errno())));
 }
 
 namespace {
@@ -90,10 +91,11 @@ TClubRecoveryResult TClubFile::CompleteInterruptedSave() {
   const TRecoveryResult recovery = ::CompleteInterruptedSave(*files_, held_, MaxListsSize());
   TClubRecoveryResult result;
   if (!recovery.Status.Ok()) {
-    result.Error = RecoveryError(shownName_, recovery);
+    result.Status = TDataStatus::Failed(RecoveryError(shownName_, recovery));
     result.AsFound = true;
     return result;
   }
+  result.Status = TDataStatus::Done();
   if (recovery.Completed)
     result.Notice = "An interrupted save of " + shownName_ + " was completed.";
   if (!recovery.Ignored.empty()) {
@@ -102,11 +104,11 @@ TClubRecoveryResult TClubFile::CompleteInterruptedSave() {
   return result;
 }
 
-std::string TClubFile::DropInterruptedSave() {
+TDataStatus TClubFile::DropInterruptedSave() {
   const TIoStatus dropped = ::DropInterruptedSave(*files_, held_, MaxListsSize());
-  if (dropped.Ok()) return {};
-  return "The interrupted save of " + shownName_ + " could not be given up: " + dropped.Reason() +
-         ".";
+  if (dropped.Ok()) return TDataStatus::Done();
+  return TDataStatus::Failed("The interrupted save of " + shownName_ +
+                             " could not be given up: " + dropped.Reason() + ".");
 }
 
 bool TClubFile::HasInterruptedSave(std::string& ignored) {
@@ -121,10 +123,12 @@ TClubReadResult TClubFile::Read(TListOrder order) {
   return ReadClubStream(stream, shownName_, order);
 }
 
-std::string TClubFile::Walk(TClubWalker& walker) {
+TDataStatus TClubFile::Walk(TClubWalker& walker) {
   THandleStream stream(*files_, held_.File());
-  if (stream.Status != stOk)
-    return "Could not open " + shownName_ + ": " + DosErrorText(stream.ErrorInfo) + ".";
+  if (stream.Status != stOk) {
+    return TDataStatus::Failed("Could not open " + shownName_ + ": " +
+                               DosErrorText(stream.ErrorInfo) + ".");
+  }
   return WalkClubStream(stream, shownName_, walker);
 }
 

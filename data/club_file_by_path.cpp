@@ -7,7 +7,8 @@
 TClubReadResult ReadClubFile(const std::string& path, TListOrder order,
                              const std::string& shownName) {
   TClubFile file;
-  if (std::string error = file.Open(path, shownName); !error.empty()) return {nullptr, error};
+  if (TDataStatus opened = file.Open(path, shownName); !opened.Ok())
+    return {nullptr, opened.Message()};
   return file.Read(order);
 }
 
@@ -15,7 +16,7 @@ TClubSaveResult WriteClubFile(const std::string& path, const TIonCollection* ion
                               const TStringCollection* firstComments,
                               const TStringCollection* secondComments) {
   TClubFile file;
-  if (std::string error = file.Open(path); !error.empty()) {
+  if (!file.Open(path).Ok()) {
     return {{},
             "Could not save " + file.ShownName() +
                 ": The file no longer exists, and a save does not create it."};
@@ -25,6 +26,6 @@ TClubSaveResult WriteClubFile(const std::string& path, const TIonCollection* ion
 
 TClubRecoveryResult CompleteInterruptedClubSave(const std::string& path) {
   TClubFile file;
-  if (std::string error = file.Open(path); !error.empty()) return {};  // whoever reads it says so
+  if (TDataStatus opened = file.Open(path); !opened.Ok()) return {std::move(opened), {}, true};
   return file.CompleteInterruptedSave();
 }

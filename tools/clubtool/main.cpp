@@ -65,7 +65,7 @@ int Fail(const std::string& reason) {
 int OpenToRead(const std::string& path, TClubFile& file, bool asItIs = false) {
   // The reasons name the file as it was given: a script may hand over many.
   const std::string shown = VisibleText(path);
-  if (std::string error = file.Open(path, shown); !error.empty()) return Fail(error);
+  if (TDataStatus opened = file.Open(path, shown); !opened.Ok()) return Fail(opened.Message());
   std::string ignored;
   const bool interrupted = file.HasInterruptedSave(ignored);
   if (!ignored.empty()) Tell(ignored);
@@ -84,31 +84,31 @@ int OpenToRead(const std::string& path, TClubFile& file, bool asItIs = false) {
 int Print(const std::string& path, const TPrinterMaker& make) {
   TClubFile file;
   if (int code = OpenToRead(path, file, true)) return code;
-  const std::string error = PrintWalked(file, file.ShownName(), make);
-  if (error.empty()) return 0;
+  const TDataStatus printed = PrintWalked(file, file.ShownName(), make);
+  if (printed.Ok()) return 0;
   std::cout.flush();  // the reason comes after what was printed
-  return Fail(error);
+  return Fail(printed.Message());
 }
 
 // check and check --ions print only once the walk is complete.
 int WalkWhole(const std::string& path, TClubWalker& walker) {
   TClubFile file;
   if (int code = OpenToRead(path, file)) return code;
-  if (std::string error = file.Walk(walker); !error.empty()) return Fail(error);
+  if (TDataStatus walked = file.Walk(walker); !walked.Ok()) return Fail(walked.Message());
   return 0;
 }
 
 int Recover(const std::string& path) {
   TClubFile file;
   const std::string shown = VisibleText(path);
-  if (std::string error = file.Open(path, shown); !error.empty()) return Fail(error);
+  if (TDataStatus opened = file.Open(path, shown); !opened.Ok()) return Fail(opened.Message());
   const TClubRecoveryResult recovery = file.CompleteInterruptedSave();
-  if (!recovery.Error.empty() && recovery.AsFound) {
-    return Fail(recovery.Error + " `clubtool show " + shown +
+  if (!recovery.Ok() && recovery.AsFound) {
+    return Fail(recovery.Status.Message() + " `clubtool show " + shown +
                 "` shows it as it is; `clubtool recover --discard " + shown +
                 "` gives the save up.");
   }
-  if (!recovery.Error.empty()) return Fail(recovery.Error);
+  if (!recovery.Ok()) return Fail(recovery.Status.Message());
   Tell(recovery.Notice.empty() ? shown + " has no interrupted save." : recovery.Notice);
   return 0;
 }
@@ -118,13 +118,14 @@ int Recover(const std::string& path) {
 int Discard(const std::string& path) {
   TClubFile file;
   const std::string shown = VisibleText(path);
-  if (std::string error = file.Open(path, shown); !error.empty()) return Fail(error);
+  if (TDataStatus opened = file.Open(path, shown); !opened.Ok()) return Fail(opened.Message());
   std::string ignored;
   if (!file.HasInterruptedSave(ignored)) {
     Tell(shown + " has no interrupted save.");
     return 0;
   }
-  if (std::string error = file.DropInterruptedSave(); !error.empty()) return Fail(error);
+  if (TDataStatus dropped = file.DropInterruptedSave(); !dropped.Ok())
+    return Fail(dropped.Message());
   Tell("The interrupted save of " + shown + " was given up; the file is as it is on disk.");
   return 0;
 }
