@@ -221,7 +221,7 @@ int Build(const std::string& listsPath, const std::string& outPath) {
       return Fail(shown + " already exists; clubtool build does not overwrite files.");
     return Fail("Could not create " + shown + ": " + created.Reason() + ".");
   }
-  struct stat created;
+  struct stat created {};  // no file has inode 0: none is removed unless it was seen
   TIoStatus written =
       files.Stat(out.Fd(), created) == 0 ? TIoStatus::Done() : TIoStatus::FromErrno(errno);
   if (written.Ok()) written = WriteAll(files, out.Fd(), bytes.data(), bytes.size());
