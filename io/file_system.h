@@ -1,6 +1,7 @@
-// The file system as the I/O layer sees it: the POSIX calls that loading,
-// saving, the journal and recovery make, behind one interface, so that tests
-// can put a file system in its place that fails or stops at any call. Each
+// The file system as the I/O layer sees it: every POSIX call on files and
+// folders that the program makes (the DOS services, loading, saving, the
+// journal and recovery, the tools), behind one interface, so that tests can
+// put a file system in its place that fails or stops at any call. Each
 // call has the result and errno of the POSIX call it stands for; interrupted
 // calls are retried inside.
 #pragma once
