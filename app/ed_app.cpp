@@ -16,6 +16,7 @@
 #include "edit/commands.h"
 #include "edit/list_edit_dialog.h"
 #include "edit/list_rec.h"
+#include "edit/narrow_form.h"
 #include "edit/register_editor_types.h"
 #include "edit/res_file.h"
 #include "tv/controls/button.h"
@@ -222,6 +223,7 @@ void TEdApp::ChooseList() {
     ReportMissingResource(kEditWhichBoxKey);
     return;
   }
+  chooser->Arrange = TNarrowForm();
   // The chooser's record is ListChoice, one 16-bit word; the buffer is never
   // smaller than what the stored dialog transfers.
   std::vector<uint8_t> record(std::max<size_t>(chooser->DataSize(), 2), 0);
