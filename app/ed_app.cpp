@@ -75,6 +75,8 @@ std::string TEdApp::OpenScreen() {
 }
 
 TStartup TEdApp::Start() {
+  if (startCalled_) return {false, "The editor was started already."};
+  startCalled_ = true;
   RefusedCharacterNote = "Refused: CLUB.DTA cannot hold that character.";
   std::string note;
   std::string error = OpenResources(note);

@@ -1,8 +1,8 @@
 // TEdApp: the editor's application object. It owns the path of CLUB.DTA and
 // the three lists; its start-up (Start, apart from making the object, so
-// that a test can make one without starting it) registers the stream kinds, opens ED.REZ,
-// brings up the screen with the bars of ED.REZ, greets the user, locates
-// CLUB.DTA and reads it. Its commands show the help boxes and lead, through
+// that a test can make one without starting it) registers the stream kinds,
+// opens ED.REZ, brings up the screen with the bars of ED.REZ, greets the
+// user, locates CLUB.DTA and reads it. Its commands show the help boxes and lead, through
 // the list chooser, into the list editor.
 #pragma once
 
@@ -74,8 +74,8 @@ class TEdApp : public TApplication {
   /// When no trusted ED.REZ can be opened, it holds neither bar, or the
   /// screen cannot be opened, nothing is drawn, ResFile is closed again and
   /// the result holds the reason; the caller tells it and ends the program.
-  /// Called once. The stream kinds can be registered once per process, so a
-  /// second start needs an emptied registry (ResetStreamRegistry), as the
+  /// Starts once: a second call changes nothing and says so. The stream kinds can be registered
+  /// once per process, so a second start needs an emptied registry (ResetStreamRegistry), as the
   /// tests do.
   [[nodiscard]] TStartup Start();
   /// Shut-down, in this order: closes ED.REZ, disposes Ions,
@@ -210,6 +210,7 @@ class TEdApp : public TApplication {
   TFileSystem* files_ = &RealFileSystem();
   TDriverFactory openDriver_;
   std::string dataPath_;
+  bool startCalled_ = false;
   TClubFile dataFile_;
   /// The file was read as it is although its interrupted save could not be
   /// completed: saving over it is refused until it is opened again.

@@ -680,6 +680,10 @@ TEST_F(EdAppTest, MakingTheApplicationRunsNoStartUp) {
   WriteDataFile(club_bytes::WorkedExample());
   Start([&] { CloseBoxes(); });
   EXPECT_NE(app->Ions, nullptr);
+  // Started once only: a second start reads nothing again.
+  const TIonList* ions = app->Ions.get();
+  EXPECT_FALSE(app->Start().Ok);
+  EXPECT_EQ(app->Ions.get(), ions);
 }
 
 // A start-up that cannot go on gives the reason and leaves nothing open:
