@@ -1,10 +1,13 @@
-// The digest of the lists as a save writes them, taken without a sink.
-#include "data/club_file.h"
-#include "data/image_stream.h"
+// The digest of the lists as a save writes them.
+#include "data/club_digest.h"
+
+TClubDigest DigestOf(const TImageStream& image) {
+  return {image.Status == stOk, image.Size(), image.Hash()};
+}
 
 TClubDigest DigestClubFile(const TIonCollection* ions, const TStringCollection* firstComments,
                            const TStringCollection* secondComments) {
-  TImageStream digest(nullptr);
+  TImageStream digest(nullptr);  // hashed only
   digest.PutLists(ions, firstComments, secondComments);
-  return digest.Digest();
+  return DigestOf(digest);
 }

@@ -143,7 +143,7 @@ TClubSaveResult TClubFile::Save(const TIonCollection* ions, const TStringCollect
   auto write = [&](TContentSink& sink) {
     TImageStream image(&sink);
     image.PutLists(ions, firstComments, secondComments);
-    written = image.Digest();
+    written = DigestOf(image);
     if (image.Status == stOk) return TIoStatus::Done();
     if (!image.SinkStatus().Ok()) return image.SinkStatus();
     unwritable = true;

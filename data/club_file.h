@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "data/club_digest.h"
 #include "data/club_walker.h"
 #include "data/data_status.h"
 #include "data/ion_collection.h"
@@ -75,15 +76,6 @@ TClubReadResult ReadClubStream(TStream& stream, const std::string& fileName,
 /// where the reading stopped. Done when the whole file was walked.
 TDataStatus WalkClubStream(TStream& stream, const std::string& fileName, TClubWalker& walker);
 
-/// A digest of the bytes that a save puts at the start of the file: their
-/// count and a 64-bit hash. It tells whether the lists still match what was
-/// last read or saved without keeping a copy of the file.
-struct TClubDigest {
-  bool Ok = false;  // false when a list cannot be written
-  uint64_t Size = 0;
-  uint64_t Hash = 0;
-  bool operator==(const TClubDigest&) const = default;
-};
 struct [[nodiscard]] TClubSaveResult {
   /// Failed until the new lists are in the file.
   TIoStatus Status;
@@ -184,6 +176,3 @@ TClubSaveResult WriteClubFile(const std::string& path, const TIonCollection* ion
 /// list holds an object of an unregistered kind.
 bool EncodeClubFile(const TIonCollection* ions, const TStringCollection* firstComments,
                     const TStringCollection* secondComments, std::string& bytes);
-
-TClubDigest DigestClubFile(const TIonCollection* ions, const TStringCollection* firstComments,
-                           const TStringCollection* secondComments);

@@ -58,7 +58,3 @@ void TImageStream::PutLists(const TIonCollection* ions, const TStringCollection*
   Put(secondComments);
   Flush();
 }
-
-TClubDigest TImageStream::Digest() const {
-  return {Status == stOk, hash_.Size(), hash_.Value()};
-}
