@@ -51,11 +51,11 @@ std::string VisibleLines(std::string_view message) {
 TEdApp::TEdApp(TDriverFactory openDriver, std::string dataPath)
     : openDriver_(std::move(openDriver)), dataPath_(std::move(dataPath)) {}
 
-std::string TEdApp::OpenResources(std::string& note) {
+std::string TEdApp::OpenResources(std::string& note) const {
   // Every kind that ED.REZ or CLUB.DTA holds is registered before either is
   // read.
   RegisterEditorTypes();
-  const TResFileOpening rez = OpenResFile();
+  const TResFileOpening rez = OpenResFile(*files_);
   if (!rez.Error.empty()) return rez.Error;
   // Without either bar the user could give no command, not even quit.
   if (!LoadResource<TMenuBar>(kMenuBarKey) && !LoadResource<TStatusLine>(kStatusLineKey)) {
@@ -92,7 +92,7 @@ TStartup TEdApp::Start() {
   // the greeting is up.
   if (!note.empty()) TellResFileChoice(note);
   ShowGreeting();
-  FileName = LocateDataFile(dataPath_);
+  FileName = LocateDataFile(*files_, dataPath_);
   if (!FileName.empty()) LoadData();
   ShowDataFileName();
   return {true, {}};
@@ -513,7 +513,7 @@ void TEdApp::LoadData() {
     // another one, or give up, which ends the program.
     if (!result.Error.empty()) MessageBox(result.Error, mfError | mfOKButton);
     // The dialog starts in the folder of the file that failed.
-    FileName = AskForDataFile(FileName.substr(0, FileName.rfind('/') + 1));
+    FileName = AskForDataFile(*files_, FileName.substr(0, FileName.rfind('/') + 1));
     if (FileName.empty()) return;
   }
 }

@@ -67,42 +67,39 @@ std::string DataFileOrBrokenLinkIn(TFileSystem& files, const std::string& folder
 
 }  // namespace
 
-// The start-up looks on the machine's own file system.
-std::string LocateDataFile() {
-  TFileSystem& files = RealFileSystem();
+std::string LocateDataFile(TFileSystem& files) {
   std::string here = FindDataFileInCurrentDirectory(files);
   if (!here.empty()) return here;
   std::string directory;
   if (DosCurrentDirectory(files, directory).Ok()) here = BrokenDataFileLinkIn(files, directory);
-  return here.empty() ? AskForDataFile() : here;
+  return here.empty() ? AskForDataFile(files) : here;
 }
 
-std::string LocateDataFile(const std::string& given) {
-  if (given.empty()) return LocateDataFile();
-  TFileSystem& files = RealFileSystem();
+std::string LocateDataFile(TFileSystem& files, const std::string& given) {
+  if (given.empty()) return LocateDataFile(files);
   const std::string path = FullPath(files, given);
   if (DosPathKind(files, path) == TPathKind::Directory) {
     std::string found = DataFileOrBrokenLinkIn(files, path);
-    return found.empty() ? AskForDataFile(path) : found;
+    return found.empty() ? AskForDataFile(files, path) : found;
   }
   const std::string folder = FolderPart(path);
   if (!IsDataFileName(LastPartOfPath(path))) {
     MessageBox(kWrongFileMessage, mfInformation | mfOKButton);
-    return AskForDataFile(folder);
+    return AskForDataFile(files, folder);
   }
   std::string found = FindDataFileIn(files, folder);
   return found.empty() ? path : found;
 }
 
-std::string AskForDataFile() {
-  return AskForDataFile({});
+std::string AskForDataFile(TFileSystem& files) {
+  return AskForDataFile(files, {});
 }
 
-std::string AskForDataFile(const std::string& folder) {
+std::string AskForDataFile(TFileSystem& files, const std::string& folder) {
   if (Application == nullptr || Desktop == nullptr) return {};
   std::unique_ptr<TFileDialog> dialog = Application->ValidView(std::make_unique<TFileDialog>(
       "*.DTA", "Find your Molvane Game", "~L~ocate the file \"CLUB.DTA\"", fdOpenButton,
-      kHistoryNumber));
+      kHistoryNumber, files));
   if (!dialog) return {};
   if (!folder.empty()) {
     std::string directory = folder;
