@@ -197,11 +197,20 @@ double Median(std::vector<double> values) {
   return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+/// The least and the most of `values`, as " (least–most)" in `format`.
+std::string Spread(const std::vector<double>& values, const char* format) {
+  if (values.empty()) return "";
+  char least[32], most[32];
+  std::snprintf(least, sizeof least, format, *std::min_element(values.begin(), values.end()));
+  std::snprintf(most, sizeof most, format, *std::max_element(values.begin(), values.end()));
+  return std::string(" (") + least + "–" + most + ")";
+}
+
 // ---- Bytes per update ----
 
 void PrintBytes(const std::string& program, const std::string& step, size_t sent,
                 const TFloor& floor) {
-  std::printf("| %s | %s | %zu | %zu | %zu | %.2f |\n", program.c_str(), step.c_str(), sent,
+  std::printf("| %s | %s | %zu | %zu | %zu | %.2f× |\n", program.c_str(), step.c_str(), sent,
               floor.changedCells, floor.bytes,
               floor.bytes ? static_cast<double>(sent) / static_cast<double>(floor.bytes) : 0.0);
 }
@@ -396,20 +405,22 @@ void StartUp(int runs) {
       "Time from starting the program to its first complete frame (clubed: the greeting with "
       "the status line; nano: its help lines on a new file; `dialog --msgbox`: the box with its "
       "OK button), and the peak resident memory (VmHWM) then. Medians of %d runs, "
-      "interleaved.\n\n",
+      "interleaved, with the least and the most in brackets.\n\n",
       runs);
   std::printf(
-      "| program | time to first frame | clubed's ratio | peak memory | clubed's ratio |\n");
-  std::printf("|---|---:|---:|---:|---:|\n");
+      "| program | time to first frame | clubed's ratio | peak memory | clubed's ratio | aim |\n");
+  std::printf("|---|---:|---:|---:|---:|---|\n");
   double ourMs = Median(peers[0].ms), ourKib = Median(peers[0].kib);
   for (const TPeer& peer : peers) {
     if (peer.program.empty()) {
-      std::printf("| %s | not installed | | | |\n", peer.name.c_str());
+      std::printf("| %s | not installed | | | | |\n", peer.name.c_str());
       continue;
     }
     double ms = Median(peer.ms), kib = Median(peer.kib);
-    std::printf("| %s | %.2f ms | %.2f | %.0f KiB | %.2f |\n", peer.name.c_str(), ms,
-                ms > 0 ? ourMs / ms : 0.0, kib, kib > 0 ? ourKib / kib : 0.0);
+    std::printf("| %s | %.2f ms%s | %.2f× | %.0f KiB%s | %.2f× | %s |\n", peer.name.c_str(), ms,
+                Spread(peer.ms, "%.2f").c_str(), ms > 0 ? ourMs / ms : 0.0, kib,
+                Spread(peer.kib, "%.0f").c_str(), kib > 0 ? ourKib / kib : 0.0,
+                peer.name == "nano" ? "≤ 0.8× both" : "");
   }
 }
 
@@ -676,6 +687,14 @@ struct TSeries {
     auto it = values.find(name);
     return it == values.end() ? -1 : Median(it->second);
   }
+  /// " (least–most)" of a series, empty when it has none.
+  std::string SpreadOf(const std::string& name, const char* format, double scale = 1) const {
+    auto it = values.find(name);
+    if (it == values.end()) return "";
+    std::vector<double> scaled = it->second;
+    for (double& value : scaled) value *= scale;
+    return Spread(scaled, format);
+  }
 };
 
 /// One round of the editor on the data file in `folder`: load, the memory,
@@ -706,22 +725,27 @@ void NanoRound(const std::string& nano, const fs::path& folder, const fs::path& 
   series.Add("kib nano", static_cast<double>(PeakKiB(term.Pid())));
 }
 
-void PrintRatioRow(const char* what, double ms, const char* floorName, double floorMs,
-                   const char* aim) {
+void PrintRatioRow(const TSeries& series, const char* what, const std::string& ours,
+                   const char* floorName, const std::string& floor, const char* aim) {
+  const double ms = series[ours], floorMs = series[floor];
   if (ms < 0 || floorMs <= 0) {
     std::printf("| %s | not measured | | | |\n", what);
     return;
   }
-  std::printf("| %s | %.2f ms | %s: %.2f ms | %.2f× | %s |\n", what, ms, floorName, floorMs,
-              ms / floorMs, aim);
+  std::printf("| %s | %.2f ms%s | %s: %.2f ms%s | %.2f× | %s |\n", what, ms,
+              series.SpreadOf(ours, "%.2f").c_str(), floorName, floorMs,
+              series.SpreadOf(floor, "%.2f").c_str(), ms / floorMs, aim);
 }
 
-void PrintMemoryRow(const char* what, double kib, double fileKib, const char* aim) {
+void PrintMemoryRow(const TSeries& series, const char* what, const std::string& name,
+                    double fileKib, const char* aim) {
+  const double kib = series[name];
   if (kib < 0) {
     std::printf("| %s | not measured | | |\n", what);
     return;
   }
-  std::printf("| %s | %.1f MiB | %.2f× | %s |\n", what, kib / 1024.0, kib / fileKib, aim);
+  std::printf("| %s | %.1f MiB%s | %.2f× | %s |\n", what, kib / 1024.0,
+              series.SpreadOf(name, "%.1f", 1 / 1024.0).c_str(), kib / fileKib, aim);
 }
 
 void LargestFile(int runs) {
@@ -767,36 +791,123 @@ void LargestFile(int runs) {
       "again), and leaves it by Alt-X with nothing changed (from the key to the last byte the "
       "program writes). The plain save writes the same bytes into the same folder, with fsync, "
       "a rename and an fsync of the folder. `clubtool` and `cat` write to /dev/null. Medians "
-      "of %d rounds, interleaved.\n\n",
+      "of %d rounds, interleaved, with the least and the most in brackets.\n\n",
       largeBytes.size(), MaxCollectionSize, smallBytes.size(), textBytes.size(), runs);
   std::printf("| measure | clubed | floor | ratio | aim |\n|---|---:|---:|---:|---|\n");
-  PrintRatioRow("Ok-save of the largest file", series["save large"], "plain save",
-                series["plain save large"], "≤ 1.2×");
-  PrintRatioRow("Ok-save, 100 items a list", series["save small"], "plain save",
-                series["plain save small"], "");
-  PrintRatioRow("Alt-X with no changes, largest file", series["quit large"],
-                "the same, 100 items a list", series["quit small"], "≤ 1.5×");
-  PrintRatioRow("greeting Enter → largest file loaded and drawn", series["load large"],
-                "nano opening the text", series["nano"], "≤ 0.2×");
-  PrintRatioRow("greeting Enter → 100-item file loaded and drawn", series["load small"],
-                "nano opening the text", series["nano"], "");
-  PrintRatioRow("`clubtool json` of the largest file", series["clubtool json"], "`cat`",
-                series["cat"], "≤ 4×");
-  PrintRatioRow("`clubtool show` of the largest file", series["clubtool show"], "`cat`",
-                series["cat"], "≤ 4×");
+  PrintRatioRow(series, "Ok-save of the largest file", "save large", "plain save",
+                "plain save large", "≤ 1.2×");
+  PrintRatioRow(series, "Ok-save, 100 items a list", "save small", "plain save", "plain save small",
+                "");
+  PrintRatioRow(series, "Alt-X with no changes, largest file", "quit large",
+                "the same, 100 items a list", "quit small", "≤ 1.5×");
+  PrintRatioRow(series, "greeting Enter → largest file loaded and drawn", "load large",
+                "nano opening the text", "nano", "≤ 0.2×");
+  PrintRatioRow(series, "greeting Enter → 100-item file loaded and drawn", "load small",
+                "nano opening the text", "nano", "");
+  PrintRatioRow(series, "`clubtool json` of the largest file", "clubtool json", "`cat`", "cat",
+                "≤ 4×");
+  PrintRatioRow(series, "`clubtool show` of the largest file", "clubtool show", "`cat`", "cat",
+                "≤ 4×");
 
   std::printf("\n| peak memory (VmHWM) | | against the file | aim |\n|---|---:|---:|---|\n");
-  PrintMemoryRow("clubed, largest file loaded", series["kib loaded large"], fileKib, "≤ 1.4×");
-  PrintMemoryRow("clubed, after an Ok-save of it", series["kib saved large"], fileKib, "≤ 1.5×");
-  PrintMemoryRow("nano, the text of the same size loaded", series["kib nano"], fileKib, "");
-  PrintMemoryRow("`clubtool json`", series["kib clubtool json"], fileKib, "≤ 1.5×");
-  PrintMemoryRow("`clubtool show`", series["kib clubtool show"], fileKib, "≤ 1.5×");
+  PrintMemoryRow(series, "clubed, largest file loaded", "kib loaded large", fileKib, "≤ 1.4×");
+  PrintMemoryRow(series, "clubed, after an Ok-save of it", "kib saved large", fileKib, "≤ 1.5×");
+  PrintMemoryRow(series, "nano, the text of the same size loaded", "kib nano", fileKib, "");
+  PrintMemoryRow(series, "`clubtool json`", "kib clubtool json", fileKib, "≤ 1.5×");
+  PrintMemoryRow(series, "`clubtool show`", "kib clubtool show", fileKib, "≤ 1.5×");
+}
+
+// ---- A long session ----
+
+/// The resident memory of a running process now and at its peak, in KiB.
+std::pair<long, long> ResidentKiB(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  long now = -1, peak = -1;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) now = std::strtol(line.c_str() + 6, nullptr, 10);
+    if (line.rfind("VmHWM:", 0) == 0) peak = std::strtol(line.c_str() + 6, nullptr, 10);
+  }
+  return {now, peak};
+}
+
+/// `key`, then whatever it starts until the program is quiet.
+void KeyQuiet(TVtermHarness& term, std::string_view key) {
+  term.Send(key);
+  Quiet(term);
+}
+
+/// One cycle in the list editor of the first comments: an edit of the
+/// focused entry, its undo, a delete, its undo, and Ok, which saves; true
+/// once the list chooser that an F2 asks for after the Ok is drawn.
+bool SessionCycle(TVtermHarness& term, int cycle) {
+  term.Send(VtKeys::F(2));
+  if (!term.WaitForText("List to edit", 20000)) return false;
+  Quiet(term);
+  term.Send(VtKeys::Enter);
+  if (!term.WaitFor([&] { return !term.Contains("List to edit"); }, 20000)) return false;
+  Quiet(term);
+  KeyQuiet(term, VtKeys::Tab);  // from the Ok button into the list
+  KeyQuiet(term, VtKeys::Down);
+  KeyQuiet(term, VtKeys::Alt('e'));
+  KeyQuiet(term, VtKeys::End);
+  // The texts fill their field: three characters off its end, three new.
+  KeyQuiet(term, std::string(3, '\x7f'));
+  KeyQuiet(term, std::to_string(100 + cycle % 900));
+  KeyQuiet(term, VtKeys::Enter);
+  KeyQuiet(term, VtKeys::Alt('\x7f'));  // Alt-Backspace: the edit undone
+  KeyQuiet(term, VtKeys::Alt('d'));
+  KeyQuiet(term, VtKeys::Alt('\x7f'));  // the delete undone
+  return KeyThenChooser(term, VtKeys::Alt('o')) >= 0;
+}
+
+/// The largest file edited and saved again and again in one session: the
+/// peak memory after a number of cycles, which should stand still.
+void LongSession(int cycles) {
+  TWorkFolder folder("terminal_bench_session");
+  const std::string bytes = bench::ClubFileBytes(MaxCollectionSize);
+  if (bytes.empty() || !WriteBytes(folder.path / "CLUB.DTA", bytes)) return;
+  TVtermHarness term;
+  if (!StartAtGreeting(term, folder.path) || GreetingToLoaded(term) < 0) return;
+  const auto [loadedNow, loadedPeak] = ResidentKiB(term.Pid());
+  std::vector<std::pair<int, std::pair<long, long>>> marks;
+  for (int cycle = 1; cycle <= cycles; ++cycle) {
+    if (!SessionCycle(term, cycle)) {
+      std::printf("\nThe long session stopped in its cycle %d:\n%s\n", cycle, term.Text().c_str());
+      return;
+    }
+    if (cycle == 1 || cycle % 10 == 0 || cycle == cycles)
+      marks.emplace_back(cycle, ResidentKiB(term.Pid()));
+  }
+  std::printf("\n### A long session on the largest file\n\n");
+  std::printf(
+      "clubed on the largest data file above, loaded once; then %d cycles in the list editor of "
+      "the first comments, each an edit of an entry, its undo (Alt-Backspace), a delete, its "
+      "undo, and Ok, which saves the file. The resident memory now (VmRSS) and at its peak "
+      "(VmHWM) after the cycles named; the last column is the peak's growth since the cycle "
+      "before, per cycle.\n\n",
+      cycles);
+  std::printf("| after | resident now | peak | peak's growth per cycle |\n|---|---:|---:|---:|\n");
+  std::printf("| the load | %ld KiB | %ld KiB | |\n", loadedNow, loadedPeak);
+  int lastCycle = 0;
+  long lastPeak = loadedPeak;
+  for (const auto& [cycle, kib] : marks) {
+    std::printf("| cycle %d | %ld KiB | %ld KiB | %.1f KiB |\n", cycle, kib.first, kib.second,
+                static_cast<double>(kib.second - lastPeak) / (cycle - lastCycle));
+    lastCycle = cycle;
+    lastPeak = kib.second;
+  }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc > 2 && std::string(argv[1]) == "--peak-of") return PeakOf(argv + 2);
+  // The long session alone, of N cycles.
+  if (argc > 2 && std::string(argv[1]) == "--long-session") {
+    LongSession(std::max(1, std::atoi(argv[2])));
+    return 0;
+  }
   int runs = 11;
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::string(argv[i]) == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
@@ -812,5 +923,6 @@ int main(int argc, char** argv) {
   StartUp(runs);
   SlowLink(std::max(1, runs / 2));
   LargestFile(runs);
+  LongSession(2 * runs);
   return 0;
 }
