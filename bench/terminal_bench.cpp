@@ -86,8 +86,45 @@ std::vector<std::string> SgrParts(const TVtermCell* from, const TVtermCell& to) 
 
 struct TFloor {
   size_t changedCells = 0;
-  size_t bytes = 0;  // the changed cells' text, one motion, their colour changes
+  size_t bytes = 0;    // the changed cells' text, one motion, their colour changes
+  size_t motions = 0;  // the least the moves from one run of changed cells to the next cost
 };
+
+size_t Digits(int n) {
+  return std::to_string(n).size();
+}
+
+/// The least a move along a row from column `from` to `to` costs: none, a
+/// carriage return to the first column, ESC [ n C or D (a backspace for one
+/// to the left), or ESC [ column G.
+size_t HorizontalBytes(int from, int to) {
+  if (from == to) return 0;
+  size_t least = 3 + Digits(to + 1);
+  if (to == 0) least = 1;
+  const int by = std::abs(to - from);
+  least = std::min(least, to < from && by == 1 ? size_t{1} : 2 + (by > 1 ? Digits(by) : 0) + 1);
+  return least;
+}
+
+/// The least the cursor's move from cell `at` to cell `to` costs on this
+/// terminal, or the rewriting of the cells between, in the same row, where
+/// that is less (their own bytes, their colours taken as they stand).
+size_t MotionBytes(const TShot& shot, int at, int to) {
+  const int columns = shot.columns;
+  const int row = at / columns, column = at % columns;
+  const int toRow = to / columns, toColumn = to % columns;
+  if (row == toRow) {
+    size_t rewrite = 0;
+    for (int i = at; i < to; ++i) rewrite += shot.cells[static_cast<size_t>(i)].text.size();
+    return std::min(rewrite, HorizontalBytes(column, toColumn));
+  }
+  // Down by line feeds (one byte a row), or straight there.
+  const size_t cup = 4 + Digits(toRow + 1) + Digits(toColumn + 1);
+  const size_t horizontal = HorizontalBytes(column, toColumn);
+  const size_t vertical = 3 + Digits(toRow + 1) + horizontal;
+  const size_t down = toRow > row ? static_cast<size_t>(toRow - row) + horizontal : cup;
+  return std::min({cup, down, vertical});
+}
 
 /// The bytes of ESC [ n b, which repeats the last character n times.
 size_t RepeatBytes(size_t times) {
@@ -108,6 +145,7 @@ TFloor FloorOf(const TShot& before, const TShot& after) {
            !SameCell(before.cells[static_cast<size_t>(i)], after.cells[static_cast<size_t>(i)]);
   };
   const TVtermCell* previous = nullptr;
+  int cursor = -1;  // where the cursor stands after the changed cells so far
   const int count = static_cast<int>(after.cells.size());
   for (int i = 0; i < count; ++i) {
     if (!changed(i)) continue;
@@ -130,9 +168,12 @@ TFloor FloorOf(const TShot& before, const TShot& after) {
     }
     size_t rest = static_cast<size_t>(run - 1) * cell.text.size();
     floor.bytes += cell.text.size() + (run > 1 ? std::min(rest, RepeatBytes(run - 1)) : 0);
+    if (cursor >= 0 && cursor != i) floor.motions += MotionBytes(after, cursor, i);
     floor.changedCells += static_cast<size_t>(run);
     previous = &cell;
     i += run - 1;
+    // Past the last column the cursor stays in it.
+    cursor = (i + 1) % after.columns == 0 ? i : i + 1;
   }
   return floor;
 }
@@ -163,6 +204,12 @@ struct TWorkFolder {
   TWorkFolder(const TWorkFolder&) = delete;
   TWorkFolder& operator=(const TWorkFolder&) = delete;
 };
+
+bool WriteBytes(const fs::path& to, const std::string& bytes) {
+  std::ofstream out(to, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
 
 bool MakeSampleDataFile(const fs::path& to) {
   std::string command = std::string(kBuild) + "/clubtool build " + kSource + "/samples/club.json " +
@@ -210,9 +257,11 @@ std::string Spread(const std::vector<double>& values, const char* format) {
 
 void PrintBytes(const std::string& program, const std::string& step, size_t sent,
                 const TFloor& floor) {
-  std::printf("| %s | %s | %zu | %zu | %zu | %.2f× |\n", program.c_str(), step.c_str(), sent,
-              floor.changedCells, floor.bytes,
-              floor.bytes ? static_cast<double>(sent) / static_cast<double>(floor.bytes) : 0.0);
+  const size_t moving = floor.bytes + floor.motions;
+  std::printf("| %s | %s | %zu | %zu | %zu | %.2f× | %zu | %.2f× |\n", program.c_str(),
+              step.c_str(), sent, floor.changedCells, floor.bytes,
+              floor.bytes ? static_cast<double>(sent) / static_cast<double>(floor.bytes) : 0.0,
+              moving, moving ? static_cast<double>(sent) / static_cast<double>(moving) : 0.0);
 }
 
 /// Measures one update: the bytes the program sends for `act`, and the floor.
@@ -263,6 +312,39 @@ bool StartProgram(TVtermHarness& term, const std::string& program, const fs::pat
   return true;
 }
 
+/// The list editor of the largest file's first comments: End and Home,
+/// Ctrl-PgDn and Ctrl-PgUp, each against its floor.
+void BytesInTheLargestList() {
+  TWorkFolder folder("terminal_bench_largest_list");
+  const std::string bytes = bench::ClubFileBytes(MaxCollectionSize);
+  if (bytes.empty() || !WriteBytes(folder.path / "CLUB.DTA", bytes)) return;
+  TVtermHarness term;
+  if (!StartProgram(term, std::string(kBuild) + "/clubed", folder.path) ||
+      !term.WaitForText("Welcome", 20000)) {
+    return;
+  }
+  Quiet(term);
+  term.Send(VtKeys::Enter);
+  Quiet(term);
+  term.Send(VtKeys::F(2));
+  if (!term.WaitForText("List to edit", 20000)) return;
+  Quiet(term);
+  term.Send(VtKeys::Enter);
+  if (!term.WaitFor([&] { return !term.Contains("List to edit"); }, 20000)) return;
+  Quiet(term);
+  term.Send(VtKeys::Tab);  // from the Ok button into the list
+  const std::pair<const char*, std::string_view> keys[] = {
+      {"End", VtKeys::End},
+      {"Home", VtKeys::Home},
+      {"Ctrl-PgDn", "\x1b[6;5~"},
+      {"Ctrl-PgUp", "\x1b[5;5~"},
+  };
+  for (const auto& [name, key] : keys) {
+    Measure(term, "clubed", std::string(name) + " in the largest list (16380 comments)",
+            [&] { term.Send(key); });
+  }
+}
+
 void BytesPerUpdate() {
   std::printf("\n### Bytes per update\n\n");
   std::printf(
@@ -270,9 +352,16 @@ void BytesPerUpdate() {
       "need at least on this terminal (their own UTF-8 bytes, one cursor motion to the first of "
       "them, an SGR sequence wherever the colours change from one changed cell to the next, "
       "with only the parameters that change, and a run of equal cells in a row as one cell and "
-      "a repetition, ESC [ n b, where that is shorter).\n\n");
-  std::printf("| program | update | bytes sent | changed cells | floor bytes | ratio |\n");
-  std::printf("|---|---|---:|---:|---:|---:|\n");
+      "a repetition, ESC [ n b, where that is shorter). The estimate with the motions adds the "
+      "least that getting from one run of changed cells to the next costs: the shortest of a "
+      "carriage return, line feeds, a backspace, ESC [ n C, ESC [ column G, ESC [ row d and a "
+      "cursor address, or, within a row, rewriting the cells between. It is an estimate, not a "
+      "strict floor: its first motion is a full cursor address, which a writer that knows where "
+      "the cursor stands can beat by a few bytes.\n\n");
+  std::printf(
+      "| program | update | bytes sent | changed cells | floor bytes | ratio | estimate with "
+      "the motions | ratio |\n");
+  std::printf("|---|---|---:|---:|---:|---:|---:|---:|\n");
   std::vector<std::string> notes;
   {
     TWorkFolder folder("terminal_bench_clubed");
@@ -326,6 +415,7 @@ void BytesPerUpdate() {
     }
     MeasureResize(term, "clubed");
   }
+  BytesInTheLargestList();
   {
     TWorkFolder folder("terminal_bench_tvdemo");
     TVtermHarness term;
@@ -538,12 +628,6 @@ using TClock = std::chrono::steady_clock;
 
 double MsSince(TClock::time_point start) {
   return std::chrono::duration<double, std::milli>(TClock::now() - start).count();
-}
-
-bool WriteBytes(const fs::path& to, const std::string& bytes) {
-  std::ofstream out(to, std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out);
 }
 
 /// clubed in `folder`, at its greeting, quiet.

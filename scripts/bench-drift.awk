@@ -28,13 +28,23 @@ FNR == NR { second[FNR] = $0; next }
       aim += 0
     }
   }
+  ratios = 0
+  for (i = 3; i < n; i++) if (ratio(cells[i]) >= 0) ratios++
   for (i = 3; i < n; i++) {
     a = ratio(cells[i])
     if (a < 0) continue
+    # A program's ratio to itself says nothing.
+    if (trim(cells[2]) == "clubed" && trim(names[i]) ~ /^clubed's ratio/) continue
     b = ratio(others[i])
     label = section ": " trim(cells[2])
-    if (trim(names[i]) != "" && trim(names[i]) !~ /^ratio/) label = label " (" trim(names[i]) ")"
-    moved = b < 0 ? "not measured" : a > 0 ? sprintf("%+.0f%%", (b - a) / a * 100) : "—"
+    # The second cell too where it names the step rather than a figure.
+    if (trim(cells[3]) !~ /^[0-9]/) label = label ", " trim(cells[3])
+    column = trim(names[i])
+    if (column ~ /ratio/) column = ratios > 1 ? trim(names[i - 1]) : ""
+    if (column != "") label = label " (" column ")"
+    moved = "not measured"
+    if (b >= 0) moved = "—"
+    if (b >= 0 && a > 0) moved = sprintf("%+.0f%%", (b - a) / a * 100)
     met = ""
     if (aim > 0 && b >= 0) {
       if (a <= aim && b <= aim) met = "in both runs"
@@ -42,8 +52,11 @@ FNR == NR { second[FNR] = $0; next }
       else if (b <= aim) met = "in the second run only"
       else met = "in neither run"
     }
-    printf "| %s | %.2f× | %s | %s | %s | %s |\n", label, a, b < 0 ? "—" : sprintf("%.2f×", b), \
-      moved, aim > 0 ? sprintf("≤ %g×", aim) : "", met
+    later = "—"
+    if (b >= 0) later = sprintf("%.2f×", b)
+    aimText = ""
+    if (aim > 0) aimText = sprintf("≤ %g×", aim)
+    printf "| %s | %.2f× | %s | %s | %s | %s |\n", label, a, later, moved, aimText, met
   }
 }
 /^$/ { header = "" }
