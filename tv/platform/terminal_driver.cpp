@@ -66,6 +66,18 @@ bool UsesColours(const TTerminalCaps& caps) {
          caps.pairs >= 64;
 }
 
+/// The capabilities terminfo gives, but for what a terminal multiplexer
+/// between the program and the terminal does not do: tmux and screen take
+/// a repetition only of a one-byte character, also where TERM names a
+/// terminal that repeats any.
+TTerminalCaps CapsOfThisTerminal() {
+  TTerminalCaps caps = ReadTerminalCaps();
+  const char* tmux = std::getenv("TMUX");
+  const char* screen = std::getenv("STY");
+  if ((tmux && *tmux) || (screen && *screen)) caps.repeatsWide = false;
+  return caps;
+}
+
 TTerminalLook LookOf(const TTerminalCaps& caps, bool utf8) {
   bool sixteen = caps.colors >= 16 && caps.pairs >= 129;
   TTerminalLook look;
@@ -154,7 +166,7 @@ TPoint TerminalSize() {
 }
 
 TTerminalDriver::TTerminalDriver(const termios& programModes, bool utf8, bool reports)
-    : caps_(ReadTerminalCaps()),
+    : caps_(CapsOfThisTerminal()),
       programModes_(programModes),
       reports_(reports),
       decoder_({.escDelayMs = EscDelayFromEnvironment(), .utf8 = utf8}),
