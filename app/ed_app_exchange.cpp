@@ -9,10 +9,10 @@
 #include "app/export_file.h"
 #include "data/club_versions.h"
 #include "data/list_diff.h"
-#include "dos/io/path_parts.h"
-#include "dos/io/visible_text.h"
 #include "edit/list_change.h"
 #include "exchange/lists_import.h"
+#include "io/path_parts.h"
+#include "io/visible_text.h"
 #include "tv/dialogs/file_dialog.h"
 #include "tv/dialogs/message_box.h"
 #include "tv/platform/cp437.h"
@@ -140,14 +140,15 @@ void TEdApp::ExportLists() {
   const std::string path = AskForListsFile("*.csv", "Export lists", "~E~xport to", fdOKButton);
   if (path.empty()) return;
   const std::string shown = OnScreen(path);
-  const bool replace = SomethingAt(path);
+  const bool replace = SomethingAt(*files_, path);
   if (replace && MessageBox(shown + " exists. Put the lists in its place?",
                             mfConfirmation | mfYesButton | mfNoButton | mfNoIsDefault) != cmYes) {
     Tell({"Nothing was exported."});
     return;
   }
   const std::string csv = ListsAsCsv({IonCollection(), FirstComments.get(), SecondComments.get()});
-  if (std::string error = WriteExportFile(path, csv, replace, VisibleText(path)); !error.empty()) {
+  if (std::string error = WriteExportFile(*files_, path, csv, replace, VisibleText(path));
+      !error.empty()) {
     MessageBox(OnScreen(error), mfError | mfOKButton);
     return;
   }

@@ -6,58 +6,50 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <vector>
+
+#include "io/file_handle.h"
 
 namespace {
 
-std::string Reason(int error) {
-  return std::strerror(error);
+// The name beside `path` that the content is written to first.
+std::string AsideName(const std::string& path, int attempt) {
+  return path + ".export-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
 }
 
-// All of `bytes` to `fd`, then to the disk; 0 or the errno.
-int WriteAllAndSync(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t done = ::write(fd, bytes.data(), bytes.size());
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) return done < 0 ? errno : EIO;
-    bytes.remove_prefix(static_cast<size_t>(done));
-  }
-  return ::fsync(fd) != 0 ? errno : 0;
-}
-
-// The mode a new file gets by the user's umask.
-mode_t NewFileMode() {
-  const mode_t mask = ::umask(022);
-  (void)::umask(mask);
-  return static_cast<mode_t>(0666 & ~mask);
+TIoStatus WriteAside(TFileSystem& files, const std::string& aside, std::string_view bytes) {
+  TFileHandle file;
+  if (TIoStatus made = OpenAt(files, AT_FDCWD, aside,
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666, file);
+      !made.Ok())
+    return made;
+  TIoStatus written = WriteAll(files, file.Fd(), bytes.data(), bytes.size());
+  if (written.Ok() && files.Fsync(file.Fd()) != 0) written = TIoStatus::FromErrno(errno);
+  if (TIoStatus closed = file.Close(); written.Ok()) written = std::move(closed);
+  // A part-written file is worth nothing; it was made by this call.
+  if (!written.Ok()) (void)files.UnlinkAt(AT_FDCWD, aside.c_str());
+  return written;
 }
 
 }  // namespace
 
-bool SomethingAt(const std::string& path) {
+bool SomethingAt(TFileSystem& files, const std::string& path) {
   struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0;
+  return files.StatAt(AT_FDCWD, path.c_str(), info, false) == 0;
 }
 
-std::string WriteExportFile(const std::string& path, std::string_view bytes, bool replace,
-                            const std::string& shown) {
-  std::vector<char> aside(path.begin(), path.end());
-  const char kPattern[] = ".export-XXXXXX";
-  aside.insert(aside.end(), kPattern, kPattern + sizeof kPattern);  // with its NUL
-  const int fd = ::mkostemp(aside.data(), O_CLOEXEC);
-  if (fd < 0) return "Could not write " + shown + ": " + Reason(errno) + ".";
-  int error = ::fchmod(fd, NewFileMode()) != 0 ? errno : 0;
-  if (error == 0) error = WriteAllAndSync(fd, bytes);
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0) {
-    const unsigned flags = replace ? 0U : RENAME_NOREPLACE;
-    if (::renameat2(AT_FDCWD, aside.data(), AT_FDCWD, path.c_str(), flags) != 0) error = errno;
+std::string WriteExportFile(TFileSystem& files, const std::string& path, std::string_view bytes,
+                            bool replace, const std::string& shown) {
+  std::string aside;
+  TIoStatus written = TIoStatus::FromErrno(EEXIST);
+  for (int attempt = 0; attempt < 100 && !written.Ok() && written.Errno() == EEXIST; ++attempt) {
+    aside = AsideName(path, attempt);
+    written = WriteAside(files, aside, bytes);
   }
-  if (error == 0) return {};
-  (void)::unlink(aside.data());
-  if (error == EEXIST) return shown + " already exists; nothing was written.";
-  return "Could not write " + shown + ": " + Reason(error) + ".";
+  if (written.Ok() && !replace && SomethingAt(files, path)) written = TIoStatus::FromErrno(EEXIST);
+  if (written.Ok() && files.RenameAt(AT_FDCWD, aside.c_str(), AT_FDCWD, path.c_str()) != 0)
+    written = TIoStatus::FromErrno(errno);
+  if (written.Ok()) return {};
+  if (written.Errno() != EEXIST || !aside.empty()) (void)files.UnlinkAt(AT_FDCWD, aside.c_str());
+  if (written.Errno() == EEXIST) return shown + " already exists; nothing was written.";
+  return "Could not write " + shown + ": " + written.Reason() + ".";
 }

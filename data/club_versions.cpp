@@ -3,7 +3,7 @@
 
 #include <ctime>
 
-#include "dos/io/file_system.h"
+#include "io/file_system.h"
 #include "tv/objects/memory_stream.h"
 
 namespace {

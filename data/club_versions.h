@@ -1,4 +1,4 @@
-// The earlier versions of a data file (dos/save_versions.h) as lists: read
+// The earlier versions of a data file (saving/save_versions.h) as lists: read
 // as the editor reads a file, and told in a line each, with what differs
 // from the lists now.
 #pragma once
@@ -8,7 +8,7 @@
 
 #include "data/club_file.h"
 #include "data/list_diff.h"
-#include "dos/save_versions.h"
+#include "saving/save_versions.h"
 
 /// The versions kept for the file at `realPath`, newest first; the reason
 /// when they cannot be looked at.

@@ -11,12 +11,12 @@
 #include <ostream>
 #include <vector>
 
-#include "dos/io/visible_text.h"
 #include "exchange/csv_dialect.h"
 #include "exchange/csv_formula.h"
 #include "exchange/csv_records.h"
 #include "exchange/list_defaults.h"
 #include "exchange/list_rules.h"
+#include "io/visible_text.h"
 #include "tv/platform/cp437.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <optional>
 #include <ostream>
 
-#include "dos/io/visible_text.h"
 #include "exchange/list_defaults.h"
 #include "exchange/list_rules.h"
 #include "exchange/utf8_out.h"
+#include "io/visible_text.h"
 #include "tv/platform/cp437.h"
 
 using nlohmann::json;

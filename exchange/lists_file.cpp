@@ -7,8 +7,8 @@
 
 #include "data/club_file.h"
 #include "dos/file_io.h"
-#include "dos/io/visible_text.h"
 #include "exchange/club_csv.h"
+#include "io/visible_text.h"
 
 namespace {
 
@@ -16,18 +16,19 @@ namespace {
 // for the data file: every file that cannot be opened is told alike.
 std::string ReadWholeFile(const std::string& path, std::string& text) {
   const std::string shown = VisibleText(path);
+  TFileSystem& files = RealFileSystem();
   int handle = -1;
-  const TDosStatus opened = DosOpen(path, dosOpenRead, handle);
-  if (!opened.Ok()) return CannotOpenText(path, shown, opened.Code);
-  TDosStatus status;
+  const TDosStatus opened = DosOpen(files, path, dosOpenRead, handle);
+  if (!opened.Ok()) return CannotOpenText(files, path, shown, opened.Code);
+  TDosStatus status = TDosStatus::Success();
   // Large blocks: a table of the largest lists is some 17 MB.
   constexpr size_t kBlock = size_t{1} << 16;
   const std::unique_ptr<char[]> block(new char[kBlock]);
   for (size_t done = kBlock; status.Ok() && done == kBlock;) {
-    status = DosRead(handle, block.get(), kBlock, done);
+    status = DosRead(files, handle, block.get(), kBlock, done);
     text.append(block.get(), done);
   }
-  const TDosStatus closed = DosClose(handle);
+  const TDosStatus closed = DosClose(files, handle);
   if (status.Ok()) status = closed;
   if (!status.Ok()) return "Could not read " + shown + ": " + status.Message() + ".";
   return {};
@@ -68,7 +69,8 @@ bool StartsLikeJson(const std::string& text) {
 TClubFromJson ListsFromDataFile(const std::string& path) {
   const std::string shown = VisibleText(path);
   TClubFile file;
-  if (std::string error = file.Open(path, shown); !error.empty()) return {nullptr, error};
+  if (TDataStatus opened = file.Open(path, shown); !opened.Ok())
+    return {nullptr, opened.Message()};
   std::string ignored;
   if (file.HasInterruptedSave(ignored)) {
     return {nullptr, shown +

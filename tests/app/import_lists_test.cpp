@@ -32,6 +32,8 @@ class ImportListsTest : public ::testing::Test {
       driver->OnIdle = [this] { Idle(); };
       return std::unique_ptr<TDriver>(std::move(driver));
     });
+    const TStartup startup = app->Start();
+    ASSERT_TRUE(startup.Ok) << startup.Error;
     starting = false;
   }
   void TearDown() override {

@@ -21,13 +21,13 @@
 #include <vector>
 
 #include "app/ed_app.h"
-#include "dos/io/faulty_file_system.h"
 #include "edit/commands.h"
 #include "edit/ion_entry.h"
 #include "edit/ion_list_box.h"
 #include "edit/list_edit_dialog.h"
 #include "edit/list_rec.h"
 #include "edit/res_file.h"
+#include "io/faulty_file_system.h"
 #include "tests/app/app_test_support.h"
 #include "tests/data/club_bytes.h"
 #include "tv/controls/button.h"
@@ -82,6 +82,8 @@ class ListEditorTest : public ::testing::Test {
       driver->OnIdle = [this] { Idle(); };
       return std::unique_ptr<TDriver>(std::move(driver));
     });
+    const TStartup startup = app->Start();
+    ASSERT_TRUE(startup.Ok) << startup.Error;
     ASSERT_NE(app->Ions, nullptr);
   }
 

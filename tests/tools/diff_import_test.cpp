@@ -272,7 +272,7 @@ TEST_F(DiffImportTest, ImportRefusesAndLeavesTheFileAsItWas) {
   // While an editor holds the file, its Ok would write over the import.
   RegisterEditorTypes();
   TClubFile editor;
-  ASSERT_EQ(editor.Open(game), "");
+  ASSERT_TRUE(editor.Open(game).Ok());
   ASSERT_EQ(editor.Lock(), TLockState::Locked);
   TClubtoolRun locked = Run("import --yes " + csv + " " + game);
   EXPECT_EQ(locked.code, 1);

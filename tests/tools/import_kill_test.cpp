@@ -20,7 +20,7 @@
 #include <random>
 #include <thread>
 
-#include "dos/save_versions.h"
+#include "saving/save_versions.h"
 #include "tests/data/club_bytes.h"
 #include "tests/dos/temp_dir.h"
 

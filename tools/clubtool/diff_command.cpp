@@ -3,9 +3,9 @@
 
 #include <ostream>
 
-#include "dos/io/visible_text.h"
 #include "exchange/lists_file.h"
 #include "exchange/utf8_out.h"
+#include "io/visible_text.h"
 
 void WriteDifferences(std::ostream& out, const TClubDifferences& differences) {
   TUtf8Out text(out);

@@ -8,9 +8,9 @@
 #include "data/club_file.h"
 #include "data/club_versions.h"
 #include "data/list_diff.h"
-#include "dos/io/visible_text.h"
 #include "exchange/lists_file.h"
 #include "exchange/lists_import.h"
+#include "io/visible_text.h"
 #include "tools/clubtool/diff_command.h"
 
 namespace {
@@ -126,7 +126,8 @@ class TImport {
   // interrupted save, or open in an editor, is left alone.
   int OpenDataFile() {
     const std::string path = VisibleText(request_.DataFile);
-    if (std::string error = file_.Open(request_.DataFile, path); !error.empty()) return Fail(error);
+    if (TDataStatus opened = file_.Open(request_.DataFile, path); !opened.Ok())
+      return Fail(opened.Message());
     std::string ignored;
     const bool interrupted = file_.HasInterruptedSave(ignored);
     if (!ignored.empty()) console_.Err << "clubtool: " << VisibleLine(ignored) << "\n";
@@ -198,8 +199,8 @@ int RestoreCommand(const std::string& dataFile, int version, bool yes, bool dryR
 int VersionsCommand(const std::string& dataFile, std::ostream& out, std::ostream& err) {
   TClubFile file;
   const std::string shown = VisibleText(dataFile);
-  if (std::string error = file.Open(dataFile, shown); !error.empty()) {
-    err << "clubtool: " << VisibleLine(error) << "\n";
+  if (TDataStatus opened = file.Open(dataFile, shown); !opened.Ok()) {
+    err << "clubtool: " << VisibleLine(opened.Message()) << "\n";
     return 1;
   }
   TClubReadResult now = file.Read(TListOrder::AsStored);
