@@ -69,8 +69,7 @@ bool StartsLikeJson(const std::string& text) {
 TClubFromJson ListsFromDataFile(const std::string& path) {
   const std::string shown = VisibleText(path);
   TClubFile file;
-  if (TDataStatus opened = file.Open(path, shown); !opened.Ok())
-    return {nullptr, opened.Message()};
+  if (TDataStatus opened = file.Open(path, shown); !opened.Ok()) return {nullptr, opened.Message()};
   std::string ignored;
   if (file.HasInterruptedSave(ignored)) {
     return {nullptr, shown +
