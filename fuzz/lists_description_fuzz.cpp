@@ -28,12 +28,12 @@ template <class Make>
 std::string Printed(const std::string& bytes, Make make) {
   TOutlineWalker outline;
   TMemoryStream first(bytes);
-  if (!WalkClubStream(first, "CLUB.DTA", outline).empty()) std::abort();
+  if (!WalkClubStream(first, "CLUB.DTA", outline).Ok()) std::abort();
   std::ostringstream text;
   {
     std::unique_ptr<TClubPrinter> printer = make(text, outline.Outline());
     TMemoryStream second(bytes);
-    if (!WalkClubStream(second, "CLUB.DTA", *printer).empty()) std::abort();
+    if (!WalkClubStream(second, "CLUB.DTA", *printer).Ok()) std::abort();
     printer->Finish();
   }
   return text.str();

@@ -18,9 +18,9 @@
 namespace {
 
 constexpr char kVersionsFolder[] = "versions";
-constexpr std::string_view kMagic = "clubed version 1\n";
-constexpr size_t kMaxHeader = 8192;
-constexpr std::string_view kSuffix = ".ver";
+constexpr std::string_view kVersionMagic = "clubed version 1\n";
+constexpr size_t kMaxVersionHeader = 8192;
+constexpr std::string_view kVersionSuffix = ".ver";
 
 std::string HexOf(uint64_t value) {
   char text[17];
@@ -34,9 +34,9 @@ std::string FolderNameOf(const std::string& realPath) {
 
 // A version's header: what it was kept for, when, and how long and whole.
 std::string HeaderOf(const std::string& realPath, std::string_view bytes, int64_t now) {
-  return std::string(kMagic) + "path " + realPath + "\ntime " + std::to_string(now) + "\nsize " +
-         std::to_string(bytes.size()) + "\nhash " + HexOf(HashOfBytes(bytes.data(), bytes.size())) +
-         "\n\n";
+  return std::string(kVersionMagic) + "path " + realPath + "\ntime " + std::to_string(now) +
+         "\nsize " + std::to_string(bytes.size()) + "\nhash " +
+         HexOf(HashOfBytes(bytes.data(), bytes.size())) + "\n\n";
 }
 
 // Opens (making it, 0700, when `create`) the folder `name` in `parent`,
@@ -67,16 +67,16 @@ TIoStatus OpenFileVersions(TFileSystem& files, const std::string& realPath, bool
 
 // The sequence number a version's name holds, or -1.
 int64_t SequenceOf(const std::string& name) {
-  if (name.size() <= kSuffix.size() || !name.ends_with(kSuffix)) return -1;
+  if (name.size() <= kVersionSuffix.size() || !name.ends_with(kVersionSuffix)) return -1;
   int64_t number = -1;
-  const char* end = name.data() + name.size() - kSuffix.size();
+  const char* end = name.data() + name.size() - kVersionSuffix.size();
   const auto [at, fault] = std::from_chars(name.data(), end, number);
   return fault == std::errc() && at == end ? number : -1;
 }
 
 std::string NameOf(int64_t sequence) {
   char text[32];
-  std::snprintf(text, sizeof text, "%010" PRId64 "%s", sequence, kSuffix.data());
+  std::snprintf(text, sizeof text, "%010" PRId64 "%s", sequence, kVersionSuffix.data());
   return text;
 }
 
@@ -161,13 +161,14 @@ TIoStatus ReadVersionFile(TFileSystem& files, int folder, const std::string& nam
   if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid() || (info.st_mode & 022) != 0)
     return TIoStatus::Failed("the version is not the user's own");
   std::string all;
-  if (TIoStatus read = ReadAllOf(files, file.Fd(), kMaxVersionBytes + kMaxHeader, all); !read.Ok())
+  if (TIoStatus read = ReadAllOf(files, file.Fd(), kMaxVersionBytes + kMaxVersionHeader, all);
+      !read.Ok())
     return read;
   const size_t end = all.find("\n\n");
-  if (!all.starts_with(kMagic) || end == std::string::npos || end > kMaxHeader)
+  if (!all.starts_with(kVersionMagic) || end == std::string::npos || end > kMaxVersionHeader)
     return TIoStatus::Failed("the version has no header");
   // From the magic line's end to the blank line, both line breaks in.
-  const size_t headerStart = kMagic.size() - 1;
+  const size_t headerStart = kVersionMagic.size() - 1;
   const std::string_view header = std::string_view(all).substr(headerStart, end + 1 - headerStart);
   uint64_t size = 0, hash = 0;
   int64_t time = 0;
