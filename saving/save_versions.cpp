@@ -195,8 +195,8 @@ TIoStatus KeepVersion(TFileSystem& files, const std::string& realPath, std::stri
   TFileHandle file;
   // Made exclusively: another save of the file may take a number at once.
   for (;;) {
-    const TIoStatus made = OpenAt(files, folder.Fd(), NameOf(sequence),
-                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600, file);
+    TIoStatus made = OpenAt(files, folder.Fd(), NameOf(sequence),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600, file);
     if (made.Ok()) break;
     if (made.Errno() != EEXIST) return made;
     ++sequence;

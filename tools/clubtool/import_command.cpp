@@ -30,7 +30,8 @@ bool ParseWords(const std::vector<std::string>& words, TImportRequest& request) 
   std::vector<std::string> paths;
   bool optionsEnded = false;
   for (const std::string& word : words) {
-    if (optionsEnded) {
+    const bool option = !optionsEnded && word.starts_with("-") && word.size() > 1;
+    if (!option) {
       paths.push_back(word);
     } else if (word == "--") {
       optionsEnded = true;
@@ -38,10 +39,8 @@ bool ParseWords(const std::vector<std::string>& words, TImportRequest& request) 
       request.Yes = true;
     } else if (word == "--dry-run" || word == "-n") {
       request.DryRun = true;
-    } else if (word.starts_with("-") && word.size() > 1) {
-      return false;
     } else {
-      paths.push_back(word);
+      return false;
     }
   }
   if (paths.size() != 2 || (request.Yes && request.DryRun)) return false;

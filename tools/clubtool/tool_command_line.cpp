@@ -169,6 +169,19 @@ bool TakesAnswers(const TCommand& command) {
   return command.Name == "import" || command.Name == "restore";
 }
 
+// Sets the flag of `line` that the option `word` of `command` names;
+// false when it names none.
+bool TakeOption(const TCommand& command, std::string_view word, TToolCommandLine& line) {
+  bool* flag = nullptr;
+  if (word == "--ions" && command.Name == "check") flag = &line.Ions;
+  if (word == "--discard" && command.Name == "recover") flag = &line.Discard;
+  if ((word == "--yes" || word == "-y") && TakesAnswers(command)) flag = &line.Yes;
+  if ((word == "--dry-run" || word == "-n") && TakesAnswers(command)) flag = &line.DryRun;
+  if (flag == nullptr) return false;
+  *flag = true;
+  return true;
+}
+
 // The words after the command: its files and options.
 TToolCommandLine ParseCommandWords(const TCommand& command, int argc, const char* const* argv) {
   TToolCommandLine line;
@@ -176,21 +189,14 @@ TToolCommandLine ParseCommandWords(const TCommand& command, int argc, const char
   bool optionsEnded = false;
   for (int i = 2; i < argc; ++i) {
     const std::string_view word = argv[i];
-    if (!optionsEnded && IsHelp(word)) return HelpFor(line.Command);
-    if (!optionsEnded && word == "--") {
-      optionsEnded = true;
-    } else if (!optionsEnded && word == "--ions" && command.Name == "check") {
-      line.Ions = true;
-    } else if (!optionsEnded && word == "--discard" && command.Name == "recover") {
-      line.Discard = true;
-    } else if (!optionsEnded && (word == "--yes" || word == "-y") && TakesAnswers(command)) {
-      line.Yes = true;
-    } else if (!optionsEnded && (word == "--dry-run" || word == "-n") && TakesAnswers(command)) {
-      line.DryRun = true;
-    } else if (!optionsEnded && IsOption(word)) {
-      if (line.Error.empty()) line.Error = "unknown option " + VisibleText(word);
-    } else {
+    if (optionsEnded || !IsOption(word)) {
       line.Files.emplace_back(word);
+    } else if (IsHelp(word)) {
+      return HelpFor(line.Command);
+    } else if (word == "--") {
+      optionsEnded = true;
+    } else if (!TakeOption(command, word, line) && line.Error.empty()) {
+      line.Error = "unknown option " + VisibleText(word);
     }
   }
   if (line.Error.empty() && line.Yes && line.DryRun)
