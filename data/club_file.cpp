@@ -151,16 +151,19 @@ TClubSaveResult TClubFile::Save(const TIonCollection* ions, const TStringCollect
     unwritable = true;
     return TIoStatus::Failed("a list holds an object that cannot be written");
   };
-  // What the save replaces is read first and kept, once the save has
-  // replaced it, as an earlier version; a save goes on without one, and
-  // says so. Versions go to the state folder by the machine's own file
+  // What the save replaces is kept first as an earlier version, so that a
+  // save cut short and completed later has its version too; a save that
+  // replaced nothing takes it away again, and a save goes on without one,
+  // saying so. Versions go to the state folder by the machine's own file
   // system, apart from the one the save is tried on.
-  std::string replaced;
+  std::string replaced, version;
   TIoStatus kept = ReadWholeOf(RealFileSystem(), held_.File(), replaced);
+  if (kept.Ok())
+    kept = KeepVersion(RealFileSystem(), held_.RealPath(), replaced, std::time(nullptr), &version);
   TOverwriteResult result = OverwriteHeldFile(*files_, held_, write);
+  if (!result.Ok() && !version.empty() && result.State == TDiskState::Unchanged)
+    DropVersion(RealFileSystem(), held_.RealPath(), version);
   if (result.Ok()) {
-    if (kept.Ok())
-      kept = KeepVersion(RealFileSystem(), held_.RealPath(), replaced, std::time(nullptr));
     TClubSaveResult saved{TIoStatus::Done(), {}, {}, written};
     std::string warning = result.Warning;
     if (!kept.Ok()) {

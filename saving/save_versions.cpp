@@ -185,7 +185,7 @@ TIoStatus ReadVersionFile(TFileSystem& files, int folder, const std::string& nam
 }  // namespace
 
 TIoStatus KeepVersion(TFileSystem& files, const std::string& realPath, std::string_view bytes,
-                      int64_t now) {
+                      int64_t now, std::string* kept) {
   TFileHandle state, versions, folder;
   if (TIoStatus opened = OpenFileVersions(files, realPath, true, state, versions, folder);
       !opened.Ok())
@@ -210,8 +210,15 @@ TIoStatus KeepVersion(TFileSystem& files, const std::string& realPath, std::stri
     (void)files.UnlinkAt(folder.Fd(), NameOf(sequence).c_str());
     return written;
   }
+  if (kept != nullptr) *kept = NameOf(sequence);
   DropOldest(files, folder.Fd());
   return TIoStatus::Done();
+}
+
+void DropVersion(TFileSystem& files, const std::string& realPath, const std::string& name) {
+  TFileHandle state, versions, folder;
+  if (OpenFileVersions(files, realPath, false, state, versions, folder).Ok())
+    (void)files.UnlinkAt(folder.Fd(), name.c_str());
 }
 
 TIoStatus ReadWholeOf(TFileSystem& files, int fd, std::string& bytes) {

@@ -31,8 +31,13 @@ struct TSavedVersion {
 /// beyond kMaxVersions, or while all of them together exceed
 /// kMaxVersionBytes. The state folder and its versions folders are made
 /// as needed.
+/// `kept`, when given, gets the version's name, for DropVersion.
 TIoStatus KeepVersion(TFileSystem& files, const std::string& realPath, std::string_view bytes,
-                      int64_t now);
+                      int64_t now, std::string* kept = nullptr);
+
+/// Removes the version `name` of the file at `realPath` again: the save it
+/// was kept for replaced nothing.
+void DropVersion(TFileSystem& files, const std::string& realPath, const std::string& name);
 
 /// What the open file `fd` holds now, for KeepVersion: at most
 /// kMaxVersionBytes (EFBIG beyond).
