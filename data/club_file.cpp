@@ -156,10 +156,9 @@ TClubSaveResult TClubFile::Save(const TIonCollection* ions, const TStringCollect
   // replaced nothing takes it away again, and a save goes on without one,
   // saying so. Versions go to the state folder by the machine's own file
   // system, apart from the one the save is tried on.
-  std::string replaced, version;
-  TIoStatus kept = ReadWholeOf(RealFileSystem(), held_.File(), replaced);
-  if (kept.Ok())
-    kept = KeepVersion(RealFileSystem(), held_.RealPath(), replaced, std::time(nullptr), &version);
+  std::string version;
+  const TIoStatus kept =
+      KeepVersionOf(RealFileSystem(), held_.File(), held_.RealPath(), std::time(nullptr), &version);
   TOverwriteResult result = OverwriteHeldFile(*files_, held_, write);
   if (!result.Ok() && !version.empty() && result.State == TDiskState::Unchanged)
     DropVersion(RealFileSystem(), held_.RealPath(), version);

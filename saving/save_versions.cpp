@@ -33,10 +33,14 @@ std::string FolderNameOf(const std::string& realPath) {
 }
 
 // A version's header: what it was kept for, when, and how long and whole.
-std::string HeaderOf(const std::string& realPath, std::string_view bytes, int64_t now) {
-  return std::string(kVersionMagic) + "path " + realPath + "\ntime " + std::to_string(now) +
-         "\nsize " + std::to_string(bytes.size()) + "\nhash " +
-         HexOf(HashOfBytes(bytes.data(), bytes.size())) + "\n\n";
+// The numbers have fixed widths, so that a header written before its
+// content can be written again, the same length, once the content is known.
+std::string HeaderOf(const std::string& realPath, int64_t now, uint64_t size, uint64_t hash) {
+  char numbers[64];
+  std::snprintf(numbers, sizeof numbers, "size %020" PRIu64 "\nhash %016" PRIx64 "\n\n", size,
+                hash);
+  return std::string(kVersionMagic) + "path " + realPath + "\ntime " + std::to_string(now) + "\n" +
+         numbers;
 }
 
 // Opens (making it, 0700, when `create`) the folder `name` in `parent`,
@@ -184,45 +188,97 @@ TIoStatus ReadVersionFile(TFileSystem& files, int folder, const std::string& nam
 
 }  // namespace
 
-TIoStatus KeepVersion(TFileSystem& files, const std::string& realPath, std::string_view bytes,
-                      int64_t now, std::string* kept) {
-  TFileHandle state, versions, folder;
+namespace {
+
+// Makes the next version file of `folder`, exclusively: another save of the
+// file may take a number at once.
+TIoStatus NewVersionFile(TFileSystem& files, int folder, TFileHandle& file, std::string& name) {
+  const std::vector<TVersionFile> before = VersionFiles(files, folder);
+  for (int64_t sequence = before.empty() ? 1 : before.back().Sequence + 1;; ++sequence) {
+    name = NameOf(sequence);
+    TIoStatus made = OpenAt(files, folder, name,
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600, file);
+    if (made.Ok() || made.Errno() != EEXIST) return made;
+  }
+}
+
+// Copies what `fd` holds after the header into `file`, block by block, for
+// its length and hash; the header is written again with them.
+TIoStatus CopyContent(TFileSystem& files, int fd, int file, std::string header,
+                      const std::string& realPath, int64_t now) {
+  TBlockHash hash;
+  uint64_t size = 0;
+  std::vector<char> block(size_t{1} << 20);
+  for (;;) {
+    const ssize_t got = files.PRead(fd, block.data(), block.size(), static_cast<off_t>(size));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return TIoStatus::FromErrno(errno);
+    if (got == 0) break;
+    if (size + static_cast<uint64_t>(got) > kMaxVersionBytes) return TIoStatus::FromErrno(EFBIG);
+    if (TIoStatus put = WriteAll(files, file, block.data(), static_cast<size_t>(got)); !put.Ok())
+      return put;
+    hash.Add(block.data(), static_cast<size_t>(got));
+    size += static_cast<uint64_t>(got);
+  }
+  header = HeaderOf(realPath, now, size, hash.Value());
+  if (files.PWrite(file, header.data(), header.size(), 0) != static_cast<ssize_t>(header.size()))
+    return TIoStatus::FromErrno(errno != 0 ? errno : EIO);
+  return TIoStatus::Done();
+}
+
+// Writes a new version of the file at `realPath` by `write`, which puts
+// its header and content into the open version file.
+template <class Write>
+TIoStatus WriteVersion(TFileSystem& files, const std::string& realPath, std::string* kept,
+                       Write write) {
+  TFileHandle state, versions, folder, file;
   if (TIoStatus opened = OpenFileVersions(files, realPath, true, state, versions, folder);
       !opened.Ok())
     return opened;
-  const std::vector<TVersionFile> before = VersionFiles(files, folder.Fd());
-  int64_t sequence = before.empty() ? 1 : before.back().Sequence + 1;
-  TFileHandle file;
-  // Made exclusively: another save of the file may take a number at once.
-  for (;;) {
-    TIoStatus made = OpenAt(files, folder.Fd(), NameOf(sequence),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600, file);
-    if (made.Ok()) break;
-    if (made.Errno() != EEXIST) return made;
-    ++sequence;
-  }
-  const std::string header = HeaderOf(realPath, bytes, now);
-  TIoStatus written = WriteAll(files, file.Fd(), header.data(), header.size());
-  if (written.Ok()) written = WriteAll(files, file.Fd(), bytes.data(), bytes.size());
-  if (written.Ok() && files.Fsync(file.Fd()) != 0) written = TIoStatus::FromErrno(errno);
+  std::string name;
+  if (TIoStatus made = NewVersionFile(files, folder.Fd(), file, name); !made.Ok()) return made;
+  TIoStatus written = write(file.Fd());
+  // Not flushed: a version is a copy beside the file, not the file, and one
+  // that a crash cut short is found not whole by its hash and passed over.
+  // The save's own flushes stay as they were.
   if (TIoStatus closed = file.Close(); written.Ok()) written = std::move(closed);
   if (!written.Ok()) {
-    (void)files.UnlinkAt(folder.Fd(), NameOf(sequence).c_str());
+    (void)files.UnlinkAt(folder.Fd(), name.c_str());
     return written;
   }
-  if (kept != nullptr) *kept = NameOf(sequence);
+  if (kept != nullptr) *kept = name;
   DropOldest(files, folder.Fd());
   return TIoStatus::Done();
+}
+
+}  // namespace
+
+TIoStatus KeepVersion(TFileSystem& files, const std::string& realPath, std::string_view bytes,
+                      int64_t now, std::string* kept) {
+  return WriteVersion(files, realPath, kept, [&](int file) {
+    const std::string header =
+        HeaderOf(realPath, now, bytes.size(), HashOfBytes(bytes.data(), bytes.size()));
+    TIoStatus written = WriteAll(files, file, header.data(), header.size());
+    if (written.Ok()) written = WriteAll(files, file, bytes.data(), bytes.size());
+    return written;
+  });
+}
+
+TIoStatus KeepVersionOf(TFileSystem& files, int fd, const std::string& realPath, int64_t now,
+                        std::string* kept) {
+  return WriteVersion(files, realPath, kept, [&](int file) {
+    // The header first with no length and hash yet, the same length.
+    const std::string header = HeaderOf(realPath, now, 0, 0);
+    TIoStatus written = WriteAll(files, file, header.data(), header.size());
+    if (written.Ok()) written = CopyContent(files, fd, file, header, realPath, now);
+    return written;
+  });
 }
 
 void DropVersion(TFileSystem& files, const std::string& realPath, const std::string& name) {
   TFileHandle state, versions, folder;
   if (OpenFileVersions(files, realPath, false, state, versions, folder).Ok())
     (void)files.UnlinkAt(folder.Fd(), name.c_str());
-}
-
-TIoStatus ReadWholeOf(TFileSystem& files, int fd, std::string& bytes) {
-  return ReadAllOf(files, fd, kMaxVersionBytes, bytes);
 }
 
 TIoStatus ListVersions(TFileSystem& files, const std::string& realPath,

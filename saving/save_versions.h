@@ -39,9 +39,10 @@ TIoStatus KeepVersion(TFileSystem& files, const std::string& realPath, std::stri
 /// was kept for replaced nothing.
 void DropVersion(TFileSystem& files, const std::string& realPath, const std::string& name);
 
-/// What the open file `fd` holds now, for KeepVersion: at most
-/// kMaxVersionBytes (EFBIG beyond).
-TIoStatus ReadWholeOf(TFileSystem& files, int fd, std::string& bytes);
+/// The same for what the open file `fd` holds now, copied block by block:
+/// at most kMaxVersionBytes (EFBIG beyond, and nothing is kept).
+TIoStatus KeepVersionOf(TFileSystem& files, int fd, const std::string& realPath, int64_t now,
+                        std::string* kept = nullptr);
 
 /// The versions kept for the file at `realPath`, newest first; none when
 /// there is no state folder yet. A version that is not trusted or not
