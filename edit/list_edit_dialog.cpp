@@ -94,14 +94,15 @@ TListEditDialog::~TListEditDialog() {
   if (StatusLine != nullptr) StatusLine->Hint.clear();
 }
 
-std::string TListEditDialog::FocusedEntryText() const {
+std::vector<std::string> TListEditDialog::FocusedEntryForms() const {
   const int focused = ListBox->Focused;
-  if (focused < 0 || focused >= ItemCount()) return "";
+  if (focused < 0 || focused >= ItemCount()) return {""};
   if (ions_ != nullptr) {
     const TIon* ion = ions_->At(focused);
-    return ion != nullptr ? IonStatusText(*ion) : "";
+    if (ion == nullptr) return {""};
+    return {IonStatusText(*ion), IonStatusText(*ion, true)};
   }
-  return std::string(StrOf(ListBox->List()->At(focused)));
+  return {std::string(StrOf(ListBox->List()->At(focused)))};
 }
 
 void TListEditDialog::ShowFocusedOnStatusLine() {
@@ -109,7 +110,7 @@ void TListEditDialog::ShowFocusedOnStatusLine() {
   const TListTitle title = ListTitle.Name.empty() ? TListTitle{Title, ""} : ListTitle;
   // The room is that left beside a hint, which leaves out the dim items.
   if (StatusLine->Hint.empty()) StatusLine->Hint.assign(1, ' ');
-  std::string hint = ListStatusHint(title, FocusedEntryText(), StatusLine->HintRoom());
+  std::string hint = ListStatusHint(title, FocusedEntryForms(), StatusLine->HintRoom());
   if (hint != StatusLine->Hint) {
     StatusLine->Hint = std::move(hint);
     StatusLine->DrawView();

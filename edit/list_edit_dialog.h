@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/ion_list.h"
 #include "edit/list_change.h"
@@ -97,8 +98,9 @@ class TListEditDialog : public TDialog {
   void RouteKeysToList(TEvent& event);
   static bool IsListMovementKey(uint16_t keyCode);
   static bool IsListSearchKey(const TEvent& event);
-  /// The focused entry as the status line shows it ("" for none).
-  std::string FocusedEntryText() const;
+  /// The focused entry as the status line shows it, the fullest form
+  /// first, then a shorter one for a narrow line ("" for none).
+  std::vector<std::string> FocusedEntryForms() const;
   void ShowFocusedOnStatusLine();
   /// Forgets a history whose last change the list does not stand as it
   /// left, and says so; true, since the key has been answered.

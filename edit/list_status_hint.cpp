@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <span>
 
+#include "data/ion_reference.h"
+
 namespace {
 
 constexpr int kNoLimit = 1 << 20;
@@ -23,16 +25,39 @@ std::string NamedEntry(std::string_view entry, bool quoted, int room) {
 }  // namespace
 
 std::string ListStatusHint(const TListTitle& title, std::string_view entry, int room) {
-  const std::string shown = entry.empty() ? std::string("(no entries)") : std::string(entry);
-  std::string hint = title.Name + " (" + title.Purpose + "): " + shown;
-  if (title.Purpose.empty() || static_cast<int>(hint.size()) > room)
-    hint = title.Name + ": " + shown;
-  return hint;
+  const std::string forms[] = {std::string(entry)};
+  return ListStatusHint(title, forms, room);
 }
 
-std::string IonStatusText(const TIon& ion) {
-  return std::string(StrOf(ion.Name.get())) + ", " + std::string(StrOf(ion.Symbol.get())) +
-         ", valence " + std::to_string(ion.Valence) + (ion.Flag != 0 ? ", positive" : ", negative");
+std::string ListStatusHint(const TListTitle& title, std::span<const std::string> entryForms,
+                           int room) {
+  const std::string_view last = entryForms.empty() ? std::string_view() : entryForms.back();
+  const auto shown = [](std::string_view entry) {
+    return entry.empty() ? std::string("(no entries)") : std::string(entry);
+  };
+  const auto fits = [room](const std::string& hint) {
+    return static_cast<int>(hint.size()) <= room;
+  };
+  // The fuller entry first, with the list's purpose where it fits.
+  for (const std::string& form : entryForms) {
+    std::string hint = title.Name + " (" + title.Purpose + "): " + shown(form);
+    if (!title.Purpose.empty() && fits(hint)) return hint;
+    hint = title.Name + ": " + shown(form);
+    if (fits(hint)) return hint;
+  }
+  // On a narrow line the entry matters more than the list's name, which the
+  // dialog's title gives too.
+  for (const std::string& form : entryForms)
+    if (fits(shown(form))) return shown(form);
+  return title.Name + ": " + shown(last);
+}
+
+std::string IonStatusText(const TIon& ion, bool brief) {
+  const std::string nameAndSymbol =
+      std::string(StrOf(ion.Name.get())) + ", " + std::string(StrOf(ion.Symbol.get()));
+  if (brief) return nameAndSymbol + ", " + ChargeText(ion.Valence, ion.Flag != 0);
+  return nameAndSymbol + ", valence " + std::to_string(ion.Valence) +
+         (ion.Flag != 0 ? ", positive" : ", negative");
 }
 
 std::string ChangeNote(TChangeKind kind, bool undone, std::string_view entry, bool quoted,
