@@ -11,6 +11,7 @@
 #include "data/ion_reference.h"
 #include "edit/commands.h"
 #include "edit/entry_checks.h"
+#include "edit/ion_suggestions.h"
 #include "edit/list_rec.h"
 #include "edit/narrow_form.h"
 #include "edit/res_file.h"
@@ -52,6 +53,10 @@ std::unique_ptr<TDialog> LoadIonDialog(const TIonDataRec& record) {
   std::vector<uint8_t> buffer(std::max(dialog->DataSize(), sizeof record), 0);
   std::memcpy(buffer.data(), &record, sizeof record);
   dialog->SetData(buffer.data());
+  // An ion being edited, or brought back after a refusal, shows the known
+  // ions of its name at once, to compare with.
+  for (const auto& view : dialog->SubViews())
+    if (auto* known = dynamic_cast<TIonSuggestions*>(view.get())) known->FollowNameLine();
   dialog->SelectNext(false);
   dialog->Arrange = TNarrowForm();
   return dialog;

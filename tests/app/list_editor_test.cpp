@@ -1782,6 +1782,19 @@ TEST_F(ListEditorTest, TheStatusLineNamesTheListAndShowsTheFocusedEntryWhole) {
        [&] { screen->PushCommand(cmQuit); }});
 }
 
+// Editing an ion shows the known ion of its name beside it at once, to
+// compare with, and fills in nothing.
+TEST_F(ListEditorTest, TheIonDialogShowsTheKnownIonsOfTheNameItOpensWith) {
+  Run(IonList({{"Aluminium", "Al", 2, 1}}) + StringList({"Good"}) + StringList({"Try again."}),
+      {[&] { OpenList(2); }, [&] { Key(kbAltE); },
+       [&] {
+         EXPECT_TRUE(Shows("Known ions Name Aluminium Aluminium Al 3+")) << screen->Picture();
+         EXPECT_EQ(Typed(), "Aluminium/Al/2");
+         Key(kbEsc);
+       },
+       [&] { Key(kbEsc); }, [&] { screen->PushCommand(cmQuit); }});
+}
+
 TEST_F(ListEditorTest, F1OpensTheHelpInsideTheEditorAndItsBoxes) {
   Run(IonList({{"Iron", "Fe", 3, 1}}) + StringList({"Good"}) + StringList({"Try again."}),
       {[&] { OpenList(2); }, [&] { Key(kbF1); },
