@@ -227,6 +227,14 @@ void TListEditDialog::HandleEvent(TEvent& event) {
   }
   RouteKeysToList(event);
   TDialog::HandleEvent(event);
+  if (event.what == evKeyDown &&
+      (event.keyDown.keyCode == kbAltX || event.keyDown.keyCode == kbF2)) {
+    // Leaving and choosing another list wait until this one is closed; the
+    // keys that do them elsewhere say so rather than do nothing unseen.
+    TellToCloseFirst(event.keyDown.keyCode == kbAltX);
+    ClearEvent(event);
+    return;
+  }
   if (event.what == evBroadcast && event.message.command == cmListItemSelected &&
       event.message.infoPtr == ListBox) {
     // The item the user chose is the focused one: edit it as Edit would.
@@ -248,6 +256,27 @@ void TListEditDialog::HandleEvent(TEvent& event) {
   }
   ListBox->SetRange(ItemCount());
   Redraw();
+}
+
+void TListEditDialog::TellToCloseFirst(bool leaving) {
+  if (StatusLine == nullptr) return;
+  const std::string_view what = leaving ? "To leave" : "To choose another list";
+  const std::string forms[] = {
+      leaving ? "To leave, close the list first: Alt-O saves it, Alt-C keeps the changes."
+              : "To choose another list, close this one: Alt-O saves, Alt-C keeps changes.",
+      std::string(what) + ", close the list: Alt-O or Alt-C.",
+      "Close the list first: Alt-O or Alt-C.",
+      "Close the list first.",
+  };
+  const size_t room = static_cast<size_t>(std::max(0, StatusLine->Size.x - 1));
+  const std::string* chosen = &forms[std::size(forms) - 1];
+  for (const std::string& form : forms) {
+    if (form.size() <= room) {
+      chosen = &form;
+      break;
+    }
+  }
+  StatusLine->ShowNote(*chosen);
 }
 
 void TListEditDialog::RunCommand(uint16_t command) {

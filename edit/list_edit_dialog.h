@@ -102,6 +102,9 @@ class TListEditDialog : public TDialog {
   /// first, then a shorter one for a narrow line ("" for none).
   std::vector<std::string> FocusedEntryForms() const;
   void ShowFocusedOnStatusLine();
+  /// Says on the status line that the list must be closed before the
+  /// program is left (`leaving`) or another list is chosen.
+  void TellToCloseFirst(bool leaving);
   /// Forgets a history whose last change the list does not stand as it
   /// left, and says so; true, since the key has been answered.
   template <class Item>

@@ -1761,6 +1761,18 @@ TEST_F(ListEditorTest, TheStatusLineNamesTheListAndShowsTheFocusedEntryWhole) {
        },
        [&] {
          EXPECT_FALSE(Shows("List to edit"));
+         EXPECT_NE(StatusRow().find(
+                       "To choose another list, close this one: Alt-O saves, Alt-C keeps changes."),
+                   std::string::npos)
+             << "F2 says why it does nothing: " << StatusRow();
+         Key(kbAltX);
+       },
+       [&] {
+         EXPECT_NE(Editor(), nullptr) << "Alt-X does not leave from inside a list";
+         EXPECT_NE(StatusRow().find(
+                       "To leave, close the list first: Alt-O saves it, Alt-C keeps the changes."),
+                   std::string::npos)
+             << StatusRow();
          Key(kbEsc);
        },
        [&] {
