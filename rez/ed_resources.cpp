@@ -123,7 +123,7 @@ std::unique_ptr<TView> HelpInstBoxResource() {
       "  Delete   removes the focused entry at once.\n"
       "  Ok       saves all three lists to CLUB.DTA and closes the editor.\n"
       "  Cancel   closes without saving; the next Ok saves your changes.\n"
-      "Alt+Backspace undoes each change, last first, even in a closed list.\n"
+      "Alt-Backspace undoes each change, last first, even in a closed list.\n"
       "\n"
       "An ion has a name of up to 12 characters, a symbol of up to 7 and a valence from 1 to "
       "4; tick Positive ion if positive. Known ions (Alt-I) lists common ions (Down, then Enter); "
