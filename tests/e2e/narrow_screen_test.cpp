@@ -4,7 +4,8 @@
 // the ion dialog show whole labels and their buttons; a box open while the
 // screen changes is laid out for the new size, and so is the status line
 // under it; Alt-K in the ion dialog presses OK, as its label shows; letters
-// no name starts with find an ion by its symbol.
+// no name starts with find an ion by its symbol; the status line keeps the
+// focused ion whole, and Alt-X inside a list says to close it first.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -276,6 +277,30 @@ TEST_F(NarrowScreenTest, AltKInTheIonDialogPressesOkAndAltIGoesToTheKnownIons) {
   EXPECT_EQ(
       ReadFileBytes(dir / "CLUB.DTA"),
       IonList({{"Bromide", "Br", 1, 0}, ions[0], {"Chloride", "Cl", 1, 0}, ions[1]}) + kComments);
+}
+
+// However narrow the screen, the status line shows the focused ion whole,
+// in a shorter form where need be, and Alt-X inside a list says what to
+// do instead of doing nothing unseen.
+TEST_P(NarrowScreenTest, TheFocusedIonIsWholeOnTheStatusLineAndAltXSaysToCloseTheList) {
+  Start(IonList({{"Aluminium", "Al", 2, 1}}) + kComments, GetParam());
+  OpenList(1, "Edit Ions");
+  ASSERT_TRUE(term.WaitFor(
+      [&] {
+        const std::string row = StatusRow();
+        return row.find("Aluminium, Al, valence 2, positive") != std::string::npos ||
+               row.find("Aluminium, Al, 2+") != std::string::npos;
+      },
+      10000))
+      << StatusRow();
+  term.Send(VtKeys::Alt('x'));
+  ASSERT_TRUE(
+      term.WaitFor([&] { return StatusRow().find("lose the list") != std::string::npos; }, 10000))
+      << StatusRow();
+  EXPECT_TRUE(term.WaitForWords("Edit Ions", 1000)) << "still in the list\n" << term.Text();
+  term.SendEsc();
+  ASSERT_TRUE(term.WaitForWordsGone("Edit Ions", 10000)) << term.Text();
+  Leave();
 }
 
 TEST_F(NarrowScreenTest, LettersNoNameStartsWithFindAnIonByItsSymbol) {
