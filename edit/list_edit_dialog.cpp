@@ -6,6 +6,7 @@
 
 #include "edit/commands.h"
 #include "edit/comment_entry.h"
+#include "edit/comment_list_box.h"
 #include "edit/ion_entry.h"
 #include "edit/ion_list_box.h"
 #include "edit/list_rec.h"
@@ -81,7 +82,7 @@ TListEditDialog::TListEditDialog(const TRect& bounds, std::string_view title, TI
   if (ions_ != nullptr) {
     listBox = std::make_unique<TIonListBox>(listBounds, kListColumns, scrollBar, ions_);
   } else {
-    listBox = std::make_unique<TListBox>(listBounds, kListColumns, scrollBar);
+    listBox = std::make_unique<TCommentListBox>(listBounds, kListColumns, scrollBar);
   }
   ListBox = Insert(std::move(listBox));
 

@@ -150,7 +150,7 @@ TEST_P(NarrowScreenTest, EveryCommentCutInAnyColumnIsMarked) {
   Start(IonList({{"Sodium", "Na", 1, 1}}) + StringList(comments, 60, 10) + StringList({"Try."}),
         size);
   OpenList(-1, "Edit Comments");
-  ASSERT_TRUE(term.WaitForText("│", 10000)) << term.Text();
+  ASSERT_TRUE(term.WaitForText("Comment 10", 10000)) << term.Text();
   for (const char* key : {"", "end"}) {
     if (*key != 0) {
       const std::string before = term.Text();
@@ -160,7 +160,7 @@ TEST_P(NarrowScreenTest, EveryCommentCutInAnyColumnIsMarked) {
     std::vector<std::string> texts;
     for (int y = 2; y < term.Rows() - 1; ++y) {
       const std::string row = Cells(y, 2, term.Columns() - 2);
-      if (row.find("│") == std::string::npos) continue;  // not a row of the list
+      if (row.find("Comment ") == std::string::npos) continue;  // not a row of the list
       for (size_t from = 0, at = 0; at != std::string::npos; from = at + std::string("│").size()) {
         at = row.find("│", from);
         std::string text = row.substr(from, at == std::string::npos ? at : at - from);
