@@ -96,6 +96,7 @@ TListEditDialog::~TListEditDialog() {
 }
 
 std::vector<std::string> TListEditDialog::FocusedEntryForms() const {
+  if (addingEntry_) return {ions_ != nullptr ? "a new ion" : "a new comment"};
   const int focused = ListBox->Focused;
   if (focused < 0 || focused >= ItemCount()) return {""};
   if (ions_ != nullptr) {
@@ -283,6 +284,12 @@ void TListEditDialog::TellToCloseFirst(bool leaving) {
 void TListEditDialog::RunCommand(uint16_t command) {
   const bool adding = command == cmAddIon || command == cmAddComment;
   const TChangeKind kind = adding ? TChangeKind::Added : TChangeKind::Edited;
+  // While a new entry is typed, the status line says so rather than name
+  // the focused entry, which the box does not change.
+  if (adding) {
+    addingEntry_ = true;
+    ShowFocusedOnStatusLine();
+  }
   switch (command) {
     case cmAddIon:
     case cmEditIon: {
@@ -304,6 +311,7 @@ void TListEditDialog::RunCommand(uint16_t command) {
       DeleteFocused();
       break;
   }
+  addingEntry_ = false;
 }
 
 int TListEditDialog::ItemCount() const {

@@ -99,7 +99,8 @@ class TListEditDialog : public TDialog {
   static bool IsListMovementKey(uint16_t keyCode);
   static bool IsListSearchKey(const TEvent& event);
   /// The focused entry as the status line shows it, the fullest form
-  /// first, then a shorter one for a narrow line ("" for none).
+  /// first, then a shorter one for a narrow line ("" for none); "a new
+  /// ion" or "a new comment" while one is being added.
   std::vector<std::string> FocusedEntryForms() const;
   void ShowFocusedOnStatusLine();
   /// Says on the status line that the list must be closed before the
@@ -119,6 +120,7 @@ class TListEditDialog : public TDialog {
   TUndoHistory<TStr> ownCommentHistory_;
   TUndoHistory<TIon>* ionHistory_ = &ownIonHistory_;
   TUndoHistory<TStr>* commentHistory_ = &ownCommentHistory_;
+  bool addingEntry_ = false;  // while the box of a new entry is open
 };
 
 /// The list editor of the given kind on `bounds`, buttons and all, titled

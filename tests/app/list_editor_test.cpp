@@ -1783,6 +1783,17 @@ TEST_F(ListEditorTest, TheStatusLineNamesTheListAndShowsTheFocusedEntryWhole) {
          EXPECT_NE(StatusRow().find("Ions (drawn by the game): Iron, Fe, valence 3, positive"),
                    std::string::npos)
              << StatusRow();
+         Key(kbAltA);
+       },
+       [&] {
+         EXPECT_NE(StatusRow().find("Ions (drawn by the game): a new ion"), std::string::npos)
+             << "the box adds an ion; it does not change Iron: " << StatusRow();
+         Key(kbEsc);
+       },
+       [&] {
+         EXPECT_NE(StatusRow().find("Ions (drawn by the game): Iron, Fe, valence 3, positive"),
+                   std::string::npos)
+             << StatusRow();
          Key(kbDown);
        },
        [&] {

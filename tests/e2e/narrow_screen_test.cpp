@@ -219,9 +219,15 @@ TEST_F(NarrowScreenTest, ABoxOpenWhileTheScreenShrinksIsLaidOutForTheNewSize) {
   })) << StatusRow();
   term.Send(VtKeys::Alt('a'));
   ASSERT_TRUE(Words("New Comment")) << term.Text();
+  ASSERT_TRUE(term.WaitFor([&] {
+    return StatusRow().find("First comments (after a right answer): a new comment") !=
+           std::string::npos;
+  })) << "a new comment, not the focused one, is being typed: "
+      << StatusRow();
   term.Resize(40, 12);
   ASSERT_TRUE(term.WaitFor(
-      [&] { return StatusRow().find("First comments: Good") != std::string::npos; }, 10000))
+      [&] { return StatusRow().find("First comments: a new comment") != std::string::npos; },
+      10000))
       << StatusRow();
   term.SendEsc();
   term.Send(VtKeys::Alt('d'));  // a change that no Ok saves
