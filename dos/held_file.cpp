@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <limits>
 #include <utility>
@@ -29,23 +30,79 @@ TIoStatus IdentityOf(TFileSystem& files, int fd, TFileIdentity& identity) {
   return TIoStatus::Done();
 }
 
+namespace {
+
+// How often a path is resolved again when a folder on it turned into a link
+// between the resolving and the opening.
+constexpr int kResolveTries = 3;
+
+// Opens `part` of the folder `at` as a folder without following a link; as
+// a path only when `pathOnly`, or when it may be entered but not read: names
+// in it can still be opened, made and renamed, but it cannot be listed or
+// flushed.
+TIoStatus OpenFolderPart(TFileSystem& files, int at, const std::string& part, bool pathOnly,
+                         TFileHandle& folder) {
+  const int kind = O_DIRECTORY | O_NOFOLLOW;
+  TIoStatus opened = OpenAt(files, at, part, (pathOnly ? O_PATH : O_RDONLY) | kind, 0, folder);
+  if (!opened.Ok() && !pathOnly && opened.Errno() == EACCES)
+    opened = OpenAt(files, at, part, O_PATH | kind, 0, folder);
+  return opened;
+}
+
+// Opens the folder `path` (absolute, with no link in it) a part at a time
+// from the root, following no link, so that the handle is of the very
+// folder the path names: a part swapped for a link since the path was
+// resolved is refused (ELOOP or ENOTDIR), not followed.
+TIoStatus OpenFolderWithoutLinks(TFileSystem& files, const std::string& path,
+                                 TFileHandle& folder) {
+  TFileHandle at;
+  const bool isRoot = path == "/";
+  if (TIoStatus opened = OpenFolderPart(files, AT_FDCWD, "/", !isRoot, at); !opened.Ok())
+    return opened;
+  for (size_t start = 1; start < path.size();) {
+    const size_t slash = std::min(path.find('/', start), path.size());
+    TFileHandle next;
+    if (TIoStatus opened = OpenFolderPart(files, at.Fd(), path.substr(start, slash - start),
+                                          slash != path.size(), next);
+        !opened.Ok())
+      return opened;
+    at = std::move(next);
+    start = slash + 1;
+  }
+  folder = std::move(at);
+  return TIoStatus::Done();
+}
+
+bool TurnedIntoLink(const TIoStatus& status) {
+  return status.Errno() == ELOOP || status.Errno() == ENOTDIR;
+}
+
+// Resolves `path` and opens the folder of the file it names; `real` is the
+// file's full path with no link left, the path by which the folder was
+// reached.
+TIoStatus OpenRealFolder(TFileSystem& files, const std::string& path, std::string& real,
+                         TFileHandle& folder) {
+  for (int tries = 1;; ++tries) {
+    if (files.ResolvePath(path, real) != 0) return TIoStatus::FromErrno(errno);
+    const TIoStatus opened = OpenFolderWithoutLinks(files, FolderOfPath(real), folder);
+    if (!TurnedIntoLink(opened)) return opened;
+    if (tries == kResolveTries)
+      return TIoStatus::Failed("A folder on the way to the file keeps being replaced by a link");
+  }
+}
+
+}  // namespace
+
 TIoStatus THeldFile::Open(TFileSystem& files, const std::string& path, THeldFile& held) {
   held = THeldFile();
   std::string real;
-  if (files.ResolvePath(path, real) != 0) return TIoStatus::FromErrno(errno);
-  // A folder we may enter but not read is held as a path: names in it can
-  // still be opened, made and renamed, but it cannot be listed or flushed.
   TFileHandle folder;
-  const std::string folderPath = FolderOfPath(real);
-  TIoStatus opened = OpenAt(files, AT_FDCWD, folderPath, O_RDONLY | O_DIRECTORY, 0, folder);
-  if (!opened.Ok() && opened.Errno() == EACCES)
-    opened = OpenAt(files, AT_FDCWD, folderPath, O_PATH | O_DIRECTORY, 0, folder);
-  if (!opened.Ok()) return opened;
+  if (TIoStatus opened = OpenRealFolder(files, path, real, folder); !opened.Ok()) return opened;
   // The last step follows no link: one put in place since the resolving is
   // refused, not followed.
   TFileHandle file;
   const std::string name = LastPartOfPath(real);
-  opened = OpenAt(files, folder.Fd(), name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0, file);
+  TIoStatus opened = OpenAt(files, folder.Fd(), name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0, file);
   if (!opened.Ok()) return opened;
   struct stat info;
   if (TIoStatus status = StatOf(files, file.Fd(), info); !status.Ok()) return status;

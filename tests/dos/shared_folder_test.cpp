@@ -334,6 +334,42 @@ TEST_F(SharedFolderTest, ASaveWritesOnlyTheHeldFileWithItsOwnOldBytes) {
   }
 }
 
+// A folder on the way to CLUB.DTA swapped for a link to another class's
+// folder between the resolving of the path and the opening of its folder:
+// the file held is the one its real path names, never another behind the
+// name shown.
+TEST_F(SharedFolderTest, AFolderSwappedForALinkWhileOpeningIsNeverHeldUnderItsOldName) {
+  const std::string sub = dir / "sub";
+  const std::string other = privateDir / "other-class";
+  ASSERT_EQ(::mkdir(sub.c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir(other.c_str(), 0755), 0);
+  WriteFileBytes(sub + "/CLUB.DTA", kOld);
+  WriteFileBytes(other + "/CLUB.DTA", kNew);
+  TFaultyFileSystem files;
+  bool resolved = false;
+  files.BeforeCall = [&](TFileCall call) {
+    if (call == TFileCall::ResolvePath) {
+      resolved = true;
+    } else if (resolved && call == TFileCall::Open) {
+      resolved = false;
+      files.BeforeCall = nullptr;
+      ASSERT_EQ(::rename(sub.c_str(), (dir / "sub.real").c_str()), 0);
+      ASSERT_EQ(::symlink(other.c_str(), sub.c_str()), 0);
+    }
+  };
+  THeldFile held;
+  const TIoStatus opened = THeldFile::Open(files, sub + "/CLUB.DTA", held);
+  files.BeforeCall = nullptr;
+  if (!opened.Ok()) return;  // refusing is sound too
+  char* real = ::realpath(held.RealPath().c_str(), nullptr);
+  ASSERT_NE(real, nullptr);
+  EXPECT_EQ(std::string(real), held.RealPath()) << "the path shown passes through a link";
+  std::free(real);
+  struct stat named {};
+  ASSERT_EQ(::stat(held.RealPath().c_str(), &named), 0);
+  EXPECT_EQ(static_cast<uint64_t>(named.st_ino), held.Identity().Inode);
+}
+
 // State-folder journals name the file by device, inode and birth time: a
 // file that took the name (and perhaps the inode) of one that had a journal
 // is not completed by it, and the journal of a file that is gone goes.
