@@ -53,8 +53,7 @@ TIoStatus OpenFolderPart(TFileSystem& files, int at, const std::string& part, bo
 // from the root, following no link, so that the handle is of the very
 // folder the path names: a part swapped for a link since the path was
 // resolved is refused (ELOOP or ENOTDIR), not followed.
-TIoStatus OpenFolderWithoutLinks(TFileSystem& files, const std::string& path,
-                                 TFileHandle& folder) {
+TIoStatus OpenFolderWithoutLinks(TFileSystem& files, const std::string& path, TFileHandle& folder) {
   TFileHandle at;
   const bool isRoot = path == "/";
   if (TIoStatus opened = OpenFolderPart(files, AT_FDCWD, "/", !isRoot, at); !opened.Ok())
@@ -102,7 +101,8 @@ TIoStatus THeldFile::Open(TFileSystem& files, const std::string& path, THeldFile
   // refused, not followed.
   TFileHandle file;
   const std::string name = LastPartOfPath(real);
-  TIoStatus opened = OpenAt(files, folder.Fd(), name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0, file);
+  TIoStatus opened =
+      OpenAt(files, folder.Fd(), name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0, file);
   if (!opened.Ok()) return opened;
   struct stat info;
   if (TIoStatus status = StatOf(files, file.Fd(), info); !status.Ok()) return status;
