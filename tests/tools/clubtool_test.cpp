@@ -470,6 +470,10 @@ TEST_F(ClubtoolTest, ACsvRowTheEditorCouldNotHoldIsRefusedWithItsRow) {
       {"comments,,,,,hi", "the list \"comments\" is none of ions, first_comments, second_comments"},
       {"ions,\"Sodium\"x,Na,1,1", "text follows the closing quote of field 2"},
       {"ions,\"Sodium,Na,1,1", "a quoted field is not closed"},
+      {"first_comments,,,,,Well done, you know it",
+       "field 7 lies past the last column (comment); a text that holds a comma is quoted"},
+      {"ions,Sodium,Na,1,1,,,x",
+       "field 8 lies past the last column (comment); a text that holds a comma is quoted"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
