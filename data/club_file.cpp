@@ -117,6 +117,12 @@ class THandleStream : public TStream {
 
 }  // namespace
 
+bool TClubFile::NamesHeldFile(const std::string& path) const {
+  struct stat entry;
+  return files_->StatAt(AT_FDCWD, path.c_str(), entry, false) == 0 && !S_ISLNK(entry.st_mode) &&
+         entry.st_dev == held_.Info().st_dev && entry.st_ino == held_.Info().st_ino;
+}
+
 std::string TClubFile::Open(const std::string& path, const std::string& shownName) {
   shownName_ = shownName.empty() ? LastPartOfPath(path) : shownName;
   // A name that is a link stands for a file elsewhere, perhaps another
@@ -128,7 +134,9 @@ std::string TClubFile::Open(const std::string& path, const std::string& shownNam
                     S_ISLNK(entry.st_mode);
   const TIoStatus opened = THeldFile::Open(*files_, path, held_);
   if (opened.Ok()) {
-    if (link) shownName_ = held_.RealPath();
+    // The name looked at again: one swapped for a link (or back) while the
+    // file was opened does not name the file held.
+    if (shownName.empty() && (link || !NamesHeldFile(path))) shownName_ = held_.RealPath();
     return {};
   }
   if (std::string real; link && files_->ResolvePath(path, real) == 0) shownName_ = real;

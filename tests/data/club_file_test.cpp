@@ -340,6 +340,26 @@ TEST_F(ClubFileTest, ALinkIsNamedByTheFileItLeadsTo) {
   ASSERT_EQ(held.Open(file), "");
   EXPECT_EQ(held.ShownName(), "CLUB.DTA");
 }
+// CLUB.DTA swapped for a link to another class's file between the look at
+// the name and the opening: the messages name the file held.
+TEST_F(ClubFileTest, ANameSwappedForALinkWhileOpeningIsNamedByTheFileItLeadsTo) {
+  TTempDir other;
+  const std::string real = std::filesystem::canonical(other.Path()).string() + "/CLUB.DTA";
+  WriteFileBytes(real, WorkedExample());
+  WriteFileBytes(file, WorkedExample());
+  TFaultyFileSystem files;
+  bool swapped = false;
+  files.BeforeCall = [&](TFileCall call) {
+    if (call != TFileCall::ResolvePath || swapped) return;
+    swapped = true;
+    ASSERT_EQ(::unlink(file.c_str()), 0);
+    ASSERT_EQ(::symlink(real.c_str(), file.c_str()), 0);
+  };
+  TClubFile held(files);
+  ASSERT_EQ(held.Open(file), "");
+  EXPECT_EQ(held.RealPath(), real);
+  EXPECT_EQ(held.ShownName(), real);
+}
 
 TEST_F(ClubFileTest, EveryTruncationOfAValidFileIsRefused) {
   const std::string example = WorkedExample();

@@ -346,13 +346,12 @@ TEST_F(SharedFolderTest, AFolderSwappedForALinkWhileOpeningIsNeverHeldUnderItsOl
   WriteFileBytes(sub + "/CLUB.DTA", kOld);
   WriteFileBytes(other + "/CLUB.DTA", kNew);
   TFaultyFileSystem files;
-  bool resolved = false;
+  bool resolved = false, swapped = false;
   files.BeforeCall = [&](TFileCall call) {
     if (call == TFileCall::ResolvePath) {
       resolved = true;
-    } else if (resolved && call == TFileCall::Open) {
-      resolved = false;
-      files.BeforeCall = nullptr;
+    } else if (resolved && !swapped && call == TFileCall::Open) {
+      swapped = true;
       ASSERT_EQ(::rename(sub.c_str(), (dir / "sub.real").c_str()), 0);
       ASSERT_EQ(::symlink(other.c_str(), sub.c_str()), 0);
     }
