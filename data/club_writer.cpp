@@ -78,8 +78,9 @@ TClubSaveResult TClubFile::Save(const TIonCollection* ions, const TStringCollect
   if (result.OwnedByAnother)
     return {std::move(result.Status),
             "You may not write " + shownName_ + ": it belongs to another user."};
-  return {std::move(result.Status),
-          head + result.Status.Reason() + "." + SaveFailureTail(result.State)};
+  // The message is made before the status is moved into the result.
+  std::string message = head + result.Status.Reason() + "." + SaveFailureTail(result.State);
+  return {std::move(result.Status), std::move(message)};
 }
 
 TClubSaveResult WriteClubFile(const std::string& path, const TIonCollection* ions,
