@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "dos/dos_error.h"
@@ -117,6 +118,20 @@ class THandleStream : public TStream {
 
 }  // namespace
 
+namespace {
+
+// The most characters of a path that a message names a file by; a longer
+// one gives up its start, so that the name of the file stays in view.
+constexpr size_t kShownPathLimit = 200;
+constexpr std::string_view kCut = "...";
+
+std::string ShownPath(const std::string& path) {
+  if (path.size() <= kShownPathLimit) return path;
+  return std::string(kCut) + path.substr(path.size() - (kShownPathLimit - kCut.size()));
+}
+
+}  // namespace
+
 bool TClubFile::NamesHeldFile(const std::string& path) const {
   struct stat entry;
   return files_->StatAt(AT_FDCWD, path.c_str(), entry, false) == 0 && !S_ISLNK(entry.st_mode) &&
@@ -136,10 +151,11 @@ std::string TClubFile::Open(const std::string& path, const std::string& shownNam
   if (opened.Ok()) {
     // The name looked at again: one swapped for a link (or back) while the
     // file was opened does not name the file held.
-    if (shownName.empty() && (link || !NamesHeldFile(path))) shownName_ = held_.RealPath();
+    if (shownName.empty() && (link || !NamesHeldFile(path)))
+      shownName_ = ShownPath(held_.RealPath());
     return {};
   }
-  if (std::string real; link && files_->ResolvePath(path, real) == 0) shownName_ = real;
+  if (std::string real; link && files_->ResolvePath(path, real) == 0) shownName_ = ShownPath(real);
   return CannotOpenText(path, shownName_, DosErrorFromErrno(opened.Errno()));
 }
 
