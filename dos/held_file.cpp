@@ -72,6 +72,14 @@ TIoStatus OpenFolderWithoutLinks(TFileSystem& files, const std::string& path, TF
   return TIoStatus::Done();
 }
 
+// Done for a regular file; else why it cannot be held. A link is left to
+// the opening, which refuses it.
+TIoStatus RegularOrWhyNot(const struct stat& info) {
+  if (S_ISREG(info.st_mode) || S_ISLNK(info.st_mode)) return TIoStatus::Done();
+  if (S_ISDIR(info.st_mode)) return TIoStatus::FromErrno(EISDIR);
+  return TIoStatus::Failed("It is not a regular file");
+}
+
 bool TurnedIntoLink(const TIoStatus& status) {
   return status.Errno() == ELOOP || status.Errno() == ENOTDIR;
 }
@@ -97,17 +105,21 @@ TIoStatus THeldFile::Open(TFileSystem& files, const std::string& path, THeldFile
   std::string real;
   TFileHandle folder;
   if (TIoStatus opened = OpenRealFolder(files, path, real, folder); !opened.Ok()) return opened;
-  // The last step follows no link: one put in place since the resolving is
-  // refused, not followed.
-  TFileHandle file;
+  // The entry is looked at first, so that a FIFO or a device that a link
+  // leads to is not even opened (opening some devices acts on them). The
+  // last step follows no link: one put in place since the resolving is
+  // refused, not followed; and what counts is the file then open.
   const std::string name = LastPartOfPath(real);
+  struct stat info;
+  if (files.StatAt(folder.Fd(), name.c_str(), info, false) == 0) {
+    if (TIoStatus kind = RegularOrWhyNot(info); !kind.Ok()) return kind;
+  }
+  TFileHandle file;
   TIoStatus opened =
       OpenAt(files, folder.Fd(), name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0, file);
   if (!opened.Ok()) return opened;
-  struct stat info;
   if (TIoStatus status = StatOf(files, file.Fd(), info); !status.Ok()) return status;
-  if (S_ISDIR(info.st_mode)) return TIoStatus::FromErrno(EISDIR);
-  if (!S_ISREG(info.st_mode)) return TIoStatus::Failed("It is not a regular file");
+  if (TIoStatus kind = RegularOrWhyNot(info); !kind.Ok()) return kind;
   TFileIdentity identity;
   if (TIoStatus status = IdentityOf(files, file.Fd(), identity); !status.Ok()) return status;
   held.folder_ = std::move(folder);

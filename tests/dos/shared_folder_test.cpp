@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -367,6 +368,26 @@ TEST_F(SharedFolderTest, AFolderSwappedForALinkWhileOpeningIsNeverHeldUnderItsOl
   struct stat named {};
   ASSERT_EQ(::stat(held.RealPath().c_str(), &named), 0);
   EXPECT_EQ(static_cast<uint64_t>(named.st_ino), held.Identity().Inode);
+}
+
+// A link planted as CLUB.DTA that leads to a FIFO or a device (a watchdog,
+// a serial line, a tape) is refused without opening what it leads to:
+// opening some devices acts on them.
+TEST_F(SharedFolderTest, AFileThatIsNotRegularIsRefusedWithoutBeingOpened) {
+  const std::string fifo = privateDir / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  ASSERT_EQ(::unlink(file.c_str()), 0);
+  ASSERT_EQ(::symlink(fifo.c_str(), file.c_str()), 0);
+  const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(::inotify_add_watch(watch, fifo.c_str(), IN_OPEN), 0);
+  THeldFile held;
+  const TIoStatus opened = THeldFile::Open(RealFileSystem(), file, held);
+  EXPECT_FALSE(opened.Ok());
+  EXPECT_EQ(opened.Reason(), "It is not a regular file");
+  char events[256];
+  EXPECT_LT(::read(watch, events, sizeof events), 0) << "the FIFO was opened";
+  ::close(watch);
 }
 
 // State-folder journals name the file by device, inode and birth time: a
