@@ -2,8 +2,8 @@
 #include "app/ed_app.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/interrupted_save_box.h"
@@ -11,12 +11,12 @@
 #include "app/open_res_file.h"
 #include "data/club_file.h"
 #include "data/data_file_name.h"
-#include "dos/exit.h"
 #include "dos/io/path_parts.h"
 #include "dos/io/visible_text.h"
 #include "edit/commands.h"
 #include "edit/list_edit_dialog.h"
 #include "edit/list_rec.h"
+#include "edit/narrow_form.h"
 #include "edit/register_editor_types.h"
 #include "edit/res_file.h"
 #include "tv/controls/button.h"
@@ -46,43 +46,56 @@ std::string VisibleLines(std::string_view message) {
   }
 }
 
-// Ends the program before the screen is set up: the reason goes to
-// standard error, where the user sees it on the normal screen.
-[[noreturn]] void FailStartup(const std::string& message) {
-  ResFile.reset();
-  // stdio rather than iostream: the streams' set-up would cost every start.
-  std::fprintf(stderr, "%s\n", VisibleLines(message).c_str());
-  DosExit(1);
-}
-
 }  // namespace
 
-TEdApp::TEdApp(const TDriverFactory& openDriver, const std::string& dataPath) {
+TEdApp::TEdApp(TDriverFactory openDriver, std::string dataPath)
+    : openDriver_(std::move(openDriver)), dataPath_(std::move(dataPath)) {}
+
+std::string TEdApp::OpenResources(std::string& note) {
   // Every kind that ED.REZ or CLUB.DTA holds is registered before either is
   // read.
   RegisterEditorTypes();
-  RefusedCharacterNote = "Refused: CLUB.DTA cannot hold that character.";
-
   const TResFileOpening rez = OpenResFile();
-  if (!rez.Error.empty()) FailStartup(rez.Error);
+  if (!rez.Error.empty()) return rez.Error;
   // Without either bar the user could give no command, not even quit.
   if (!LoadResource<TMenuBar>(kMenuBarKey) && !LoadResource<TStatusLine>(kStatusLineKey)) {
-    if (std::string cut = ResFileCutShortText(); !cut.empty()) FailStartup(cut);
-    FailStartup("ED.REZ is damaged: it holds neither a menu bar nor a status line.");
+    if (std::string cut = ResFileCutShortText(); !cut.empty()) return cut;
+    return "ED.REZ is damaged: it holds neither a menu bar nor a status line.";
   }
+  note = rez.Note;
+  return {};
+}
 
+std::string TEdApp::OpenScreen() {
   std::string error;
-  std::unique_ptr<TDriver> driver = openDriver(error);
-  if (!driver) FailStartup(error);
+  std::unique_ptr<TDriver> driver = openDriver_(error);
+  if (!driver) return error.empty() ? std::string("The screen cannot be opened.") : error;
   InitProgram(std::move(driver));  // the desktop, InitStatusLine, InitMenuBar
+  return {};
+}
+
+TStartup TEdApp::Start() {
+  if (startCalled_) return {false, "The editor was started already."};
+  startCalled_ = true;
+  RefusedCharacterNote = "Refused: CLUB.DTA cannot hold that character.";
+  std::string note;
+  std::string error = OpenResources(note);
+  if (error.empty()) error = OpenScreen();
+  if (!error.empty()) {
+    // Nothing was drawn: the reason goes where the user sees it on the
+    // normal screen.
+    ResFile.reset();
+    return {false, VisibleLines(error)};
+  }
 
   // Which ED.REZ is used in place of an untrusted one, and why: told while
   // the greeting is up.
-  if (!rez.Note.empty()) TellResFileChoice(rez.Note);
+  if (!note.empty()) TellResFileChoice(note);
   ShowGreeting();
-  FileName = LocateDataFile(dataPath);
+  FileName = LocateDataFile(dataPath_);
   if (!FileName.empty()) LoadData();
   ShowDataFileName();
+  return {true, {}};
 }
 
 void TEdApp::TellResFileChoice(const std::string& note) {
@@ -212,6 +225,7 @@ void TEdApp::ChooseList() {
     ReportMissingResource(kEditWhichBoxKey);
     return;
   }
+  chooser->Arrange = TNarrowForm();
   // The chooser's record is ListChoice, one 16-bit word; the buffer is never
   // smaller than what the stored dialog transfers.
   std::vector<uint8_t> record(std::max<size_t>(chooser->DataSize(), 2), 0);

@@ -12,6 +12,7 @@
 #include "edit/commands.h"
 #include "edit/entry_checks.h"
 #include "edit/list_rec.h"
+#include "edit/narrow_form.h"
 #include "edit/res_file.h"
 #include "tv/app/program.h"
 #include "tv/controls/input_line.h"
@@ -52,6 +53,7 @@ std::unique_ptr<TDialog> LoadIonDialog(const TIonDataRec& record) {
   std::memcpy(buffer.data(), &record, sizeof record);
   dialog->SetData(buffer.data());
   dialog->SelectNext(false);
+  dialog->Arrange = TNarrowForm();
   return dialog;
 }
 
