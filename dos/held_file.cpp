@@ -91,7 +91,7 @@ TIoStatus OpenRealFolder(TFileSystem& files, const std::string& path, std::strin
                          TFileHandle& folder) {
   for (int tries = 1;; ++tries) {
     if (files.ResolvePath(path, real) != 0) return TIoStatus::FromErrno(errno);
-    const TIoStatus opened = OpenFolderWithoutLinks(files, FolderOfPath(real), folder);
+    TIoStatus opened = OpenFolderWithoutLinks(files, FolderOfPath(real), folder);
     if (!TurnedIntoLink(opened)) return opened;
     if (tries == kResolveTries)
       return TIoStatus::Failed("A folder on the way to the file keeps being replaced by a link");
