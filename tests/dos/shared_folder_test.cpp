@@ -7,8 +7,10 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sched.h>
 #include <sys/file.h>
 #include <sys/inotify.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -277,6 +279,35 @@ TEST_F(SharedFolderTest, AStateHomeOthersMayChangeIsRefused) {
       EXPECT_TRUE(CompleteInterruptedSaveOf(file).Completed) << what;
     }
   }
+}
+
+// The user's group is shared when another user has it as their own group,
+// though /etc/group names no member: a state home that group may write is
+// refused then. Another user is added to a copy of /etc/passwd seen only
+// by a child in a mount namespace of its own.
+TEST_F(SharedFolderTest, AGroupThatIsAnotherUsersOwnIsNoPrivateGroup) {
+  if (!CanRunAsNobody() || !UsersGroupIsPrivate()) GTEST_SKIP() << "needs root in a private group";
+  constexpr int kNoNamespace = 77;
+  ASSERT_TRUE(LeaveJournal(file, kNew));
+  ASSERT_EQ(::chmod(state.Path().c_str(), 0770), 0);
+  const std::string passwd = privateDir / "passwd";
+  WriteFileBytes(passwd, ReadFileBytes("/etc/passwd") +
+                             "assistant:x:4242:" + std::to_string(::getegid()) + "::/:/bin/sh\n");
+  const int code = RunInChild(false, [&] {
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount(passwd.c_str(), "/etc/passwd", nullptr, MS_BIND, nullptr) != 0)
+      return kNoNamespace;
+    const TRecoveryResult recovery = CompleteInterruptedSaveOf(file);
+    return !recovery.Completed &&
+                   recovery.Ignored.find("does not belong to you alone") != std::string::npos
+               ? 0
+               : 1;
+  });
+  if (code == kNoNamespace) GTEST_SKIP() << "no mount namespace to try it in";
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(ReadFileBytes(file), kOld);
+  EXPECT_TRUE(CompleteInterruptedSaveOf(file).Completed) << "the group is private again";
 }
 
 // The state folder is made private where it is missing, the state home
