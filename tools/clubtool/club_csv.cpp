@@ -169,7 +169,7 @@ std::string ReadIonRow(const TFields& fields, const TCsvHeader& header, TIonColl
   if (!error.empty()) return error;
   TInsertResult result = ions.AtInsert(
       ions.Count(), std::make_unique<TIon>(name, symbol, static_cast<int16_t>(valence), flag == 1));
-  return result.Added() ? std::string() : std::string(result.Message());
+  return result.Added() ? std::string() : ListFullReason();
 }
 
 std::string ReadCommentRow(const TFields& fields, const TCsvHeader& header, std::string_view list,
@@ -182,7 +182,7 @@ std::string ReadCommentRow(const TFields& fields, const TCsvHeader& header, std:
       !error.empty())
     return error;
   TInsertResult result = comments.AtInsert(comments.Count(), NewStr(text));
-  return result.Added() ? std::string() : std::string(result.Message());
+  return result.Added() ? std::string() : ListFullReason();
 }
 
 std::string ReadRow(const TFields& fields, const TCsvHeader& header, TClubData& data) {
