@@ -91,6 +91,24 @@ TEST(TerminalUpdateTest, RunsOfShadesAreRepeatedAndReachTheLastColumn) {
       << term.Text();
 }
 
+TEST(TerminalUpdateTest, InsideAMultiplexerOnlyOneByteCharactersAreRepeated) {
+  // tmux takes a repetition only of a one-byte character, also where TERM
+  // names a terminal that repeats any: the shade goes out in full there.
+  TVtermHarness term;
+  std::string error;
+  ASSERT_TRUE(term.Start(Options(kTvdemo, {{"TMUX", "socket,1,0"}}), error)) << error;
+  ASSERT_TRUE(term.WaitForText("Alt-X Exit")) << term.Text();
+  const std::string& output = term.Output();
+  for (size_t at = output.find("\x1b["); at != std::string::npos;
+       at = output.find("\x1b[", at + 1)) {
+    size_t end = at + 2;
+    while (end < output.size() && std::isdigit(static_cast<unsigned char>(output[end]))) ++end;
+    if (end == at + 2 || end >= output.size() || output[end] != 'b') continue;
+    EXPECT_LT(static_cast<unsigned char>(output[at - 1]), 0x80) << "a repeated wide character";
+  }
+  EXPECT_NE(output.find("\u2591\u2591\u2591"), std::string::npos);
+}
+
 TEST(TerminalUpdateTest, WithoutUtf8TheDesktopReachesTheLastColumn) {
   TVtermHarness term;
   std::string error;

@@ -181,13 +181,15 @@ int TScreenWriter::WriteRun(const TRow& row, int x, int end) {
 /// A run is the character once and then the repetition of the character
 /// before it (ECMA-48's REP), kept inside the row: terminals differ on
 /// whether a repetition wraps. Any character of one cell is repeated, the
-/// desktop's shade in UTF-8 too, but not a line drawing character of the
+/// desktop's shade in UTF-8 too (but for a one-byte one only where a
+/// multiplexer stands between), and never a line drawing character of the
 /// alternate set, which may not count as the last one printed. Returns the
 /// cells written, the first included.
 int TScreenWriter::Repetition(const TRow& row, int x, int end) {
   const TCell cell = row.want[x];
   const TGlyph& glyph = look_.glyph[cell.ch];
   if (caps_.repeatRest.empty() || glyph.length == 0 || glyph.acs) return 1;
+  if (glyph.length > 1 && !caps_.repeatsWide) return 1;
   int run = 1;
   while (x + run < end && row.want[x + run] == cell && row.Changed(x + run)) ++run;
   // A repetition that stops just before the last column makes some

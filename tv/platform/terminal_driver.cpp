@@ -66,6 +66,18 @@ bool UsesColours(const TTerminalCaps& caps) {
          caps.pairs >= 64;
 }
 
+/// The capabilities terminfo gives, but for what a terminal multiplexer
+/// between the program and the terminal does not do: tmux and screen take
+/// a repetition only of a one-byte character, also where TERM names a
+/// terminal that repeats any.
+TTerminalCaps CapsOfThisTerminal() {
+  TTerminalCaps caps = ReadTerminalCaps();
+  const char* tmux = std::getenv("TMUX");
+  const char* screen = std::getenv("STY");
+  if ((tmux && *tmux) || (screen && *screen)) caps.repeatsWide = false;
+  return caps;
+}
+
 TTerminalLook LookOf(const TTerminalCaps& caps, bool utf8) {
   bool sixteen = caps.colors >= 16 && caps.pairs >= 129;
   TTerminalLook look;
@@ -154,7 +166,7 @@ TPoint TerminalSize() {
 }
 
 TTerminalDriver::TTerminalDriver(const termios& programModes, bool utf8, bool reports)
-    : caps_(ReadTerminalCaps()),
+    : caps_(CapsOfThisTerminal()),
       programModes_(programModes),
       reports_(reports),
       decoder_({.escDelayMs = EscDelayFromEnvironment(), .utf8 = utf8}),
@@ -376,7 +388,12 @@ void RestoreTerminal() {
 }
 
 std::unique_ptr<TDriver> OpenTerminal(std::string& error) {
-  std::setlocale(LC_ALL, "");
+  // The characters of the locale, for the glyphs and the keys typed, and
+  // its language for the system's error texts; the program formats no
+  // numbers, dates or sorted lists by the locale, so the rest of its data
+  // is not loaded.
+  std::setlocale(LC_CTYPE, "");
+  std::setlocale(LC_MESSAGES, "");
   // The program's name and TERM come from outside: shown escaped.
   const std::string prefix = VisibleText(program_invocation_short_name) + " needs a terminal: ";
   const char* term = std::getenv("TERM");

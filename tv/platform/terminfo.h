@@ -11,6 +11,9 @@ struct TTerminalCaps {
   // Motions and erasing.
   std::string cup, el, ech, cuf, cuf1, cub, cub1, cuu, cuu1, cud, cud1, hpa, vpa, cr;
   std::string repeatRest;  // rep after its character: ESC [ count-1 b on xterm
+  // Whether rep repeats a character of more than one byte (UTF-8) as well:
+  // the multiplexers repeat only one-byte characters, whatever TERM says.
+  bool repeatsWide = true;
   // Renditions and the alternate character set.
   std::string sgr0, setaf, setab, bold, dim, rev, smul, smacs, rmacs, enacs, acsc;
   std::string ich, ich1, smir, rmir;  // to put a character into the last cell

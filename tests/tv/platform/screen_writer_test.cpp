@@ -131,6 +131,11 @@ TEST(ScreenWriterTest, AnyCharacterOfOneCellIsRepeatedButNotALineOfTheAlternateS
   TScreen frame({"=====y==y"});
   TScreenWriter frameWriter = WriterFor(frame, caps, look);
   EXPECT_EQ(Update(frameWriter, frame), "\x1b[1;1H\x1b[37;40m═\x1b[4by══y");
+  // Not inside a multiplexer, which repeats only a one-byte character.
+  TTerminalCaps multiplexed = caps;
+  multiplexed.repeatsWide = false;
+  TScreenWriter multiplexedWriter = WriterFor(frame, multiplexed, look);
+  EXPECT_EQ(Update(multiplexedWriter, frame), "\x1b[1;1H\x1b[37;40m═════y══y");
 
   // Nor is a line drawing character of the alternate set.
   TScreen lines(
