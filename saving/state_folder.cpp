@@ -31,6 +31,17 @@ TIoStatus NotOurs(const std::string& what) {
   return TIoStatus::Failed(what + " does not belong to you alone");
 }
 
+// Whether a user other than `user` has `gid` as their own group: they are
+// in it though the group names no member.
+bool IsAnotherUsersOwnGroup(gid_t gid, uid_t user) {
+  bool shared = false;
+  ::setpwent();
+  for (const struct passwd* other = ::getpwent(); other != nullptr && !shared; other = ::getpwent())
+    shared = other->pw_gid == gid && other->pw_uid != user;
+  ::endpwent();
+  return shared;
+}
+
 // Whether `gid` is the user's own private group (named after the user,
 // with nobody else in it), as many systems give every user: its write bit
 // lets nobody else in.
@@ -43,7 +54,7 @@ bool IsPrivateGroupOfUser(gid_t gid) {
   for (char** member = group->gr_mem; member != nullptr && *member != nullptr; ++member) {
     if (name != *member) return false;
   }
-  return true;
+  return !IsAnotherUsersOwnGroup(gid, ::geteuid());
 }
 
 // Whether a user other than this one may write the folder.

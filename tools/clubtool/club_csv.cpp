@@ -35,6 +35,9 @@ using TFields = std::vector<std::string>;
 // Where each column is in a row, or -1 when the table has no such column.
 struct TCsvHeader {
   std::array<int, kColumns> index{-1, -1, -1, -1, -1, -1};
+  // How many columns the first row names, and the last of them.
+  size_t count = 0;
+  std::string_view last;
 };
 
 std::string Lower(std::string_view text) {
@@ -61,6 +64,8 @@ std::string ReadHeader(const TFields& fields, TCsvHeader& header) {
     }
     if (header.index[column] >= 0) return "the column \"" + name + "\" comes twice";
     header.index[column] = static_cast<int>(i);
+    header.count = i + 1;
+    header.last = kColumnNames[column];
   }
   if (header.index[kList] < 0) return "the first row names no \"list\" column";
   return {};
@@ -72,6 +77,19 @@ const std::string& Field(const TFields& fields, const TCsvHeader& header, TColum
   return index >= 0 && static_cast<size_t>(index) < fields.size()
              ? fields[static_cast<size_t>(index)]
              : kNone;
+}
+
+// A field past the last column would be dropped unseen: most often the
+// rest of a text that holds an unquoted comma. Empty ones, as spreadsheets
+// may add, are no loss.
+std::string NothingPastTheLastColumn(const TFields& fields, const TCsvHeader& header) {
+  for (size_t i = header.count; i < fields.size(); ++i) {
+    if (!Trimmed(fields[i]).empty()) {
+      return "field " + std::to_string(i + 1) + " lies past the last column (" +
+             std::string(header.last) + "); a text that holds a comma is quoted";
+    }
+  }
+  return {};
 }
 
 bool IsEmptyRow(const TFields& fields) {
@@ -151,7 +169,7 @@ std::string ReadIonRow(const TFields& fields, const TCsvHeader& header, TIonColl
   if (!error.empty()) return error;
   TInsertResult result = ions.AtInsert(
       ions.Count(), std::make_unique<TIon>(name, symbol, static_cast<int16_t>(valence), flag == 1));
-  return result.Added() ? std::string() : std::string(result.Message());
+  return result.Added() ? std::string() : ListFullReason();
 }
 
 std::string ReadCommentRow(const TFields& fields, const TCsvHeader& header, std::string_view list,
@@ -164,7 +182,7 @@ std::string ReadCommentRow(const TFields& fields, const TCsvHeader& header, std:
       !error.empty())
     return error;
   TInsertResult result = comments.AtInsert(comments.Count(), NewStr(text));
-  return result.Added() ? std::string() : std::string(result.Message());
+  return result.Added() ? std::string() : ListFullReason();
 }
 
 std::string ReadRow(const TFields& fields, const TCsvHeader& header, TClubData& data) {
@@ -227,6 +245,7 @@ TClubFromJson ClubFromCsv(std::string_view text) {
   if (!NextCells(records, fields, error)) return {nullptr, "the table is empty"};
   if (error.empty()) error = ReadHeader(fields, header);
   while (error.empty() && NextCells(records, fields, error)) {
+    if (error.empty()) error = NothingPastTheLastColumn(fields, header);
     if (error.empty() && !IsEmptyRow(fields)) error = ReadRow(fields, header, *data);
   }
   if (!error.empty()) return {nullptr, "row " + std::to_string(records.Row()) + ": " + error};

@@ -166,7 +166,7 @@ std::string ReadComments(const json& object, const std::string& where,
     if (std::string error = ToCp437((*items)[i].get<std::string>(), path, text); !error.empty())
       return error;
     TInsertResult result = list->AtInsert(list->Count(), NewStr(text));
-    if (!result.Added()) return path + ": " + std::string(result.Message());
+    if (!result.Added()) return path + ": " + ListFullReason();
   }
   return {};
 }
@@ -195,12 +195,16 @@ std::string ReadIons(const json& object, const std::string& where,
     auto ion = std::make_unique<TIon>(name, symbol, static_cast<int16_t>(valence), false);
     ion->Flag = flag;
     TInsertResult result = list->AtInsert(list->Count(), std::move(ion));
-    if (!result.Added()) return path + ": " + std::string(result.Message());
+    if (!result.Added()) return path + ": " + ListFullReason();
   }
   return {};
 }
 
 }  // namespace
+
+std::string ListFullReason() {
+  return "the list is full: it holds " + std::to_string(MaxCollectionSize) + " items at most";
+}
 
 TClubFromJson ClubFromJson(std::string_view text) {
   const json document = json::parse(text, nullptr, false);
