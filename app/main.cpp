@@ -10,7 +10,9 @@
 
 #include "app/command_line.h"
 #include "app/ed_app.h"
+#include "clubed_config.h"
 #include "tv/platform/terminal_driver.h"
+#include "tv/platform/translation.h"
 
 namespace {
 
@@ -31,6 +33,7 @@ void KeepTheHeap() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  StartTranslation({kBuiltLocaleDir, kLocaleDirFromPrograms}, kInstalledLocaleDir);
   const TCommandLine commandLine = ReadCommandLine(argc, argv);
   if (commandLine.Action != TCommandLineAction::Run)
     return AnswerCommandLine(commandLine, stdout, stderr);

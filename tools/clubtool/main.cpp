@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "clubed_config.h"
 #include "data/club_file.h"
 #include "dos/file_io.h"
 #include "dos/io/file_handle.h"
@@ -22,6 +23,7 @@
 #include "tools/clubtool/ion_check.h"
 #include "tools/clubtool/tool_command_line.h"
 #include "tools/clubtool/walked_print.h"
+#include "tv/platform/translation.h"
 
 namespace {
 
@@ -211,6 +213,7 @@ int Run(int argc, char** argv) {
 }
 
 int main(int argc, char** argv) {
+  StartTranslation({kBuiltLocaleDir, kLocaleDirFromPrograms}, kInstalledLocaleDir);
   // The JSON library reports what it cannot do by throwing; whatever slips
   // past the checks above still ends as a message, not an abort.
   try {

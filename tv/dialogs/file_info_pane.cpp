@@ -7,6 +7,7 @@
 
 #include "tv/dialogs/file_list.h"
 #include "tv/platform/cp437.h"
+#include "tv/platform/translation.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ std::string TFileInfoPane::EntryLine(int width) const {
   const bool haveTime = ::localtime_r(&when, &local) != nullptr;
   char size[16];
   if (entry->Directory) {
-    std::snprintf(size, sizeof size, "%s", "Directory");
+    std::snprintf(size, sizeof size, "%s", Tr("Directory").c_str());
   } else {
     std::snprintf(size, sizeof size, "%lld", static_cast<long long>(entry->Size));
   }

@@ -8,11 +8,12 @@
 #include "tv/app/program.h"
 #include "tv/controls/button.h"
 #include "tv/controls/static_text.h"
+#include "tv/platform/translation.h"
 #include "tv/views/dialog.h"
 
 namespace {
 
-constexpr const char* kTitles[] = {"Warning", "Error", "Information", "Confirm"};
+constexpr const char* kTitles[] = {N_("Warning"), N_("Error"), N_("Information"), N_("Confirm")};
 
 struct TButtonKind {
   uint16_t flag;
@@ -20,10 +21,10 @@ struct TButtonKind {
   uint16_t command;
 };
 constexpr TButtonKind kButtons[] = {
-    {mfYesButton, "~Y~es", cmYes},
-    {mfNoButton, "~N~o", cmNo},
-    {mfOKButton, "O~K~", cmOK},
-    {mfCancelButton, "Cancel", cmCancel},
+    {mfYesButton, N_("~Y~es"), cmYes},
+    {mfNoButton, N_("~N~o"), cmNo},
+    {mfOKButton, N_("O~K~"), cmOK},
+    {mfCancelButton, N_("Cancel"), cmCancel},
 };
 
 constexpr int kButtonWidth = 10;  // its shadow included
@@ -60,11 +61,17 @@ struct TButtonRow {
   int Span(int count) const { return count == 0 ? 0 : count * (width + gap) - gap; }
 };
 
-TButtonRow ButtonRowWithin(int count, int room) {
+// A button is never narrower than its title, as translated, and its shadow.
+TButtonRow ButtonRowWithin(const std::vector<const TButtonKind*>& buttons, int room) {
+  const int count = static_cast<int>(buttons.size());
+  int narrowest = kNarrowestButton;
+  for (const TButtonKind* kind : buttons)
+    narrowest = std::max(narrowest, CStrLen(Tr(kind->title)) + 1);
   TButtonRow row;
+  row.width = std::max(row.width, narrowest);
   if (row.Span(count) <= room) return row;
   row.gap = 1;
-  while (row.width > kNarrowestButton && row.Span(count) > room) --row.width;
+  while (row.width > narrowest && row.Span(count) > room) --row.width;
   return row;
 }
 
@@ -80,7 +87,7 @@ void InsertButtons(TDialog& box, const std::vector<const TButtonKind*>& buttons,
   for (const TButtonKind* kind : buttons) {
     const bool isDefault = kind->flag == defaultFlag;
     auto* button = box.Insert(
-        std::make_unique<TButton>(TRect(x, height - 3, x + row.width, height - 1), kind->title,
+        std::make_unique<TButton>(TRect(x, height - 3, x + row.width, height - 1), Tr(kind->title),
                                   kind->command, isDefault ? bfDefault : bfNormal));
     button->GrowMode = gfGrowLoY | gfGrowHiY;
     if (isDefault) focused = button;
@@ -106,7 +113,7 @@ std::unique_ptr<TDialog> MakeMessageBox(std::string_view text, uint16_t options,
   const int minWidth = std::min(kMinWidth, maxWidth);
   const int margin = minWidth < kMinWidth ? kNarrowMargin : kMargin;
   // The buttons may come closer to the frame than the text does.
-  const TButtonRow row = ButtonRowWithin(count, maxWidth - 4);
+  const TButtonRow row = ButtonRowWithin(buttons, maxWidth - 4);
   const int buttonsWidth =
       std::min(row.Span(count) + 2 * margin, std::max(maxWidth, row.Span(count) + 4));
   int width =
@@ -121,7 +128,7 @@ std::unique_ptr<TDialog> MakeMessageBox(std::string_view text, uint16_t options,
   const bool compact = lines + 3 + buttonRows > room;
   const int height = std::min(std::max(kLowestBox, lines + (compact ? 2 : 3) + buttonRows), room);
 
-  auto box = std::make_unique<TDialog>(TRect(0, 0, width, height), kTitles[options & 0x3]);
+  auto box = std::make_unique<TDialog>(TRect(0, 0, width, height), Tr(kTitles[options & 0x3]));
   box->Options |= ofCentered;
   const int textTop = compact ? 1 : 2;
   const int textBottom =

@@ -1,0 +1,33 @@
+# Brings one language (PO) up to the template (POT) into MERGED, checks it
+# and compiles it into MO. Fails on a text without a translation, on a fuzzy
+# one, and on what msgfmt --check finds: a translation whose format
+# parameters are not the original's, a broken header.
+execute_process(
+  COMMAND ${MSGMERGE} --quiet --no-fuzzy-matching --output-file=${MERGED} ${PO} ${POT}
+  RESULT_VARIABLE status ERROR_VARIABLE errors)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${PO} cannot be merged with the template:\n${errors}")
+endif()
+get_filename_component(folder ${MO} DIRECTORY)
+file(MAKE_DIRECTORY ${folder})
+execute_process(
+  COMMAND ${MSGFMT} --check --statistics --output-file=${MO}.new ${MERGED}
+  RESULT_VARIABLE status ERROR_VARIABLE report OUTPUT_VARIABLE report_out)
+string(STRIP "${report}${report_out}" report)
+if(NOT status EQUAL 0)
+  file(REMOVE ${MO}.new)
+  message(FATAL_ERROR "${PO} has faults:\n${report}")
+endif()
+if(report MATCHES "fuzzy|untranslated")
+  file(REMOVE ${MO}.new)
+  # The texts that lack a translation, to show where the work is.
+  execute_process(COMMAND ${MSGATTRIB} --no-obsolete --untranslated ${MERGED}
+                  OUTPUT_VARIABLE untranslated ERROR_QUIET)
+  execute_process(COMMAND ${MSGATTRIB} --no-obsolete --only-fuzzy ${MERGED}
+                  OUTPUT_VARIABLE fuzzy ERROR_QUIET)
+  message(FATAL_ERROR "${PO} is not complete (${report}); translate every text of the "
+                      "template, with no fuzzy mark left (ninja update-po brings it up to date)."
+                      "\n${untranslated}${fuzzy}")
+endif()
+file(RENAME ${MO}.new ${MO})
+message(STATUS "${PO}: ${report}")
