@@ -24,6 +24,7 @@
 #include "tv/menus/menu_bar.h"
 #include "tv/menus/status_line.h"
 #include "tv/platform/cp437.h"
+#include "tv/platform/translation.h"
 #include "tv/views/command_set.h"
 #include "tv/views/dialog.h"
 
@@ -60,14 +61,14 @@ TEdApp::TEdApp(const TDriverFactory& openDriver, const std::string& dataPath) {
   // Every kind that ED.REZ or CLUB.DTA holds is registered before either is
   // read.
   RegisterEditorTypes();
-  RefusedCharacterNote = "Refused: CLUB.DTA cannot hold that character.";
+  RefusedCharacterNote = Tr("Refused: CLUB.DTA cannot hold that character.");
 
   const TResFileOpening rez = OpenResFile();
   if (!rez.Error.empty()) FailStartup(rez.Error);
   // Without either bar the user could give no command, not even quit.
   if (!LoadResource<TMenuBar>(kMenuBarKey) && !LoadResource<TStatusLine>(kStatusLineKey)) {
     if (std::string cut = ResFileCutShortText(); !cut.empty()) FailStartup(cut);
-    FailStartup("ED.REZ is damaged: it holds neither a menu bar nor a status line.");
+    FailStartup(TrUtf8("ED.REZ is damaged: it holds neither a menu bar nor a status line."));
   }
 
   std::string error;
@@ -109,7 +110,7 @@ std::string TEdApp::DataFileShownName() const {
 void TEdApp::ShowModifiedMark() {
   // Shown after the path, which the bar cuts from its left: the mark stays
   // in view on a narrow screen.
-  constexpr std::string_view kModifiedMark = "  Modified";
+  const std::string modifiedMark = "  " + Tr("Modified");
   const std::array<TListMark, 3> now = {TListMark::Of(IonCollection()),
                                         TListMark::Of(FirstComments.get()),
                                         TListMark::Of(SecondComments.get())};
@@ -120,7 +121,7 @@ void TEdApp::ShowModifiedMark() {
   }
   if (MenuBar == nullptr) return;
   std::string note = pathNote_;
-  if (modifiedShown_) note += kModifiedMark;
+  if (modifiedShown_) note += modifiedMark;
   if (note != MenuBar->Note()) MenuBar->SetNote(std::move(note));
 }
 
@@ -203,7 +204,7 @@ void TEdApp::HandleEvent(TEvent& event) {
 void TEdApp::ChooseList() {
   // Only reachable when the file dialog could not be made at start-up.
   if (!Ions || !FirstComments || !SecondComments) {
-    MessageBox("No data file is loaded.", mfInformation | mfOKButton);
+    MessageBox(Tr("No data file is loaded."), mfInformation | mfOKButton);
     return;
   }
   std::unique_ptr<TDialog> chooser = LoadResource<TDialog>(kEditWhichBoxKey);
@@ -281,18 +282,18 @@ void TEdApp::RunListEditor(TIonList* ions) {
   if (ended == cmOK) {
     (void)SaveData();
   } else if (HasUnsavedChanges()) {
-    Tell({"The changes stay in memory: Ok in a list saves them, Alt-Backspace undoes them.",
-          "The changes stay in memory: Ok saves them, Alt-Backspace undoes them.",
-          "Changes kept in memory; Ok saves them.", "Changes kept; Ok saves."});
+    Tell({Tr("The changes stay in memory: Ok in a list saves them, Alt-Backspace undoes them."),
+          Tr("The changes stay in memory: Ok saves them, Alt-Backspace undoes them."),
+          Tr("Changes kept in memory; Ok saves them."), Tr("Changes kept; Ok saves.")});
   }
 }
 
-void TEdApp::Tell(std::initializer_list<std::string_view> forms) {
+void TEdApp::Tell(std::initializer_list<std::string> forms) {
   if (StatusLine == nullptr || forms.size() == 0) return;
   // A note may take the whole line but its first blank.
   const size_t room = static_cast<size_t>(std::max(0, StatusLine->Size.x - 1));
   std::string_view chosen = *(forms.end() - 1);
-  for (std::string_view form : forms) {
+  for (const std::string& form : forms) {
     if (form.size() <= room) {
       chosen = form;
       break;
@@ -315,20 +316,25 @@ TUndoHistory<TStr>* TEdApp::CommentHistoryFor(const TStringCollection* list) {
 TListTitle TEdApp::ListTitleOf(uint16_t choice) {
   switch (choice) {
     case 0:
-      return {"First comments", "after a right answer"};
+      return {Tr("First comments"), Tr("after a right answer")};
     case 1:
-      return {"Second comments", "after a wrong answer"};
+      return {Tr("Second comments"), Tr("after a wrong answer")};
     default:
-      return {"Ions", "drawn by the game"};
+      return {Tr("Ions"), Tr("drawn by the game")};
   }
 }
 
-std::string TEdApp::SavedNote() const {
+std::string TEdApp::SavedNote(bool forTerminal) const {
   const auto count = [](const auto* list) { return list != nullptr ? list->Count() : 0; };
   const int ions = count(Ions.get());
-  return DataFileShownName() + " saved: " + std::to_string(ions) +
-         (ions == 1 ? " ion, " : " ions, ") + std::to_string(count(FirstComments.get())) + " and " +
-         std::to_string(count(SecondComments.get())) + " comments.";
+  const char* singular = N_("%s saved: %d ion, %d and %d comments.");
+  const char* plural = N_("%s saved: %d ions, %d and %d comments.");
+  const auto number = static_cast<unsigned long>(ions);
+  const std::string pattern = forTerminal ? std::string(TrPluralUtf8(singular, plural, number))
+                                          : TrPlural(singular, plural, number);
+  return FormatText(pattern, {DataFileShownName(), std::to_string(ions),
+                              std::to_string(count(FirstComments.get())),
+                              std::to_string(count(SecondComments.get()))});
 }
 
 void TEdApp::GetEvent(TEvent& event) {
@@ -357,37 +363,38 @@ void TEdApp::UseFileSystem(TFileSystem& files) {
 
 bool TEdApp::MayWriteOverOutsideChange() {
   if (!dataFile_.ChangedOnDisk()) return true;
-  return MessageBox(DataFileShownName() +
-                        " was changed by another program since it was read. Save your lists "
-                        "over it?",
+  return MessageBox(FormatText(Tr("%s was changed by another program since it was read. Save "
+                                  "your lists over it?"),
+                               {DataFileShownName()}),
                     mfConfirmation | mfYesButton | mfNoButton | mfNoIsDefault) == cmYes;
 }
 
 bool TEdApp::ContinueBesideAnotherEditor() {
-  const std::string text = DataFileShownName() +
-                           " is open in another clubed. Changes saved there and here may "
-                           "overwrite each other.";
+  const std::string text = FormatText(
+      Tr("%s is open in another clubed. Changes saved there and here may overwrite each other."),
+      {DataFileShownName()});
   constexpr int kWidth = 52, kHeight = 9;
-  auto box = std::make_unique<TDialog>(TRect(0, 0, kWidth, kHeight), "Warning");
+  auto box = std::make_unique<TDialog>(TRect(0, 0, kWidth, kHeight), Tr("Warning"));
   box->Options |= ofCentered;
   box->Insert(std::make_unique<TStaticText>(TRect(3, 2, kWidth - 3, kHeight - 4), text));
-  box->Insert(std::make_unique<TButton>(TRect(12, kHeight - 3, 24, kHeight - 1), "~C~ontinue", cmOK,
-                                        bfDefault));
+  box->Insert(std::make_unique<TButton>(TRect(12, kHeight - 3, 24, kHeight - 1), Tr("~C~ontinue"),
+                                        cmOK, bfDefault));
   // Quit ends the box as Esc does; the program ends afterwards.
-  box->Insert(std::make_unique<TButton>(TRect(28, kHeight - 3, 40, kHeight - 1), "~Q~uit", cmCancel,
-                                        bfNormal));
+  box->Insert(std::make_unique<TButton>(TRect(28, kHeight - 3, 40, kHeight - 1), Tr("~Q~uit"),
+                                        cmCancel, bfNormal));
   box->SelectNext(false);
   return Desktop->ExecView(box.get()) == cmOK;
 }
 
 bool TEdApp::SaveData() {
   if (!dataFile_.IsOpen()) {
-    MessageBox("Could not save CLUB.DTA: no data file is open.", mfError | mfOKButton);
+    MessageBox(Tr("Could not save CLUB.DTA: no data file is open."), mfError | mfOKButton);
     return false;
   }
   // No: the lists stay in memory and nothing is written.
   if (!MayWriteOverOutsideChange()) {
-    Tell({"Nothing was written; your lists are still here.", "Nothing written; lists kept."});
+    Tell({Tr("Nothing was written; your lists are still here."),
+          Tr("Nothing written; lists kept.")});
     return false;
   }
   const TClubSaveResult result =
@@ -444,8 +451,9 @@ bool TEdApp::HasUnsavedChanges() const {
 bool TEdApp::Valid(uint16_t command) {
   bool saved = false;
   if (command == cmQuit && HasUnsavedChanges()) {
-    switch (MessageBox("The lists have changes that are not saved in " + DataFileShownName() +
-                           ". Save them before leaving?",
+    switch (MessageBox(FormatText(Tr("The lists have changes that are not saved in %s. Save them "
+                                     "before leaving?"),
+                                  {DataFileShownName()}),
                        mfConfirmation | mfYesNoCancel)) {
       case cmYes:
         if (!SaveData()) return false;
@@ -459,7 +467,7 @@ bool TEdApp::Valid(uint16_t command) {
   }
   if (!TApplication::Valid(command)) return false;
   // The status line that told the save goes with the screen.
-  if (command == cmQuit) leavingLine_ = saved ? "clubed: " + SavedNote() : std::string();
+  if (command == cmQuit) leavingLine_ = saved ? "clubed: " + SavedNote(true) : std::string();
   return true;
 }
 

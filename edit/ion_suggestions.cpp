@@ -9,6 +9,7 @@
 #include "tv/controls/input_line.h"
 #include "tv/objects/stream.h"
 #include "tv/platform/keys.h"
+#include "tv/platform/translation.h"
 #include "tv/views/group.h"
 #include "tv/views/palette.h"
 
@@ -65,8 +66,8 @@ void TIonSuggestions::Draw() {
   // A name the dialog was opened with has not been typed, and is not looked
   // up until it is.
   const bool typed = NameLine == nullptr || NameLine->Data == followed_;
-  std::string_view hint;
-  if (typed) hint = followed_.empty() ? "Type a name" : "None known";
+  std::string hint;
+  if (typed) hint = followed_.empty() ? Tr("Type a name") : Tr("None known");
   WriteStr(1, 0, Padded(hint, static_cast<size_t>(std::max(0, Size.x - 2))),
            GetColor(TColor::ListNormal));
 }

@@ -13,6 +13,7 @@
 #include "tv/controls/button.h"
 #include "tv/menus/status_line.h"
 #include "tv/platform/keys.h"
+#include "tv/platform/translation.h"
 #include "tv/views/command_set.h"
 #include "tv/views/commands.h"
 #include "tv/views/scroll_bar.h"
@@ -163,15 +164,15 @@ void TListEditDialog::InsertButtons() {
     uint16_t command;
     uint8_t flags;
   } buttons[] = {
-      {"~A~dd", editsIons ? cmAddIon : cmAddComment, bfNormal},
-      {"~E~dit", editsIons ? cmEditIon : cmEditComment, bfNormal},
-      {"~D~elete", editsIons ? cmDeleteIon : cmDeleteComment, bfNormal},
-      {"~C~ancel", cmCancel, bfNormal},
-      {"~O~k", cmOK, bfDefault},
+      {N_("~A~dd"), editsIons ? cmAddIon : cmAddComment, bfNormal},
+      {N_("~E~dit"), editsIons ? cmEditIon : cmEditComment, bfNormal},
+      {N_("~D~elete"), editsIons ? cmDeleteIon : cmDeleteComment, bfNormal},
+      {N_("~C~ancel"), cmCancel, bfNormal},
+      {N_("~O~k"), cmOK, bfDefault},
   };
   TRect place(3, 1, 13, 3);
   for (const auto& button : buttons) {
-    Insert(std::make_unique<TButton>(place, button.text, button.command, button.flags));
+    Insert(std::make_unique<TButton>(place, Tr(button.text), button.command, button.flags));
     place.Move(15, 0);
   }
 }
@@ -216,7 +217,7 @@ void TListEditDialog::HandleEvent(TEvent& event) {
   if (event.what == evKeyDown && event.keyDown.keyCode == kbAltBack) {
     // The dialog's own key, before the focused control could take it.
     ClearEvent(event);
-    if (!Undo() && StatusLine != nullptr) StatusLine->ShowNote("Nothing to undo.");
+    if (!Undo() && StatusLine != nullptr) StatusLine->ShowNote(Tr("Nothing to undo."));
     return;
   }
   RouteKeysToList(event);
@@ -338,7 +339,7 @@ bool TListEditDialog::Unmatched(TUndoHistory<Item>& history) const {
   // list any more, and the list is left as it is.
   history.Clear();
   if (StatusLine != nullptr)
-    StatusLine->ShowNote("The list was changed past its undo history: nothing was undone.");
+    StatusLine->ShowNote(Tr("The list was changed past its undo history: nothing was undone."));
   return true;
 }
 
@@ -349,7 +350,7 @@ void TListEditDialog::UpdateAddIon(int before) {
 
 std::unique_ptr<TListEditDialog> NewListEditDialog(const TRect& bounds, TIonList* ions) {
   auto dialog = std::make_unique<TListEditDialog>(
-      bounds, ions != nullptr ? "Edit Ions" : "Edit Comments", ions);
+      bounds, ions != nullptr ? Tr("Edit Ions") : Tr("Edit Comments"), ions);
   dialog->InsertButtons();
   return dialog;
 }

@@ -42,7 +42,7 @@ std::string ReadWholeFile(const std::string& path, std::string& text) {
   }
   const TDosStatus closed = DosClose(handle);
   if (status.Ok()) status = closed;
-  if (!status.Ok()) return "Could not read " + shown + ": " + status.Message() + ".";
+  if (!status.Ok()) return FormatText(TrUtf8("Could not read %s: %s."), {shown, status.Message()});
   return {};
 }
 
@@ -70,8 +70,9 @@ int OpenToRead(const std::string& path, TClubFile& file) {
   const bool interrupted = file.HasInterruptedSave(ignored);
   if (!ignored.empty()) Tell(ignored);
   if (interrupted) {
-    return Fail(shown + " has an interrupted save; open it in clubed or run `clubtool recover " +
-                shown + "` to complete it.");
+    return Fail(FormatText(TrUtf8("%s has an interrupted save; open it in clubed or run "
+                                  "`clubtool recover %s` to complete it."),
+                           {shown, shown}));
   }
   return 0;
 }
@@ -100,7 +101,8 @@ int Recover(const std::string& path) {
   if (std::string error = file.Open(path, shown); !error.empty()) return Fail(error);
   const TClubRecoveryResult recovery = file.CompleteInterruptedSave();
   if (!recovery.Error.empty()) return Fail(recovery.Error);
-  Tell(recovery.Notice.empty() ? shown + " has no interrupted save." : recovery.Notice);
+  Tell(recovery.Notice.empty() ? FormatText(TrUtf8("%s has no interrupted save."), {shown})
+                               : recovery.Notice);
   return 0;
 }
 
@@ -140,7 +142,7 @@ TClubFromJson ListsFromFile(const std::string& path) {
     lists = ClubFromCsv(text);
   } else {
     lists = ClubFromJson(text);
-    if (lists.NotJson) return {nullptr, shown + " is not valid JSON."};
+    if (lists.NotJson) return {nullptr, FormatText(TrUtf8("%s is not valid JSON."), {shown})};
   }
   if (!lists.Data) lists.Error = shown + ": " + lists.Error + ".";
   return lists;
@@ -150,10 +152,12 @@ int Check(const std::string& path) {
   TOutlineWalker walker;
   if (int code = WalkWhole(path, walker)) return code;
   const TClubOutline& outline = walker.Outline();
-  std::cout << VisibleText(LastPartOfPath(path)) << ": " << outline.Heads[0].Count << " ions, "
-            << outline.Heads[1].Count << " and " << outline.Heads[2].Count << " comments.";
+  std::cout << FormatText(
+      TrUtf8("%s: %d ions, %d and %d comments."),
+      {VisibleText(LastPartOfPath(path)), std::to_string(outline.Heads[0].Count),
+       std::to_string(outline.Heads[1].Count), std::to_string(outline.Heads[2].Count)});
   if (outline.IonsOutOfOrder)
-    std::cout << " The ion names are not in order; the editor will sort them.";
+    std::cout << " " << TrUtf8("The ion names are not in order; the editor will sort them.");
   std::cout << "\n";
   return 0;
 }
@@ -172,7 +176,7 @@ int Build(const std::string& listsPath, const std::string& outPath) {
   std::string bytes;
   if (!EncodeClubFile(lists.Data->Ions.get(), lists.Data->FirstComments.get(),
                       lists.Data->SecondComments.get(), bytes)) {
-    return Fail("The lists could not be encoded.");
+    return Fail(TrUtf8("The lists could not be encoded."));
   }
   // Created exclusively: an existing file, the game's own above all, is
   // never overwritten.
@@ -182,15 +186,16 @@ int Build(const std::string& listsPath, const std::string& outPath) {
   if (TIoStatus created = OpenAt(files, AT_FDCWD, outPath, O_WRONLY | O_CREAT | O_EXCL, 0644, out);
       !created.Ok()) {
     if (created.Errno() == EEXIST)
-      return Fail(shown + " already exists; clubtool build does not overwrite files.");
-    return Fail("Could not create " + shown + ": " + created.Reason() + ".");
+      return Fail(FormatText(TrUtf8("%s already exists; clubtool build does not overwrite files."),
+                             {shown}));
+    return Fail(FormatText(TrUtf8("Could not create %s: %s."), {shown, created.Reason()}));
   }
   TIoStatus written = WriteAll(files, out.Fd(), bytes.data(), bytes.size());
   if (written.Ok() && files.Fsync(out.Fd()) != 0) written = TIoStatus::FromErrno(errno);
   if (TIoStatus closed = out.Close(); written.Ok()) written = std::move(closed);
   if (!written.Ok()) {
     (void)::unlink(outPath.c_str());  // a part-written file is worth nothing
-    return Fail("Could not write " + shown + ": " + written.Reason() + ".");
+    return Fail(FormatText(TrUtf8("Could not write %s: %s."), {shown, written.Reason()}));
   }
   return 0;
 }

@@ -100,6 +100,14 @@ const char* TrUtf8(const char* english) {
   return ::dgettext(kTextDomain, english);
 }
 
+const char* TrPluralUtf8(const char* singular, const char* plural, unsigned long count) {
+  return ::dngettext(kTextDomain, singular, plural, count);
+}
+
+std::string TrPlural(const char* singular, const char* plural, unsigned long count) {
+  return Utf8ToCp437(TrPluralUtf8(singular, plural, count));
+}
+
 std::string Tr(const char* english) {
   return Utf8ToCp437(TrUtf8(english));
 }

@@ -30,6 +30,13 @@ const std::string& TranslationFolder();
 /// `english` translated, in UTF-8, for a terminal's or a file's text.
 const char* TrUtf8(const char* english);
 
+/// The form of `singular` or `plural` that the language uses for `count`,
+/// translated, in UTF-8.
+const char* TrPluralUtf8(const char* singular, const char* plural, unsigned long count);
+
+/// The same in CP437, for the screen.
+std::string TrPlural(const char* singular, const char* plural, unsigned long count);
+
 /// `english` translated, in CP437, for the screen.
 std::string Tr(const char* english);
 
