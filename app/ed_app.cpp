@@ -8,6 +8,7 @@
 
 #include "app/locate_data_file.h"
 #include "app/open_res_file.h"
+#include "app/text_box_fit.h"
 #include "data/club_file.h"
 #include "data/data_file_name.h"
 #include "dos/exit.h"
@@ -168,7 +169,12 @@ int16_t TEdApp::RunHelpBox(int16_t n) {
   // Running no box ends at once with cmCancel.
   std::unique_ptr<TDialog> box = LoadResource<TDialog>(key);
   // On a small screen the box shrinks to the desktop and its text scrolls.
-  if (box) box->FitsOwner = true;
+  if (box) {
+    // At least the room of an 80x25 screen, so that the box is laid out
+    // alike on every screen before it fits the one it is on.
+    GrowToItsText(*box, {std::max(Desktop->Size.x, 80), std::max(Desktop->Size.y, 23)});
+    box->FitsOwner = true;
+  }
   helpBox_ = n != 3 ? box.get() : nullptr;
   helpShown_ = n;
   const uint16_t ending = Desktop->ExecView(box.get());
@@ -327,11 +333,12 @@ TListTitle TEdApp::ListTitleOf(uint16_t choice) {
 std::string TEdApp::SavedNote(bool forTerminal) const {
   const auto count = [](const auto* list) { return list != nullptr ? list->Count() : 0; };
   const int ions = count(Ions.get());
-  const char* singular = N_("%s saved: %d ion, %d and %d comments.");
-  const char* plural = N_("%s saved: %d ions, %d and %d comments.");
   const auto number = static_cast<unsigned long>(ions);
-  const std::string pattern = forTerminal ? std::string(TrPluralUtf8(singular, plural, number))
-                                          : TrPlural(singular, plural, number);
+  const std::string pattern =
+      forTerminal ? std::string(TrPluralUtf8("%s saved: %d ion, %d and %d comments.",
+                                             "%s saved: %d ions, %d and %d comments.", number))
+                  : TrPlural("%s saved: %d ion, %d and %d comments.",
+                             "%s saved: %d ions, %d and %d comments.", number);
   return FormatText(pattern, {DataFileShownName(), std::to_string(ions),
                               std::to_string(count(FirstComments.get())),
                               std::to_string(count(SecondComments.get()))});

@@ -35,9 +35,10 @@ struct TButtonRows {
 
 // The fewest rows of buttons that the interior's width takes, the widest
 // buttons among those.
-TButtonRows ButtonRowsFor(int interiorWidth, int interiorHeight) {
+// A button is never narrower than `narrowest`, which its title takes.
+TButtonRows ButtonRowsFor(int interiorWidth, int interiorHeight, int narrowest) {
   TButtonRows best{kButtonWidth, interiorHeight < kLowInterior ? 1 : 2, 1, kButtonCount};
-  for (int width = kButtonWidth; width >= kNarrowestButton; --width) {
+  for (int width = kButtonWidth; width >= narrowest; --width) {
     const int perRow =
         std::clamp((interiorWidth - 2 + kButtonGap) / (width + kButtonGap), 1, kButtonCount);
     const int rows = (kButtonCount + perRow - 1) / perRow;
@@ -145,7 +146,10 @@ void TListEditDialog::ArrangeControls() {
       buttons[static_cast<size_t>(i)]->Locate(TRect(left, 1, left + kButtonWidth, 3));
     }
   } else {
-    const TButtonRows rows = ButtonRowsFor(interiorWidth, interiorHeight);
+    int narrowest = kNarrowestButton;
+    for (const TButton* button : buttons)
+      narrowest = std::max(narrowest, CStrLen(button->Title) + 1);
+    const TButtonRows rows = ButtonRowsFor(interiorWidth, interiorHeight, narrowest);
     for (int i = 0; i < kButtonCount; ++i) {
       const int left = 2 + (i % rows.perRow) * (rows.width + kButtonGap);
       const int top = 1 + (i / rows.perRow) * rows.height;

@@ -1,12 +1,19 @@
 # Brings one language (PO) up to the template (POT) into MERGED, checks it
 # and compiles it into MO. Fails on a text without a translation, on a fuzzy
-# one, and on what msgfmt --check finds: a translation whose format
-# parameters are not the original's, a broken header.
+# one, on a character the screen cannot show, and on what msgfmt --check
+# finds: a translation whose format parameters are not the original's, a
+# broken header.
 execute_process(
   COMMAND ${MSGMERGE} --quiet --no-fuzzy-matching --output-file=${MERGED} ${PO} ${POT}
   RESULT_VARIABLE status ERROR_VARIABLE errors)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "${PO} cannot be merged with the template:\n${errors}")
+endif()
+# The screen shows CP437 only: a character it lacks would show as "?".
+execute_process(COMMAND ${ICONV} -f UTF-8 -t CP437 ${MERGED} OUTPUT_QUIET
+                RESULT_VARIABLE status ERROR_VARIABLE errors)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${PO} has a character that the screen (CP437) cannot show: ${errors}")
 endif()
 get_filename_component(folder ${MO} DIRECTORY)
 file(MAKE_DIRECTORY ${folder})
