@@ -33,7 +33,8 @@ TFileDialog::TFileDialog(std::string_view wildCard, std::string_view title,
   // when a small screen shrinks the dialog.
   bar->GrowMode = 0;
   FileList = Insert(std::make_unique<TFileList>(TRect(3, 6, 34, 14), bar));
-  Insert(std::make_unique<TLabel>(TRect(2, 5, 8, 6), Tr("~F~iles"), FileList));
+  const std::string filesLabel = Tr("~F~iles");
+  Insert(std::make_unique<TLabel>(TRect(2, 5, 3 + CStrLen(filesLabel), 6), filesLabel, FileList));
 
   int y = 3;
   auto addButton = [&](std::string_view text, uint16_t command, uint8_t flags) {
