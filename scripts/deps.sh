@@ -13,7 +13,7 @@ else
   packages+=(
     libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
     clang clang-tidy clang-format libclang-rt-14-dev
-    dpkg-dev file lintian
+    dpkg-dev file lintian locales
   )
 fi
 packages+=("$@")
