@@ -12,6 +12,7 @@
 
 #include "clubed_config.h"
 #include "data/club_file.h"
+#include "data/ion_reference.h"
 #include "dos/file_io.h"
 #include "dos/io/file_handle.h"
 #include "dos/io/path_parts.h"
@@ -219,6 +220,9 @@ int Run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   StartTranslation({kBuiltLocaleDir, kLocaleDirFromPrograms}, kInstalledLocaleDir);
+  // TRANSLATORS: the code of this language (de, nl, fr...): the known ions
+  // are offered by the names that its school books give them too.
+  UseSchoolNamesOf(TrUtf8("en"));
   // The JSON library reports what it cannot do by throwing; whatever slips
   // past the checks above still ends as a message, not an abort.
   try {
