@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/interrupted_save_box.h"
 #include "app/locate_data_file.h"
 #include "app/open_res_file.h"
 #include "app/text_box_fit.h"
@@ -17,6 +18,7 @@
 #include "edit/commands.h"
 #include "edit/list_edit_dialog.h"
 #include "edit/list_rec.h"
+#include "edit/narrow_form.h"
 #include "edit/register_editor_types.h"
 #include "edit/res_file.h"
 #include "tv/controls/button.h"
@@ -218,6 +220,7 @@ void TEdApp::ChooseList() {
     ReportMissingResource(kEditWhichBoxKey);
     return;
   }
+  chooser->Arrange = TNarrowForm();
   // The chooser's record is ListChoice, one 16-bit word; the buffer is never
   // smaller than what the stored dialog transfers.
   std::vector<uint8_t> record(std::max<size_t>(chooser->DataSize(), 2), 0);
@@ -376,9 +379,13 @@ bool TEdApp::MayWriteOverOutsideChange() {
                     mfConfirmation | mfYesButton | mfNoButton | mfNoIsDefault) == cmYes;
 }
 
-bool TEdApp::ContinueBesideAnotherEditor() {
+bool TEdApp::ContinueBesideAnotherEditor(TLockState lock) {
   const std::string text = FormatText(
-      Tr("%s is open in another clubed. Changes saved there and here may overwrite each other."),
+      lock == TLockState::HeldByAnotherProgram
+          ? Tr("%s is locked by another program. Changes saved there and here may overwrite "
+               "each other.")
+          : Tr("%s is open in another clubed. Changes saved there and here may overwrite each "
+               "other."),
       {DataFileShownName()});
   constexpr int kWidth = 52, kHeight = 9;
   auto box = std::make_unique<TDialog>(TRect(0, 0, kWidth, kHeight), Tr("Warning"));
@@ -396,6 +403,14 @@ bool TEdApp::ContinueBesideAnotherEditor() {
 bool TEdApp::SaveData() {
   if (!dataFile_.IsOpen()) {
     MessageBox(Tr("Could not save CLUB.DTA: no data file is open."), mfError | mfOKButton);
+    return false;
+  }
+  if (readOnly_) {
+    MessageBox(FormatText(Tr("Could not save %s: it was opened as it is, read-only, because its "
+                             "interrupted save could not be completed. Open it again to "
+                             "complete or give up that save."),
+                          {DataFileShownName()}),
+               mfError | mfOKButton);
     return false;
   }
   // No: the lists stay in memory and nothing is written.
@@ -493,14 +508,16 @@ void TEdApp::LoadData() {
       secondHistory_.Clear();
       MarkLists();
       if (!result.Data->Notice.empty()) MessageBox(result.Data->Notice, mfInformation | mfOKButton);
-      if (dataFile_.Lock() == TLockState::HeldByAnother && !ContinueBesideAnotherEditor()) {
+      const TLockState lock = dataFile_.Lock();
+      if ((lock == TLockState::HeldByAnother || lock == TLockState::HeldByAnotherProgram) &&
+          !ContinueBesideAnotherEditor(lock)) {
         PutEvent(TEvent::Command(cmQuit));
       }
       return;
     }
     // A file that cannot be read is as good as none: the user may pick
     // another one, or give up, which ends the program.
-    MessageBox(result.Error, mfError | mfOKButton);
+    if (!result.Error.empty()) MessageBox(result.Error, mfError | mfOKButton);
     // The dialog starts in the folder of the file that failed.
     FileName = AskForDataFile(FileName.substr(0, FileName.rfind('/') + 1));
     if (FileName.empty()) return;
@@ -510,9 +527,24 @@ void TEdApp::LoadData() {
 TClubReadResult TEdApp::OpenAndRead() {
   dataFile_ = TClubFile(*files_);
   if (std::string error = dataFile_.Open(FileName); !error.empty()) return {nullptr, error};
-  // A save cut short in place is finished first, or the file is not read.
+  // A save cut short in place is finished first, or the file is read only
+  // when the user asks for it as it is.
+  readOnly_ = false;
   const TClubRecoveryResult recovery = dataFile_.CompleteInterruptedSave();
   if (!recovery.Notice.empty()) MessageBox(recovery.Notice, mfInformation | mfOKButton);
-  if (!recovery.Error.empty()) return {nullptr, recovery.Error};
+  if (!recovery.Error.empty()) {
+    if (!recovery.AsFound) return {nullptr, recovery.Error};
+    switch (AskAboutInterruptedSave(*Desktop, recovery.Error)) {
+      case TInterruptedSaveChoice::ReadAsItIs:
+        readOnly_ = true;
+        break;
+      case TInterruptedSaveChoice::GiveUp:
+        if (std::string error = dataFile_.DropInterruptedSave(); !error.empty())
+          return {nullptr, error};
+        break;
+      case TInterruptedSaveChoice::Cancel:
+        return {nullptr, {}};  // told already: on to the choice of another file
+    }
+  }
   return dataFile_.Read();
 }

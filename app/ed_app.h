@@ -174,8 +174,9 @@ class TEdApp : public TApplication {
   /// Whether any of the three lists has changed since MarkLists.
   bool ListsChangedSinceMark() const;
 
-  /// Asks what to do about another editor holding the file: true to go on.
-  bool ContinueBesideAnotherEditor();
+  /// Asks what to do about another editor, or another program, holding
+  /// the file (`lock` says which): true to go on.
+  bool ContinueBesideAnotherEditor(TLockState lock);
   /// At Ok: whether to write over a file that another program changed
   /// since it was read; true when it is unchanged. No is the default
   /// answer, so a reflexive Enter writes nothing.
@@ -191,6 +192,9 @@ class TEdApp : public TApplication {
   /// CLUB.DTA, held from its reading to the last save.
   TFileSystem* files_ = &RealFileSystem();
   TClubFile dataFile_;
+  /// The file was read as it is although its interrupted save could not be
+  /// completed: saving over it is refused until it is opened again.
+  bool readOnly_ = false;
   bool showingHelp_ = false;    // a help box is open
   TDialog* helpBox_ = nullptr;  // the help box open (not the greeting), if any
   int16_t helpShown_ = 0;       // its number

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dos/dos_error.h"
+#include "dos/interrupted_save.h"
 #include "dos/io/path_parts.h"
 #include "dos/save_journal.h"
 #include "tv/objects/stream.h"
@@ -134,13 +135,49 @@ std::string TClubFile::Open(const std::string& path, const std::string& shownNam
   return CannotOpenText(path, shownName_, DosErrorFromErrno(opened.Errno()));
 }
 
+namespace {
+
+// What the file on disk is after a recovery that could not complete, which
+// left it as it was found.
+std::string OnDiskSentence(TFileMatch match) {
+  switch (match) {
+    case TFileMatch::AsBefore:
+      return "The file on disk is unchanged.";
+    case TFileMatch::PartlyRewritten:
+      return "The file on disk is unchanged since the save was cut short, and holds part of the "
+             "old lists and part of the new.";
+    case TFileMatch::ChangedElsewhere:
+      return "The file on disk is as that change left it.";
+    case TFileMatch::Unknown:
+      break;
+  }
+  return "The file on disk may hold part of the old lists and part of the new.";
+}
+
+std::string RecoveryError(const std::string& name, const TRecoveryResult& recovery) {
+  if (recovery.Status.Errno() == ENOSPC) {
+    return "There is not enough room on the disk to complete the save of " + name + "; " +
+           (recovery.OnDisk == TFileMatch::AsBefore
+                ? std::string("it is unchanged.")
+                : std::string("it is as the interrupted save left it, part old and part new."));
+  }
+  if (recovery.OwnedByAnother) {
+    return "You may not write " + name +
+           ": it belongs to another user, so its interrupted save cannot be completed. " +
+           OnDiskSentence(recovery.OnDisk);
+  }
+  return "An interrupted save of " + name + " could not be completed: " + recovery.Status.Reason() +
+         ". " + OnDiskSentence(recovery.OnDisk);
+}
+
+}  // namespace
+
 TClubRecoveryResult TClubFile::CompleteInterruptedSave() {
   const TRecoveryResult recovery = ::CompleteInterruptedSave(*files_, held_, MaxListsSize());
   TClubRecoveryResult result;
   if (!recovery.Status.Ok()) {
-    result.Error = "An interrupted save of " + shownName_ +
-                   " could not be completed: " + recovery.Status.Reason() +
-                   ". The file may be damaged and is not read.";
+    result.Error = RecoveryError(shownName_, recovery);
+    result.AsFound = true;
     return result;
   }
   if (recovery.Completed)
@@ -149,6 +186,13 @@ TClubRecoveryResult TClubFile::CompleteInterruptedSave() {
     result.Notice += (result.Notice.empty() ? "" : " ") + recovery.Ignored;
   }
   return result;
+}
+
+std::string TClubFile::DropInterruptedSave() {
+  const TIoStatus dropped = ::DropInterruptedSave(*files_, held_, MaxListsSize());
+  if (dropped.Ok()) return {};
+  return "The interrupted save of " + shownName_ + " could not be given up: " + dropped.Reason() +
+         ".";
 }
 
 bool TClubFile::HasInterruptedSave(std::string& ignored) {

@@ -103,9 +103,13 @@ struct [[nodiscard]] TClubSaveResult {
 struct [[nodiscard]] TClubRecoveryResult {
   /// Empty, or that an interrupted save was completed, ready to show.
   std::string Notice;
-  /// Empty, or why an interrupted save could not be completed: the file may
-  /// hold part of the old lists and part of the new, so it is not read.
+  /// Empty, or why an interrupted save could not be completed and what the
+  /// file on disk is now: it is not read unless the user asks for it.
   std::string Error;
+  /// With an Error: the file was left exactly as it was found and the
+  /// journal kept, so that the file can be read as it is (read-only), or
+  /// the save given up (DropInterruptedSave).
+  bool AsFound = false;
 };
 
 /// The most bytes the three lists can take in the file: the bound of what a
@@ -136,6 +140,10 @@ class TClubFile {
   /// file in place (a crash, a kill), from the user's own journal; removes a
   /// journal that was not complete. To be called before the file is read.
   TClubRecoveryResult CompleteInterruptedSave();
+  /// Gives up the interrupted save of the file: the user's own journal of
+  /// it is removed, and the file stays as it is on disk. Empty when done
+  /// (also when there was none), else the reason.
+  std::string DropInterruptedSave();
   /// Whether the user's own journal holds an interrupted save of the file;
   /// `ignored` gets why a journal found there is not one to use.
   bool HasInterruptedSave(std::string& ignored);

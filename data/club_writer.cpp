@@ -20,6 +20,9 @@ std::string SaveFailureTail(TDiskState state) {
   switch (state) {
     case TDiskState::Unchanged:
       break;
+    case TDiskState::UnchangedJournalKept:
+      return " The file on disk is unchanged, but the journal of this save could not be removed, "
+             "so opening the file again completes the save.";
     case TDiskState::MayBeDamaged:
       return " The file on disk may be damaged; opening it again completes the save.";
   }
@@ -71,6 +74,10 @@ TClubSaveResult TClubFile::Save(const TIonCollection* ions, const TStringCollect
     return {{},
             head + "a list holds an object that cannot be written. The file on disk is unchanged."};
   }
+  // Nothing was written, and no journal was left: the file stays as it is.
+  if (result.OwnedByAnother)
+    return {std::move(result.Status),
+            "You may not write " + shownName_ + ": it belongs to another user."};
   return {std::move(result.Status),
           head + result.Status.Reason() + "." + SaveFailureTail(result.State)};
 }

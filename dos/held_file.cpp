@@ -2,8 +2,10 @@
 #include "dos/held_file.h"
 
 #include <sys/file.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <limits>
 #include <utility>
 
 #include "dos/io/path_parts.h"
@@ -60,10 +62,55 @@ TIoStatus THeldFile::Open(TFileSystem& files, const std::string& path, THeldFile
   return TIoStatus::Done();
 }
 
+bool IsPermissionRefusal(const TIoStatus& status) {
+  return status.Errno() == EACCES || status.Errno() == EPERM;
+}
+
+bool THeldFile::BelongsToAnother() const {
+  return info_.st_uid != ::geteuid();
+}
+
+namespace {
+
+// The byte every editor holding a file locks, shared: past any content a
+// file of the game can have, and locked by no other program.
+constexpr off_t kEditorMark = std::numeric_limits<off_t>::max() - 1;
+
+struct flock RecordLockOf(short type, off_t start, off_t length) {
+  struct flock lock {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = start;
+  lock.l_len = length;
+  return lock;
+}
+
+// Whether a lock of `type` on the range would meet one held elsewhere. A
+// lock of this very process is none: a network file system may stand in
+// for its flock with a record lock.
+bool RangeHeldElsewhere(TFileSystem& files, int fd, short type, off_t start, off_t length) {
+  struct flock lock = RecordLockOf(type, start, length);
+  return files.RecordLock(fd, F_OFD_GETLK, lock) == 0 && lock.l_type != F_UNLCK &&
+         lock.l_pid != ::getpid();
+}
+
+}  // namespace
+
 TLockState THeldFile::Lock(TFileSystem& files) {
+  // The mark first: whoever sees this editor's flock sees its mark too.
+  struct flock mark = RecordLockOf(F_RDLCK, kEditorMark, 1);
+  const bool marked = files.RecordLock(file_.Fd(), F_OFD_SETLK, mark) == 0;
   locked_ = files.Lock(file_.Fd(), LOCK_EX | LOCK_NB) == 0;
-  if (locked_) return TLockState::Locked;
-  return errno == EWOULDBLOCK ? TLockState::HeldByAnother : TLockState::NotSupported;
+  if (!locked_ && errno != EWOULDBLOCK) return TLockState::NotSupported;
+  if (!locked_) {
+    const bool editor = !marked || RangeHeldElsewhere(files, file_.Fd(), F_WRLCK, kEditorMark, 1);
+    return editor ? TLockState::HeldByAnother : TLockState::HeldByAnotherProgram;
+  }
+  // A program that locks the bytes it writes (fcntl) knows nothing of
+  // flock: its lock is seen as one for writing on the file's content.
+  if (RangeHeldElsewhere(files, file_.Fd(), F_RDLCK, 0, kEditorMark))
+    return TLockState::HeldByAnotherProgram;
+  return TLockState::Locked;
 }
 
 bool THeldFile::ChangedOnDisk(TFileSystem& files) const {

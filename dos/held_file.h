@@ -29,8 +29,16 @@ struct TFileIdentity {
 /// The identity of the open file `fd`.
 TIoStatus IdentityOf(TFileSystem& files, int fd, TFileIdentity& identity);
 
+/// Whether a call failed for want of permission (EACCES, EPERM).
+bool IsPermissionRefusal(const TIoStatus& status);
+
 /// Whether another holder of the editors' lock has the file.
-enum class TLockState : uint8_t { Locked, HeldByAnother, NotSupported };
+enum class TLockState : uint8_t {
+  Locked,
+  HeldByAnother,         // another editor of this program holds it
+  HeldByAnotherProgram,  // a program that is not this editor has it locked for writing
+  NotSupported,
+};
 
 class THeldFile {
  public:
@@ -50,8 +58,14 @@ class THeldFile {
   const TFileIdentity& Identity() const { return identity_; }
   /// The file's status when it was read or last saved.
   const struct stat& Info() const { return info_; }
+  /// Whether the file's owner is another user than the effective one.
+  bool BelongsToAnother() const;
 
-  /// Takes the lock that tells editors of one file from each other.
+  /// Takes the lock that tells editors of one file from each other (an
+  /// exclusive flock), with a shared record lock on one byte far beyond any
+  /// content, the mark by which one editor tells another from a program
+  /// that merely locks the file. A flock held elsewhere without that mark,
+  /// or a record lock for writing on the file, is another program's.
   TLockState Lock(TFileSystem& files);
   /// Whether the name now stands for another file than the one read or
   /// last saved, or that file changed since (its size or change time).

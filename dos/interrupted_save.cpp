@@ -1,5 +1,8 @@
 // Completing a save that was cut short while it rewrote a file in place,
-// from the user's own journal, through handles whose identity is checked.
+// from the user's own journal, through handles whose identity is checked,
+// never leaving the file worse than it was found.
+#include "dos/interrupted_save.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -8,19 +11,91 @@
 
 namespace {
 
-TIoStatus ApplyJournal(TFileSystem& files, THeldFile& file, TFoundJournal& journal) {
-  mode_t mode = 0;
-  if (TIoStatus status = file.AllowWriting(files, mode); !status.Ok()) return status;
-  TFileHandle writer;
-  if (TIoStatus status = file.OpenForWriting(files, writer); !status.Ok()) return status;
-  TStreamedWrite write(files, writer.Fd());
-  if (TIoStatus status =
-          CopyBytes(files, journal.Handle.Fd(), static_cast<int64_t>(journal.ContentStart), write,
-                    journal.ContentSize);
+// Writes the journal's content from `from` on over the file, flushed.
+TIoStatus WriteContent(TFileSystem& files, int writer, const TFoundJournal& journal,
+                       uint64_t from) {
+  TStreamedWrite write(files, writer, from);
+  if (files.Seek(writer, static_cast<off_t>(from), SEEK_SET) < 0)
+    return TIoStatus::FromErrno(errno);
+  if (from < journal.ContentSize) {
+    if (TIoStatus status =
+            CopyBytes(files, journal.Handle.Fd(), static_cast<int64_t>(journal.ContentStart + from),
+                      write, journal.ContentSize - from);
+        !status.Ok())
+      return status;
+  }
+  if (files.Fsync(writer) != 0) return TIoStatus::FromErrno(errno);
+  return TIoStatus::Done();
+}
+
+// Makes sure of the room for the whole content. Where the file system
+// cannot reserve, the part beyond the file's end is written first: on a full
+// disk it is cut off again, and the rest only overwrites bytes that have
+// their room.
+TIoStatus MakeRoom(TFileSystem& files, int writer, const TFoundJournal& journal) {
+  TIoStatus reserved = ReserveRoom(files, writer, journal.ContentSize);
+  if (reserved.Ok() || reserved.Errno() != EOPNOTSUPP) return reserved;
+  struct stat info;
+  if (TIoStatus status = StatOf(files, writer, info); !status.Ok()) return status;
+  const auto size = static_cast<uint64_t>(info.st_size);
+  if (size >= journal.ContentSize) return TIoStatus::Done();
+  TIoStatus beyond = WriteContent(files, writer, journal, size);
+  if (!beyond.Ok()) (void)files.Ftruncate(writer, static_cast<off_t>(size));
+  return beyond;
+}
+
+// Puts back the bytes the file held before the rewrite, from the journal.
+TIoStatus PutOriginalBack(TFileSystem& files, int writer, const TFoundJournal& journal) {
+  if (files.Seek(writer, 0, SEEK_SET) < 0) return TIoStatus::FromErrno(errno);
+  TStreamedWrite write(files, writer);
+  if (TIoStatus status = CopyBytes(files, journal.Handle.Fd(),
+                                   static_cast<int64_t>(journal.ContentStart + journal.ContentSize),
+                                   write, journal.OldSize);
       !status.Ok())
     return status;
-  if (files.Fsync(writer.Fd()) != 0) return TIoStatus::FromErrno(errno);
-  if (TIoStatus status = writer.Close(); !status.Ok()) return status;
+  if (files.Ftruncate(writer, static_cast<off_t>(journal.Original.Size)) != 0)
+    return TIoStatus::FromErrno(errno);
+  if (files.Fsync(writer) != 0) return TIoStatus::FromErrno(errno);
+  return TIoStatus::Done();
+}
+
+TIoStatus Refusal(TRecoveryResult& result, const THeldFile& file, TIoStatus status) {
+  result.OwnedByAnother = IsPermissionRefusal(status) && file.BelongsToAnother();
+  return status;
+}
+
+TIoStatus ApplyJournal(TFileSystem& files, THeldFile& file, TFoundJournal& journal,
+                       TRecoveryResult& result) {
+  if (TIoStatus read = MatchFileToJournal(files, file.File(), journal, result.OnDisk); !read.Ok())
+    return read;
+  if (result.OnDisk == TFileMatch::ChangedElsewhere) {
+    return TIoStatus::Failed(
+        "the file was changed by something else after the save was cut short, so its journal "
+        "no longer fits it");
+  }
+  mode_t mode = 0;
+  if (TIoStatus status = file.AllowWriting(files, mode); !status.Ok())
+    return Refusal(result, file, status);
+  TFileHandle writer;
+  TIoStatus written = file.OpenForWriting(files, writer);
+  if (!written.Ok()) written = Refusal(result, file, written);
+  if (written.Ok()) written = MakeRoom(files, writer.Fd(), journal);
+  if (!written.Ok()) {
+    (void)files.Fchmod(file.File(), mode);
+    return written;
+  }
+  written = WriteContent(files, writer.Fd(), journal, 0);
+  if (written.Ok()) written = writer.Close();
+  if (!written.Ok()) {
+    // A file found as it was goes back to that; one found part written
+    // stays part written, which its journal still completes.
+    if (result.OnDisk == TFileMatch::AsBefore &&
+        !((writer.IsOpen() || file.OpenForWriting(files, writer).Ok()) &&
+          PutOriginalBack(files, writer.Fd(), journal).Ok()))
+      result.OnDisk = TFileMatch::Unknown;
+    (void)files.Fchmod(file.File(), mode);
+    return written;
+  }
   // The content is complete; a member of the file's group may write it but
   // not change its mode, which then stays as it is.
   (void)file.MakeReadOnly(files, mode);
@@ -39,6 +114,39 @@ std::string UntrustedFolderLine(const TIoStatus& opened) {
   return "No journal is read from " + StateFolderPath() + ": " + opened.Reason() + ".";
 }
 
+// Removes the named journal from the state folder; gone already is as good.
+TIoStatus RemoveJournal(TFileSystem& files, int state, const TFoundJournal& journal) {
+  if (files.UnlinkAt(state, journal.Name.c_str()) != 0 && errno != ENOENT)
+    return TIoStatus::FromErrno(errno);
+  return TIoStatus::Done();
+}
+
+void CompleteFound(TFileSystem& files, THeldFile& file, int state, TFoundJournal& journal,
+                   TRecoveryResult& result) {
+  switch (journal.State) {
+    case TJournalState::None:
+    case TJournalState::InProgress:
+      break;
+    case TJournalState::Refused:
+      result.Ignored = IgnoredLine(journal);
+      break;
+    case TJournalState::Incomplete:
+      // The file was never touched: the journal has nothing left to do.
+      result.Status = RemoveJournal(files, state, journal);
+      break;
+    case TJournalState::Complete:
+      result.Status = ApplyJournal(files, file, journal, result);
+      if (!result.Status.Ok()) return;
+      result.Completed = true;
+      if (TIoStatus removed = RemoveJournal(files, state, journal); !removed.Ok()) {
+        // Done all the same: the journal would only write the same bytes again.
+        result.Ignored = "Its journal could not be removed (" + removed.Reason() +
+                         "); the next opening writes the same content again.";
+      }
+      break;
+  }
+}
+
 }  // namespace
 
 TRecoveryResult CompleteInterruptedSave(TFileSystem& files, THeldFile& file, uint64_t maxContent) {
@@ -51,31 +159,9 @@ TRecoveryResult CompleteInterruptedSave(TFileSystem& files, THeldFile& file, uin
   TFoundJournal journal;
   result.Status = FindJournal(files, state.Fd(), file, maxContent, journal);
   if (!result.Status.Ok()) return result;
-  switch (journal.State) {
-    case TJournalState::None:
-    case TJournalState::InProgress:
-      break;
-    case TJournalState::Refused:
-      result.Ignored = IgnoredLine(journal);
-      break;
-    case TJournalState::Incomplete:
-      // The file was never touched: the journal has nothing left to do.
-      if (files.UnlinkAt(state.Fd(), journal.Name.c_str()) != 0 && errno != ENOENT) {
-        result.Status = TIoStatus::FromErrno(errno);
-        return result;
-      }
-      break;
-    case TJournalState::Complete:
-      result.Status = ApplyJournal(files, file, journal);
-      if (!result.Status.Ok()) return result;
-      result.Completed = true;
-      if (files.UnlinkAt(state.Fd(), journal.Name.c_str()) != 0 && errno != ENOENT) {
-        // Done all the same: the journal would only write the same bytes again.
-        result.Ignored = "Its journal could not be removed (" + std::string(std::strerror(errno)) +
-                         "); the next opening writes the same content again.";
-      }
-      break;
-  }
+  result.Status = TIoStatus::Done();
+  CompleteFound(files, file, state.Fd(), journal, result);
+  if (!result.Status.Ok()) return result;
   (void)FlushFolder(files, state.Fd());
   RemoveOrphanJournals(files, state.Fd(), maxContent);
   return result;
@@ -93,4 +179,19 @@ bool HasInterruptedSave(TFileSystem& files, const THeldFile& file, uint64_t maxC
   if (!FindJournal(files, state.Fd(), file, maxContent, journal).Ok()) return false;
   if (journal.State == TJournalState::Refused) ignored = IgnoredLine(journal);
   return journal.State == TJournalState::Complete;
+}
+
+TIoStatus DropInterruptedSave(TFileSystem& files, const THeldFile& file, uint64_t maxContent) {
+  TFileHandle state;
+  if (TIoStatus opened = OpenStateFolder(files, false, state); !opened.Ok())
+    return opened.Errno() == ENOENT ? TIoStatus::Done() : opened;
+  TFoundJournal journal;
+  if (TIoStatus found = FindJournal(files, state.Fd(), file, maxContent, journal); !found.Ok())
+    return found;
+  if (journal.State == TJournalState::InProgress)
+    return TIoStatus::Failed("A save of the file is in progress at this moment");
+  if (journal.State != TJournalState::Complete && journal.State != TJournalState::Incomplete)
+    return TIoStatus::Done();
+  if (TIoStatus removed = RemoveJournal(files, state.Fd(), journal); !removed.Ok()) return removed;
+  return FlushFolder(files, state.Fd());
 }

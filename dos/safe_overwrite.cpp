@@ -227,27 +227,35 @@ TRenameOutcome ReplaceByRename(TFileSystem& files, THeldFile& file, const TConte
   return {std::move(done)};
 }
 
-// Writes the journal's content over the file from its first byte, and
-// flushes it.
-TIoStatus WriteFromJournal(TFileSystem& files, const THeldFile& file, TSaveJournal& journal) {
-  TFileHandle writer;
-  if (TIoStatus status = file.OpenForWriting(files, writer); !status.Ok()) return status;
-  TStreamedWrite write(files, writer.Fd());
+// Writes the journal's content over the file from its first byte, through
+// the open writer, and flushes it.
+TIoStatus WriteFromJournal(TFileSystem& files, int writer, TSaveJournal& journal) {
+  TStreamedWrite write(files, writer);
   if (TIoStatus status = journal.CopyContentTo(write); !status.Ok()) return status;
-  if (files.Fsync(writer.Fd()) != 0) return TIoStatus::FromErrno(errno);
-  return writer.Close();
+  if (files.Fsync(writer) != 0) return TIoStatus::FromErrno(errno);
+  return TIoStatus::Done();
 }
 
-TIoStatus PutOldBytesBack(TFileSystem& files, const THeldFile& file, const std::string& old,
+TIoStatus PutOldBytesBack(TFileSystem& files, int writer, const std::string& old,
                           uint64_t oldSize) {
-  TFileHandle writer;
-  if (TIoStatus status = file.OpenForWriting(files, writer); !status.Ok()) return status;
-  if (TIoStatus status = PWriteAll(files, writer.Fd(), old.data(), old.size(), 0); !status.Ok())
+  if (TIoStatus status = PWriteAll(files, writer, old.data(), old.size(), 0); !status.Ok())
     return status;
-  if (files.Ftruncate(writer.Fd(), static_cast<off_t>(oldSize)) != 0)
-    return TIoStatus::FromErrno(errno);
-  if (files.Fsync(writer.Fd()) != 0) return TIoStatus::FromErrno(errno);
-  return writer.Close();
+  if (files.Ftruncate(writer, static_cast<off_t>(oldSize)) != 0) return TIoStatus::FromErrno(errno);
+  if (files.Fsync(writer) != 0) return TIoStatus::FromErrno(errno);
+  return TIoStatus::Done();
+}
+
+// Whether the file still holds exactly its old bytes: a rewrite that failed
+// before its first byte reached the file left nothing to complete.
+bool StillHoldsTheOldBytes(TFileSystem& files, const THeldFile& file, const std::string& old,
+                           uint64_t oldSize) {
+  struct stat info;
+  if (!StatOf(files, file.File(), info).Ok() || static_cast<uint64_t>(info.st_size) != oldSize)
+    return false;
+  std::string now(old.size(), '\0');
+  size_t got = 0;
+  return PReadFull(files, file.File(), now.data(), now.size(), 0, got).Ok() && got == old.size() &&
+         now == old;
 }
 
 // Writes the new content into the journal; from its end on, the journal
@@ -277,6 +285,59 @@ TOverwriteResult JournalFailure(const TIoStatus& status) {
                         status.Reason() + ")"));
 }
 
+// The file opened for writing where its mode lets this user write it, with
+// its permission bits in `mode`. Where only its read-only bit stands in the
+// way (the user owns it, and may change its mode, as a change to the same
+// mode shows), the writer stays closed until the journal is complete, so
+// that a kill before then leaves the mode as it was.
+TOverwriteResult OpenToRewrite(TFileSystem& files, const THeldFile& file, TFileHandle& writer,
+                               mode_t& mode) {
+  struct stat info;
+  TIoStatus status = StatOf(files, file.File(), info);
+  mode = info.st_mode & 07777;
+  if (status.Ok()) status = file.OpenForWriting(files, writer);
+  if (status.Ok()) return {TIoStatus::Done(), TDiskState::Unchanged, {}};
+  if (status.Errno() == EACCES && !file.BelongsToAnother() && (mode & S_IWUSR) == 0) {
+    if (files.Fchmod(file.File(), mode) == 0) return {TIoStatus::Done(), TDiskState::Unchanged, {}};
+    status = TIoStatus::FromErrno(errno);
+  }
+  TOverwriteResult refused = Failure(status);
+  refused.OwnedByAnother = IsPermissionRefusal(status) && file.BelongsToAnother();
+  return refused;
+}
+
+// The writer of a read-only file, once its journal is complete: the owner's
+// write bit is added for the opening; `mode` stays the file's own.
+TIoStatus OpenReadOnlyFileToRewrite(TFileSystem& files, const THeldFile& file,
+                                    TFileHandle& writer) {
+  mode_t mode = 0;
+  if (TIoStatus allowed = file.AllowWriting(files, mode); !allowed.Ok()) return allowed;
+  TIoStatus opened = file.OpenForWriting(files, writer);
+  if (!opened.Ok()) (void)files.Fchmod(file.File(), mode);
+  return opened;
+}
+
+// Where the rewrite failed: the old bytes put back, or found untouched, make
+// the journal worthless; else it stays for the next opening to complete
+// the save.
+TOverwriteResult UndoRewrite(TFileSystem& files, const THeldFile& file, TFileHandle& writer,
+                             mode_t mode, TSaveJournal& journal, const TIoStatus& failure) {
+  const std::string& old = journal.OldBytes();
+  const uint64_t oldSize = journal.OriginalSize();
+  // A failed close has closed the writer all the same.
+  if (!writer.IsOpen()) (void)file.OpenForWriting(files, writer);
+  if (StillHoldsTheOldBytes(files, file, old, oldSize) ||
+      (writer.IsOpen() && PutOldBytesBack(files, writer.Fd(), old, oldSize).Ok())) {
+    (void)files.Fchmod(file.File(), mode);  // the owner's write bit, if it was added
+    // A journal left behind would complete, at the next opening, the save
+    // that is told here to have failed.
+    if (journal.Remove().Ok()) return Failure(failure);
+    return Failure(failure, TDiskState::UnchangedJournalKept);
+  }
+  journal.Keep();
+  return Failure(failure, TDiskState::MayBeDamaged);
+}
+
 TOverwriteResult RewriteInPlace(TFileSystem& files, THeldFile& file, const TContentWriter& write) {
   TFileHandle state;
   if (TIoStatus opened = OpenStateFolder(files, true, state); !opened.Ok()) {
@@ -285,35 +346,32 @@ TOverwriteResult RewriteInPlace(TFileSystem& files, THeldFile& file, const TCont
         "folder, and " +
         opened.Reason()));
   }
+  // A journal only for a write that can happen: the file is opened for
+  // writing first, and nothing is left when it cannot be.
+  mode_t mode = 0;
+  TFileHandle writer;
+  if (TOverwriteResult opened = OpenToRewrite(files, file, writer, mode); !opened.Ok())
+    return opened;
   // Until the journal is complete the file is not touched, so a kill leaves
   // the old file; after that the next opening finishes the save.
   TSaveJournal journal;
   if (TIoStatus written = WriteJournal(files, file, state.Fd(), journal, write); !written.Ok())
     return JournalFailure(written);
-  // The old bytes that the new content covers are kept to be put back.
-  struct stat info;
-  if (TIoStatus status = StatOf(files, file.File(), info); !status.Ok()) return Failure(status);
-  const auto oldSize = static_cast<uint64_t>(info.st_size);
-  std::string old(static_cast<size_t>(std::min(oldSize, journal.ContentSize())), '\0');
-  size_t got = 0;
-  if (TIoStatus read = PReadFull(files, file.File(), old.data(), old.size(), 0, got);
-      !read.Ok() || got < old.size())
-    return Failure(read.Ok() ? TIoStatus::Failed("The file became shorter meanwhile") : read);
-  mode_t mode = 0;
-  if (TIoStatus allowed = file.AllowWriting(files, mode); !allowed.Ok()) return Failure(allowed);
-  if (TIoStatus written = WriteFromJournal(files, file, journal); !written.Ok()) {
-    if (PutOldBytesBack(files, file, old, oldSize).Ok()) {
-      (void)files.Fchmod(file.File(), mode);  // the owner's write bit, if it was added
-      // A journal left behind would complete, at the next opening, the save
-      // that is told here to have failed.
-      if (journal.Remove().Ok()) return Failure(written);
-      return Failure(written, TDiskState::MayBeDamaged);
-    }
-    // The journal still holds the new content: the next opening of the
-    // file completes the save.
-    journal.Keep();
-    return Failure(written, TDiskState::MayBeDamaged);
+  if (!writer.IsOpen()) {
+    if (TIoStatus opened = OpenReadOnlyFileToRewrite(files, file, writer); !opened.Ok())
+      return Failure(opened);
   }
+  // The room for the whole content is made sure of before the first byte:
+  // a full disk then fails here, with the file untouched. Where the file
+  // system cannot tell beforehand, a failed write puts the old bytes back.
+  if (TIoStatus reserved = ReserveRoom(files, writer.Fd(), journal.ContentSize());
+      !reserved.Ok() && reserved.Errno() != EOPNOTSUPP) {
+    (void)files.Fchmod(file.File(), mode);
+    return Failure(reserved);
+  }
+  TIoStatus written = WriteFromJournal(files, writer.Fd(), journal);
+  if (written.Ok()) written = writer.Close();
+  if (!written.Ok()) return UndoRewrite(files, file, writer, mode, journal, written);
   // A member of the file's group may write it but not change its mode. The
   // journal goes only once the mode is set.
   TOverwriteResult done{TIoStatus::Done(), TDiskState::Unchanged, {}};

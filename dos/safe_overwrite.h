@@ -14,9 +14,11 @@
 
 /// What a failed overwrite left on disk.
 enum class TDiskState : uint8_t {
-  Unchanged,     // the old file, byte for byte
-  MayBeDamaged,  // a rewrite in place failed and the old bytes could not be put back;
-                 // the next opening completes the save from its journal
+  Unchanged,             // the old file, byte for byte
+  UnchangedJournalKept,  // the old file, but the journal of the failed save could not be
+                         // removed: the next opening completes that save from it
+  MayBeDamaged,          // a rewrite in place failed and the old bytes could not be put
+                         // back; the next opening completes the save from its journal
 };
 
 /// Where the new content goes, a block at a time.
@@ -35,6 +37,9 @@ struct [[nodiscard]] TOverwriteResult {
   /// Failed until the new content is in place.
   TIoStatus Status;
   TDiskState State = TDiskState::Unchanged;
+  /// The file could not be opened for writing: it belongs to another user,
+  /// who has not let this one write it.
+  bool OwnedByAnother = false;
   /// When done: empty, or what was not quite done although the new content
   /// is in place, as a sentence part about the file ("it could not be made
   /// read-only (Operation not permitted)").
@@ -54,8 +59,10 @@ struct [[nodiscard]] TOverwriteResult {
 /// flushed, and the new file is held from then on, locked. The file is
 /// rewritten in place instead when it has other hard links, the folder
 /// refuses a new file or the rename, or the new file cannot get the owner,
-/// group or attributes; a journal holding the new content comes first, and
-/// on failure the old bytes are written back. A failed write, fsync, close
+/// group or attributes: the file is opened for writing first (a file that
+/// cannot be leaves no journal), then a journal holding the new content and
+/// the old bytes it covers is written, the room for the content reserved,
+/// and on failure the old bytes are written back. A failed write, fsync, close
 /// or rename is a failure and leaves no file behind; a folder that cannot
 /// be flushed after the rename is a Warning.
 TOverwriteResult OverwriteHeldFile(TFileSystem& files, THeldFile& file,

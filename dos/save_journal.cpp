@@ -1,24 +1,34 @@
 // The journal of a rewrite in place. Its layout, all numbers little-endian:
 //
-//   "CLUBJNL2"          8 bytes
+//   "CLUBJNL3"          8 bytes
 //   device, inode       8 + 8   the identity of the file it belongs to
 //   has birth time      8       1 when the next two are the file's birth time
 //   birth time          8 + 8   seconds, nanoseconds
 //   path length         8
 //   content length      8
+//   original length     8       the file's length before the rewrite
+//   original hash       8       of all the file's bytes before the rewrite
 //   path                        the file's full path, no link left in it
 //   content
+//   old bytes                   the file's first bytes before the rewrite, as
+//                               many as the content covers
 //   header hash         8       of everything before the path's end
-//   content hash        8
+//   content hash        8       of the content and the old bytes
 //
 // A journal is complete exactly when its length and both hashes agree; a
 // save that was cut short while writing it left the file untouched. Its
-// name is made from the identity, so each file has at most one.
+// name is made from the identity, so each file has at most one. What the
+// file held before lets recovery tell the file as it was, or as the rewrite
+// left it, from a file that something else changed since.
+//
+// Journals of the version before ("CLUBJNL2") have no original length,
+// hash or old bytes; they are still completed, without that check.
 #include "dos/save_journal.h"
 
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -28,8 +38,10 @@
 
 namespace {
 
-constexpr std::string_view kMagic = "CLUBJNL2";
-constexpr size_t kFixedHeader = 64;
+constexpr std::string_view kMagic = "CLUBJNL3";
+constexpr std::string_view kPreviousMagic = "CLUBJNL2";
+constexpr size_t kFixedHeader = 80;
+constexpr size_t kPreviousFixedHeader = 64;
 constexpr size_t kTrailer = 16;
 constexpr size_t kLengthAt = 56;
 constexpr std::string_view kSuffix = ".journal";
@@ -55,7 +67,8 @@ std::string JournalName(const TFileIdentity& identity) {
   return name + std::string(kSuffix);
 }
 
-std::string Header(const TFileIdentity& identity, const std::string& path, uint64_t length) {
+std::string Header(const TFileIdentity& identity, const std::string& path,
+                   const TOriginalFile& original) {
   std::string header(kMagic);
   PutNumber(header, identity.Device);
   PutNumber(header, identity.Inode);
@@ -63,7 +76,9 @@ std::string Header(const TFileIdentity& identity, const std::string& path, uint6
   PutNumber(header, static_cast<uint64_t>(identity.BirthSeconds));
   PutNumber(header, identity.BirthNanoseconds);
   PutNumber(header, path.size());
-  PutNumber(header, length);
+  PutNumber(header, 0);  // the content's length, once it is known
+  PutNumber(header, original.Size);
+  PutNumber(header, original.Hash);
   return header + path;
 }
 
@@ -72,16 +87,38 @@ struct THeader {
   TFileIdentity Identity;
   std::string Path;
   uint64_t ContentSize = 0;
+  bool HasOriginal = false;  // written by this version
+  TOriginalFile Original;
   std::string Bytes;  // as stored, for its hash
+
+  uint64_t OldSize() const { return HasOriginal ? std::min(Original.Size, ContentSize) : 0; }
+  uint64_t JournalSize() const { return Bytes.size() + ContentSize + OldSize() + kTrailer; }
 };
+
+// The fixed part of a header of this version or the one before; its size,
+// or 0 when it is neither.
+size_t ReadFixedHeader(TFileSystem& files, int fd, char (&fixed)[kFixedHeader], THeader& header,
+                       TIoStatus& status) {
+  size_t got = 0;
+  status = PReadFull(files, fd, fixed, sizeof fixed, 0, got);
+  if (!status.Ok()) return 0;
+  const std::string_view magic(fixed, std::min(got, kMagic.size()));
+  if (magic == kMagic && got == kFixedHeader) {
+    header.HasOriginal = true;
+    header.Original.Size = GetNumber(fixed + 64);
+    header.Original.Hash = GetNumber(fixed + 72);
+    return kFixedHeader;
+  }
+  if (magic == kPreviousMagic && got >= kPreviousFixedHeader) return kPreviousFixedHeader;
+  return 0;
+}
 
 TIoStatus ReadHeader(TFileSystem& files, int fd, THeader& header, bool& shaped) {
   shaped = false;
   char fixed[kFixedHeader];
-  size_t got = 0;
-  if (TIoStatus read = PReadFull(files, fd, fixed, sizeof fixed, 0, got); !read.Ok()) return read;
-  if (got < sizeof fixed || std::string_view(fixed, kMagic.size()) != kMagic)
-    return TIoStatus::Done();
+  TIoStatus status;
+  const size_t fixedSize = ReadFixedHeader(files, fd, fixed, header, status);
+  if (!status.Ok() || fixedSize == 0) return status;
   header.Identity.Device = GetNumber(fixed + 8);
   header.Identity.Inode = GetNumber(fixed + 16);
   header.Identity.HasBirth = GetNumber(fixed + 24) == 1;
@@ -91,11 +128,12 @@ TIoStatus ReadHeader(TFileSystem& files, int fd, THeader& header, bool& shaped) 
   header.ContentSize = GetNumber(fixed + kLengthAt);
   if (pathSize == 0 || pathSize > PATH_MAX) return TIoStatus::Done();
   header.Path.resize(pathSize);
-  if (TIoStatus read = PReadFull(files, fd, header.Path.data(), pathSize, kFixedHeader, got);
+  size_t got = 0;
+  if (TIoStatus read = PReadFull(files, fd, header.Path.data(), pathSize, fixedSize, got);
       !read.Ok())
     return read;
   if (got < pathSize) return TIoStatus::Done();
-  header.Bytes = std::string(fixed, sizeof fixed) + header.Path;
+  header.Bytes = std::string(fixed, fixedSize) + header.Path;
   shaped = true;
   return TIoStatus::Done();
 }
@@ -108,28 +146,40 @@ bool WrittenByAnOlderVersion(TFileSystem& files, int fd) {
          std::string_view(magic, sizeof magic) == "CLUBJNL1";
 }
 
-// Whether the content and both hashes agree with the header, reading the
-// content in bounded blocks.
-TIoStatus ChecksAgree(TFileSystem& files, int fd, const THeader& header, bool& agree) {
-  agree = false;
-  const uint64_t start = header.Bytes.size();
-  TBlockHash hash;
-  std::vector<char> block(kBlock);
-  for (uint64_t at = 0; at < header.ContentSize;) {
-    const size_t want = static_cast<size_t>(std::min<uint64_t>(kBlock, header.ContentSize - at));
+// The hash of `length` bytes of `fd` from `offset`, read in bounded blocks;
+// `whole` is false when the file ends before.
+TIoStatus HashOfRange(TFileSystem& files, int fd, uint64_t offset, uint64_t length,
+                      TBlockHash& hash, bool& whole) {
+  whole = false;
+  std::vector<char> block(static_cast<size_t>(std::min<uint64_t>(kBlock, length)));
+  for (uint64_t at = 0; at < length;) {
+    const size_t want = static_cast<size_t>(std::min<uint64_t>(kBlock, length - at));
     size_t got = 0;
     if (TIoStatus read =
-            PReadFull(files, fd, block.data(), want, static_cast<int64_t>(start + at), got);
+            PReadFull(files, fd, block.data(), want, static_cast<int64_t>(offset + at), got);
         !read.Ok())
       return read;
     if (got < want) return TIoStatus::Done();
     hash.Add(block.data(), got);
     at += got;
   }
+  whole = true;
+  return TIoStatus::Done();
+}
+
+// Whether the content, the old bytes and both hashes agree with the header.
+TIoStatus ChecksAgree(TFileSystem& files, int fd, const THeader& header, bool& agree) {
+  agree = false;
+  const uint64_t start = header.Bytes.size();
+  const uint64_t length = header.ContentSize + header.OldSize();
+  TBlockHash hash;
+  bool whole = false;
+  if (TIoStatus read = HashOfRange(files, fd, start, length, hash, whole); !read.Ok() || !whole)
+    return read;
   char trailer[kTrailer];
   size_t got = 0;
-  if (TIoStatus read = PReadFull(files, fd, trailer, sizeof trailer,
-                                 static_cast<int64_t>(start + header.ContentSize), got);
+  if (TIoStatus read =
+          PReadFull(files, fd, trailer, sizeof trailer, static_cast<int64_t>(start + length), got);
       !read.Ok())
     return read;
   agree = got == sizeof trailer &&
@@ -149,6 +199,12 @@ std::string WhyRefused(const struct stat& info, uint64_t limit) {
   return {};
 }
 
+// The largest journal a save can write for content of at most `maxContent`
+// bytes: the content, as many old bytes, the header and the checks.
+uint64_t LargestJournal(uint64_t pathSize, uint64_t maxContent) {
+  return kFixedHeader + pathSize + 2 * maxContent + kTrailer;
+}
+
 bool BelongsTo(const THeader& header, const THeldFile& file) {
   if (!(header.Identity == file.Identity())) return false;
   // Without a birth time an inode number may come back for another file;
@@ -158,8 +214,16 @@ bool BelongsTo(const THeader& header, const THeldFile& file) {
 
 }  // namespace
 
-uint64_t JournalOverhead(const std::string& realPath) {
-  return kFixedHeader + realPath.size() + kTrailer;
+TIoStatus OriginalOf(TFileSystem& files, int fd, TOriginalFile& original) {
+  struct stat info;
+  if (TIoStatus status = StatOf(files, fd, info); !status.Ok()) return status;
+  TBlockHash hash;
+  bool whole = false;
+  const auto size = static_cast<uint64_t>(info.st_size);
+  if (TIoStatus read = HashOfRange(files, fd, 0, size, hash, whole); !read.Ok()) return read;
+  if (!whole) return TIoStatus::Failed("The file became shorter meanwhile");
+  original = {size, hash.Value()};
+  return TIoStatus::Done();
 }
 
 TSaveJournal::~TSaveJournal() {
@@ -169,8 +233,10 @@ TSaveJournal::~TSaveJournal() {
 TIoStatus TSaveJournal::Begin(TFileSystem& files, int stateFolder, const THeldFile& file) {
   files_ = &files;
   stateFolder_ = stateFolder;
+  heldFile_ = file.File();
   name_ = JournalName(file.Identity());
-  header_ = Header(file.Identity(), file.RealPath(), 0);
+  if (TIoStatus read = OriginalOf(files, heldFile_, original_); !read.Ok()) return read;
+  header_ = Header(file.Identity(), file.RealPath(), original_);
   if (TIoStatus created =
           OpenAt(files, stateFolder, name_, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0600, handle_);
       !created.Ok())
@@ -199,6 +265,17 @@ TIoStatus TSaveJournal::Append(const void* bytes, size_t count) {
 }
 
 TIoStatus TSaveJournal::Finish() {
+  // The old bytes that the content covers, to tell later what the rewrite
+  // changed and to put back.
+  oldBytes_.assign(static_cast<size_t>(std::min(original_.Size, contentSize_)), '\0');
+  size_t got = 0;
+  if (TIoStatus read = PReadFull(*files_, heldFile_, oldBytes_.data(), oldBytes_.size(), 0, got);
+      !read.Ok())
+    return read;
+  if (got < oldBytes_.size()) return TIoStatus::Failed("The file became shorter meanwhile");
+  contentHash_.Add(oldBytes_.data(), oldBytes_.size());
+  if (TIoStatus written = contentWrite_.Write(oldBytes_.data(), oldBytes_.size()); !written.Ok())
+    return written;
   std::string length;
   PutNumber(length, contentSize_);
   header_.replace(kLengthAt, 8, length);
@@ -250,7 +327,7 @@ TIoStatus FindJournal(TFileSystem& files, int stateFolder, const THeldFile& file
   }
   struct stat info;
   if (TIoStatus status = StatOf(files, handle.Fd(), info); !status.Ok()) return status;
-  found.Reason = WhyRefused(info, JournalOverhead(file.RealPath()) + maxContent);
+  found.Reason = WhyRefused(info, LargestJournal(file.RealPath().size(), maxContent));
   if (!found.Reason.empty()) {
     found.State = TJournalState::Refused;
     return TIoStatus::Done();
@@ -270,15 +347,18 @@ TIoStatus FindJournal(TFileSystem& files, int stateFolder, const THeldFile& file
     return TIoStatus::Done();
   }
   bool agree = false;
-  if (shaped && BelongsTo(header, file)) {
-    const uint64_t size = header.Bytes.size() + header.ContentSize + kTrailer;
-    if (size == static_cast<uint64_t>(info.st_size)) {
-      if (TIoStatus read = ChecksAgree(files, handle.Fd(), header, agree); !read.Ok()) return read;
-    }
+  const auto size = static_cast<uint64_t>(info.st_size);
+  // Each part no larger than the whole, so that their sum cannot wrap.
+  const bool fits = header.ContentSize <= size && header.Original.Size <= size;
+  if (shaped && fits && BelongsTo(header, file) && header.JournalSize() == size) {
+    if (TIoStatus read = ChecksAgree(files, handle.Fd(), header, agree); !read.Ok()) return read;
   }
   found.State = agree ? TJournalState::Complete : TJournalState::Incomplete;
   found.ContentStart = header.Bytes.size();
   found.ContentSize = header.ContentSize;
+  found.OldSize = header.OldSize();
+  found.HasOriginal = header.HasOriginal;
+  found.Original = header.Original;
   found.Handle = std::move(handle);
   return TIoStatus::Done();
 }
@@ -298,7 +378,7 @@ void RemoveOrphanJournals(TFileSystem& files, int stateFolder, uint64_t maxConte
     THeader header;
     bool shaped = false;
     if (!StatOf(files, handle.Fd(), info).Ok() ||
-        !WhyRefused(info, kFixedHeader + PATH_MAX + kTrailer + maxContent).empty() ||
+        !WhyRefused(info, LargestJournal(PATH_MAX, maxContent)).empty() ||
         files.Lock(handle.Fd(), LOCK_EX | LOCK_NB) != 0 ||
         !ReadHeader(files, handle.Fd(), header, shaped).Ok() || !shaped)
       continue;

@@ -14,6 +14,16 @@
 #include "dos/io/file_handle.h"
 #include "dos/io/io_status.h"
 
+/// What a file held before a rewrite in place: its length and the hash of
+/// all its bytes.
+struct TOriginalFile {
+  uint64_t Size = 0;
+  uint64_t Hash = 0;
+};
+
+/// Reads the open file `fd` whole, in bounded blocks, for its TOriginalFile.
+TIoStatus OriginalOf(TFileSystem& files, int fd, TOriginalFile& original);
+
 /// A journal being written, or kept, while a file is rewritten in place. It
 /// is locked for as long as this object holds it, so that nobody completes a
 /// save still in progress.
@@ -26,14 +36,20 @@ class TSaveJournal {
   ~TSaveJournal();
 
   /// Creates the journal of `file` in the open state folder, exclusively
-  /// (EEXIST: another save of the file is in progress).
+  /// (EEXIST: another save of the file is in progress), with what the file
+  /// holds now (its length and hash).
   TIoStatus Begin(TFileSystem& files, int stateFolder, const THeldFile& file);
   /// The next bytes of the new content.
   TIoStatus Append(const void* bytes, size_t count);
-  /// Ends the content: writes its length and checks, flushes the journal
-  /// and its folder. From here on the journal completes the save.
+  /// Ends the content: adds the file's old bytes that the content covers,
+  /// writes its length and checks, flushes the journal and its folder. From
+  /// here on the journal completes the save.
   TIoStatus Finish();
   uint64_t ContentSize() const { return contentSize_; }
+  /// Once finished: the file's length before the rewrite, and its first
+  /// bytes, as many as the content covers.
+  uint64_t OriginalSize() const { return original_.Size; }
+  const std::string& OldBytes() const { return oldBytes_; }
   /// Writes the content where `target` stands.
   TIoStatus CopyContentTo(TStreamedWrite& target);
 
@@ -46,6 +62,9 @@ class TSaveJournal {
  private:
   TFileSystem* files_ = nullptr;
   int stateFolder_ = -1;
+  int heldFile_ = -1;
+  TOriginalFile original_;
+  std::string oldBytes_;
   std::string name_;
   TFileHandle handle_;
   uint64_t contentStart_ = 0;
@@ -54,9 +73,6 @@ class TSaveJournal {
   TBlockHash contentHash_;
   TStreamedWrite contentWrite_{RealFileSystem(), -1};
 };
-
-/// The largest journal header and checks for a file at `realPath`.
-uint64_t JournalOverhead(const std::string& realPath);
 
 /// What the state folder holds for one file.
 enum class TJournalState : uint8_t {
@@ -74,37 +90,21 @@ struct TFoundJournal {
   TFileHandle Handle;  // when Complete: open, locked
   uint64_t ContentStart = 0;
   uint64_t ContentSize = 0;
+  /// The old bytes follow the content; a journal of the version before
+  /// has none, and no TOriginalFile.
+  uint64_t OldSize = 0;
+  bool HasOriginal = false;
+  TOriginalFile Original;
 };
 
 /// Looks in the open state folder for the journal of `file`, never
 /// following a link and never waiting: it must be a regular file of the
 /// effective user that nobody else may write, no larger than the checks
-/// plus `maxContent`, and complete by its length and checks. It is read in
-/// bounded pieces.
+/// plus twice `maxContent` (the content and the old bytes), and complete by its length and checks.
+/// It is read in bounded pieces.
 TIoStatus FindJournal(TFileSystem& files, int stateFolder, const THeldFile& file,
                       uint64_t maxContent, TFoundJournal& found);
 
 /// Removes the journals of the state folder whose file is gone (or whose
 /// name now stands for another file). Journals in progress are left alone.
 void RemoveOrphanJournals(TFileSystem& files, int stateFolder, uint64_t maxContent);
-
-struct [[nodiscard]] TRecoveryResult {
-  /// Done when there was nothing to complete or it was completed.
-  TIoStatus Status;
-  bool Completed = false;
-  /// Empty, or why a journal found was not used (a line for the user).
-  std::string Ignored;
-};
-
-/// Completes an interrupted save of the held file from the user's own
-/// journal: the content is written through a handle whose identity is
-/// checked against the held one, the file is left read-only (no bit is ever
-/// added, set-id and sticky bits are dropped), and the journal is removed.
-/// An incomplete journal is removed, and the file left as it is.
-TRecoveryResult CompleteInterruptedSave(TFileSystem& files, THeldFile& file, uint64_t maxContent);
-
-/// Whether the user's own journal holds an interrupted save of the file,
-/// without changing anything; `ignored` gets why a journal found was not
-/// one to use, as CompleteInterruptedSave says it.
-bool HasInterruptedSave(TFileSystem& files, const THeldFile& file, uint64_t maxContent,
-                        std::string& ignored);

@@ -1,6 +1,7 @@
 // Finding, making and checking the private state folder.
 #include "dos/state_folder.h"
 
+#include <grp.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -30,13 +31,41 @@ TIoStatus NotOurs(const std::string& what) {
   return TIoStatus::Failed(what + " does not belong to you alone");
 }
 
-// A folder of the effective user; the last one, nobody else may write. The
-// folders on the way may be shared with the user's own group: what others
-// could put there is not ours, and is refused at the next step.
+// Whether `gid` is the user's own private group (named after the user,
+// with nobody else in it), as many systems give every user: its write bit
+// lets nobody else in.
+bool IsPrivateGroupOfUser(gid_t gid) {
+  const struct passwd* user = ::getpwuid(::geteuid());
+  if (user == nullptr || user->pw_gid != gid || user->pw_name == nullptr) return false;
+  const std::string name = user->pw_name;
+  const struct group* group = ::getgrgid(gid);
+  if (group == nullptr || group->gr_name == nullptr || name != group->gr_name) return false;
+  for (char** member = group->gr_mem; member != nullptr && *member != nullptr; ++member) {
+    if (name != *member) return false;
+  }
+  return true;
+}
+
+// Whether a user other than this one may write the folder.
+bool OthersMayWrite(const struct stat& info) {
+  if ((info.st_mode & S_IWOTH) != 0) return true;
+  return (info.st_mode & S_IWGRP) != 0 && !IsPrivateGroupOfUser(info.st_gid);
+}
+
+// Whether others may rename or remove what the folder holds: they may write
+// it, and no sticky bit keeps them to their own entries.
+bool OthersMayRename(const struct stat& info) {
+  return OthersMayWrite(info) && (info.st_mode & S_ISVTX) == 0;
+}
+
+// A folder of the effective user in which nobody else may move our entries
+// (else another member of a shared group could rename a pending journal
+// away); the last one, nobody else may write at all.
 TIoStatus CheckOwnFolder(TFileSystem& files, int fd, const std::string& path, bool last) {
   struct stat info;
   if (TIoStatus status = StatOf(files, fd, info); !status.Ok()) return status;
-  if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() || (last && (info.st_mode & 022) != 0))
+  if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() || OthersMayRename(info) ||
+      (last && OthersMayWrite(info)))
     return NotOurs(path);
   return TIoStatus::Done();
 }
@@ -83,9 +112,8 @@ TIoStatus OpenStateFolder(TFileSystem& files, bool create, TFileHandle& folder) 
       (files.MkdirAt(AT_FDCWD, base.c_str(), 0700) == 0 || errno == EEXIST))
     opened = OpenAt(files, AT_FDCWD, base, O_RDONLY | O_DIRECTORY, 0, at);
   if (!opened.Ok()) return opened;
-  struct stat info;
-  if (TIoStatus status = StatOf(files, at.Fd(), info); !status.Ok()) return status;
-  if (info.st_uid != ::geteuid()) return NotOurs(path);
+  if (TIoStatus checked = CheckOwnFolder(files, at.Fd(), path, false); !checked.Ok())
+    return checked;
   for (size_t start = 0; start < below.size();) {
     const size_t slash = below.find('/', start);
     const size_t end = slash == std::string::npos ? below.size() : slash;

@@ -1,8 +1,11 @@
 // The user's private state folder, where journals of saves in place live:
 // $XDG_STATE_HOME/clubed, else ~/.local/state/clubed. It is trusted only
 // when it is a real folder of the effective user that nobody else may
-// write, in a folder of that user: a root with another user's HOME neither
-// reads nor writes that user's journals.
+// write, in folders of that user in which nobody else may move it: a root
+// with another user's HOME neither reads nor writes that user's journals,
+// and no member of a shared group can rename a pending journal away. The
+// user's own private group (named after the user, with no other member)
+// counts as the user.
 #pragma once
 
 #include <string>

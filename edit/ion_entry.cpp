@@ -12,6 +12,7 @@
 #include "edit/commands.h"
 #include "edit/entry_checks.h"
 #include "edit/list_rec.h"
+#include "edit/narrow_form.h"
 #include "edit/res_file.h"
 #include "tv/app/program.h"
 #include "tv/controls/input_line.h"
@@ -30,7 +31,8 @@ constexpr size_t kSymbolLength = 7;
 void PutText(uint8_t* field, std::string_view text, size_t maxLength) {
   const size_t length = std::min(text.size(), maxLength);
   field[0] = static_cast<uint8_t>(length);
-  std::memcpy(field + 1, text.data(), length);
+  // An empty text (a field of spaces only) may have no data at all.
+  if (length > 0) std::memcpy(field + 1, text.data(), length);
 }
 
 std::string_view TextOf(const uint8_t* field, size_t maxLength) {
@@ -52,6 +54,7 @@ std::unique_ptr<TDialog> LoadIonDialog(const TIonDataRec& record) {
   std::memcpy(buffer.data(), &record, sizeof record);
   dialog->SetData(buffer.data());
   dialog->SelectNext(false);
+  dialog->Arrange = TNarrowForm();
   return dialog;
 }
 

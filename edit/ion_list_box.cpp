@@ -22,6 +22,10 @@ std::string MarkedCut(std::string_view name, size_t columns) {
   return std::string(name.substr(0, std::min(name.size(), columns - 1))) + kCutMark;
 }
 
+// The narrowest column that shows a whole ion as the dialog takes it: a
+// letter of the name, the mark, a blank, the symbol, a blank, "4+".
+constexpr int kNarrowestColumn = 3 + static_cast<int>(kIonSymbolColumns) + 1 + 2;
+
 }  // namespace
 
 std::string IonItemText(const TIon& ion, size_t width) {
@@ -59,8 +63,29 @@ std::string IonItemText(const TIon& ion, size_t width) {
 
 TIonListBox::TIonListBox(const TRect& bounds, uint16_t numCols, TScrollBar* vScrollBar,
                          const TIonList* ions)
-    : TListBox(bounds, numCols, vScrollBar), ions_(ions) {
+    : TListBox(bounds, numCols, vScrollBar), ions_(ions), designedColumns_(NumCols) {
+  NumCols = FittingColumns();
   NewList(nullptr);
+}
+
+uint16_t TIonListBox::FittingColumns() const {
+  uint16_t columns = designedColumns_;
+  for (; columns > 1; --columns) {
+    // The last column is the narrowest: it ends where the view does.
+    const int columnWidth = Size.x / columns + 1;
+    const int last = Size.x - (columns - 1) * columnWidth - 1;
+    if (std::min(columnWidth - 2, last) >= kNarrowestColumn) break;
+  }
+  return columns;
+}
+
+void TIonListBox::ChangeBounds(const TRect& bounds) {
+  SetBounds(bounds);
+  NumCols = FittingColumns();
+  TListBox::ChangeBounds(bounds);
+  // Fewer columns show fewer items: the first shown is brought back so
+  // that the view ends with the list, not with empty rows.
+  SetRange(Range);
 }
 
 std::string TIonListBox::GetText(int item, int maxLen) {
@@ -68,7 +93,7 @@ std::string TIonListBox::GetText(int item, int maxLen) {
   const TIon* ion = ions_->At(item);
   if (ion == nullptr) return "";
   // A column shows its text between a blank and the divider.
-  const int shown = HScrollBar == nullptr ? std::min(maxLen, ColumnWidth() - 2) : maxLen;
+  const int shown = HScrollBar == nullptr ? std::min(maxLen, ItemTextWidth(item)) : maxLen;
   std::string text = IonItemText(*ion, static_cast<size_t>(std::max(shown, 1)));
   if (text.size() > static_cast<size_t>(maxLen)) text.resize(static_cast<size_t>(maxLen));
   return text;
@@ -77,6 +102,11 @@ std::string TIonListBox::GetText(int item, int maxLen) {
 std::string TIonListBox::SearchText(int item) {
   const TIon* ion = item >= 0 && item < ItemCount() ? ions_->At(item) : nullptr;
   return ion != nullptr ? IonItemText(*ion) : "";
+}
+
+std::string TIonListBox::FallbackSearchText(int item) {
+  const TIon* ion = item >= 0 && item < ItemCount() ? ions_->At(item) : nullptr;
+  return ion != nullptr ? std::string(StrOf(ion->Symbol.get())) : "";
 }
 
 void TIonListBox::NewList(TStringCollection* /*list*/) {

@@ -21,14 +21,25 @@ std::string IonItemText(const TIon& ion, size_t width = std::string::npos);
 
 class TIonListBox : public TListBox {
  public:
-  /// A list box of `ions`, which it reads but never changes or owns.
+  /// A list box of `ions`, which it reads but never changes or owns, in
+  /// `numCols` columns where the width gives each of them room for an ion's
+  /// symbol, valence and sign (see ChangeBounds).
   TIonListBox(const TRect& bounds, uint16_t numCols, TScrollBar* vScrollBar, const TIonList* ions);
+
+  /// Takes the new bounds with as many columns, up to those it was made
+  /// with, as leave every column room for the widest symbol the ion dialog
+  /// takes, a valence and sign, and a letter of the name with its cut mark;
+  /// one column at the least.
+  void ChangeBounds(const TRect& bounds) override;
 
   /// The ion at `item` as IonItemText gives it, within what a column shows
   /// and at most `maxLen`; "" for an item the list does not hold.
   std::string GetText(int item, int maxLen) override;
   /// The ion's whole text, its name first, however narrow the column.
   std::string SearchText(int item) override;
+  /// The ion's symbol, so that letters no name starts with find an ion by
+  /// its symbol ("k" finds Potassium).
+  std::string FallbackSearchText(int item) override;
   /// Shows the ions from the first one; the box has no string list, so
   /// `list` is not used.
   void NewList(TStringCollection* list) override;
@@ -36,5 +47,9 @@ class TIonListBox : public TListBox {
   int ItemCount() const { return ions_ != nullptr ? ions_->Count() : 0; }
 
  private:
+  /// The column count for the present width.
+  uint16_t FittingColumns() const;
+
   const TIonList* ions_;
+  uint16_t designedColumns_;
 };

@@ -123,6 +123,11 @@ void TListEditDialog::GetEvent(TEvent& event) {
   TDialog::GetEvent(event);
 }
 
+void TListEditDialog::OwnerResized() {
+  TDialog::OwnerResized();
+  ShowFocusedOnStatusLine();
+}
+
 TRect TListEditDialog::FittedBounds(TPoint) const {
   if (Application == nullptr) return GetBounds();
   TRect bounds = Application->GetExtent();

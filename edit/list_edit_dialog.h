@@ -68,6 +68,9 @@ class TListEditDialog : public TDialog {
   /// Before each wait for input, the status line names the list (Title)
   /// and shows the focused entry whole, as far as the line allows.
   void GetEvent(TEvent& event) override;
+  /// After a resize of the screen, also while a box opened from the editor
+  /// runs: fitted again, and the status line's news fitted to its new width.
+  void OwnerResized() override;
 
   /// The dialog's list box, a subview it owns.
   TListBox* ListBox = nullptr;

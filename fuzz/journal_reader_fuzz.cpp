@@ -118,7 +118,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   if (found.State == TJournalState::Complete) {
     struct stat info;
     if (::stat(f.journal.c_str(), &info) != 0) std::abort();
-    if (found.ContentStart + found.ContentSize + 16 != static_cast<uint64_t>(info.st_size))
+    if (found.ContentStart + found.ContentSize + found.OldSize + 16 !=
+        static_cast<uint64_t>(info.st_size))
       std::abort();
     if ((bytes[0] & 1) != 0 && !whole) std::abort();  // a cut or changed journal taken for whole
   }

@@ -146,13 +146,14 @@ std::unique_ptr<TView> HelpInstBoxResource() {
        N_("  Cancel   closes without saving; the next Ok saves your changes."),
        N_("Alt+Backspace undoes each change, last first, even in a closed list."), "",
        N_("An ion has a name of up to 12 characters, a symbol of up to 7 and a valence from 1 to "
-          "4; tick Positive ion if positive. Known ions lists common ions (Down, then Enter); one "
-          "entered otherwise, or twice, is questioned. A comment has up to 35 characters; at "
-          "most 60 ions."),
+          "4; tick Positive ion if positive. Known ions (Alt-I) lists common ions (Down, then "
+          "Enter); one entered otherwise, or twice, is questioned. A comment has up to 35 "
+          "characters; at most 60 ions."),
        "",
        N_("Arrows, PgUp, PgDn, Home and End move the marked entry wherever the focus is; typing "
-          "finds one. Tab moves on, Enter presses the marked button, Esc cancels. F1 is this "
-          "help; How to play tells of the game. Alt-X exits, asking about unsaved changes.")});
+          "a name or symbol finds it. Tab moves on, Enter presses the marked button, Esc cancels. "
+          "F1 is this help; How to play tells of the game. Alt-X exits, asking about unsaved "
+          "changes.")});
   return HelpBox(76, 23, N_("Instructions"), text, N_("How to ~p~lay"), cmHelpPlay);
 }
 
@@ -188,7 +189,7 @@ std::unique_ptr<TView> IonDataDialogResource() {
   auto* bar = dialog->Insert(std::make_unique<TScrollBar>(TRect(63, 2, 64, 9)));
   auto* known = dialog->Insert(
       std::make_unique<TIonSuggestions>(TRect(38, 2, 63, 9), bar, name, symbol, valence, sign));
-  dialog->Insert(std::make_unique<TLabel>(TRect(38, 1, 52, 2), N_("~K~nown ions"), known));
+  dialog->Insert(std::make_unique<TLabel>(TRect(38, 1, 52, 2), N_("Known ~i~ons"), known));
   dialog->Insert(std::make_unique<TButton>(TRect(20, 10, 30, 12), N_("O~K~"), cmOK, bfDefault));
   // The last control inserted is current, so one Tab step, as ion entry
   // takes, goes round to the name.

@@ -33,14 +33,18 @@ int TFaultyFileSystem::OpenAt(int folder, const char* name, int flags, mode_t mo
   return TRealFileSystem::OpenAt(folder, name, flags, mode);
 }
 
+size_t TFaultyFileSystem::ReadLength(size_t count) const {
+  return Faults.CutReadsTo > 0 && count > Faults.CutReadsTo ? Faults.CutReadsTo : count;
+}
+
 ssize_t TFaultyFileSystem::Read(int fd, void* buffer, size_t count) {
   Enter(TFileCall::Read);
-  return TRealFileSystem::Read(fd, buffer, count);
+  return TRealFileSystem::Read(fd, buffer, ReadLength(count));
 }
 
 ssize_t TFaultyFileSystem::PRead(int fd, void* buffer, size_t count, off_t offset) {
   Enter(TFileCall::Read);
-  return TRealFileSystem::PRead(fd, buffer, count, offset);
+  return TRealFileSystem::PRead(fd, buffer, ReadLength(count), offset);
 }
 
 ssize_t TFaultyFileSystem::Allowed(int fd, size_t count, off_t position) {
@@ -168,6 +172,25 @@ int TFaultyFileSystem::Fchown(int fd, uid_t owner, gid_t group) {
 int TFaultyFileSystem::Ftruncate(int fd, off_t length) {
   Enter(TFileCall::Truncate);
   return TRealFileSystem::Ftruncate(fd, length);
+}
+
+int TFaultyFileSystem::Reserve(int fd, off_t offset, off_t length) {
+  Enter(TFileCall::Reserve);
+  struct stat info;
+  if (Faults.FailReserve != 0) {
+    errno = Faults.FailReserve;
+    return -1;
+  }
+  if (Faults.DiskFull && ::fstat(fd, &info) == 0 && offset + length > info.st_size) {
+    errno = ENOSPC;
+    return -1;
+  }
+  return TRealFileSystem::Reserve(fd, offset, length);
+}
+
+int TFaultyFileSystem::RecordLock(int fd, int command, struct flock& lock) {
+  Enter(TFileCall::Lock);
+  return TRealFileSystem::RecordLock(fd, command, lock);
 }
 
 int TFaultyFileSystem::Lock(int fd, int operation) {

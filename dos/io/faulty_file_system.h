@@ -1,5 +1,5 @@
 // A file system for tests that makes calls fail the way disks and folders
-// do (a write cut short, a full disk, a failing fsync, close or rename, a
+// do (a write or read cut short, a full disk, a failing fsync, close or rename, a
 // folder that takes no new file or cannot be opened) and lets a test see,
 // and stop the process at, every call in order: a kill at any point of a
 // save, reached on purpose.
@@ -29,6 +29,7 @@ enum class TFileCall : uint8_t {
   ChangeMode,
   ChangeOwner,
   Truncate,
+  Reserve,
   Lock,
   Attributes,
   ListFolder,
@@ -44,8 +45,12 @@ struct TFileFaults {
   int64_t FailWriteAfter = -1;
   int WriteErrno = EIO;
   /// A write that would make a file longer than it is puts out only the part
-  /// that fits within the file's length; the next such write fails with ENOSPC.
+  /// that fits within the file's length; the next such write fails with
+  /// ENOSPC, and so does a reservation of room beyond the file's end.
   bool DiskFull = false;
+  /// errno for every reservation of room while set (EOPNOTSUPP: a file
+  /// system that cannot reserve).
+  int FailReserve = 0;
   /// errno for one fsync, 0 for none: the one after FailFsyncSkip others
   /// have succeeded, so that any fsync of a save (the folder's too) can be
   /// made to fail.
@@ -60,6 +65,9 @@ struct TFileFaults {
   int FailCreate = 0;
   std::string FailCreateIn{};
   int FailOpenFolder = 0;  // errno for every opening of a folder while set
+  /// Every read gives at most this many bytes while set, as a pipe, a
+  /// network file system or a signal may cut a read short; 0 for no limit.
+  size_t CutReadsTo = 0;
 };
 
 class TFaultyFileSystem : public TRealFileSystem {
@@ -92,7 +100,9 @@ class TFaultyFileSystem : public TRealFileSystem {
   int Fchmod(int fd, mode_t mode) override;
   int Fchown(int fd, uid_t owner, gid_t group) override;
   int Ftruncate(int fd, off_t length) override;
+  int Reserve(int fd, off_t offset, off_t length) override;
   int Lock(int fd, int operation) override;
+  int RecordLock(int fd, int command, struct flock& lock) override;
   ssize_t ListAttributes(int fd, char* names, size_t size) override;
   ssize_t GetAttribute(int fd, const char* name, void* value, size_t size) override;
   int SetAttribute(int fd, const char* name, const void* value, size_t size) override;
@@ -105,4 +115,5 @@ class TFaultyFileSystem : public TRealFileSystem {
   /// put out; -1 with errno when it must fail.
   ssize_t Allowed(int fd, size_t count, off_t position);
   bool RefusesCreation(int folder, int flags) const;
+  size_t ReadLength(size_t count) const;
 };

@@ -111,6 +111,13 @@ TIoStatus CopyBytes(TFileSystem& files, int from, int64_t fromOffset, TStreamedW
   return TIoStatus::Done();
 }
 
+TIoStatus ReserveRoom(TFileSystem& files, int fd, uint64_t length) {
+  if (length == 0) return TIoStatus::Done();
+  if (files.Reserve(fd, 0, static_cast<off_t>(length)) != 0)
+    return TIoStatus::FromErrno(errno == ENOTSUP ? EOPNOTSUPP : errno);
+  return TIoStatus::Done();
+}
+
 TIoStatus StatOf(TFileSystem& files, int fd, struct stat& info) {
   if (files.Stat(fd, info) != 0) return TIoStatus::FromErrno(errno);
   return TIoStatus::Done();

@@ -67,6 +67,10 @@ TIoStatus PReadFull(TFileSystem& files, int fd, void* buffer, size_t count, int6
 /// stands, in large blocks; a source that ends early is a failure.
 TIoStatus CopyBytes(TFileSystem& files, int from, int64_t fromOffset, TStreamedWrite& to,
                     uint64_t length);
+/// Makes sure of the room on the disk for the first `length` bytes of the
+/// file, keeping its length (TFileSystem::Reserve); EOPNOTSUPP where the
+/// file system cannot.
+TIoStatus ReserveRoom(TFileSystem& files, int fd, uint64_t length);
 /// fstat as a status.
 TIoStatus StatOf(TFileSystem& files, int fd, struct stat& info);
 /// Flushes an open folder, so that the entries made or removed in it reach

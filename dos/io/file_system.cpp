@@ -124,6 +124,14 @@ int TRealFileSystem::Ftruncate(int fd, off_t length) {
   return Retried([&] { return ::ftruncate(fd, length); });
 }
 
+int TRealFileSystem::Reserve(int fd, off_t offset, off_t length) {
+  return Retried([&] { return ::fallocate(fd, FALLOC_FL_KEEP_SIZE, offset, length); });
+}
+
+int TRealFileSystem::RecordLock(int fd, int command, struct flock& lock) {
+  return Retried([&] { return ::fcntl(fd, command, &lock); });
+}
+
 int TRealFileSystem::Lock(int fd, int operation) {
   return Retried([&] { return ::flock(fd, operation); });
 }

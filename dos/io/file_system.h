@@ -43,8 +43,15 @@ class TFileSystem {
   virtual int Fchmod(int fd, mode_t mode) = 0;
   virtual int Fchown(int fd, uid_t owner, gid_t group) = 0;
   virtual int Ftruncate(int fd, off_t length) = 0;
+  /// Makes sure of the room on the disk for bytes `offset` to `offset +
+  /// length` of the file without changing its length or content
+  /// (fallocate(2) keeping the size): later writes there do not run out of
+  /// room. EOPNOTSUPP where the file system cannot say beforehand.
+  virtual int Reserve(int fd, off_t offset, off_t length) = 0;
   /// flock(2).
   virtual int Lock(int fd, int operation) = 0;
+  /// fcntl(2) with a record-lock command (F_GETLK, F_OFD_GETLK, F_OFD_SETLK).
+  virtual int RecordLock(int fd, int command, struct flock& lock) = 0;
   virtual ssize_t ListAttributes(int fd, char* names, size_t size) = 0;
   virtual ssize_t GetAttribute(int fd, const char* name, void* value, size_t size) = 0;
   virtual int SetAttribute(int fd, const char* name, const void* value, size_t size) = 0;
@@ -76,7 +83,9 @@ class TRealFileSystem : public TFileSystem {
   int Fchmod(int fd, mode_t mode) override;
   int Fchown(int fd, uid_t owner, gid_t group) override;
   int Ftruncate(int fd, off_t length) override;
+  int Reserve(int fd, off_t offset, off_t length) override;
   int Lock(int fd, int operation) override;
+  int RecordLock(int fd, int command, struct flock& lock) override;
   ssize_t ListAttributes(int fd, char* names, size_t size) override;
   ssize_t GetAttribute(int fd, const char* name, void* value, size_t size) override;
   int SetAttribute(int fd, const char* name, const void* value, size_t size) override;

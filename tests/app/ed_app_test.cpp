@@ -3,7 +3,9 @@
 // that cannot be read, and ED.REZ without some of its resources.
 #include "app/ed_app.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -447,6 +449,55 @@ TEST_F(EdAppTest, AnInterruptedSaveIsCompletedWithANotice) {
   EXPECT_EQ(app->Ions->Count(), 2);
 }
 
+// An interrupted save that cannot be completed (here: the file was changed
+// by something else since) leaves the file as it is and asks: reading it as
+// it is (Enter, or Read) keeps the journal and refuses to save over the
+// file; giving the save up removes the journal, and the file is read and
+// saved as any other.
+TEST_F(EdAppTest, AnInterruptedSaveThatCannotBeCompletedOffersTheFileAsItIs) {
+  using club_bytes::Ion;
+  const std::string saved =
+      club_bytes::IonList({Ion{"Argon", "Ar", 1, 0}, Ion{"Zinc", "Zn", 2, 1}}) +
+      club_bytes::StringList({"Good"}) + club_bytes::StringList({"Bad"});
+  const std::string changed = club_bytes::IonList({Ion{"Neon", "Ne", 1, 0}}) +
+                              club_bytes::StringList({}) + club_bytes::StringList({});
+  TTempDir state;
+  ::setenv("XDG_STATE_HOME", state.Path().c_str(), 1);
+  for (const uint16_t key : {kbEnter, kbAltR, kbAltG}) {
+    ::chmod((folder / "CLUB.DTA").c_str(), 0644);
+    WriteDataFile(club_bytes::WorkedExample());
+    ASSERT_TRUE(LeaveJournal(folder / "CLUB.DTA", saved)) << key;
+    WriteDataFile(changed);
+    bool asked = false;
+    Start([&] {
+      if (!asked && Shows("Interrupted save") && Shows("could not be completed") &&
+          Shows("Give up the save")) {
+        asked = true;
+        Key(key);
+      } else {
+        CloseBoxes();
+      }
+    });
+    EXPECT_TRUE(asked) << key;
+    ASSERT_NE(app->Ions, nullptr) << key;
+    EXPECT_EQ(app->Ions->NameAt(0), "Neon") << key;
+    const bool givenUp = key == kbAltG;
+    EXPECT_EQ(EntriesOf(state / "clubed").size(), givenUp ? 0u : 1u) << key;
+    bool refused = false;
+    respond = [&] {
+      refused = refused || Shows("read-only");
+      Key(kbEnter);
+    };
+    EXPECT_EQ(app->SaveData(), givenUp) << key;
+    EXPECT_EQ(refused, !givenUp) << key;
+    EXPECT_EQ(ReadFileBytes(folder / "CLUB.DTA"), changed) << key;
+    Reset();
+    for (const std::string& name : EntriesOf(state / "clubed"))
+      ::unlink((state / ("clubed/" + name)).c_str());
+  }
+  ::unsetenv("XDG_STATE_HOME");
+}
+
 // A second editor of one file is told of the first and chooses: Continue
 // goes on with the file, Quit (or Esc) ends the program.
 TEST_F(EdAppTest, ASecondEditorOfTheFileIsToldOfTheFirst) {
@@ -473,6 +524,27 @@ TEST_F(EdAppTest, ASecondEditorOfTheFileIsToldOfTheFirst) {
     }
     Reset();
   }
+}
+
+// A program other than clubed that holds a lock on the file is named as
+// such.
+TEST_F(EdAppTest, ALockOfAnotherProgramIsNamedAsSuch) {
+  WriteDataFile(club_bytes::WorkedExample());
+  const int other = ::open((folder / "CLUB.DTA").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(::flock(other, LOCK_EX), 0);
+  bool told = false;
+  Start([&] {
+    if (Shows("CLUB.DTA is locked by another program.") && Shows("Continue")) {
+      told = true;
+      Key(kbAltC);
+    } else {
+      CloseBoxes();
+    }
+  });
+  ::close(other);
+  EXPECT_TRUE(told);
+  ASSERT_NE(app->Ions, nullptr);
 }
 
 // CLUB.DTA replaced by a link to another class's file: the menu bar and

@@ -154,7 +154,7 @@ TEST_F(EdRezTest, TheIonDialogMatchesTheIonRecord) {
     if (auto* label = dynamic_cast<TLabel*>(view.get()); label && label->Link)
       captions.push_back(label->Text);
   EXPECT_EQ(captions,
-            (std::vector<std::string>{"~N~ame", "~S~ymbol", "~V~alence (1-4)", "~K~nown ions"}));
+            (std::vector<std::string>{"~N~ame", "~S~ymbol", "~V~alence (1-4)", "Known ~i~ons"}));
 
   // Ion entry moves the focus one step on from the stored current control.
   dialog->SelectNext(false);

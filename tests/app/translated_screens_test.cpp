@@ -8,8 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -23,6 +21,7 @@
 #include "edit/list_edit_dialog.h"
 #include "edit/res_file.h"
 #include "tests/app/app_test_support.h"
+#include "tests/support/languages.h"
 #include "tv/controls/button.h"
 #include "tv/controls/cluster.h"
 #include "tv/controls/label.h"
@@ -37,17 +36,6 @@
 #include "tv/views/draw_buffer.h"
 
 namespace {
-
-// Chooses the language as the environment would: no catalog is English.
-void UseLanguage(const std::string& language) {
-  ::setenv("LC_ALL", "C.UTF-8", 1);
-  if (language.empty()) {
-    ::unsetenv("LANGUAGE");
-  } else {
-    ::setenv("LANGUAGE", language.c_str(), 1);
-  }
-  StartTranslation({}, CLUBED_BUILD_DIR "/locale");
-}
 
 using TFindings = std::set<std::string>;
 
@@ -236,11 +224,7 @@ TEST_P(TranslatedScreensTest, FitAsTheEnglishScreensDo) {
 // tested as it comes.
 std::vector<TScreenCase> EveryLanguage() {
   std::vector<TScreenCase> cases;
-  std::vector<std::string> languages;
-  for (const auto& entry : std::filesystem::directory_iterator(CLUBED_SOURCE_DIR "/po"))
-    if (entry.path().extension() == ".po") languages.push_back(entry.path().stem().string());
-  std::sort(languages.begin(), languages.end());
-  for (const std::string& language : languages)
+  for (const std::string& language : CatalogLanguages())
     for (TPoint screen : {TPoint{80, 25}, TPoint{40, 12}}) cases.push_back({language, screen});
   return cases;
 }

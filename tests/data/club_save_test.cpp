@@ -15,6 +15,7 @@
 #include "dos/state_folder.h"
 #include "tests/data/club_bytes.h"
 #include "tests/data/club_types_test.h"
+#include "tests/dos/child_process.h"
 #include "tests/dos/overwrite_file.h"
 #include "tests/dos/temp_dir.h"
 
@@ -77,6 +78,59 @@ TEST_F(ClubSaveTest, AFolderThatCannotBeFlushedIsSaidButTheSaveSucceeds) {
   EXPECT_EQ(ReadFileBytes(file), image);
 }
 
+// Another member's CLUB.DTA (0644) in a class folder both may write: Ok
+// says why it cannot save, writes nothing, leaves no journal, and the file
+// opens as before the next time.
+TEST_F(ClubSaveTest, AnotherUsersFileIsNotWrittenAndLeavesNoJournal) {
+  if (!CanRunAsNobody()) GTEST_SKIP() << "needs root to act as another user";
+  ASSERT_EQ(::chmod(dir.Path().c_str(), 01777), 0);
+  ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+  ASSERT_EQ(::chown(state.Path().c_str(), kNobody, kNoGroup), 0);
+  const int code = RunInChild(true, [&] {
+    TClubFile held;
+    if (!held.Open(file).empty()) return 1;
+    const TClubSaveResult saved =
+        held.Save(data->Ions.get(), data->FirstComments.get(), data->SecondComments.get());
+    if (saved.Ok()) return 2;
+    if (saved.Error != "You may not write CLUB.DTA: it belongs to another user.") return 3;
+    if (!EntriesOf(state / "clubed").empty()) return 4;
+    TClubFile again;
+    if (!again.Open(file).empty()) return 5;
+    const TClubRecoveryResult recovery = again.CompleteInterruptedSave();
+    if (!recovery.Error.empty() || !recovery.Notice.empty()) return 6;
+    return again.Read().Ok() ? 0 : 7;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(ReadFileBytes(file), WorkedExample());
+  EXPECT_EQ(EntriesOf(dir.Path()), std::vector<std::string>{"CLUB.DTA"});
+}
+
+// A pending save of a file that now belongs to another user, who has not
+// let this one write it: recovery says why and leaves the file as it is;
+// the file can still be read, and the save given up.
+TEST_F(ClubSaveTest, ARecoveryRefusedForPermissionsLocksNobodyOut) {
+  if (!CanRunAsNobody()) GTEST_SKIP() << "needs root to act as another user";
+  ASSERT_EQ(::chmod(dir.Path().c_str(), 01777), 0);
+  ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+  ASSERT_EQ(::chown(state.Path().c_str(), kNobody, kNoGroup), 0);
+  const int code = RunInChild(true, [&] {
+    if (!LeaveJournal(file, image)) return 1;
+    TClubFile held;
+    if (!held.Open(file).empty()) return 2;
+    const TClubRecoveryResult recovery = held.CompleteInterruptedSave();
+    if (recovery.Error !=
+        "You may not write CLUB.DTA: it belongs to another user, so its interrupted save cannot "
+        "be completed. The file on disk is unchanged.")
+      return 3;
+    if (!recovery.AsFound || !held.Read().Ok()) return 4;
+    if (EntriesOf(state / "clubed").size() != 1) return 5;
+    if (!held.DropInterruptedSave().empty()) return 6;
+    return EntriesOf(state / "clubed").empty() ? 0 : 7;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(ReadFileBytes(file), WorkedExample());
+}
+
 TEST_F(ClubSaveTest, TheOpeningCompletesAnInterruptedSaveOrRefusesTheFile) {
   LeaveAnInterruptedSave();
   {
@@ -88,8 +142,9 @@ TEST_F(ClubSaveTest, TheOpeningCompletesAnInterruptedSaveOrRefusesTheFile) {
     EXPECT_EQ(recovery.Notice, "");
     EXPECT_EQ(recovery.Error,
               "An interrupted save of CLUB.DTA could not be completed: Input/output error. The "
-              "file may be "
-              "damaged and is not read.");
+              "file on disk is unchanged since the save was cut short, and holds part of the old "
+              "lists and part of the new.");
+    EXPECT_TRUE(recovery.AsFound);
   }
   const TClubRecoveryResult recovery = CompleteInterruptedClubSave(file);
   EXPECT_EQ(recovery.Error, "");
@@ -100,17 +155,75 @@ TEST_F(ClubSaveTest, TheOpeningCompletesAnInterruptedSaveOrRefusesTheFile) {
   EXPECT_EQ(again.Error, "");
 }
 
-// clubtool's reading commands never write: they name the interrupted save
-// and leave the file as it is; `recover` completes it.
+// A recovery on a full disk says what is needed; the file stays as it is,
+// and reading it as it is or giving the save up are both left open.
+TEST_F(ClubSaveTest, ARecoveryWithoutRoomSaysSoAndLeavesTheFile) {
+  ASSERT_TRUE(LeaveJournal(file, image));  // killed before the first byte
+  {
+    TFaultyFileSystem faults({.DiskFull = true});
+    TClubFile held(faults);
+    ASSERT_EQ(held.Open(file), "");
+    const TClubRecoveryResult recovery = held.CompleteInterruptedSave();
+    EXPECT_EQ(recovery.Error,
+              "There is not enough room on the disk to complete the save of CLUB.DTA; it is "
+              "unchanged.");
+    EXPECT_TRUE(recovery.AsFound);
+    EXPECT_EQ(ReadFileBytes(file), WorkedExample());
+    EXPECT_TRUE(held.Read().Ok());
+  }
+  TClubFile held;
+  ASSERT_EQ(held.Open(file), "");
+  std::string ignored;
+  EXPECT_TRUE(held.HasInterruptedSave(ignored));
+  EXPECT_EQ(held.DropInterruptedSave(), "");
+  EXPECT_FALSE(held.HasInterruptedSave(ignored));
+  EXPECT_EQ(ReadFileBytes(file), WorkedExample());
+  const TClubRecoveryResult recovery = held.CompleteInterruptedSave();
+  EXPECT_EQ(recovery.Error, "");
+  EXPECT_EQ(recovery.Notice, "");
+}
+
+// Reads that give fewer bytes than asked (a network file system, a signal)
+// are read on: the journal is found whole, the save it holds completed, the
+// file read in full, and a save by rename keeps the tail it copies.
+TEST_F(ClubSaveTest, ReadsCutShortAreReadOn) {
+  const std::string old = WorkedExample() + std::string(image.size(), 't');
+  WriteFileBytes(file, old);
+  ASSERT_TRUE(LeaveJournal(file, image));
+  WriteFileBytes(file, image.substr(0, 20) + old.substr(20));
+  TFaultyFileSystem faults({.CutReadsTo = 7});
+  TClubFile held(faults);
+  ASSERT_EQ(held.Open(file), "");
+  const TClubRecoveryResult recovery = held.CompleteInterruptedSave();
+  EXPECT_EQ(recovery.Error, "");
+  EXPECT_EQ(recovery.Notice, "An interrupted save of CLUB.DTA was completed.");
+  TClubReadResult read = held.Read();
+  ASSERT_TRUE(read.Ok()) << read.Error;
+  EXPECT_EQ(read.Data->Ions->Count(), data->Ions->Count());
+  EXPECT_TRUE(
+      held.Save(data->Ions.get(), data->FirstComments.get(), data->SecondComments.get()).Ok());
+  EXPECT_EQ(ReadFileBytes(file), image + old.substr(image.size()));
+}
+
+// clubtool's reading commands never write: `check` names the interrupted
+// save and fails, the printing commands show the file as it is on disk with
+// a warning; `recover` completes the save, `recover --discard` gives it up.
 TEST_F(ClubSaveTest, ClubtoolReadsNothingOfAnInterruptedSaveAndRecoverCompletesIt) {
-  LeaveAnInterruptedSave();
+  ASSERT_TRUE(LeaveJournal(file, image));  // killed before the first byte
   const std::string mixed = ReadFileBytes(file);
   std::string out, err;
-  for (const char* command : {"show", "json", "check"}) {
-    EXPECT_EQ(Clubtool(std::string(command) + " " + file, out, err), 1) << command;
-    EXPECT_EQ(out, "") << command;
-    EXPECT_EQ(err, "clubtool: " + file + " has an interrupted save; open it in clubed or run " +
-                       "`clubtool recover " + file + "` to complete it.\n")
+  EXPECT_EQ(Clubtool("check " + file, out, err), 1);
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(err, "clubtool: " + file + " has an interrupted save; open it in clubed or run " +
+                     "`clubtool recover " + file + "` to complete it.\n");
+  for (const char* command : {"show", "json"}) {
+    EXPECT_EQ(Clubtool(std::string(command) + " " + file, out, err), 0) << command << err;
+    EXPECT_NE(out, "") << command;
+    EXPECT_EQ(err, "clubtool: " + file +
+                       " has an interrupted save; this is the file as it is on disk. Run "
+                       "`clubtool recover " +
+                       file + "` to complete the save, or `clubtool recover --discard " + file +
+                       "` to give it up.\n")
         << command;
     EXPECT_EQ(ReadFileBytes(file), mixed) << command;
   }
@@ -123,6 +236,22 @@ TEST_F(ClubSaveTest, ClubtoolReadsNothingOfAnInterruptedSaveAndRecoverCompletesI
   EXPECT_EQ(Clubtool("check " + file, out, err), 0) << err;
   EXPECT_EQ(Clubtool("recover " + file, out, err), 0);
   EXPECT_EQ(err, "clubtool: " + file + " has no interrupted save.\n");
+
+  LeaveAnInterruptedSave();
+  const std::string left = ReadFileBytes(file);
+  WriteFileBytes(file, left + "changed since");
+  EXPECT_EQ(Clubtool("recover " + file, out, err), 1);
+  EXPECT_EQ(err, "clubtool: An interrupted save of " + file +
+                     " could not be completed: the file was changed by something else after the "
+                     "save was cut short, so its journal no longer fits it. The file on disk is "
+                     "as that change left it. `clubtool show " +
+                     file + "` shows it as it is; `clubtool recover --discard " + file +
+                     "` gives the save up.\n");
+  EXPECT_EQ(Clubtool("recover --discard " + file, out, err), 0) << err;
+  EXPECT_EQ(err, "clubtool: The interrupted save of " + file +
+                     " was given up; the file is as it is on disk.\n");
+  EXPECT_EQ(ReadFileBytes(file), left + "changed since");
+  EXPECT_EQ(EntriesOf(state / "clubed"), std::vector<std::string>{});
 }
 
 // Whatever lies beside CLUB.DTA under a journal's name is not the user's

@@ -30,7 +30,7 @@
 
 namespace {
 
-enum class TSetUp { Plain, SymbolicLink, SecondHardLink, FolderNotWritable };
+enum class TSetUp { Plain, SymbolicLink, SecondHardLink, FolderNotWritable, ReadOnlyInPlace };
 
 // Bytes that differ almost everywhere from those of another seed.
 std::string RandomBytes(size_t size, uint32_t seed) {
@@ -89,6 +89,14 @@ class KillDuringSaveTest : public ::testing::TestWithParam<TSetUp> {
         otherLink = dir / "other.dta";
         ASSERT_EQ(::link(target.c_str(), otherLink.c_str()), 0);
         break;
+      case TSetUp::ReadOnlyInPlace:
+        // A read-only file of the user's own (as every save leaves it),
+        // beside another link: the mode changes only once the journal is
+        // complete.
+        oldMode = 0444;
+        otherLink = dir / "other.dta";
+        ASSERT_EQ(::link(target.c_str(), otherLink.c_str()), 0);
+        [[fallthrough]];
       case TSetUp::FolderNotWritable:
         asNobody = CanRunAsNobody();
         if (asNobody) {
@@ -110,7 +118,7 @@ class KillDuringSaveTest : public ::testing::TestWithParam<TSetUp> {
   void Reset() {
     ::chmod(target.c_str(), 0600);
     WriteFileBytes(target, oldBytes);
-    ::chmod(target.c_str(), 0644);
+    ::chmod(target.c_str(), oldMode);
   }
 
   // A save in a child; with `killAt` set, the child kills itself just before
@@ -159,7 +167,7 @@ class KillDuringSaveTest : public ::testing::TestWithParam<TSetUp> {
     const unsigned mode = ModeOf(target);
     if (bytes == oldBytes) {
       ++tally.oldFiles;
-      if (mode != 0644) ++tally.wrongMode;
+      if (mode != oldMode) ++tally.wrongMode;
     } else if (bytes == newBytes) {
       ++tally.newFiles;
       if (mode != 0444) ++tally.wrongMode;
@@ -179,12 +187,13 @@ class KillDuringSaveTest : public ::testing::TestWithParam<TSetUp> {
   }
 
   bool SavesInPlace() const {
-    return GetParam() == TSetUp::SecondHardLink || GetParam() == TSetUp::FolderNotWritable;
+    return GetParam() != TSetUp::Plain && GetParam() != TSetUp::SymbolicLink;
   }
 
   TTempDir dir, state;
   std::string folder, target, saved, otherLink;
   bool asNobody = false;
+  unsigned oldMode = 0644;
   // A few megabytes, the new content a little shorter so the old tail stays.
   const std::string oldBytes = RandomBytes(3 << 20, 1);
   const std::string content = RandomBytes((3 << 20) - 4096, 2);
@@ -261,13 +270,14 @@ TEST_P(KillDuringSaveTest, AKillBeforeEachCallOfTheSaveLeavesTheOldOrTheNewFile)
 
 std::string SetUpName(const ::testing::TestParamInfo<TSetUp>& info) {
   static const char* const kNames[] = {"Plain", "SymbolicLink", "SecondHardLink",
-                                       "FolderNotWritable"};
+                                       "FolderNotWritable", "ReadOnlyInPlace"};
   return kNames[static_cast<int>(info.param)];
 }
 
 INSTANTIATE_TEST_SUITE_P(SetUps, KillDuringSaveTest,
                          ::testing::Values(TSetUp::Plain, TSetUp::SymbolicLink,
-                                           TSetUp::SecondHardLink, TSetUp::FolderNotWritable),
+                                           TSetUp::SecondHardLink, TSetUp::FolderNotWritable,
+                                           TSetUp::ReadOnlyInPlace),
                          SetUpName);
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "dos/held_file.h"
+#include "dos/interrupted_save.h"
 #include "dos/io/file_system.h"
 #include "dos/safe_overwrite.h"
 #include "dos/save_journal.h"

@@ -30,13 +30,13 @@ namespace {
 const std::string kOld = "0123456789";
 
 // The bytes a save in place writes to the journal before it touches the
-// file: its header with the file's full path, the content, the length
-// again and the two hashes.
-int64_t JournalBytes(int64_t content, const std::string& path) {
+// file: its header with the file's full path, the content, the old bytes
+// it covers, the length again and the two hashes.
+int64_t JournalBytes(int64_t content, const std::string& path, int64_t old) {
   char* real = ::realpath(path.c_str(), nullptr);
   const auto pathSize = static_cast<int64_t>(real != nullptr ? std::strlen(real) : 0);
   std::free(real);
-  return 64 + pathSize + content + 8 + 16;
+  return 80 + pathSize + content + std::min(content, old) + 8 + 16;
 }
 
 // The stem of the temporary names of a name too long to take the suffix.
@@ -371,7 +371,7 @@ TEST_F(SafeOverwriteTest, EveryInjectedFaultLeavesTheOldFile) {
     // In place the journal is written first (its header, the image, its
     // checksum), and then the image over the file.
     const auto size = static_cast<int64_t>(content.size());
-    const int64_t journal = inPlace ? JournalBytes(size, file) : 0;
+    const int64_t journal = inPlace ? JournalBytes(size, file, 10) : 0;
     for (int64_t k = 0; k < journal + size; ++k) {
       cases.push_back({"write fails after " + std::to_string(k) + where,
                        {.FailWriteAfter = k,
@@ -413,7 +413,7 @@ TEST_F(SafeOverwriteTest, EveryInjectedFaultLeavesTheOldFile) {
 // the journal stays, and the next opening completes the save.
 TEST_F(SafeOverwriteTest, AFailedRestoreLeavesTheJournalForTheNextOpening) {
   TFileFaults armed = RouteFaults(TRoute::FolderRefusesNewFiles);
-  armed.FailWriteAfter = JournalBytes(8, file) + 4;  // the journal, then 4 bytes in place
+  armed.FailWriteAfter = JournalBytes(8, file, 10) + 4;  // the journal, then 4 bytes in place
   armed.FailFsync = EIO;
   armed.FailFsyncSkip = 2;  // the journal's, its folder's, then the restore's
   TOverwriteResult result = [&] {
@@ -490,6 +490,101 @@ TEST_F(SafeOverwriteTest, TheNextOpeningCompletesOnlyACompleteJournalOfTheFile) 
     EXPECT_EQ(std::filesystem::exists(path), c.cut == TCut::InProgress) << c.name;
     (void)journal.Remove();
   }
+}
+
+// Recovery that cannot complete leaves the file byte for byte as it found
+// it, and the journal for a later try: on a full disk (whether the file
+// system reserves room or not), and on a file that something else changed
+// since the save was cut short, which no journal completes.
+TEST_F(SafeOverwriteTest, RecoveryNeverMakesTheFileWorse) {
+  const std::string image = "ABCDEFGHIJKLMNOP";  // longer than the old file
+  struct TCase {
+    std::string name;
+    std::string onDisk;  // what the file holds when recovery comes
+    TFileFaults faults;
+    TFileMatch match;
+    int error;  // 0: the journal no longer fits
+  };
+  const TCase cases[] = {
+      {"as before, disk full", kOld, {.DiskFull = true}, TFileMatch::AsBefore, ENOSPC},
+      {"part written, disk full",
+       "ABCD456789",
+       {.DiskFull = true},
+       TFileMatch::PartlyRewritten,
+       ENOSPC},
+      {"part written, disk full, no reservation",
+       "ABCDEFGHIJ",
+       {.DiskFull = true, .FailReserve = EOPNOTSUPP},
+       TFileMatch::PartlyRewritten,
+       ENOSPC},
+      {"as before, disk full, no reservation",
+       kOld,
+       {.DiskFull = true, .FailReserve = EOPNOTSUPP},
+       TFileMatch::AsBefore,
+       ENOSPC},
+      {"changed elsewhere", "0123X56789", {}, TFileMatch::ChangedElsewhere, 0},
+      {"made shorter elsewhere", "012345678", {}, TFileMatch::ChangedElsewhere, 0},
+      {"made longer elsewhere", kOld + "x", {}, TFileMatch::ChangedElsewhere, 0},
+  };
+  for (const TCase& c : cases) {
+    Reset(0640);
+    ASSERT_TRUE(LeaveJournal(file, image)) << c.name;
+    Reset(0640, c.onDisk);
+    const TRecoveryResult recovery = [&] {
+      TFaultyFileSystem faults(c.faults);
+      return CompleteInterruptedSaveOf(file, faults);
+    }();
+    EXPECT_FALSE(recovery.Status.Ok()) << c.name;
+    EXPECT_FALSE(recovery.Completed) << c.name;
+    EXPECT_EQ(recovery.Status.Errno(), c.error) << c.name << ": " << recovery.Status.Reason();
+    EXPECT_EQ(recovery.OnDisk, c.match) << c.name;
+    EXPECT_EQ(ReadFileBytes(file), c.onDisk) << c.name;
+    EXPECT_EQ(ModeOf(file), 0640u) << c.name;
+    EXPECT_EQ(Journals().size(), 1u) << c.name;
+    if (c.error != 0) {
+      // With room again, the same journal completes the save.
+      EXPECT_TRUE(CompleteInterruptedSaveOf(file).Completed) << c.name;
+      EXPECT_EQ(ReadFileBytes(file), image) << c.name;
+    }
+    for (const std::string& journal : Journals()) ::unlink((state / ("clubed/" + journal)).c_str());
+  }
+}
+
+// A journal of the version before, which kept no old bytes, is still
+// completed (a save cut short before an update is not lost), without the
+// check of what the file holds.
+TEST_F(SafeOverwriteTest, AJournalOfTheVersionBeforeIsStillCompleted) {
+  const std::string image = "ABCDEFGH";
+  THeldFile held;
+  ASSERT_TRUE(THeldFile::Open(RealFileSystem(), file, held).Ok());
+  const TFileIdentity& id = held.Identity();
+  std::string journal = "CLUBJNL2";
+  auto put = [&](uint64_t value) {
+    for (int i = 0; i < 8; ++i) journal.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+  };
+  for (const uint64_t value :
+       {id.Device, id.Inode, uint64_t{id.HasBirth}, static_cast<uint64_t>(id.BirthSeconds),
+        uint64_t{id.BirthNanoseconds}, uint64_t{held.RealPath().size()}, uint64_t{image.size()}})
+    put(value);
+  journal += held.RealPath();
+  const uint64_t headerHash = HashOfBytes(journal.data(), journal.size());
+  journal += image;
+  put(headerHash);
+  put(HashOfBytes(image.data(), image.size()));
+  ASSERT_EQ(::mkdir((state / "clubed").c_str(), 0700), 0);
+  const std::string name = std::to_string(id.Device) + "-" + std::to_string(id.Inode) +
+                           (id.HasBirth ? "-" + std::to_string(id.BirthSeconds) + "." +
+                                              std::to_string(id.BirthNanoseconds)
+                                        : "") +
+                           ".journal";
+  WriteFileBytes(state / ("clubed/" + name), journal);
+  ::chmod((state / ("clubed/" + name)).c_str(), 0600);
+  Reset(0640, "ABCD456789");  // killed halfway
+  const TRecoveryResult recovery = CompleteInterruptedSaveOf(file);
+  EXPECT_TRUE(recovery.Status.Ok()) << recovery.Status.Reason();
+  EXPECT_TRUE(recovery.Completed);
+  EXPECT_EQ(ReadFileBytes(file), "ABCDEFGH89");
+  EXPECT_EQ(Journals(), std::vector<std::string>{});
 }
 
 TEST_F(SafeOverwriteTest, RemovesTheTemporaryFilesThatKilledSavesLeft) {

@@ -4,7 +4,10 @@
 // checked handles; a journal that is not one never blocks the file; a save
 // writes only the held file, with its own old bytes.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,6 +45,24 @@ class SharedFolderTest : public ::testing::Test {
   void TearDown() override { ::unsetenv("XDG_STATE_HOME"); }
 
   std::vector<std::string> Journals() const { return EntriesOf(state / "clubed"); }
+
+  // Whether this user's group is one of the user alone: named after the
+  // user, with no other member (as many systems give every user).
+  static bool UsersGroupIsPrivate() {
+    const struct passwd* user = ::getpwuid(::geteuid());
+    const struct group* group = ::getgrgid(::getegid());
+    return user != nullptr && group != nullptr && std::string(user->pw_name) == group->gr_name &&
+           (group->gr_mem[0] == nullptr ||
+            (std::string(group->gr_mem[0]) == user->pw_name && group->gr_mem[1] == nullptr));
+  }
+
+  // The state home private and this user's again.
+  void TakeBackStateHome() {
+    if (CanRunAsNobody()) {
+      ASSERT_EQ(::chown(state.Path().c_str(), ::geteuid(), ::getegid()), 0);
+    }
+    ::chmod(state.Path().c_str(), 0700);
+  }
 
   // CLUB.DTA becomes a link to the private file.
   void SwapForLinkToSecret() {
@@ -125,6 +146,12 @@ TEST_F(SharedFolderTest, AJournalThatIsNotOneNeverBlocksTheFile) {
          ::chmod(journal.c_str(), 0666);
        },
        "others may write it"},
+      {"writable by its group",
+       [&] {
+         WriteFileBytes(journal, good);
+         ::chmod(journal.c_str(), 0620);
+       },
+       "others may write it"},
       {"of an older version", [&] { WriteFileBytes(journal, "CLUBJNL1" + good.substr(8)); },
        "older version"},
       {"20 GB, sparse",
@@ -204,6 +231,51 @@ TEST_F(SharedFolderTest, OnlyTheUsersOwnJournalIsTrusted) {
       << saved.Status.Reason();
   EXPECT_EQ(ReadFileBytes(file), kOld);
   EXPECT_TRUE(std::filesystem::exists(journal)) << "another user's journal is not removed";
+}
+
+// A state home in which others may rename the user's entries (another
+// member of a shared group, or another user owning it while the `clubed`
+// folder in it is the user's own) holds no journal to trust: its journal is
+// neither completed nor removed. A sticky folder keeps others to their own
+// entries and is as good as a private one.
+TEST_F(SharedFolderTest, AStateHomeOthersMayChangeIsRefused) {
+  enum class TOwner { User, ClassGroup, Nobody };
+  struct TCase {
+    unsigned mode;
+    TOwner owner;
+    bool trusted;
+  };
+  const TCase cases[] = {
+      {0700, TOwner::User, true},        {0755, TOwner::User, true},
+      {01777, TOwner::User, true},       {0722, TOwner::User, false},
+      {0770, TOwner::ClassGroup, false}, {01770, TOwner::ClassGroup, true},
+      {0700, TOwner::Nobody, false},     {0770, TOwner::User, UsersGroupIsPrivate()},
+  };
+  const std::string refused = "No journal is read from " + state / "clubed" + ": " +
+                              state / "clubed" + " does not belong to you alone.";
+  for (const TCase& c : cases) {
+    if (c.owner != TOwner::User && !CanRunAsNobody()) continue;
+    const std::string what = std::to_string(c.mode) + " " + std::to_string(int(c.owner));
+    TakeBackStateHome();
+    ::chmod(file.c_str(), 0644);
+    WriteFileBytes(file, kOld);
+    ASSERT_TRUE(LeaveJournal(file, kNew)) << what;
+    if (c.owner != TOwner::User) {
+      const uid_t owner = c.owner == TOwner::Nobody ? kNobody : ::geteuid();
+      ASSERT_EQ(::chown(state.Path().c_str(), owner, kNoGroup), 0);
+    }
+    ASSERT_EQ(::chmod(state.Path().c_str(), c.mode), 0);
+    const TRecoveryResult recovery = CompleteInterruptedSaveOf(file);
+    EXPECT_TRUE(recovery.Status.Ok()) << what;
+    EXPECT_EQ(recovery.Completed, c.trusted) << what;
+    EXPECT_EQ(ReadFileBytes(file), c.trusted ? kNew + "89" : kOld) << what;
+    if (!c.trusted) {
+      EXPECT_EQ(recovery.Ignored, refused) << what;
+      EXPECT_EQ(Journals().size(), 1u) << what << ": left alone";
+      TakeBackStateHome();
+      EXPECT_TRUE(CompleteInterruptedSaveOf(file).Completed) << what;
+    }
+  }
 }
 
 // The state folder is made private where it is missing, the state home
@@ -286,6 +358,46 @@ TEST_F(SharedFolderTest, AJournalCompletesOnlyTheFileItWasWrittenFor) {
   EXPECT_EQ(ReadFileBytes(copy), kOld);
   EXPECT_TRUE(CompleteInterruptedSaveOf(file).Completed);
   EXPECT_EQ(ReadFileBytes(file), kNew + "89");
+}
+
+// A lock that another program holds is told from another editor's: an
+// exclusive flock without the editors' mark, or a record lock for writing;
+// a program that only reads (a shared record lock) is no holder.
+TEST_F(SharedFolderTest, ALockOfAnotherProgramIsNamedAsSuch) {
+  TFileSystem& files = RealFileSystem();
+  struct TCase {
+    const char* what;
+    int (*take)(int fd);
+    TLockState seen;
+  };
+  const TCase cases[] = {
+      {"flock", [](int fd) { return ::flock(fd, LOCK_EX); }, TLockState::HeldByAnotherProgram},
+      {"record lock for writing",
+       [](int fd) {
+         struct flock lock {};
+         lock.l_type = F_WRLCK;
+         lock.l_whence = SEEK_SET;
+         return ::fcntl(fd, F_OFD_SETLK, &lock);
+       },
+       TLockState::HeldByAnotherProgram},
+      {"record lock for reading",
+       [](int fd) {
+         struct flock lock {};
+         lock.l_type = F_RDLCK;
+         lock.l_whence = SEEK_SET;
+         return ::fcntl(fd, F_OFD_SETLK, &lock);
+       },
+       TLockState::Locked},
+  };
+  for (const TCase& c : cases) {
+    const int other = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(c.take(other), 0) << c.what;
+    THeldFile held;
+    ASSERT_TRUE(THeldFile::Open(files, file, held).Ok());
+    EXPECT_EQ(held.Lock(files), c.seen) << c.what;
+    ::close(other);
+  }
 }
 
 // Two holders of one file: the second learns of the first; an outside

@@ -1,5 +1,6 @@
 // The text of an ion in the ion list editor: name, symbol, valence and sign
-// in columns, and what a list box of an 80-column screen shows of it.
+// in columns, what a list box of each screen width shows of it, and finding
+// an ion by typing its name or its symbol.
 #include "edit/ion_list_box.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 
 #include "tv/platform/event.h"
 #include "tv/platform/keys.h"
+#include "tv/views/dialog.h"
+#include "tv/views/screen_buffer.h"
 
 namespace {
 
@@ -88,9 +91,10 @@ TEST(IonItemTextTest, LettersFindAnIonByItsWholeNameInANarrowColumn) {
   (void)ions->Insert(std::make_unique<TIon>("Bicarbonate", "HCO3", 1, false));
   (void)ions->Insert(std::make_unique<TIon>("Bichromate", "Cr2O7", 2, false));
   const TIonList list(std::move(ions));
-  TIonListBox box(TRect(0, 0, 36, 6), 3, nullptr, &list);
-  EXPECT_EQ(box.GetText(0, 12), "Bi\x10 HCO3 1-") << "a column of eleven";
-  EXPECT_EQ(box.GetText(1, 12), "B\x10 Cr2O7 2-");
+  TIonListBox box(TRect(0, 0, 14, 6), 3, nullptr, &list);
+  EXPECT_EQ(box.NumCols, 1) << "too narrow for more";
+  EXPECT_EQ(box.GetText(0, 15), "Bica\x10 HCO3 1-") << "a column of thirteen";
+  EXPECT_EQ(box.GetText(1, 15), "Bic\x10 Cr2O7 2-");
   auto type = [&box](uint16_t key) {
     TEvent event = key < 0x100 ? TEvent::Char(static_cast<uint8_t>(key)) : TEvent::Key(key);
     box.HandleEvent(event);
@@ -113,6 +117,98 @@ TEST(IonItemTextTest, TheListBoxShowsTheIonsOfItsListWithinAColumn) {
   EXPECT_EQ(box.GetText(1, 26), "Zinc         Zn     300+") << "a column shows 24 characters";
   EXPECT_EQ(box.GetText(0, 10), "Sod\x10 Na 1+") << "the valence is never cut";
   EXPECT_EQ(box.GetText(2, 26), "");
+}
+
+TIonList IonsOf(std::initializer_list<TIon> ions) {
+  auto collection = std::make_unique<TIonCollection>(60, 10);
+  for (const TIon& ion : ions)
+    (void)collection->Insert(std::make_unique<TIon>(StrOf(ion.Name.get()), StrOf(ion.Symbol.get()),
+                                                    ion.Valence, ion.Flag != 0));
+  return TIonList(std::move(collection));
+}
+
+TEST(IonListBoxTest, LettersNoNameStartsWithFindAnIonByItsSymbol) {
+  const TIonList list = IonsOf({{"Calcium", "Ca", 2, true},
+                                {"Chloride", "Cl", 1, false},
+                                {"Potassium", "K", 1, true},
+                                {"Sodium", "Na", 1, true}});
+  TIonListBox box(TRect(0, 0, 76, 19), 3, nullptr, &list);
+  TListViewer::TClock saved = TListViewer::Clock;
+  auto now = std::chrono::steady_clock::now();
+  TListViewer::Clock = [&now] { return now; };
+  struct {
+    const char* typed;  // after a pause
+    int found;
+  } const cases[] = {
+      {"k", 2},   // no name starts with it: the symbol K
+      {"c", 0},   // a name does: Calcium, not the symbol Cl after it
+      {"cl", 1},  // no name starts "cl": Chloride by its symbol
+      {"n", 3},   // Sodium's symbol
+      {"so", 3},  // the name first
+      {"kx", 2},  // a letter that finds nothing leaves the focus
+  };
+  for (const auto& c : cases) {
+    box.FocusItem(3 - c.found);  // somewhere else
+    now += std::chrono::seconds(5);
+    for (const char* letter = c.typed; *letter != 0; ++letter) {
+      TEvent event = TEvent::Char(static_cast<uint8_t>(*letter));
+      box.HandleEvent(event);
+    }
+    EXPECT_EQ(box.Focused, c.found) << c.typed;
+  }
+  TListViewer::Clock = saved;
+}
+
+// 43 ions, with the widest formulas an ion can have and a stored valence
+// of three digits, in a list box as wide as the list editor gives it.
+TIonList FortyThreeIons() {
+  auto collection = std::make_unique<TIonCollection>(60, 10);
+  const char* symbols[] = {"Cr2O7ab", "K", "SO4", "XeO4"};
+  const int16_t valences[] = {1, 4, 300, 2};
+  for (int i = 0; i < 43; ++i) {
+    std::string name = std::string(1, static_cast<char>('A' + i / 2)) + std::to_string(i);
+    if (i % 3 == 0) name.resize(12, 'x');
+    (void)collection->Insert(std::make_unique<TIon>(name, symbols[i % 4], valences[i % 4], i % 2));
+  }
+  return TIonList(std::move(collection));
+}
+
+TEST(IonListBoxTest, EveryColumnShowsTheValenceAndSignWholeAtEveryWidth) {
+  const TIonList list = FortyThreeIons();
+  // The list editor's list box on screens of 80, 79, 78, 70, 60, 40 and 30
+  // columns.
+  for (const int width : {76, 75, 74, 66, 56, 36, 26}) {
+    TDialog dialog(TRect(0, 0, width + 2, 21), "Ions");
+    auto* box =
+        dialog.Insert(std::make_unique<TIonListBox>(TRect(1, 1, width + 1, 20), 3, nullptr, &list));
+    box->ChangeBounds(box->GetBounds());
+    ScreenBuffer().Resize({width + 2, 21});
+    ScreenBuffer().Clear();
+    box->Draw();
+    const int shown = std::min(box->Range, box->PageSize());
+    ASSERT_GT(shown, 0);
+    for (int item = 0; item < shown; ++item) {
+      const TIon& ion = *list.At(item);
+      const int column = item / box->Size.y;
+      const std::string row = ScreenBuffer().RowText(1 + item % box->Size.y);
+      const int at = 1 + column * box->ColumnWidth() + 1;  // after the frame and the blank
+      const std::string text =
+          row.substr(static_cast<size_t>(at), static_cast<size_t>(box->ItemTextWidth(item)));
+      // The symbol, blanks, the valence and its sign, then at most blanks.
+      const std::string valence = std::to_string(ion.Valence) + (ion.Flag != 0 ? "+" : "-");
+      const std::string symbol(StrOf(ion.Symbol.get()));
+      const size_t end = text.find_last_not_of(' ') + 1;
+      const size_t symbolEnd = text.find_last_not_of(' ', end - valence.size() - 1) + 1;
+      EXPECT_TRUE(end >= valence.size() + symbol.size() + 2 &&
+                  text.compare(end - valence.size(), valence.size(), valence) == 0 &&
+                  symbolEnd >= symbol.size() + 1 &&
+                  text.compare(symbolEnd - symbol.size() - 1, symbol.size() + 1, " " + symbol) == 0)
+          << "width " << width << ", item " << item << ": " << text;
+      const std::string name(StrOf(ion.Name.get()));
+      EXPECT_TRUE(text.rfind(name, 0) == 0 || text.find('\x10') != std::string::npos)
+          << "a cut name is marked: " << text;
+    }
+  }
 }
 
 }  // namespace

@@ -332,7 +332,7 @@ TEST_F(ClubtoolTest, HelpOfTheToolAndOfEachCommandFitsEightyColumns) {
         Case{"check --help", "Usage: clubtool check [--ions] FILE\n"},
         Case{"check --ions --frobnicate --help", "Usage: clubtool check "},
         Case{"build one --help", "Usage: clubtool build LISTS OUT\n"},
-        Case{"recover --help", "Usage: clubtool recover FILE\n"}}) {
+        Case{"recover --help", "Usage: clubtool recover [--discard] FILE\n"}}) {
     const TRun run = Run(c.arguments);
     EXPECT_EQ(run.code, 0) << c.arguments;
     EXPECT_TRUE(run.out.starts_with(c.starts)) << c.arguments << ": " << run.out;

@@ -61,16 +61,22 @@ int Fail(const std::string& reason) {
   return 1;
 }
 
-// Reading never writes: a file with an interrupted save holds part of the
-// old lists and part of the new, and is shown only once the save is complete.
-int OpenToRead(const std::string& path, TClubFile& file) {
+// Reading never writes: a file with an interrupted save may hold part of
+// the old lists and part of the new. `check` refuses it; the printing
+// commands show it as it is on disk, with a warning (`asItIs`).
+int OpenToRead(const std::string& path, TClubFile& file, bool asItIs = false) {
   // The reasons name the file as it was given: a script may hand over many.
   const std::string shown = VisibleText(path);
   if (std::string error = file.Open(path, shown); !error.empty()) return Fail(error);
   std::string ignored;
   const bool interrupted = file.HasInterruptedSave(ignored);
   if (!ignored.empty()) Tell(ignored);
-  if (interrupted) {
+  if (interrupted && asItIs) {
+    Tell(FormatText(TrUtf8("%s has an interrupted save; this is the file as it is on disk. Run "
+                           "`clubtool recover %s` to complete the save, or `clubtool recover "
+                           "--discard %s` to give it up."),
+                    {shown, shown, shown}));
+  } else if (interrupted) {
     return Fail(FormatText(TrUtf8("%s has an interrupted save; open it in clubed or run "
                                   "`clubtool recover %s` to complete it."),
                            {shown, shown}));
@@ -81,7 +87,7 @@ int OpenToRead(const std::string& path, TClubFile& file) {
 // show, json and csv print the file without holding it (walked_print.h).
 int Print(const std::string& path, const TPrinterMaker& make) {
   TClubFile file;
-  if (int code = OpenToRead(path, file)) return code;
+  if (int code = OpenToRead(path, file, true)) return code;
   const std::string error = PrintWalked(file, file.ShownName(), make);
   if (error.empty()) return 0;
   std::cout.flush();  // the reason comes after what was printed
@@ -101,9 +107,32 @@ int Recover(const std::string& path) {
   const std::string shown = VisibleText(path);
   if (std::string error = file.Open(path, shown); !error.empty()) return Fail(error);
   const TClubRecoveryResult recovery = file.CompleteInterruptedSave();
+  if (!recovery.Error.empty() && recovery.AsFound) {
+    return Fail(recovery.Error + " " +
+                FormatText(TrUtf8("`clubtool show %s` shows it as it is; `clubtool recover "
+                                  "--discard %s` gives the save up."),
+                           {shown, shown}));
+  }
   if (!recovery.Error.empty()) return Fail(recovery.Error);
   Tell(recovery.Notice.empty() ? FormatText(TrUtf8("%s has no interrupted save."), {shown})
                                : recovery.Notice);
+  return 0;
+}
+
+// Gives up the interrupted save of the file: its journal goes, the file
+// stays as it is.
+int Discard(const std::string& path) {
+  TClubFile file;
+  const std::string shown = VisibleText(path);
+  if (std::string error = file.Open(path, shown); !error.empty()) return Fail(error);
+  std::string ignored;
+  if (!file.HasInterruptedSave(ignored)) {
+    Tell(shown + " has no interrupted save.");
+    return 0;
+  }
+  if (std::string error = file.DropInterruptedSave(); !error.empty()) return Fail(error);
+  Tell(FormatText(TrUtf8("The interrupted save of %s was given up; the file is as it is on disk."),
+                  {shown}));
   return 0;
 }
 
@@ -214,7 +243,7 @@ int Run(int argc, char** argv) {
   if (line.Command == "json") return Json(files[0]);
   if (line.Command == "csv") return Csv(files[0]);
   if (line.Command == "check") return line.Ions ? CheckIons(files[0]) : Check(files[0]);
-  if (line.Command == "recover") return Recover(files[0]);
+  if (line.Command == "recover") return line.Discard ? Discard(files[0]) : Recover(files[0]);
   return Build(files[0], files[1]);
 }
 

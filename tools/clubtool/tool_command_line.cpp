@@ -28,6 +28,9 @@ constexpr const char* kToolUsage =
        "                              .csv), else a JSON object as `json` prints it\n"
        "  clubtool recover FILE       complete an interrupted save of FILE, as the\n"
        "                              editor does\n"
+       "  clubtool recover --discard FILE\n"
+       "                              give up the interrupted save of FILE, leaving\n"
+       "                              the file as it is on disk\n"
        "  clubtool COMMAND --help     the usage of COMMAND\n"
        "  clubtool --help             this text\n"
        "  clubtool --version          the version\n"
@@ -81,9 +84,13 @@ constexpr std::array<TCommand, 6> kCommands{{
         "A CSV row that the editor could not hold is refused with its row number,\n"
         "and nothing is written.\n\n")},
     {"recover", 1, N_("recover needs one FILE"),
-     N_("Usage: clubtool recover FILE\n"
+     N_("Usage: clubtool recover [--discard] FILE\n"
         "Complete an interrupted save of FILE, a CLUB.DTA, as the editor does when\n"
-        "it opens the file; say so when there is none.\n\n")},
+        "it opens the file; say so when there is none. When it cannot be completed,\n"
+        "FILE stays exactly as it was.\n"
+        "\n"
+        "  --discard   instead, give up the interrupted save: its journal is removed,\n"
+        "              and FILE stays as it is on disk\n")},
 }};
 
 const TCommand* FindCommand(std::string_view name) {
@@ -127,6 +134,8 @@ TToolCommandLine ParseCommandWords(const TCommand& command, int argc, const char
       optionsEnded = true;
     } else if (!optionsEnded && word == "--ions" && command.Name == "check") {
       line.Ions = true;
+    } else if (!optionsEnded && word == "--discard" && command.Name == "recover") {
+      line.Discard = true;
     } else if (!optionsEnded && IsOption(word)) {
       if (line.Error.empty())
         line.Error = FormatText(TrUtf8("unknown option %s"), {VisibleText(word)});

@@ -16,6 +16,8 @@ struct TToolCommandLine {
   std::string Command;
   /// check --ions.
   bool Ions = false;
+  /// recover --discard.
+  bool Discard = false;
   /// The files, as many as the command takes (for Run).
   std::vector<std::string> Files;
   /// For Usage: what was wrong ("unknown option -x"), without the program's
@@ -27,7 +29,7 @@ struct TToolCommandLine {
 /// tool's help or, after a command, for that command's; it wins over any
 /// wrong option. -V/--version stands first. After the command, "--" ends
 /// the options; a word starting with "-" is an option (--ions, for check
-/// only); "-" alone is a file.
+/// only; --discard, for recover only); "-" alone is a file.
 TToolCommandLine ParseToolCommandLine(int argc, const char* const* argv);
 
 /// The --help text of the tool (`command` empty) or of one command.

@@ -72,6 +72,17 @@ int TListViewer::ColumnWidth() const {
   return Size.x / NumCols + 1;
 }
 
+int TListViewer::TextWidthAt(int at) const {
+  return std::max(0, std::min(ColumnWidth() - 2, Size.x - at - 1));
+}
+
+int TListViewer::ItemTextWidth(int item) const {
+  int column = 0;
+  if (Size.y > 0 && item >= TopItem && item < TopItem + PageSize())
+    column = (item - TopItem) / Size.y;
+  return TextWidthAt(column * ColumnWidth());
+}
+
 int TListViewer::PageSize() const {
   return std::max(0, Size.y) * NumCols;
 }
@@ -201,7 +212,9 @@ void TListViewer::Draw() {
 }
 
 void TListViewer::DrawItemText(TDrawBuffer& line, int at, int item, int colWidth, int indent) {
-  const int shown = std::max(0, colWidth - 2);
+  // The last column may end before its divider would: it shows what the
+  // view has left, and a text cut there is marked like any other.
+  const int shown = TextWidthAt(at);
   const std::string text = GetText(item, colWidth + indent);
   if (static_cast<int>(text.size()) <= indent) return;
   line.MoveStr(
@@ -347,13 +360,21 @@ std::string TListViewer::SearchText(int item) {
   return GetText(item, kLongestSearchedText);
 }
 
+std::string TListViewer::FallbackSearchText(int) {
+  return "";
+}
+
 int TListViewer::FindPrefix(std::string_view prefix) {
   auto same = [](char a, char b) { return UpCase(a) == UpCase(b); };
+  auto startsWith = [&](const std::string& text) {
+    return text.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), text.begin(), same);
+  };
   for (int item = 0; item < Range; ++item) {
-    const std::string text = SearchText(item);
-    if (text.size() >= prefix.size() &&
-        std::equal(prefix.begin(), prefix.end(), text.begin(), same))
-      return item;
+    if (startsWith(SearchText(item))) return item;
+  }
+  for (int item = 0; item < Range; ++item) {
+    if (startsWith(FallbackSearchText(item))) return item;
   }
   return -1;
 }

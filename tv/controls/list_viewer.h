@@ -38,6 +38,9 @@ class TListViewer : public TView {
   /// The text that typed letters find `item` by: its whole GetText by
   /// default, for a list that shortens what a column shows.
   virtual std::string SearchText(int item);
+  /// The text that typed letters find `item` by when no item's SearchText
+  /// starts with them, such as a second name; "" (none) by default.
+  virtual std::string FallbackSearchText(int item);
   /// Whether `item` is shown as selected; the focused item is.
   virtual bool IsSelected(int item);
   /// Focuses `item` and scrolls it into view. The item may lie beyond
@@ -58,6 +61,11 @@ class TListViewer : public TView {
   int ItemAt(TPoint local) const;
   /// The width of a column, its divider included.
   int ColumnWidth() const;
+  /// The cells in which `item` shows its text where the list stands now:
+  /// a column's width less its blank and divider, and for the last column
+  /// no more than the view has left, since the columns need not divide the
+  /// width evenly. An item out of view counts as one of the first column.
+  int ItemTextWidth(int item) const;
   /// How many items the view shows at once.
   int PageSize() const;
 
@@ -85,6 +93,8 @@ class TListViewer : public TView {
   void ScrollToFocus();
   void SetSteps();
   void TrackMouse(TEvent& event);
+  /// The text cells of the column that starts at `at`.
+  int TextWidthAt(int at) const;
   /// The text of `item` in its column at `at`, shifted by `indent`.
   void DrawItemText(TDrawBuffer& line, int at, int item, int colWidth, int indent);
   /// Where the focus goes while the button is held outside the list.
@@ -98,7 +108,8 @@ class TListViewer : public TView {
   /// starts with them, in any letter case; Backspace takes the last one
   /// back, a pause starts a new search.
   bool HandleSearchKey(const TEvent& event);
-  /// The first item whose text starts with `prefix` (any letter case), or -1.
+  /// The first item whose text starts with `prefix` (any letter case), else
+  /// the first whose fallback text does, or -1.
   int FindPrefix(std::string_view prefix);
   /// One notch of the wheel: up (-1) or down (1).
   void ScrollByWheel(int direction);

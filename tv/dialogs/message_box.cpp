@@ -61,12 +61,17 @@ struct TButtonRow {
   int Span(int count) const { return count == 0 ? 0 : count * (width + gap) - gap; }
 };
 
-// A button is never narrower than its title, as translated, and its shadow.
-TButtonRow ButtonRowWithin(const std::vector<const TButtonKind*>& buttons, int room) {
-  const int count = static_cast<int>(buttons.size());
+// A button is never narrower than the longest title, as translated, and its
+// shadow, so that every box's buttons are alike.
+int NarrowestButton() {
   int narrowest = kNarrowestButton;
-  for (const TButtonKind* kind : buttons)
-    narrowest = std::max(narrowest, CStrLen(Tr(kind->title)) + 1);
+  for (const TButtonKind& kind : kButtons)
+    narrowest = std::max(narrowest, CStrLen(Tr(kind.title)) + 1);
+  return narrowest;
+}
+
+TButtonRow ButtonRowWithin(int count, int room) {
+  const int narrowest = NarrowestButton();
   TButtonRow row;
   row.width = std::max(row.width, narrowest);
   if (row.Span(count) <= room) return row;
@@ -75,47 +80,28 @@ TButtonRow ButtonRowWithin(const std::vector<const TButtonKind*>& buttons, int r
   return row;
 }
 
-// The buttons centred in a row above the bottom frame, the default one
-// focused.
-void InsertButtons(TDialog& box, const std::vector<const TButtonKind*>& buttons,
-                   const TButtonRow& row, uint16_t options) {
-  const bool noIsDefault = (options & mfNoIsDefault) != 0 && (options & mfNoButton) != 0;
-  const uint16_t defaultFlag = noIsDefault ? uint16_t{mfNoButton} : buttons.front()->flag;
-  const int height = box.Size.y;
-  int x = (box.Size.x - row.Span(static_cast<int>(buttons.size()))) / 2;
-  TButton* focused = nullptr;
-  for (const TButtonKind* kind : buttons) {
-    const bool isDefault = kind->flag == defaultFlag;
-    auto* button = box.Insert(
-        std::make_unique<TButton>(TRect(x, height - 3, x + row.width, height - 1), Tr(kind->title),
-                                  kind->command, isDefault ? bfDefault : bfNormal));
-    button->GrowMode = gfGrowLoY | gfGrowHiY;
-    if (isDefault) focused = button;
-    x += row.width + row.gap;
-  }
-  if (focused != nullptr) focused->Select();
-}
+// The size of a box for `text` and `count` buttons on a desktop of `area`,
+// and where its text and buttons go.
+struct TMessageLayout {
+  int width = 0, height = 0, margin = kMargin;
+  bool compact = false;  // without the blank rows around the text
+  TButtonRow row;
+};
 
-}  // namespace
-
-std::unique_ptr<TDialog> MakeMessageBox(std::string_view text, uint16_t options, TPoint area) {
-  std::vector<const TButtonKind*> buttons;
-  for (const TButtonKind& kind : kButtons) {
-    if (options & kind.flag) buttons.push_back(&kind);
-  }
-  const int count = static_cast<int>(buttons.size());
-
+TMessageLayout LayOut(std::string_view text, int count, TPoint area) {
+  TMessageLayout layout;
   // As narrow as the classic box unless the buttons or a long text need
   // more; never wider than the desktop leaves room for (with the shadow).
   // A screen narrower than the classic box gets a box of its width, with
   // narrower margins and buttons.
   const int maxWidth = std::max(kNarrowestBox, area.x - 2);
   const int minWidth = std::min(kMinWidth, maxWidth);
-  const int margin = minWidth < kMinWidth ? kNarrowMargin : kMargin;
+  layout.margin = minWidth < kMinWidth ? kNarrowMargin : kMargin;
+  const int margin = layout.margin;
   // The buttons may come closer to the frame than the text does.
-  const TButtonRow row = ButtonRowWithin(buttons, maxWidth - 4);
-  const int buttonsWidth =
-      std::min(row.Span(count) + 2 * margin, std::max(maxWidth, row.Span(count) + 4));
+  layout.row = ButtonRowWithin(count, maxWidth - 4);
+  const int span = layout.row.Span(count);
+  const int buttonsWidth = std::min(span + 2 * margin, std::max(maxWidth, span + 4));
   int width =
       std::max({minWidth, buttonsWidth, std::min(maxWidth, LongestWord(text) + 2 * margin)});
   while (LineCount(text, width - 2 * margin) > kMaxLinesBeforeWidening && width + 4 <= maxWidth)
@@ -125,21 +111,88 @@ std::unique_ptr<TDialog> MakeMessageBox(std::string_view text, uint16_t options,
   // shadow, frame; on a low screen without the blank rows.
   const int buttonRows = count == 0 ? 0 : 3;
   const int room = std::max(kLowestBox, area.y);
-  const bool compact = lines + 3 + buttonRows > room;
-  const int height = std::min(std::max(kLowestBox, lines + (compact ? 2 : 3) + buttonRows), room);
+  layout.compact = lines + 3 + buttonRows > room;
+  layout.width = width;
+  layout.height =
+      std::min(std::max(kLowestBox, lines + (layout.compact ? 2 : 3) + buttonRows), room);
+  return layout;
+}
 
-  auto box = std::make_unique<TDialog>(TRect(0, 0, width, height), Tr(kTitles[options & 0x3]));
-  box->Options |= ofCentered;
-  const int textTop = compact ? 1 : 2;
-  const int textBottom =
-      std::max(textTop + 1, height - 1 - (compact ? buttonRows - 1 : buttonRows));
-  auto* body = box->Insert(
-      std::make_unique<TStaticText>(TRect(margin, textTop, width - margin, textBottom), text));
-  // A later, smaller screen wraps the text to the new width and scrolls it.
-  body->GrowMode = gfGrowHiX | gfGrowHiY;
+// A message box that lays itself out again for a new size of the screen,
+// as it would have been made for that size.
+class TMessageBox : public TDialog {
+ public:
+  TMessageBox(std::string_view text, uint16_t options, TPoint area)
+      : TDialog(TRect(0, 0, 1, 1), Tr(kTitles[options & 0x3])), text_(text) {
+    Options |= ofCentered;
+    for (const TButtonKind& kind : kButtons) {
+      if (options & kind.flag) kinds_.push_back(&kind);
+    }
+    const TMessageLayout layout = LayOut(text_, ButtonCount(), area);
+    Locate(TRect(0, 0, layout.width, layout.height));
+    body_ = Insert(std::make_unique<TStaticText>(TRect(1, 1, 2, 2), text_));
+    InsertButtons(options);
+    Place(layout);
+  }
 
-  if (!buttons.empty()) InsertButtons(*box, buttons, row, options);
-  return box;
+  TRect FittedBounds(TPoint room) const override {
+    const TMessageLayout layout = LayOut(text_, ButtonCount(), room);
+    const TPoint size{std::min(layout.width, room.x), std::min(layout.height, room.y)};
+    const TPoint origin{std::max(0, (room.x - size.x) / 2), std::max(0, (room.y - size.y) / 2)};
+    return TRect(origin.x, origin.y, origin.x + size.x, origin.y + size.y);
+  }
+
+ protected:
+  void ArrangeControls() override {
+    if (Owner != nullptr) Place(LayOut(text_, ButtonCount(), Owner->Size));
+  }
+
+ private:
+  int ButtonCount() const { return static_cast<int>(kinds_.size()); }
+
+  // The buttons, the default one focused.
+  void InsertButtons(uint16_t options) {
+    if (kinds_.empty()) return;
+    const bool noIsDefault = (options & mfNoIsDefault) != 0 && (options & mfNoButton) != 0;
+    const uint16_t defaultFlag = noIsDefault ? uint16_t{mfNoButton} : kinds_.front()->flag;
+    TButton* focused = nullptr;
+    for (const TButtonKind* kind : kinds_) {
+      const bool isDefault = kind->flag == defaultFlag;
+      auto* button =
+          Insert(std::make_unique<TButton>(TRect(0, 0, kButtonWidth, 2), Tr(kind->title),
+                                           kind->command, isDefault ? bfDefault : bfNormal));
+      buttons_.push_back(button);
+      if (isDefault) focused = button;
+    }
+    if (focused != nullptr) focused->Select();
+  }
+
+  // The text from the top, the buttons centred in a row above the bottom
+  // frame, within the present size.
+  void Place(const TMessageLayout& layout) {
+    const int buttonRows = buttons_.empty() ? 0 : 3;
+    const int textTop = layout.compact ? 1 : 2;
+    const int textBottom =
+        std::max(textTop + 1, Size.y - 1 - (layout.compact ? buttonRows - 1 : buttonRows));
+    body_->Locate(TRect(layout.margin, textTop, std::max(layout.margin + 1, Size.x - layout.margin),
+                        textBottom));
+    int x = (Size.x - layout.row.Span(ButtonCount())) / 2;
+    for (TButton* button : buttons_) {
+      button->Locate(TRect(x, Size.y - 3, x + layout.row.width, Size.y - 1));
+      x += layout.row.width + layout.row.gap;
+    }
+  }
+
+  std::string text_;
+  std::vector<const TButtonKind*> kinds_;
+  TStaticText* body_ = nullptr;
+  std::vector<TButton*> buttons_;
+};
+
+}  // namespace
+
+std::unique_ptr<TDialog> MakeMessageBox(std::string_view text, uint16_t options, TPoint area) {
+  return std::make_unique<TMessageBox>(text, options, area);
 }
 
 uint16_t MessageBox(std::string_view text, uint16_t options) {

@@ -64,11 +64,16 @@ void TDialog::ChangeBounds(const TRect& bounds) {
     view->Origin = origin;
   }
   if (!design_.empty()) {
+    pinned_.clear();
     ArrangeControls();
     scroll_ = {};
     scrolledFor_ = nullptr;
     ScrollToFocus();
   }
+}
+
+void TDialog::ArrangeControls() {
+  if (Arrange) Arrange(*this);
 }
 
 void TDialog::RememberDesign() {
@@ -105,18 +110,34 @@ const TDialog::TDesigned* TDialog::DesignOf(const TView& view) const {
   return nullptr;
 }
 
+TRect TDialog::ScrollArea() const {
+  TRect area = Interior();
+  for (const TView* view : pinned_) area.b.y = std::min(area.b.y, static_cast<int>(view->Origin.y));
+  area.b.y = std::max(area.b.y, area.a.y);
+  return area;
+}
+
+bool TDialog::Scrolls(const TDesigned& designed) const {
+  return designed.inside && IndexOf(designed.view) >= 0 &&
+         std::find(pinned_.begin(), pinned_.end(), designed.view) == pinned_.end();
+}
+
+void TDialog::PinInView(const TView* view) {
+  if (view != nullptr && IndexOf(view) >= 0) pinned_.push_back(view);
+}
+
 TRect TDialog::ClipFor(const TView& child) const {
   const TDesigned* designed = DesignOf(child);
   if (designed == nullptr || !designed->inside) return GetExtent();
-  return Interior();
+  return Scrolls(*designed) ? ScrollArea() : Interior();
 }
 
 TPoint TDialog::ScrollFor(const TView* focus) const {
   // How far the controls reach, as laid out before any scroll.
-  const TRect interior = Interior();
+  const TRect interior = ScrollArea();
   TPoint reach = interior.b;
   for (const TDesigned& designed : design_) {
-    if (!designed.inside || IndexOf(designed.view) < 0) continue;
+    if (!Scrolls(designed)) continue;
     const TRect bounds = designed.view->GetBounds();
     reach.x = std::max(reach.x, bounds.b.x + scroll_.x);
     reach.y = std::max(reach.y, bounds.b.y + scroll_.y);
@@ -124,7 +145,7 @@ TPoint TDialog::ScrollFor(const TView* focus) const {
   const TPoint most = reach - interior.b;
   TPoint scroll = scroll_;
   const TDesigned* designed = focus != nullptr ? DesignOf(*focus) : nullptr;
-  if (designed != nullptr && designed->inside) {
+  if (designed != nullptr && Scrolls(*designed)) {
     TRect bounds = focus->GetBounds();
     bounds.Move(scroll_.x, scroll_.y);
     // Its far edge in view, and its near edge too where both do not fit.
@@ -140,7 +161,7 @@ void TDialog::ScrollToFocus() {
   if (scroll == scroll_) return;
   const TPoint by = scroll_ - scroll;
   for (const TDesigned& designed : design_) {
-    if (!designed.inside || IndexOf(designed.view) < 0) continue;
+    if (!Scrolls(designed)) continue;
     designed.view->Origin = designed.view->Origin + by;
   }
   scroll_ = scroll;

@@ -4,6 +4,7 @@
 // runs, also when the screen changes size.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "tv/views/window.h"
@@ -43,20 +44,29 @@ class TDialog : public TWindow {
   void OwnerResized() override;
   /// The focused control brought into view when it moved (Tab, a hot key).
   void HandleEvent(TEvent& event) override;
-  /// A control is drawn inside the frame only, also while it scrolls.
+  /// A control is drawn inside the frame only, also while it scrolls; one
+  /// that scrolls, above the pinned controls.
   TRect ClipFor(const TView& child) const override;
+  /// Keeps `view`, which ArrangeControls placed at the bottom of the
+  /// interior, where it is while the controls above it scroll, so that a
+  /// form's buttons stay in view. Holds until the next layout.
+  void PinInView(const TView* view);
 
   /// Whether the modal run keeps the dialog within its owner. Not stored:
   /// whoever runs the dialog decides.
   bool FitsOwner = true;
+  /// For a dialog read from a stream, which cannot bring its own layout:
+  /// called where ArrangeControls is, to place the controls for the size.
+  /// Not stored; whoever runs the dialog sets it.
+  std::function<void(TDialog&)> Arrange;
 
  protected:
   /// The size the dialog was made with (0, 0 before its first fit).
   TPoint DesignedSize() const { return fullSize_; }
   /// Once fitted, after the controls were laid out from the design and
   /// before they scroll: a dialog that places its controls itself for the
-  /// size does it here. Nothing by default.
-  virtual void ArrangeControls() {}
+  /// size does it here. By default, Arrange when it is set.
+  virtual void ArrangeControls();
 
  private:
   struct TDesigned {
@@ -68,6 +78,10 @@ class TDialog : public TWindow {
   void LayOutFromDesign();
   /// The interior, inside the frame.
   TRect Interior() const;
+  /// The interior above the pinned controls, where the others scroll.
+  TRect ScrollArea() const;
+  /// Whether the designed control scrolls: inside the frame, not pinned.
+  bool Scrolls(const TDesigned& designed) const;
   const TDesigned* DesignOf(const TView& view) const;
   /// The scroll that shows `focus` with the least change from now.
   TPoint ScrollFor(const TView* focus) const;
@@ -78,4 +92,5 @@ class TDialog : public TWindow {
   std::vector<TDesigned> design_;
   TPoint scroll_;                       // how far the controls are scrolled
   const TView* scrolledFor_ = nullptr;  // the control the scroll shows
+  std::vector<const TView*> pinned_;
 };

@@ -271,6 +271,30 @@ TEST_F(ListBoxTest, PictureShowsColumnsDividersAndTheFocusBar) {
   EXPECT_EQ(ScreenBuffer().At(13, 1).attr, GetColor(TColor::ListSelected));
 }
 
+TEST_F(ListBoxTest, TheLastColumnMarksATextCutAtTheEdgeOfTheView) {
+  // Texts longer than any column of these boxes shows.
+  auto longNames = std::make_unique<TStringCollection>(10, 10);
+  for (int i = 0; i < 15; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "longer-text%02d", i);
+    (void)longNames->Insert(NewStr(name));
+  }
+  for (const int width : {28, 29, 30, 31, 32, 33}) {
+    TDialog boxes(TRect(0, 0, 40, 12), "Widths");
+    auto* narrow = boxes.Insert(std::make_unique<TListBox>(TRect(1, 1, 1 + width, 6), 3, nullptr));
+    TListBoxRec rec{longNames.get(), 0};
+    narrow->SetData(&rec);
+    ScreenBuffer().Clear();
+    narrow->Draw();
+    const std::string row = ScreenBuffer().RowText(1).substr(1, static_cast<size_t>(width));
+    // Each column, the last one too, ends in the mark where its text is cut.
+    const size_t columnWidth = static_cast<size_t>(narrow->ColumnWidth());
+    EXPECT_EQ(row[columnWidth - 2], '\x10') << width << ": " << row;
+    EXPECT_EQ(row[2 * columnWidth - 2], '\x10') << width << ": " << row;
+    EXPECT_EQ(row.back(), '\x10') << width << ": " << row;
+  }
+}
+
 TEST_F(ListBoxTest, TransferRecordIsTheListAndTheFocusedIndex) {
   EXPECT_EQ(box->DataSize(), sizeof(TListBoxRec));
   auto other = Names(12);

@@ -129,4 +129,42 @@ TEST_F(ScrollTest, TheFocusedFieldIsScrolledIntoViewAndClippedToTheInterior) {
     EXPECT_EQ(fields[i]->Origin, (TPoint{3, 2 + 5 * static_cast<int>(i)})) << "designed again";
 }
 
+// A control that the layout pins at the bottom stays there while the
+// others scroll above it, and they are drawn above it only.
+TEST(PinnedControlTest, StaysInViewWhileTheOthersScrollAboveIt) {
+  TGroup owner(TRect(0, 0, 60, 30));
+  auto made = std::make_unique<TDialog>(TRect(0, 0, 40, 16), "Form");
+  std::vector<TView*> fields;
+  for (int y : {2, 7, 12}) {
+    auto field = std::make_unique<TView>(TRect(3, y, 37, y + 1));
+    field->Options |= ofSelectable;
+    fields.push_back(made->Insert(std::move(field)));
+  }
+  auto button = std::make_unique<TView>(TRect(3, 14, 13, 15));
+  button->Options |= ofSelectable;
+  TView* pinned = made->Insert(std::move(button));
+  made->Arrange = [pinned](TDialog& arranged) {
+    pinned->Locate(TRect(1, arranged.Size.y - 2, 11, arranged.Size.y - 1));
+    arranged.PinInView(pinned);
+  };
+  TDialog* dialog = owner.Insert(std::move(made));
+  auto focus = [dialog](TView* view) {
+    dialog->SetCurrent(view);
+    TEvent nothing;
+    dialog->HandleEvent(nothing);
+  };
+  focus(fields[0]);
+  dialog->FitIntoOwner();  // as it opens, at its designed size
+  owner.ChangeBounds(TRect(0, 0, 30, 8));
+  dialog->FitIntoOwner();
+  EXPECT_EQ(pinned->Origin, (TPoint{1, 6})) << "on the interior's last row";
+  focus(fields[2]);
+  EXPECT_EQ(fields[2]->Origin, (TPoint{1, 5})) << "on the row above the pinned one";
+  EXPECT_EQ(pinned->Origin, (TPoint{1, 6}));
+  EXPECT_EQ(dialog->ClipFor(*fields[0]), TRect(1, 1, 29, 6));
+  EXPECT_EQ(dialog->ClipFor(*pinned), TRect(1, 1, 29, 7));
+  focus(pinned);
+  EXPECT_EQ(fields[2]->Origin, (TPoint{1, 5})) << "focusing it scrolls nothing";
+}
+
 }  // namespace
