@@ -81,7 +81,8 @@ TEdApp::TEdApp(const TDriverFactory& openDriver, const std::string& dataPath) {
 
   // Which ED.REZ is used in place of an untrusted one, and why: told while
   // the greeting is up.
-  if (!rez.Note.empty()) TellResFileChoice(rez.Note);
+  // The note names folders as the system does, in UTF-8; the screen is CP437.
+  if (!rez.Note.empty()) TellResFileChoice(Utf8ToCp437(rez.Note));
   ShowGreeting();
   FileName = LocateDataFile(dataPath);
   if (!FileName.empty()) LoadData();

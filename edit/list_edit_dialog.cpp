@@ -22,10 +22,10 @@ namespace {
 
 constexpr uint16_t kListColumns = 3;
 constexpr int kButtonCount = 5;
-constexpr int kButtonWidth = 10;     // as designed, its shadow included
-constexpr int kButtonSpacing = 15;   // from one button's left edge to the next
-constexpr int kNarrowestButton = 7;  // "Delete" and its shadow
-constexpr int kButtonGap = 2;
+constexpr int kButtonWidth = 10;         // as designed, its shadow included
+constexpr int kButtonSpacing = 15;       // from one button's left edge to the next
+constexpr int kNarrowestListButton = 7;  // "Delete" and its shadow
+constexpr int kListButtonGap = 2;
 // Below this interior height the buttons lose their bottom shadow row.
 constexpr int kLowInterior = 12;
 
@@ -39,8 +39,8 @@ struct TButtonRows {
 TButtonRows ButtonRowsFor(int interiorWidth, int interiorHeight, int narrowest) {
   TButtonRows best{kButtonWidth, interiorHeight < kLowInterior ? 1 : 2, 1, kButtonCount};
   for (int width = kButtonWidth; width >= narrowest; --width) {
-    const int perRow =
-        std::clamp((interiorWidth - 2 + kButtonGap) / (width + kButtonGap), 1, kButtonCount);
+    const int perRow = std::clamp((interiorWidth - 2 + kListButtonGap) / (width + kListButtonGap),
+                                  1, kButtonCount);
     const int rows = (kButtonCount + perRow - 1) / perRow;
     if (rows < best.rows) best = {width, best.height, perRow, rows};
   }
@@ -151,12 +151,12 @@ void TListEditDialog::ArrangeControls() {
       buttons[static_cast<size_t>(i)]->Locate(TRect(left, 1, left + kButtonWidth, 3));
     }
   } else {
-    int narrowest = kNarrowestButton;
+    int narrowest = kNarrowestListButton;
     for (const TButton* button : buttons)
       narrowest = std::max(narrowest, CStrLen(button->Title) + 1);
     const TButtonRows rows = ButtonRowsFor(interiorWidth, interiorHeight, narrowest);
     for (int i = 0; i < kButtonCount; ++i) {
-      const int left = 2 + (i % rows.perRow) * (rows.width + kButtonGap);
+      const int left = 2 + (i % rows.perRow) * (rows.width + kListButtonGap);
       const int top = 1 + (i / rows.perRow) * rows.height;
       buttons[static_cast<size_t>(i)]->Locate(
           TRect(left, top, left + rows.width, top + rows.height));

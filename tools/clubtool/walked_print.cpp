@@ -2,6 +2,8 @@
 // file the first one checked.
 #include "tools/clubtool/walked_print.h"
 
+#include "tv/platform/translation.h"
+
 std::string PrintWalked(TClubFile& file, const std::string& shownName, const TPrinterMaker& make) {
   TOutlineWalker first;
   if (std::string error = file.Walk(first); !error.empty()) return error;
@@ -15,6 +17,9 @@ std::string PrintWalked(TClubFile& file, const std::string& shownName, const TPr
     printer->Finish();
     return {};
   }
-  return shownName + " changed while it was read, and what was printed is incomplete" +
-         (error.empty() ? "." : ": " + error);
+  if (error.empty())
+    return FormatText(TrUtf8("%s changed while it was read, and what was printed is incomplete."),
+                      {shownName});
+  return FormatText(TrUtf8("%s changed while it was read, and what was printed is incomplete: %s"),
+                    {shownName, error});
 }
