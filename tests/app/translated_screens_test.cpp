@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/text_box_fit.h"
 #include "data/ion_collection.h"
 #include "data/ion_list.h"
@@ -234,5 +235,24 @@ INSTANTIATE_TEST_SUITE_P(Languages, TranslatedScreensTest, ::testing::ValuesIn(E
                            return test.param.language + "_" + std::to_string(test.param.screen.x) +
                                   "x" + std::to_string(test.param.screen.y);
                          });
+
+// The editor's --help in each language: translated, and no line wider than
+// an 80-column terminal.
+class TranslatedHelpTest : public ::testing::TestWithParam<std::string> {
+ protected:
+  void TearDown() override { UseLanguage(""); }
+};
+
+TEST_P(TranslatedHelpTest, IsTranslatedAndFitsEightyColumns) {
+  UseLanguage("");
+  const std::string english = EditorUsage();
+  UseLanguage(GetParam());
+  const std::string translated = EditorUsage();
+  EXPECT_NE(translated, english);
+  EXPECT_LE(WidestLine(translated), 80u) << translated;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TranslatedHelpTest, ::testing::ValuesIn(CatalogLanguages()),
+                         [](const auto& test) { return test.param; });
 
 }  // namespace

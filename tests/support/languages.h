@@ -31,3 +31,16 @@ inline std::vector<std::string> CatalogLanguages() {
   std::sort(languages.begin(), languages.end());
   return languages;
 }
+
+/// The characters of the longest line of `utf8`.
+inline size_t WidestLine(const std::string& utf8) {
+  size_t widest = 0, width = 0;
+  for (const char c : utf8) {
+    if (c == '\n') {
+      width = 0;
+    } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+      widest = std::max(widest, ++width);
+    }
+  }
+  return widest;
+}

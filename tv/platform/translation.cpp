@@ -52,21 +52,22 @@ std::string ShownTranslation(const std::string& english) {
 // names, and where the directive ends; `next` counts the values used in turn.
 struct TDirective {
   size_t End;
-  size_t Value;  // SIZE_MAX: a literal "%"
+  size_t Value;  // SIZE_MAX: a literal "%"; past the values: none
 };
 
 TDirective ReadDirective(std::string_view pattern, size_t at, size_t& next) {
-  if (at < pattern.size() && pattern[at] == '%') return {at + 1, SIZE_MAX};
+  constexpr size_t kNoValue = SIZE_MAX - 1;
+  if (at >= pattern.size()) return {at, kNoValue};  // a "%" that ends the pattern
+  if (pattern[at] == '%') return {at + 1, SIZE_MAX};
   size_t digits = at;
   while (digits < pattern.size() && pattern[digits] >= '0' && pattern[digits] <= '9') ++digits;
   if (digits > at && digits < pattern.size() && pattern[digits] == '$') {
     const size_t number =
         std::strtoul(std::string(pattern.substr(at, digits - at)).c_str(), nullptr, 10);
     const size_t end = digits + 2 <= pattern.size() ? digits + 2 : pattern.size();
-    return {end, number == 0 ? SIZE_MAX - 1 : number - 1};
+    return {end, number == 0 ? kNoValue : number - 1};
   }
-  const size_t end = at < pattern.size() ? at + 1 : at;
-  return {end, next++};
+  return {at + 1, next++};
 }
 
 }  // namespace
