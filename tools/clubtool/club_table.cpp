@@ -16,9 +16,9 @@ struct TNumberColumn {
   const char* Heading;
   size_t Width;
 };
-constexpr TNumberColumn kPosition{N_("Pos"), 5};
-constexpr TNumberColumn kValence{N_("Valence"), 7};
-constexpr TNumberColumn kFlag{N_("Flag"), 4};
+constexpr TNumberColumn kPositionColumn{N_("Pos"), 5};
+constexpr TNumberColumn kValenceColumn{N_("Valence"), 7};
+constexpr TNumberColumn kFlagColumn{N_("Flag"), 4};
 
 size_t WidthOf(const TNumberColumn& column) {
   return std::max(column.Width, Tr(column.Heading).size());
@@ -65,37 +65,37 @@ void TClubTablePrinter::ListBegins(TClubList list, const TListHead& head) {
   } else if (head.Count == 0) {
     out_ << "  " << TrUtf8("(no comments)") << "\n";
   } else if (list == TClubList::Ions) {
-    Heading(out_, kPosition);
+    Heading(out_, kPositionColumn);
     out_ << "  ";
     Cell(out_, Tr("Name"), nameWidth_);
     out_ << "  ";
     Cell(out_, Tr("Symbol"), symbolWidth_);
     out_ << "  ";
-    Heading(out_, kValence);
+    Heading(out_, kValenceColumn);
     out_ << "  ";
-    Heading(out_, kFlag);
+    Heading(out_, kFlagColumn);
     out_ << "\n";
   } else {
-    Heading(out_, kPosition);
+    Heading(out_, kPositionColumn);
     out_ << "  " << TrUtf8("Text") << "\n";
   }
 }
 
 void TClubTablePrinter::IonRead(int index, const TIonRecord& ion) {
-  out_.Right(index, WidthOf(kPosition));
+  out_.Right(index, WidthOf(kPositionColumn));
   out_ << "  ";
   Cell(out_, ion.Name, nameWidth_);
   out_ << "  ";
   Cell(out_, ion.Symbol, symbolWidth_);
   out_ << "  ";
-  out_.Right(ion.Valence, WidthOf(kValence));
+  out_.Right(ion.Valence, WidthOf(kValenceColumn));
   out_ << "  ";
-  out_.Right(ion.Flag, WidthOf(kFlag));
+  out_.Right(ion.Flag, WidthOf(kFlagColumn));
   out_ << "\n";
 }
 
 void TClubTablePrinter::CommentRead(TClubList, int index, std::string_view text) {
-  out_.Right(index, WidthOf(kPosition));
+  out_.Right(index, WidthOf(kPositionColumn));
   out_ << "  ";
   out_.Cp437(text);
   out_ << "\n";
