@@ -391,13 +391,18 @@ bool TEdApp::ContinueBesideAnotherEditor(TLockState lock) {
   constexpr int kWidth = 52, kHeight = 9;
   auto box = std::make_unique<TDialog>(TRect(0, 0, kWidth, kHeight), Tr("Warning"));
   box->Options |= ofCentered;
-  box->Insert(std::make_unique<TStaticText>(TRect(3, 2, kWidth - 3, kHeight - 4), text));
+  box->Insert(std::make_unique<TStaticText>(TRect(3, 2, kWidth - 3, kHeight - 4), text))->GrowMode =
+      gfGrowHiX | gfGrowHiY;
   box->Insert(std::make_unique<TButton>(TRect(12, kHeight - 3, 24, kHeight - 1), Tr("~C~ontinue"),
-                                        cmOK, bfDefault));
+                                        cmOK, bfDefault))
+      ->GrowMode = gfGrowLoY | gfGrowHiY;
   // Quit ends the box as Esc does; the program ends afterwards.
   box->Insert(std::make_unique<TButton>(TRect(28, kHeight - 3, 40, kHeight - 1), Tr("~Q~uit"),
-                                        cmCancel, bfNormal));
+                                        cmCancel, bfNormal))
+      ->GrowMode = gfGrowLoY | gfGrowHiY;
   box->SelectNext(false);
+  // A long path or a longer translation makes the box taller.
+  GrowToItsText(*box, {std::max(Desktop->Size.x, 80), std::max(Desktop->Size.y, 23)});
   return Desktop->ExecView(box.get()) == cmOK;
 }
 
