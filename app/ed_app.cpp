@@ -2,8 +2,8 @@
 #include "app/ed_app.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/interrupted_save_box.h"
@@ -12,7 +12,6 @@
 #include "app/text_box_fit.h"
 #include "data/club_file.h"
 #include "data/data_file_name.h"
-#include "dos/exit.h"
 #include "dos/io/path_parts.h"
 #include "dos/io/visible_text.h"
 #include "edit/commands.h"
@@ -49,44 +48,57 @@ std::string VisibleLines(std::string_view message) {
   }
 }
 
-// Ends the program before the screen is set up: the reason goes to
-// standard error, where the user sees it on the normal screen.
-[[noreturn]] void FailStartup(const std::string& message) {
-  ResFile.reset();
-  // stdio rather than iostream: the streams' set-up would cost every start.
-  std::fprintf(stderr, "%s\n", VisibleLines(message).c_str());
-  DosExit(1);
-}
-
 }  // namespace
 
-TEdApp::TEdApp(const TDriverFactory& openDriver, const std::string& dataPath) {
+TEdApp::TEdApp(TDriverFactory openDriver, std::string dataPath)
+    : openDriver_(std::move(openDriver)), dataPath_(std::move(dataPath)) {}
+
+std::string TEdApp::OpenResources(std::string& note) {
   // Every kind that ED.REZ or CLUB.DTA holds is registered before either is
   // read.
   RegisterEditorTypes();
-  RefusedCharacterNote = Tr("Refused: CLUB.DTA cannot hold that character.");
-
   const TResFileOpening rez = OpenResFile();
-  if (!rez.Error.empty()) FailStartup(rez.Error);
+  if (!rez.Error.empty()) return rez.Error;
   // Without either bar the user could give no command, not even quit.
   if (!LoadResource<TMenuBar>(kMenuBarKey) && !LoadResource<TStatusLine>(kStatusLineKey)) {
-    if (std::string cut = ResFileCutShortText(); !cut.empty()) FailStartup(cut);
-    FailStartup(TrUtf8("ED.REZ is damaged: it holds neither a menu bar nor a status line."));
+    if (std::string cut = ResFileCutShortText(); !cut.empty()) return cut;
+    return TrUtf8("ED.REZ is damaged: it holds neither a menu bar nor a status line.");
   }
+  note = rez.Note;
+  return {};
+}
 
+std::string TEdApp::OpenScreen() {
   std::string error;
-  std::unique_ptr<TDriver> driver = openDriver(error);
-  if (!driver) FailStartup(error);
+  std::unique_ptr<TDriver> driver = openDriver_(error);
+  if (!driver) return error.empty() ? std::string(TrUtf8("The screen cannot be opened.")) : error;
   InitProgram(std::move(driver));  // the desktop, InitStatusLine, InitMenuBar
+  return {};
+}
+
+TStartup TEdApp::Start() {
+  if (startCalled_) return {false, TrUtf8("The editor was started already.")};
+  startCalled_ = true;
+  RefusedCharacterNote = Tr("Refused: CLUB.DTA cannot hold that character.");
+  std::string note;
+  std::string error = OpenResources(note);
+  if (error.empty()) error = OpenScreen();
+  if (!error.empty()) {
+    // Nothing was drawn: the reason goes where the user sees it on the
+    // normal screen.
+    ResFile.reset();
+    return {false, VisibleLines(error)};
+  }
 
   // Which ED.REZ is used in place of an untrusted one, and why: told while
   // the greeting is up.
   // The note names folders as the system does, in UTF-8; the screen is CP437.
-  if (!rez.Note.empty()) TellResFileChoice(Utf8ToCp437(rez.Note));
+  if (!note.empty()) TellResFileChoice(Utf8ToCp437(note));
   ShowGreeting();
-  FileName = LocateDataFile(dataPath);
+  FileName = LocateDataFile(dataPath_);
   if (!FileName.empty()) LoadData();
   ShowDataFileName();
+  return {true, {}};
 }
 
 void TEdApp::TellResFileChoice(const std::string& note) {

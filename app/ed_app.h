@@ -1,7 +1,8 @@
 // TEdApp: the editor's application object. It owns the path of CLUB.DTA and
-// the three lists; its start-up registers the stream kinds, opens ED.REZ,
-// brings up the screen with the bars of ED.REZ, greets the user, locates
-// CLUB.DTA and reads it. Its commands show the help boxes and lead, through
+// the three lists; its start-up (Start, apart from making the object, so
+// that a test can make one without starting it) registers the stream kinds,
+// opens ED.REZ, brings up the screen with the bars of ED.REZ, greets the
+// user, locates CLUB.DTA and reads it. Its commands show the help boxes and lead, through
 // the list chooser, into the list editor.
 #pragma once
 
@@ -50,20 +51,33 @@ struct TListMark {
   bool operator==(const TListMark&) const = default;
 };
 
+/// How start-up ended: Ok, or the reason it could not go on (each line with
+/// its control characters shown as escapes, ready for standard error).
+struct TStartup {
+  bool Ok = false;
+  std::string Error;
+};
+
 class TEdApp : public TApplication {
  public:
+  /// Keeps what start-up needs and does nothing else: nothing is registered,
+  /// read or shown until Start. `openDriver` opens the screen; `dataPath` is
+  /// the folder or CLUB.DTA given on the command line (see LocateDataFile),
+  /// empty for the current directory.
+  explicit TEdApp(TDriverFactory openDriver, std::string dataPath = {});
   /// Start-up, in this order: registers every stream kind; opens the first
-  /// trusted ED.REZ (OpenResFile) into ResFile; opens the screen with
-  /// `openDriver` and sets up the desktop, the status line and the menu
-  /// bar; shows the greeting, with a note on the status line when an
-  /// untrusted ED.REZ was passed over; locates CLUB.DTA and reads it. When
-  /// no trusted ED.REZ can be opened for reading, holds neither bar, or the screen cannot be
-  /// opened, the reason goes to standard error and the program ends with exit code 1 before
-  /// anything is drawn. The stream kinds can be registered once per process, so a second TEdApp
-  /// needs an emptied registry (ResetStreamRegistry), as the tests do. `dataPath` is the folder or
-  /// CLUB.DTA given on the command line (see LocateDataFile); empty for the current directory. The
-  /// menu bar shows the full path of the file read, at its right end.
-  explicit TEdApp(const TDriverFactory& openDriver, const std::string& dataPath = {});
+  /// trusted ED.REZ (OpenResFile), read-only, into ResFile; opens the screen
+  /// with the driver factory and sets up the desktop, the status line and the
+  /// menu bar; shows the greeting, with a note on the status line when an
+  /// untrusted ED.REZ was passed over; locates CLUB.DTA and reads it. The menu
+  /// bar shows the full path of the file read, at its right end.
+  /// When no trusted ED.REZ can be opened, it holds neither bar, or the
+  /// screen cannot be opened, nothing is drawn, ResFile is closed again and
+  /// the result holds the reason; the caller tells it and ends the program.
+  /// Starts once: a second call changes nothing and says so. The stream kinds can be registered
+  /// once per process, so a second start needs an emptied registry (ResetStreamRegistry), as the
+  /// tests do.
+  [[nodiscard]] TStartup Start();
   /// Shut-down, in this order: closes ED.REZ, disposes Ions,
   /// FirstComments and SecondComments, then the framework puts the screen
   /// back. Nothing is written.
@@ -173,6 +187,10 @@ class TEdApp : public TApplication {
   void MarkLists();
   /// Whether any of the three lists has changed since MarkLists.
   bool ListsChangedSinceMark() const;
+  /// The steps of Start before the screen, then the screen: the reason
+  /// start-up cannot go on, or "".
+  static std::string OpenResources(std::string& note);
+  std::string OpenScreen();
 
   /// Asks what to do about another editor, or another program, holding
   /// the file (`lock` says which): true to go on.
@@ -191,6 +209,9 @@ class TEdApp : public TApplication {
   TClubDigest savedDigest_;
   /// CLUB.DTA, held from its reading to the last save.
   TFileSystem* files_ = &RealFileSystem();
+  TDriverFactory openDriver_;
+  std::string dataPath_;
+  bool startCalled_ = false;
   TClubFile dataFile_;
   /// The file was read as it is although its interrupted save could not be
   /// completed: saving over it is refused until it is opened again.

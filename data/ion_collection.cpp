@@ -1,7 +1,7 @@
 // TIonCollection: its comparison and the reading of its items.
 #include "data/ion_collection.h"
 
-#include "data/register_club_types.h"
+#include "data/club_type_numbers.h"
 
 int TIonCollection::Compare(std::string_view key1, std::string_view key2) const {
   const int order = CompareStr(key1, key2);

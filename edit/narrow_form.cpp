@@ -14,11 +14,11 @@
 
 namespace {
 
-constexpr int kIconWidth = 5;        // " ( ) " before a cluster's item
-constexpr int kNarrowestField = 6;   // an input line beside its label
-constexpr int kLowestList = 3;       // rows a list keeps on a low screen
-constexpr int kButtonGap = 2;        // between two buttons of the row
-constexpr int kNarrowestButton = 7;  // "Cancel" and its shadow
+constexpr int kIconWidth = 5;           // " ( ) " before a cluster's item
+constexpr int kNarrowestField = 6;      // an input line beside its label
+constexpr int kLowestList = 3;          // rows a list keeps on a low screen
+constexpr int kRowButtonGap = 2;        // between two buttons of the row
+constexpr int kNarrowestRowButton = 7;  // "Cancel" and its shadow
 
 // One control of the column, with its label and its scroll bar.
 struct TBlock {
@@ -107,10 +107,10 @@ std::string ShortItem(const std::string& item, int room) {
 void PlaceButtons(TDialog& dialog, const std::vector<TButton*>& buttons, int top, int width) {
   if (buttons.empty()) return;
   const int count = static_cast<int>(buttons.size());
-  int gap = kButtonGap;
+  int gap = kRowButtonGap;
   int buttonWidth = buttons.front()->Size.x;
   while (count * buttonWidth + (count - 1) * gap > width &&
-         (gap > 1 || buttonWidth > kNarrowestButton)) {
+         (gap > 1 || buttonWidth > kNarrowestRowButton)) {
     if (gap > 1) {
       --gap;
     } else {

@@ -4,6 +4,7 @@
 #include "app/ed_app.h"
 
 #include <fcntl.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -67,6 +68,8 @@ class EdAppTest : public ::testing::Test {
       driver->OnIdle = [this] { Idle(); };
       return std::unique_ptr<TDriver>(std::move(driver));
     });
+    const TStartup startup = app->Start();
+    ASSERT_TRUE(startup.Ok) << startup.Error;
   }
   // Runs `body` (the main loop) with one step of `script` at each wait for
   // input. The script must end what it started: a wait after its last step
@@ -657,61 +660,118 @@ TEST_F(EdAppTest, OneBarIsEnough) {
   }
 }
 
-// Start-up failures end the program with exit code 1 before the screen is
-// opened: the driver factory would abort, which is not exit code 1.
-struct EdAppStartupDeathTest : EdAppTest {
-  static void StartWithoutScreen() {
-    TEdApp app([](std::string&) -> std::unique_ptr<TDriver> { std::abort(); });
+// Making the application starts nothing: no stream kind is registered, no
+// ED.REZ opened, no screen asked for, no file looked for, and it can be
+// disposed as it is.
+TEST_F(EdAppTest, MakingTheApplicationRunsNoStartUp) {
+  bool screenAskedFor = false;
+  app = std::make_unique<TEdApp>([&](std::string&) -> std::unique_ptr<TDriver> {
+    screenAskedFor = true;
+    return nullptr;
+  });
+  EXPECT_FALSE(screenAskedFor);
+  EXPECT_EQ(ResFile, nullptr);
+  EXPECT_FALSE(app->HasDriver());
+  EXPECT_EQ(app->FileName, "");
+  EXPECT_EQ(app->Ions, nullptr);
+  EXPECT_EQ(ListChoice, 0);
+  app.reset();
+  // Nothing was registered: the kinds can be registered now as at any start.
+  WriteDataFile(club_bytes::WorkedExample());
+  Start([&] { CloseBoxes(); });
+  EXPECT_NE(app->Ions, nullptr);
+  // Started once only: a second start reads nothing again.
+  const TIonList* ions = app->Ions.get();
+  EXPECT_FALSE(app->Start().Ok);
+  EXPECT_EQ(app->Ions.get(), ions);
+}
+
+// A start-up that cannot go on gives the reason and leaves nothing open:
+// no ED.REZ, no screen. Without a trusted ED.REZ or a bar the screen is
+// never asked for.
+class EdAppStartupTest : public EdAppTest {
+ protected:
+  TStartup StartWithoutScreen() {
+    app = std::make_unique<TEdApp>([](std::string&) -> std::unique_ptr<TDriver> {
+      ADD_FAILURE() << "the screen was asked for";
+      return nullptr;
+    });
+    return StartAndExpectNothingOpen();
+  }
+  TStartup StartWithoutTerminal() {
+    app = std::make_unique<TEdApp>([](std::string& error) -> std::unique_ptr<TDriver> {
+      error = "clubed needs a terminal";
+      return nullptr;
+    });
+    return StartAndExpectNothingOpen();
+  }
+
+ private:
+  TStartup StartAndExpectNothingOpen() {
+    TStartup startup = app->Start();
+    EXPECT_FALSE(startup.Ok);
+    EXPECT_EQ(ResFile, nullptr);
+    EXPECT_FALSE(app->HasDriver());
+    return startup;
   }
 };
 
-void StartWithoutTerminal() {
-  TEdApp app([](std::string& error) -> std::unique_ptr<TDriver> {
-    error = "clubed needs a terminal";
-    return nullptr;
-  });
-}
+using ::testing::MatchesRegex;
 
-TEST_F(EdAppStartupDeathTest, WithoutEdRez) {
+TEST_F(EdAppStartupTest, WithoutEdRez) {
   // The test program has neither ED.REZ nor an installed data folder beside
   // it: its own folder and the configured data folder are named.
   std::filesystem::remove(folder / "ED.REZ");
-  EXPECT_EXIT(StartWithoutScreen(), ::testing::ExitedWithCode(1),
-              "^This program requires the file ED\\.REZ to operate\\.\n"
-              "ED\\.REZ is not in the current folder, nor in the program's folder /.*/, "
-              "nor in " CLUBED_INSTALLED_DATA_DIR "/\\.\n$");
+  EXPECT_THAT(StartWithoutScreen().Error,
+              MatchesRegex("This program requires the file ED\\.REZ to operate\\.\n"
+                           "ED\\.REZ is not in the current folder, nor in the program's folder "
+                           "/.*/, nor in " CLUBED_INSTALLED_DATA_DIR "/\\."));
 }
 
-// Another user's ED.REZ is passed over, and with no other one the program
+// Another user's ED.REZ is passed over, and with no other one start-up
 // ends with the reason.
-TEST_F(EdAppStartupDeathTest, WithOnlyAnUntrustedEdRez) {
+TEST_F(EdAppStartupTest, WithOnlyAnUntrustedEdRez) {
   if (!CanRunAsNobody()) GTEST_SKIP() << "needs root to make a file of another user";
   ASSERT_EQ(::chown((folder / "ED.REZ").c_str(), kNobody, kNoGroup), 0);
-  EXPECT_EXIT(StartWithoutScreen(), ::testing::ExitedWithCode(1),
-              "^This program requires the file ED\\.REZ to operate\\.\n"
-              "ED\\.REZ in this folder belongs to another user; there is none in the "
-              "program's folder /.*/, nor in " CLUBED_INSTALLED_DATA_DIR "/\\.\n$");
+  EXPECT_THAT(StartWithoutScreen().Error,
+              MatchesRegex("This program requires the file ED\\.REZ to operate\\.\n"
+                           "ED\\.REZ in this folder belongs to another user; there is none in the "
+                           "program's folder /.*/, nor in " CLUBED_INSTALLED_DATA_DIR "/\\."));
 }
 
-TEST_F(EdAppStartupDeathTest, AReadOnlyEdRezIsOpened) {
+TEST_F(EdAppStartupTest, AReadOnlyEdRezIsOpened) {
   // The editor never writes ED.REZ: start-up gets past it, to the screen.
   ::chmod((folder / "ED.REZ").c_str(), 0444);
-  EXPECT_EXIT(StartWithoutTerminal(), ::testing::ExitedWithCode(1), "^clubed needs a terminal\n$");
+  EXPECT_EQ(StartWithoutTerminal().Error, "clubed needs a terminal");
 }
 
-TEST_F(EdAppStartupDeathTest, WithoutEitherBar) {
+TEST_F(EdAppStartupTest, WithoutEitherBar) {
   std::filesystem::remove(folder / "ED.REZ");
   ASSERT_TRUE(app_test::WriteResourcesWithout(folder / "ED.REZ", {kMenuBarKey, kStatusLineKey}));
-  EXPECT_EXIT(StartWithoutScreen(), ::testing::ExitedWithCode(1),
-              "^ED\\.REZ is damaged: it holds neither a menu bar nor a status line\\.\n$");
+  EXPECT_EQ(StartWithoutScreen().Error,
+            "ED.REZ is damaged: it holds neither a menu bar nor a status line.");
   // A file that is no resource file at all holds no bar either.
+  Reset();
   WriteFileBytes(folder / "ED.REZ", "these bytes are no resource file");
-  EXPECT_EXIT(StartWithoutScreen(), ::testing::ExitedWithCode(1),
-              "neither a menu bar nor a status line");
+  EXPECT_THAT(StartWithoutScreen().Error,
+              ::testing::HasSubstr("neither a menu bar nor a status line"));
 }
 
-TEST_F(EdAppStartupDeathTest, WithoutAScreen) {
-  EXPECT_EXIT(StartWithoutTerminal(), ::testing::ExitedWithCode(1), "^clubed needs a terminal\n$");
+TEST_F(EdAppStartupTest, WithoutAScreen) {
+  EXPECT_EQ(StartWithoutTerminal().Error, "clubed needs a terminal");
+}
+
+// A reason with control characters (a path, a name from a file) reaches the
+// terminal with them shown as escapes, its own line breaks kept.
+TEST_F(EdAppStartupTest, TheReasonShowsNoControlCharacter) {
+  app = std::make_unique<TEdApp>([](std::string& error) -> std::unique_ptr<TDriver> {
+    error = "no terminal\x1b[2J here\nsecond line";
+    return nullptr;
+  });
+  const TStartup startup = app->Start();
+  EXPECT_FALSE(startup.Ok);
+  EXPECT_EQ(startup.Error.find('\x1b'), std::string::npos) << startup.Error;
+  EXPECT_THAT(startup.Error, MatchesRegex("no terminal.+\\[2J here\nsecond line"));
 }
 
 }  // namespace

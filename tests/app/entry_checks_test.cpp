@@ -57,6 +57,8 @@ class EntryChecksTest : public ::testing::Test {
       driver->OnIdle = [this] { Idle(); };
       return std::unique_ptr<TDriver>(std::move(driver));
     });
+    const TStartup startup = app->Start();
+    ASSERT_TRUE(startup.Ok) << startup.Error;
     ASSERT_NE(app->Ions, nullptr);
   }
   void StartWithIons(const std::vector<Ion>& ions) {

@@ -58,6 +58,8 @@ class HelpBoxTest : public ::testing::Test {
       };
       return std::unique_ptr<TDriver>(std::move(driver));
     });
+    const TStartup startup = app->Start();
+    ASSERT_TRUE(startup.Ok) << startup.Error;
     app->Run();
     EXPECT_TRUE(steps.empty()) << "the editor ended early";
   }

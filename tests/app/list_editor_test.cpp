@@ -82,6 +82,8 @@ class ListEditorTest : public ::testing::Test {
       driver->OnIdle = [this] { Idle(); };
       return std::unique_ptr<TDriver>(std::move(driver));
     });
+    const TStartup startup = app->Start();
+    ASSERT_TRUE(startup.Ok) << startup.Error;
     ASSERT_NE(app->Ions, nullptr);
   }
 

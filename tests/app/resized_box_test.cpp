@@ -54,6 +54,8 @@ class ResizedBoxTest : public ::testing::Test {
       driver->OnIdle = [this] { Idle(); };
       return std::unique_ptr<TDriver>(std::move(driver));
     });
+    const TStartup startup = app->Start();
+    ASSERT_TRUE(startup.Ok) << startup.Error;
     ASSERT_NE(app->Ions, nullptr);
     steps = std::move(script);  // once the greeting is closed
     app->Run();

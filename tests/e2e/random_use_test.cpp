@@ -14,7 +14,11 @@
 // suite runs one fixed seed; replay another, or run longer (ctest stops a
 // test after its TIMEOUT, so long runs go to the test program itself):
 //   CLUBED_RANDOM_SEED=123 CLUBED_RANDOM_ACTIONS=5000 build-asan/tests/e2e_tests
-//   --gtest_filter='RandomUse*'
+//   --gtest_filter='Parts/RandomUseTest*'
+// The actions of a seed are cut into parts, which the test runner runs side
+// by side: each part draws the actions before its own without sending them,
+// and sends its own groups of actions to a program of its own, on a CLUB.DTA
+// of its own. Together the parts send every action of the seed once.
 // CLUBED_RANDOM_OPEN_PASTES=1 leaves every paste unfinished instead, for a
 // program that must end such a paste by itself.
 //
@@ -78,6 +82,8 @@ constexpr int kMaxIons = 60;
 constexpr long kRunActions = 150;
 /// The last actions shown with a failure.
 constexpr size_t kActionsShown = 40;
+/// The parts the actions are cut into.
+constexpr int kParts = 4;
 
 /// Whether the program waits to see how `bytes` go on: they end in Esc,
 /// in a control sequence without its final byte, or in a byte of a longer
@@ -168,7 +174,7 @@ std::string FolderListing(const std::string& path) {
   return listing;
 }
 
-class RandomUseTest : public ::testing::Test {
+class RandomUseTest : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
     static std::once_flag registered;
@@ -205,10 +211,11 @@ class RandomUseTest : public ::testing::Test {
   // ---- Reporting ----
 
   std::string Replay() const {
-    return "seed " + std::to_string(seed_) +
+    return "seed " + std::to_string(seed_) + ", part " + std::to_string(GetParam()) +
            " (replay: CLUBED_RANDOM_SEED=" + std::to_string(seed_) +
            " CLUBED_RANDOM_ACTIONS=" + std::to_string(actionCount_) +
-           (openPastes_ ? " CLUBED_RANDOM_OPEN_PASTES=1" : "") + ")";
+           (openPastes_ ? " CLUBED_RANDOM_OPEN_PASTES=1" : "") +
+           " --gtest_filter='Parts/RandomUseTest.*/" + std::to_string(GetParam()) + "')";
   }
 
   void Remember(std::string what) {
@@ -368,12 +375,39 @@ class RandomUseTest : public ::testing::Test {
     return !Ended();
   }
 
+  // ---- The parts ----
+
+  /// The number of actions before the groups of part `part`: a group
+  /// belongs to the part in which its first action lies.
+  long PartStart(int part) const { return actionCount_ * part / kParts; }
+
+  /// Draws the groups of actions before `start`, as the test would send
+  /// them, without sending them, and leaves the terminal's size and the
+  /// liveness check's turn where they would be.
+  void SkipGroupsBefore(long start) {
+    while (actions_ < start) {
+      const int group = input_->Between(3, 15);
+      for (int k = 0; k < group && actions_ < actionCount_; ++k) {
+        const TRandomAction action = input_->Next(size_.Columns, size_.Rows);
+        ++actions_;
+        if (action.Kind == TRandomAction::TKind::Resize) size_ = {action.Columns, action.Rows};
+      }
+      NextCheckSize();
+    }
+  }
+
+  /// The size the next liveness check grows the terminal to, which the
+  /// actions after it go on in.
+  TSize NextCheckSize() {
+    checkSize_ = 1 - checkSize_;
+    size_ = kCheckSizes[checkSize_];
+    return size_;
+  }
+
   /// Asks whether the program still answers; false when it has ended or
   /// failed.
   bool CheckAnswers() {
-    checkSize_ = 1 - checkSize_;
-    const TSize size = kCheckSizes[checkSize_];
-    size_ = size;
+    const TSize size = NextCheckSize();
     Remember("check: resize 12x4, then " + std::to_string(size.Columns) + "x" +
              std::to_string(size.Rows));
     term_->Resize(12, 4);
@@ -549,13 +583,16 @@ class RandomUseTest : public ::testing::Test {
   bool failed_ = false;
 };
 
-TEST_F(RandomUseTest, KeysMouseAndResizesNeverBreakTheEditor) {
+TEST_P(RandomUseTest, KeysMouseAndResizesNeverBreakTheEditor) {
   // Groups of actions, each followed by the liveness check. A program that
   // ends (Alt-X among the keys) is checked and started again, and the
   // actions go on where they were; a run that goes on for long is ended by
   // keys, which shows that they still work.
+  SkipGroupsBefore(PartStart(GetParam()));
+  const long firstAction = actions_;
+  const long end = std::min(PartStart(GetParam() + 1), actionCount_);
   bool running = StartProgram();
-  while (running && !failed_ && actions_ < actionCount_) {
+  while (running && !failed_ && actions_ < end) {
     const int group = input_->Between(3, 15);
     for (int k = 0; k < group && running && actions_ < actionCount_; ++k) {
       if (Act()) continue;
@@ -575,9 +612,12 @@ TEST_F(RandomUseTest, KeysMouseAndResizesNeverBreakTheEditor) {
     }
   }
   if (running && !failed_) FinishRun();
-  std::cout << "random use: " << session_ << " runs of clubed, " << actions_ << " actions, "
-            << dataChanges_ << " changes of CLUB.DTA checked, actions digest " << std::hex
-            << actionDigest_ << std::dec << ", " << Replay() << "\n";
+  std::cout << "random use: " << session_ << " runs of clubed, actions " << firstAction + 1
+            << " to " << actions_ << ", " << dataChanges_
+            << " changes of CLUB.DTA checked, actions digest " << std::hex << actionDigest_
+            << std::dec << ", " << Replay() << "\n";
 }
+
+INSTANTIATE_TEST_SUITE_P(Parts, RandomUseTest, ::testing::Range(0, kParts));
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -196,6 +197,70 @@ std::vector<std::string> IncludeCycles(const TIncludeGraph& graph) {
   return cycles;
 }
 
+// A header and the source of the same name are one module. Each group of
+// product modules (the tests, benchmarks and fuzz targets left out) that
+// depend on each other in a circle, by includes from either of their files,
+// as "a <-> b <-> c", unless it is one of `allowed`.
+std::vector<std::string> ModuleCircles(const TIncludeGraph& graph,
+                                       const std::set<std::set<std::string>>& allowed) {
+  const auto moduleOf = [](const std::string& file) {
+    return fs::path(file).replace_extension().generic_string();
+  };
+  const auto isProduct = [](const std::string& file) {
+    return !file.starts_with("tests/") && !file.starts_with("bench/") && !file.starts_with("fuzz/");
+  };
+  std::map<std::string, std::set<std::string>> uses;
+  for (const auto& [file, includes] : graph.includes) {
+    if (!isProduct(file)) continue;
+    std::set<std::string>& used = uses[moduleOf(file)];
+    for (const std::string& included : includes) {
+      if (isProduct(included) && moduleOf(included) != moduleOf(file))
+        used.insert(moduleOf(included));
+    }
+  }
+  // The strongly connected parts of the modules' graph (Tarjan's method).
+  std::map<std::string, int> index;
+  std::map<std::string, int> lowest;
+  std::vector<std::string> stack;
+  std::set<std::string> onStack;
+  std::vector<std::string> circles;
+  std::function<void(const std::string&)> visit = [&](const std::string& module) {
+    const int at = static_cast<int>(index.size());
+    index[module] = lowest[module] = at;
+    stack.push_back(module);
+    onStack.insert(module);
+    for (const std::string& used : uses[module]) {
+      if (!index.contains(used)) {
+        visit(used);
+        lowest[module] = std::min(lowest[module], lowest[used]);
+      } else if (onStack.contains(used)) {
+        lowest[module] = std::min(lowest[module], index[used]);
+      }
+    }
+    if (lowest[module] != index[module]) return;
+    std::set<std::string> part;
+    do {
+      part.insert(stack.back());
+      onStack.erase(stack.back());
+      stack.pop_back();
+    } while (!part.contains(module));
+    if (part.size() < 2 || allowed.contains(part)) return;
+    std::string circle;
+    for (const std::string& member : part) circle += (circle.empty() ? "" : " <-> ") + member;
+    circles.push_back(circle);
+  };
+  std::vector<std::string> modules;
+  for (const auto& [module, unused] : uses) modules.push_back(module);
+  for (const std::string& module : modules) {
+    if (!index.contains(module)) visit(module);
+  }
+  return circles;
+}
+
+// A view and the group that owns it need each other (view.h and group.h say
+// why); no other modules may.
+const std::set<std::set<std::string>> kAllowedCircles = {{"tv/views/group", "tv/views/view"}};
+
 // The lines sorted, one a line, so that a failure lists every fault.
 std::string Lines(std::vector<std::string> lines) {
   std::sort(lines.begin(), lines.end());
@@ -214,6 +279,49 @@ TEST(IncludeGraphTest, TheTreeIncludesDownwardsOnlyAndWithoutCycles) {
   ASSERT_TRUE(graph.includes.contains("tv/views/frame.cpp")) << "the tree was read";
   EXPECT_EQ(Lines(UpwardIncludes(graph, kLayers)), "");
   EXPECT_EQ(Lines(IncludeCycles(graph)), "");
+}
+
+TEST(IncludeGraphTest, NoTwoModulesOfTheProgramsNeedEachOther) {
+  const TIncludeGraph graph = ReadIncludeGraph(CLUBED_SOURCE_DIR, kLayers);
+  EXPECT_EQ(Lines(ModuleCircles(graph, kAllowedCircles)), "");
+}
+
+// Circles between modules that no chain of includes between files shows: a
+// source that includes the other's header both ways, and one through a third
+// module; the allowed pair, and the tests' own, pass.
+TEST(IncludeGraphTest, FindsModulesThatNeedEachOther) {
+  TTempDir dir;
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"tv/menus/bar.h", "#pragma once\n"},
+      {"tv/menus/bar.cpp", "#include \"tv/menus/bar.h\"\n#include \"tv/menus/run.h\"\n"},
+      {"tv/menus/run.h", "#pragma once\n"},
+      {"tv/menus/run.cpp", "#include \"tv/menus/run.h\"\n#include \"tv/menus/bar.h\"\n"},
+      {"data/a.h", "#pragma once\n"},
+      {"data/a.cpp", "#include \"data/a.h\"\n#include \"data/b.h\"\n"},
+      {"data/b.h", "#include \"data/c.h\"\n"},
+      {"data/c.h", "#pragma once\n"},
+      {"data/c.cpp", "#include \"data/a.h\"\n"},
+      {"tv/views/view.h", "#pragma once\n"},
+      {"tv/views/view.cpp", "#include \"tv/views/group.h\"\n"},
+      {"tv/views/group.h", "#include \"tv/views/view.h\"\n"},
+      {"tests/one.h", "#pragma once\n"},
+      {"tests/one.cpp", "#include \"tests/two.h\"\n"},
+      {"tests/two.h", "#pragma once\n"},
+      {"tests/two.cpp", "#include \"tests/one.h\"\n"},
+  };
+  for (const auto& [name, text] : files) {
+    fs::create_directories(fs::path(dir.Path()) / fs::path(name).parent_path());
+    std::ofstream(dir / name) << text;
+  }
+  const TIncludeGraph graph = ReadIncludeGraph(dir.Path(), kLayers);
+  EXPECT_EQ(Lines(IncludeCycles(graph)), "") << "no chain of includes between files";
+  EXPECT_EQ(Lines(ModuleCircles(graph, kAllowedCircles)),
+            "data/a <-> data/b <-> data/c\n"
+            "tv/menus/bar <-> tv/menus/run\n");
+  EXPECT_EQ(Lines(ModuleCircles(graph, {})),
+            "data/a <-> data/b <-> data/c\n"
+            "tv/menus/bar <-> tv/menus/run\n"
+            "tv/views/group <-> tv/views/view\n");
 }
 
 // A small tree with one fault of each kind, spelled in each way the

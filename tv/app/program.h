@@ -25,8 +25,9 @@ class TProgram : public TGroup {
   /// The framework's application initialisation: takes the driver, sizes the
   /// program to the screen, creates the desktop, then the status line through
   /// InitStatusLine, then the menu bar through InitMenuBar, and inserts those
-  /// of the three that exist. Call it from the constructor of the derived
-  /// application, so the overrides are the ones called.
+  /// of the three that exist. Call it once the derived application is made
+  /// (from its start-up, never from a base's constructor), so that the
+  /// overrides are the ones called.
   void InitProgram(std::unique_ptr<TDriver> driver);
   virtual std::unique_ptr<TDeskTop> InitDeskTop(const TRect& bounds);
   virtual std::unique_ptr<TStatusLine> InitStatusLine();

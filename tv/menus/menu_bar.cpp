@@ -77,6 +77,10 @@ int TMenuBar::ItemAt(TPoint local) const {
   return -1;
 }
 
+TPoint TMenuBar::SubMenuOrigin(int index) const {
+  return {Origin.x + ItemColumn(index), Origin.y + 1};
+}
+
 TMenuView* TMenuBar::CursorView() const {
   return session_ != nullptr ? &session_->Deepest() : nullptr;
 }

@@ -25,6 +25,7 @@ class TMenuBar : public TMenuView {
   void Draw() override;
   void HandleEvent(TEvent& event) override;
   int ItemAt(TPoint local) const override;
+  TPoint SubMenuOrigin(int index) const override;
 
   /// The column where the title of item `index` starts, and its width
   /// (the text and a blank on each side).

@@ -111,6 +111,11 @@ void TMenuBox::Draw() {
   }
 }
 
+TPoint TMenuBox::SubMenuOrigin(int index) const {
+  // Beside the box, its frame on the item's row.
+  return {Origin.x + Size.x, Origin.y + std::max(index, 0)};
+}
+
 int TMenuBox::ItemAt(TPoint local) const {
   if (local.x < 1 || local.x >= Size.x - 1) return -1;
   const int index = local.y - 1;

@@ -16,6 +16,7 @@ class TMenuBox : public TMenuView {
 
   void Draw() override;
   int ItemAt(TPoint local) const override;
+  TPoint SubMenuOrigin(int index) const override;
 
   /// The size of a box that shows every item of `menu`.
   static TPoint SizeFor(const TMenu& menu);

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "tv/menus/menu_bar.h"
 #include "tv/menus/menu_box.h"
 #include "tv/menus/status_line.h"
 #include "tv/views/group.h"
@@ -16,7 +15,7 @@ namespace {
 constexpr int kMaxIdleEvents = 1000;
 }  // namespace
 
-TMenuSession::TMenuSession(TMenuBar& bar) : bar_(bar) {}
+TMenuSession::TMenuSession(TMenuView& bar) : bar_(bar) {}
 
 TMenuSession::~TMenuSession() {
   CloseBoxes(0);
@@ -313,14 +312,9 @@ TRect TMenuSession::BoxBounds(size_t level) const {
       limits.b.y = std::min(limits.b.y, view->Origin.y);
     }
   }
-  TPoint origin;
-  if (level == 1) {
-    origin = {bar_.Origin.x + bar_.ItemColumn(bar_.Current), bar_.Origin.y + 1};
-    TRect below = limits;
-    below.a.y = std::min(origin.y, limits.b.y);
-    return TMenuBox::BoundsFor(*box.Menu, origin, below);
-  }
-  const TMenuBox& parent = *boxes_[level - 2];
-  origin = {parent.Origin.x + parent.Size.x, parent.Origin.y + std::max(parent.Current, 0)};
+  const TMenuView& parent = level == 1 ? bar_ : *boxes_[level - 2];
+  const TPoint origin = parent.SubMenuOrigin(parent.Current);
+  // A bar's box drops below the bar, never over it.
+  if (level == 1) limits.a.y = std::min(origin.y, limits.b.y);
   return TMenuBox::BoundsFor(*box.Menu, origin, limits);
 }

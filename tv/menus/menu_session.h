@@ -17,14 +17,15 @@
 
 #include "tv/platform/event.h"
 
-class TMenuBar;
 class TMenuBox;
 class TMenuView;
 struct TMenuItem;
 
 class TMenuSession {
  public:
-  explicit TMenuSession(TMenuBar& bar);
+  /// A run of the menu of `bar`, the bar of titles along a row (a
+  /// TMenuBar), whose boxes open below its titles.
+  explicit TMenuSession(TMenuView& bar);
   /// Closes every box and takes the highlight off the bar.
   ~TMenuSession();
   TMenuSession(const TMenuSession&) = delete;
@@ -73,7 +74,7 @@ class TMenuSession {
   void Activate();
   void Choose(const TMenuItem& item);
 
-  TMenuBar& bar_;
+  TMenuView& bar_;
   std::vector<TMenuBox*> boxes_;  // owned by the bar's owner while open
   bool dropped_ = false;          // boxes follow the highlight on the bar
   bool tracking_ = false;         // a mouse button is down

@@ -20,6 +20,10 @@ class TMenuView : public TView {
   /// The item shown at `local` (own coordinates), or -1 for none (a frame, a
   /// separator, an empty part of the bar).
   virtual int ItemAt(TPoint local) const = 0;
+  /// Where the box of the sub-menu of item `index` puts its top-left
+  /// corner, in the owner's coordinates: below a title of the bar, beside
+  /// an item of a box.
+  virtual TPoint SubMenuOrigin(int index) const = 0;
 
   /// The highlighted item, or nullptr.
   const TMenuItem* CurrentItem() const;

@@ -14,6 +14,13 @@
 // its name and symbol, which stand where they were read). A list that is
 // given back in order costs a few locked operations per chunk instead of
 // one per block.
+//
+// Under AddressSanitizer every byte of a chunk that is not handed out is
+// poisoned. A cut block then has a poisoned lead of its own before it, which
+// holds its size (so that Free can poison it again) and stands between it and
+// the block before: an overrun of a block runs into poisoned bytes. A read
+// space is handed out whole, to its stream; the texts kept in it are not
+// poisoned when given back, but the space is once its chunk is.
 #include "tv/objects/text_arena.h"
 
 #include <atomic>
@@ -22,33 +29,14 @@
 #include <new>
 #include <vector>
 
+#ifdef CLUBED_TEXT_ARENA_POISONS
+#include <sanitizer/asan_interface.h>
+
+#include <cstdio>
+#include <cstdlib>
+#endif
+
 namespace text_arena {
-
-#ifdef CLUBED_TEXT_ARENA_OFF
-
-void* Allocate(size_t size) {
-  return ::operator new(size);
-}
-
-void* AllocateAligned(size_t size) {
-  return ::operator new(size);
-}
-
-void Free(void* block) {
-  ::operator delete(block);
-}
-
-TReadSpace::~TReadSpace() {
-  delete[] start_;
-}
-
-char* TReadSpace::Renew(const char* from, size_t carry) {
-  if (start_ == nullptr) start_ = new char[kSize];
-  if (carry != 0) std::memmove(start_, from, carry);
-  return start_;
-}
-
-#else
 
 namespace {
 
@@ -64,12 +52,40 @@ constexpr uint64_t kBias = uint64_t{1} << 62;
 
 struct TChunk {
   std::atomic<uint64_t> references{kBias};
-  size_t used = 0;   // bytes from the chunk's start, header included; the cutting thread's
-  uint64_t cut = 0;  // blocks cut; the cutting thread's
+  size_t used = 0;         // bytes from the chunk's start, header included; the cutting thread's
+  uint64_t cut = 0;        // blocks cut; the cutting thread's
+  bool readSpace = false;  // a read space, whose blocks have no lead
 };
 
 constexpr size_t kHeader = (sizeof(TChunk) + 15) / 16 * 16;
-static_assert(kHeader + kMaxBlock <= kChunkSize, "the largest block fits a chunk");
+
+// ---- What the sanitizer is told ----
+
+#ifdef CLUBED_TEXT_ARENA_POISONS
+// The poisoned bytes before each cut block; its size in the first of them.
+constexpr size_t kLead = 16;
+constexpr size_t kPoisonGrain = 8;  // the sanitizer tells bytes apart in groups of this size
+constexpr uint64_t kFreedMark = ~uint64_t{0};
+
+void Poison(void* at, size_t size) {
+  ASAN_POISON_MEMORY_REGION(at, size);
+}
+void Unpoison(void* at, size_t size) {
+  ASAN_UNPOISON_MEMORY_REGION(at, size);
+}
+#else
+constexpr size_t kLead = 0;
+constexpr size_t kPoisonGrain = 1;
+void Poison(void* /*at*/, size_t /*size*/) {}
+void Unpoison(void* /*at*/, size_t /*size*/) {}
+#endif
+
+// All but the header of `chunk`.
+void PoisonBeyondHeader(void* chunk) {
+  Poison(static_cast<char*>(chunk) + kHeader, kChunkSize - kHeader);
+}
+
+static_assert(kHeader + 2 * kLead + kMaxBlock <= kChunkSize, "the largest block fits a chunk");
 static_assert(kHeader + TReadSpace::kSize <= kChunkSize, "a read space fits a chunk");
 constexpr size_t kAligned = alignof(std::max_align_t);
 static_assert(kHeader % kAligned == 0, "the first block of a chunk is aligned");
@@ -101,6 +117,7 @@ TChunk* NewChunk() {
     }
   }
   if (memory == nullptr) memory = ::operator new (kChunkSize, std::align_val_t{kChunkSize});
+  PoisonBeyondHeader(memory);
   auto* chunk = new (memory) TChunk;
   chunk->used = kHeader;
   return chunk;
@@ -108,6 +125,7 @@ TChunk* NewChunk() {
 
 void GiveBack(TChunk* chunk) {
   chunk->~TChunk();
+  PoisonBeyondHeader(chunk);
   {
     TKept& kept = Kept();
     const std::lock_guard<std::mutex> hold(kept.lock);
@@ -116,6 +134,8 @@ void GiveBack(TChunk* chunk) {
       return;
     }
   }
+  // The heap's own bookkeeping of the sanitizer takes over.
+  Unpoison(chunk, kChunkSize);
   ::operator delete (chunk, std::align_val_t{kChunkSize});
 }
 
@@ -173,6 +193,7 @@ TChunk* MoveOn() {
     chunk->references.store(kBias, std::memory_order_relaxed);
     chunk->used = kHeader;
     chunk->cut = 0;
+    PoisonBeyondHeader(chunk);
     return chunk;
   }
   if (chunk != nullptr) LetGo(chunk, chunk->cut);
@@ -182,17 +203,38 @@ TChunk* MoveOn() {
   return chunk;
 }
 
+constexpr size_t RoundUp(size_t at, size_t align) {
+  return (at + align - 1) / align * align;
+}
+
+// Where a block aligned to `kAlign` begins when cut from `used` on: after
+// its lead, which begins where the sanitizer can tell it apart.
+template <size_t kAlign>
+size_t BlockStart(size_t used) {
+  return RoundUp(RoundUp(used, kPoisonGrain) + kLead,
+                 kAlign > kPoisonGrain ? kAlign : kPoisonGrain);
+}
+
 template <size_t kAlign>
 void* Cut(size_t size) {
   TChunk* chunk = Cutting();
-  size_t at = chunk != nullptr ? (chunk->used + kAlign - 1) / kAlign * kAlign : 0;
-  if (chunk == nullptr || kChunkSize - at < size) {
+  size_t at = chunk != nullptr ? BlockStart<kAlign>(chunk->used) : 0;
+  if (chunk == nullptr || at > kChunkSize || kChunkSize - at < size) {
     chunk = MoveOn();
-    at = chunk->used;
+    at = BlockStart<kAlign>(chunk->used);
   }
   chunk->used = at + size;
   ++chunk->cut;
-  return reinterpret_cast<char*>(chunk) + at;
+  char* block = reinterpret_cast<char*>(chunk) + at;
+#ifdef CLUBED_TEXT_ARENA_POISONS
+  // The size, in the lead, stays poisoned: only Free looks at it.
+  const uint64_t stored = size;
+  Unpoison(block - kLead, sizeof stored);
+  std::memcpy(block - kLead, &stored, sizeof stored);
+  Poison(block - kLead, kLead);
+  Unpoison(block, size);
+#endif
+  return block;
 }
 
 }  // namespace
@@ -221,6 +263,27 @@ void CountFreed(void* chunk, uint64_t blocks) {
 
 }  // namespace detail
 
+#ifdef CLUBED_TEXT_ARENA_POISONS
+void Free(void* block) {
+  TChunk* chunk = ChunkOf(block);
+  if (!chunk->readSpace) {
+    char* lead = static_cast<char*>(block) - kLead;
+    uint64_t size = 0;
+    // The lead is poisoned but for these reads and writes of the arena's own.
+    Unpoison(lead, sizeof size);
+    std::memcpy(&size, lead, sizeof size);
+    if (size == kFreedMark) {
+      std::fprintf(stderr, "text arena: block %p given back twice\n", block);
+      std::abort();
+    }
+    std::memcpy(lead, &kFreedMark, sizeof kFreedMark);
+    Poison(lead, kLead);
+    Poison(block, size);
+  }
+  detail::CountBlockFreed(block);
+}
+#endif
+
 void* Allocate(size_t size) {
   return Cut<1>(size);
 }
@@ -239,14 +302,15 @@ char* TReadSpace::Renew(const char* from, size_t carry) {
     if (carry != 0) std::memmove(start_, from, carry);
     return start_;
   }
-  char* next = reinterpret_cast<char*>(NewChunk()) + kHeader;
+  TChunk* chunk = NewChunk();
+  chunk->readSpace = true;
+  char* next = reinterpret_cast<char*>(chunk) + kHeader;
+  Unpoison(next, kSize);
   if (carry != 0) std::memcpy(next, from, carry);
   if (start_ != nullptr) LetGo(ChunkOf(start_), kept_);
   start_ = next;
   kept_ = 0;
   return start_;
 }
-
-#endif
 
 }  // namespace text_arena

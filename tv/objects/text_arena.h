@@ -11,13 +11,16 @@
 #include <cstdint>
 #include <memory>
 
-// Under AddressSanitizer every block is a heap block of its own, so that
-// overruns, reuse and leaks are still caught.
+// Under AddressSanitizer the arena tells the sanitizer which of its bytes
+// are handed out: the rest of a chunk is poisoned, each block has poisoned
+// bytes before it, and a block given back is poisoned again, so that an
+// overrun, a use after Free and a second Free are caught inside a chunk as
+// they are on the heap.
 #if defined(__SANITIZE_ADDRESS__)
-#define CLUBED_TEXT_ARENA_OFF 1
+#define CLUBED_TEXT_ARENA_POISONS 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#define CLUBED_TEXT_ARENA_OFF 1
+#define CLUBED_TEXT_ARENA_POISONS 1
 #endif
 #endif
 
@@ -31,7 +34,6 @@ void* Allocate(size_t size);
 /// A block of `size` bytes (1 to kMaxBlock), aligned for any object: for
 /// records that lists hold by the thousand.
 void* AllocateAligned(size_t size);
-#ifndef CLUBED_TEXT_ARENA_OFF
 namespace detail {
 
 constexpr size_t kChunkSize = 256 * 1024;
@@ -61,8 +63,19 @@ inline void* ChunkOf(void* block) {
 // Adds `blocks` given back in `chunk` to the thread's runs.
 void CountFreed(void* chunk, uint64_t blocks);
 
+// Counts `block` as given back.
+inline void CountBlockFreed(void* block) {
+  void* chunk = ChunkOf(block);
+  for (TRun& run : state.runs) {
+    if (run.chunk == chunk) {
+      ++run.blocks;
+      return;
+    }
+  }
+  CountFreed(chunk, 1);
+}
+
 }  // namespace detail
-#endif
 
 /// Gives back a block of Allocate, AllocateAligned or TReadSpace::Keep. A
 /// chunk goes back to the heap once all of its blocks have; until then the
@@ -72,36 +85,23 @@ void CountFreed(void* chunk, uint64_t blocks);
 /// given back in order) in a plain field and takes them off the chunk's
 /// count at once, when it moves on to other chunks or ends: the chunks of
 /// its last runs wait for that. Inline, since a list given back calls it
-/// for every text.
-#ifdef CLUBED_TEXT_ARENA_OFF
+/// for every text (under AddressSanitizer it poisons the block first).
+#ifdef CLUBED_TEXT_ARENA_POISONS
 void Free(void* block);
 #else
 inline void Free(void* block) {
-  void* chunk = detail::ChunkOf(block);
-  for (detail::TRun& run : detail::state.runs) {
-    if (run.chunk == chunk) {
-      ++run.blocks;
-      return;
-    }
-  }
-  detail::CountFreed(chunk, 1);
+  detail::CountBlockFreed(block);
 }
 #endif
 
 /// Memory that a stream reads into, from which the texts it reads can be
 /// kept where they stand instead of being copied: each kept text becomes a
 /// block of its own, given back with Free like any other. A space given up
-/// goes back once its kept blocks have. Without the arena (under
-/// AddressSanitizer) it is one heap buffer, used again and again, and
-/// nothing is kept in it.
+/// goes back once its kept blocks have.
 class TReadSpace {
  public:
   /// Whether Keep may be called.
-#ifdef CLUBED_TEXT_ARENA_OFF
-  static constexpr bool kKeeps = false;
-#else
   static constexpr bool kKeeps = true;
-#endif
   /// The bytes that Renew gives room for.
   static constexpr size_t kSize = 256 * 1024 - 64;
 

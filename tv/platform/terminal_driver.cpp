@@ -373,6 +373,10 @@ std::string PrepareTerminal(termios& modes) {
 
 }  // namespace
 
+void RestoreTerminal() {
+  RestoreNow();
+}
+
 std::unique_ptr<TDriver> OpenTerminal(std::string& error) {
   std::setlocale(LC_ALL, "");
   // The program's name and TERM come from outside: shown escaped.

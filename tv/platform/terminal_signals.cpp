@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "tv/platform/terminal_driver.h"
-
 namespace {
 
 volatile sig_atomic_t gActive = 0;
@@ -94,10 +92,6 @@ void RestoreNow() {
   WriteToTerminal(gRestoreBytes, gRestoreLength);
   tcsetattr(STDOUT_FILENO, TCSANOW, &gOriginalModes);
   errno = savedErrno;
-}
-
-void RestoreTerminal() {
-  RestoreNow();
 }
 
 bool InstallSignalHandlers() {

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "tv/views/window.h"
+#include "tv/views/group.h"
 
 namespace {
 struct TBorder {
@@ -25,14 +25,14 @@ void TFrame::Store(TStream& stream) const {
   TView::Store(stream);
 }
 
-TWindow* TFrame::Window() const {
-  return dynamic_cast<TWindow*>(Owner);
+const TFramed* TFrame::Framed() const {
+  return dynamic_cast<const TFramed*>(Owner);
 }
 
 void TFrame::Draw() {
-  const TWindow* window = Window();
-  const bool dialog = window != nullptr && window->Palette == wpGrayDialog;
-  const bool active = window != nullptr && window->GetState(sfActive);
+  const TFramed* window = Framed();
+  const bool dialog = window != nullptr && window->InDialogColours();
+  const bool active = window != nullptr && Owner->GetState(sfActive);
   const uint8_t frameAttr =
       GetColor(dialog ? (active ? TColor::DialogFrameActive : TColor::DialogFramePassive)
                       : (active ? TColor::WindowFrameActive : TColor::WindowFramePassive));
@@ -46,13 +46,13 @@ void TFrame::Draw() {
   line.PutChar(0, border.topLeft);
   line.PutChar(w - 1, border.topRight);
   if (window != nullptr) {
-    const std::string title = window->GetTitle(std::max(0, w - 10));
+    const std::string title = window->FrameTitle(std::max(0, w - 10));
     if (!title.empty()) {
       const int length = static_cast<int>(title.size()) + 2;
       const int at = std::max(1, (w - length) / 2);
       line.MoveStr(at, " " + title + " ", frameAttr);
     }
-    if (active && (window->Flags & wfClose) && w >= 6) {
+    if (active && window->FrameClosable() && w >= 6) {
       line.MoveStr(2, "[ ]", frameAttr);
       line.PutChar(3, kCloseMark);
       line.PutAttribute(3, iconAttr);
@@ -75,28 +75,30 @@ void TFrame::Draw() {
 
 void TFrame::HandleEvent(TEvent& event) {
   TView::HandleEvent(event);
-  TWindow* window = Window();
+  const TFramed* window = Framed();
   if (event.what != evMouseDown || window == nullptr) return;
   const TPoint where = MakeLocal(event.mouse.where);
   if (where.y != 0) return;
-  if ((window->Flags & wfClose) && window->GetState(sfActive) && where.x >= 2 && where.x <= 4) {
+  if (window->FrameClosable() && Owner->GetState(sfActive) && where.x >= 2 && where.x <= 4) {
     // The close icon acts on release, and only when released over it.
     TEvent follow = event;
     while (MouseEvent(follow, evMouseMove | evMouseAuto)) {
     }
     const TPoint up = MakeLocal(follow.mouse.where);
-    if (up.y == 0 && up.x >= 2 && up.x <= 4) PutEvent(TEvent::Command(cmClose, window));
+    // Addressed to the window as a view, as it looks for itself.
+    if (up.y == 0 && up.x >= 2 && up.x <= 4)
+      PutEvent(TEvent::Command(cmClose, static_cast<TView*>(Owner)));
     ClearEvent(event);
     return;
   }
-  if (window->Flags & wfMove) {
+  if (window->FrameMovable()) {
     DragWindow(event);
     ClearEvent(event);
   }
 }
 
 void TFrame::DragWindow(TEvent& event) {
-  TWindow* window = Window();
+  TGroup* window = Owner;
   if (window->Owner == nullptr) return;
   const TPoint grip = event.mouse.where - window->Origin;
   TEvent follow = event;

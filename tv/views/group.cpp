@@ -78,7 +78,7 @@ TGroup::TGroup(TStream& stream) : TView(stream) {
 TGroup::~TGroup() {
   // Runs still in progress in this group end; a running subview of its own
   // goes to its run, which frees it when the run is over.
-  for (TModalRun* run : modalRuns_) {
+  for (TModalRun* run : modalRuns_.Runs()) {
     run->group = nullptr;
     if (run->savedTop == this) run->savedTop = nullptr;
     if (!run->borrowed) {
@@ -90,7 +90,7 @@ TGroup::~TGroup() {
     }
     EndRun(*run);
   }
-  modalRuns_.clear();
+  modalRuns_.Clear();
   if (TopViewSlot() == this) TopViewSlot() = nullptr;
   // Subviews go last first, as they were put on top of each other.
   Current = nullptr;
@@ -238,8 +238,8 @@ void TGroup::Draw() {
     if (view->GetState(sfVisible)) DrawSubView(*view);
   }
   // Views borrowed for a modal run lie on top, the innermost run last.
-  for (const TModalRun* run : modalRuns_) {
-    if (run->borrowed && !run->ended && run->view->GetState(sfVisible)) DrawSubView(*run->view);
+  for (TView* view : modalRuns_.BorrowedViews()) {
+    if (view->GetState(sfVisible)) DrawSubView(*view);
   }
 }
 
@@ -271,9 +271,8 @@ void TGroup::ChangeBounds(const TRect& bounds) {
     view->ChangeBounds(r);
   }
   // Outer runs first, so an inner dialog fits around what is there now.
-  const std::vector<TModalRun*> runs = modalRuns_;
-  for (TModalRun* run : runs) {
-    if (run->borrowed && !run->ended && run->view->Owner == this) run->view->OwnerResized();
+  for (TModalRun* run : modalRuns_.Runs()) {
+    if (run->Borrowing() && run->view->Owner == this) run->view->OwnerResized();
   }
 }
 
@@ -315,7 +314,7 @@ void TGroup::RouteFocused(TEvent& event) {
 
 void TGroup::RoutePositional(TEvent& event) {
   // Views borrowed for a modal run lie on top of the subviews.
-  std::vector<TView*> topFirst = BorrowedViews();
+  std::vector<TView*> topFirst = modalRuns_.BorrowedViews();
   std::reverse(topFirst.begin(), topFirst.end());
   for (auto it = subViews_.rbegin(); it != subViews_.rend(); ++it) topFirst.push_back(it->get());
   for (TView* view : topFirst) {
@@ -330,27 +329,13 @@ void TGroup::RouteBroadcast(TEvent& event) {
   // hear, say, that the enabled commands changed.
   std::vector<TView*> snapshot;
   for (const auto& view : subViews_) snapshot.push_back(view.get());
-  for (TView* view : BorrowedViews()) snapshot.push_back(view);
+  for (TView* view : modalRuns_.BorrowedViews()) snapshot.push_back(view);
   for (TView* view : snapshot) {
     if (event.what == evNothing) return;
     // A handler may have removed a later view, or ended its run.
-    const bool stillHere = IndexOf(view) >= 0 || IsBorrowed(view);
+    const bool stillHere = IndexOf(view) >= 0 || modalRuns_.Borrows(view);
     if (stillHere && (view->EventMask & evBroadcast)) view->HandleEvent(event);
   }
-}
-
-bool TGroup::IsBorrowed(const TView* view) const {
-  return std::any_of(modalRuns_.begin(), modalRuns_.end(), [view](const TModalRun* run) {
-    return run->borrowed && !run->ended && run->view == view;
-  });
-}
-
-std::vector<TView*> TGroup::BorrowedViews() const {
-  std::vector<TView*> views;
-  for (const TModalRun* run : modalRuns_) {
-    if (run->borrowed && !run->ended) views.push_back(run->view);
-  }
-  return views;
 }
 
 // ---- modal runs -----------------------------------------------------------
@@ -361,7 +346,7 @@ uint16_t TGroup::ExecView(TView* view) {
   TView* const savedCurrent = Current;
   TModalRun run{this, view, topView, view->Owner == nullptr, false, nullptr};
   if (run.borrowed) Borrow(*view);
-  modalRuns_.push_back(&run);
+  modalRuns_.Add(run);
   view->SetState(sfModal, true);
   SetCurrent(view);
   topView = view;
@@ -370,7 +355,7 @@ uint16_t TGroup::ExecView(TView* view) {
   // was removed during the run may be gone too: touch neither then.
   TopViewSlot() = run.savedTop;
   if (run.group == nullptr) return result;
-  std::erase(modalRuns_, &run);
+  modalRuns_.Forget(run);
   if (run.ended) return result;
   view->SetState(sfModal, false);
   if (run.borrowed) {
@@ -379,11 +364,7 @@ uint16_t TGroup::ExecView(TView* view) {
   }
   // The focus goes back to what had it, be it a subview or a view borrowed
   // by an outer run.
-  const bool stillHere =
-      IndexOf(savedCurrent) >= 0 ||
-      std::any_of(modalRuns_.begin(), modalRuns_.end(), [&](const TModalRun* outer) {
-        return outer->borrowed && !outer->ended && outer->view == savedCurrent;
-      });
+  const bool stillHere = IndexOf(savedCurrent) >= 0 || modalRuns_.Borrows(savedCurrent);
   if (savedCurrent != view && stillHere) SetCurrent(savedCurrent);
   return result;
 }
@@ -413,7 +394,7 @@ void TGroup::EndRun(TModalRun& run) {
 }
 
 void TGroup::StopRunsOf(const TView* view) {
-  for (TModalRun* run : modalRuns_) {
+  for (TModalRun* run : modalRuns_.Runs()) {
     if (run->view == view && !run->ended) EndRun(*run);
   }
 }

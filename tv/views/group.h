@@ -2,12 +2,18 @@
 // order, which is also their Tab order; the last one is drawn on top.
 // Keyboard events and commands go down the chain of current views,
 // mouse events to the topmost subview under the pointer, broadcasts to all.
+//
+// A group is a view, so it builds on view.h; a view in turn works through
+// the group that owns it (its clip, its selection, its events and its
+// focus: see view.h), so the two need each other, the one pair of modules
+// that may.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "tv/views/modal_runs.h"
 #include "tv/views/view.h"
 
 class TGroup : public TView {
@@ -113,23 +119,9 @@ class TGroup : public TView {
   uint16_t EndState = 0;
 
  private:
-  // One modal run of ExecView, kept in its stack frame; the group lists the
-  // runs in progress so that it can end them when a view leaves or the group
-  // goes away first.
-  struct TModalRun {
-    TGroup* group;                  // nullptr once the group is gone
-    TView* view;                    // the view that runs
-    TView* savedTop;                // the modal view to go back to
-    bool borrowed;                  // shown here, owned by the caller
-    bool ended = false;             // the view left the group during the run
-    std::unique_ptr<TView> orphan;  // a subview the group handed over as it went
-  };
   void Borrow(TView& view);
   void EndRun(TModalRun& run);
   void StopRunsOf(const TView* view);
-  /// The views borrowed by modal runs still in progress, innermost last.
-  std::vector<TView*> BorrowedViews() const;
-  bool IsBorrowed(const TView* view) const;
 
   void DrawSubView(TView& view);
   void RouteFocused(TEvent& event);
@@ -137,6 +129,6 @@ class TGroup : public TView {
   void RouteBroadcast(TEvent& event);
 
   std::vector<std::unique_ptr<TView>> subViews_;
-  std::vector<TModalRun*> modalRuns_;  // innermost last
-  bool runAbandoned_ = false;          // this group's own run was ended from outside
+  TModalRuns modalRuns_;
+  bool runAbandoned_ = false;  // this group's own run was ended from outside
 };

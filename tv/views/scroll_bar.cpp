@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "tv/views/window.h"
+#include "tv/views/frame.h"
+#include "tv/views/group.h"
 
 namespace {
 
@@ -127,8 +128,8 @@ void TScrollBar::ScrollDraw() {
 // ---- drawing --------------------------------------------------------------
 
 void TScrollBar::Draw() {
-  const auto* window = dynamic_cast<const TWindow*>(Owner);
-  const bool dialog = window != nullptr && window->Palette == wpGrayDialog;
+  const auto* window = dynamic_cast<const TFramed*>(Owner);
+  const bool dialog = window != nullptr && window->InDialogColours();
   const uint8_t pageAttr = GetColor(dialog ? TColor::DialogScrollBar : TColor::ScrollBarPage);
   const uint8_t controlAttr =
       GetColor(dialog ? TColor::DialogScrollBar : TColor::ScrollBarControls);

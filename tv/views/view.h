@@ -1,6 +1,13 @@
 // TView: the base of everything on the screen. A view has a position in its
 // owner, a size, state and option flags, draws itself into the screen
 // picture clipped to its owners, and handles events.
+//
+// A view and the group that owns it (TGroup, group.h) need each other, and
+// this is the one pair of modules that may: a group is a view made of
+// views, so group.h builds on this file; and a view cannot live without its
+// owner, whose clip it draws within, whose current view it becomes when
+// selected, whose event queue and modal run it reads from and whose focus it
+// asks before taking its own. This file names TGroup only; view.cpp uses it.
 #pragma once
 
 #include <cstddef>

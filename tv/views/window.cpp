@@ -52,10 +52,27 @@ void TWindow::Close() {
   if (Valid(cmClose)) Hide();
 }
 
+std::string TWindow::FrameTitle(int maxSize) const {
+  return GetTitle(maxSize);
+}
+
+bool TWindow::FrameClosable() const {
+  return (Flags & wfClose) != 0;
+}
+
+bool TWindow::FrameMovable() const {
+  return (Flags & wfMove) != 0;
+}
+
+bool TWindow::InDialogColours() const {
+  return Palette == wpGrayDialog;
+}
+
 void TWindow::HandleEvent(TEvent& event) {
   TGroup::HandleEvent(event);
   if (event.what == evCommand && event.message.command == cmClose) {
-    if ((Flags & wfClose) && (event.message.infoPtr == nullptr || event.message.infoPtr == this)) {
+    if ((Flags & wfClose) &&
+        (event.message.infoPtr == nullptr || event.message.infoPtr == static_cast<TView*>(this))) {
       ClearEvent(event);
       Close();
     }

@@ -22,7 +22,7 @@ enum : uint8_t {
   wpGrayDialog = 1,
 };
 
-class TWindow : public TGroup {
+class TWindow : public TGroup, public TFramed {
  public:
   TWindow(const TRect& bounds, std::string_view title, int16_t number);
   explicit TWindow(TStream& stream);
@@ -40,6 +40,13 @@ class TWindow : public TGroup {
   /// on the bottom edge otherwise; with sbHandleKeyboard it also takes the
   /// scrolling keys that the focused control leaves. Returns the bar.
   TScrollBar* StandardScrollBar(uint16_t options);
+
+  /// What the frame shows: GetTitle, the close icon and moving by the flags,
+  /// the dialog colours by the palette.
+  std::string FrameTitle(int maxSize) const override;
+  bool FrameClosable() const override;
+  bool FrameMovable() const override;
+  bool InDialogColours() const override;
 
   uint8_t Flags = wfMove | wfGrow | wfClose | wfZoom;
   std::string Title;

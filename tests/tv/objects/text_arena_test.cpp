@@ -102,4 +102,41 @@ TEST(TextArenaTest, PackedTextsHoldTheirLengthAndCharacters) {
   EXPECT_EQ(NewStr(""), nullptr);
 }
 
+#ifdef CLUBED_TEXT_ARENA_POISONS
+// Under AddressSanitizer the bytes of a chunk that are not handed out are
+// poisoned: a block overrun into the next one, a read beyond the last block
+// cut, a use after Free and a second Free are each caught, with the heap's
+// own words for the first three.
+char Touch(const char* at) {
+  return *static_cast<const volatile char*>(at);
+}
+
+TEST(TextArenaDeathTest, AnOverrunInsideAChunkIsCaught) {
+  char* first = static_cast<char*>(text_arena::Allocate(13));
+  char* second = static_cast<char*>(text_arena::Allocate(13));
+  std::memset(first, 'a', 13);
+  std::memset(second, 'b', 13);
+  EXPECT_DEATH(first[13] = 'x', "use-after-poison");
+  EXPECT_DEATH(Touch(second + 13), "use-after-poison");
+  EXPECT_DEATH(Touch(first - 1), "use-after-poison");
+  auto* record = static_cast<char*>(text_arena::AllocateAligned(24));
+  EXPECT_DEATH(Touch(record + 24), "use-after-poison");
+  text_arena::Free(record);
+  text_arena::Free(second);
+  text_arena::Free(first);
+}
+
+TEST(TextArenaDeathTest, ABlockGivenBackIsPoisoned) {
+  char* block = static_cast<char*>(text_arena::Allocate(40));
+  char* after = static_cast<char*>(text_arena::Allocate(40));
+  std::memset(block, 'a', 40);
+  text_arena::Free(block);
+  EXPECT_DEATH(Touch(block), "use-after-poison");
+  EXPECT_DEATH(text_arena::Free(block), "given back twice");
+  // The block beside it is untouched.
+  std::memset(after, 'b', 40);
+  text_arena::Free(after);
+}
+#endif
+
 }  // namespace
