@@ -39,7 +39,8 @@ for po in po/*.po; do
   test -f "$scratch/usr/share/locale/$lang/LC_MESSAGES/clubed.mo" ||
     { echo "check-deb: the package lacks the $lang catalog." >&2; exit 1; }
 done
-LC_ALL=C.UTF-8 LANGUAGE=de "$scratch/usr/bin/clubtool" --help | grep -q '^Aufruf: clubtool' ||
+german_help=$(LC_ALL=C.UTF-8 LANGUAGE=de "$scratch/usr/bin/clubtool" --help)
+[[ $german_help == "Aufruf: clubtool"* ]] ||
   { echo "check-deb: the unpacked clubtool does not find its German catalog." >&2; exit 1; }
 
 # hardened PROGRAM: says what PROGRAM lacks of the hardening, if anything.
