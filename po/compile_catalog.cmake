@@ -37,4 +37,12 @@ if(report MATCHES "fuzzy|untranslated")
                       "\n${untranslated}${fuzzy}")
 endif()
 file(RENAME ${MO}.new ${MO})
+# A program run from the build folder uses these catalogs only when nobody
+# but their owner may change them: made so whatever the umask.
+get_filename_component(messages ${MO} DIRECTORY)
+get_filename_component(language ${messages} DIRECTORY)
+get_filename_component(locale ${language} DIRECTORY)
+file(CHMOD ${locale} ${language} ${messages} DIRECTORY_PERMISSIONS
+     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+file(CHMOD ${MO} PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 message(STATUS "${PO}: ${report}")

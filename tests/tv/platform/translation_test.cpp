@@ -4,9 +4,14 @@
 #include "tv/platform/translation.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <climits>
+#include <filesystem>
 #include <string>
 
+#include "tests/dos/temp_dir.h"
 #include "tests/support/languages.h"
 
 namespace {
@@ -69,6 +74,23 @@ TEST_F(TranslationTest, AResourceTextIsTranslatedLineByLine) {
             "CLUB.DTA-Editor\n\nWillkommen\n\x03Not in any catalog\n");
   EXPECT_EQ(TrShown(""), "");
   EXPECT_EQ(TrShown("\n"), "\n");
+}
+
+// A folder of catalogs beside the program is used only when nobody but its
+// owner may change it; else the installed folder is.
+TEST_F(TranslationTest, CatalogsBesideTheProgramAreUsedOnlyWhenTrusted) {
+  char self[PATH_MAX] = {};
+  ASSERT_GT(::readlink("/proc/self/exe", self, sizeof self - 1), 0);
+  const std::filesystem::path programFolder = std::filesystem::path(self).parent_path();
+  TTempDir beside;
+  const std::string relative = std::filesystem::relative(beside.Path(), programFolder).string();
+  const std::string installed = CLUBED_BUILD_DIR "/locale";
+  ASSERT_EQ(::chmod(beside.Path().c_str(), 0755), 0);
+  StartTranslation({"no-such-folder", relative}, installed);
+  EXPECT_EQ(TranslationFolder(), std::filesystem::canonical(beside.Path()).string());
+  ASSERT_EQ(::chmod(beside.Path().c_str(), 0775), 0);
+  StartTranslation({relative}, installed);
+  EXPECT_EQ(TranslationFolder(), installed) << "a folder its group may write is passed over";
 }
 
 }  // namespace
