@@ -7,8 +7,8 @@
 #include "clubed_config.h"
 #include "data/data_file_name.h"
 #include "dos/file_io.h"
-#include "dos/io/path_parts.h"
-#include "dos/io/visible_text.h"
+#include "io/path_parts.h"
+#include "io/visible_text.h"
 #include "tv/platform/translation.h"
 
 TCommandLine ParseCommandLine(int argc, const char* const* argv) {
@@ -57,7 +57,8 @@ std::string DataPathRefusal(const std::string& given) {
   if (given.empty()) return {};
   const std::string shown = VisibleText(given);
   const bool namedAsDataFile = IsDataFileName(LastPartOfPath(given));
-  switch (DosPathKind(given)) {
+  TFileSystem& files = RealFileSystem();  // the command line names the machine's files
+  switch (DosPathKind(files, given)) {
     case TPathKind::Directory:
       return {};
     case TPathKind::RegularFile:
@@ -66,7 +67,7 @@ std::string DataPathRefusal(const std::string& given) {
                         {shown});
     case TPathKind::Missing:
       // club.dta for CLUB.DTA: the folder's own spelling is the file.
-      if (namedAsDataFile && !FindDataFileIn(FolderOfPath(given)).empty()) return {};
+      if (namedAsDataFile && !FindDataFileIn(files, FolderOfPath(given)).empty()) return {};
       return FormatText(TrUtf8("%s: no such file or folder"), {shown});
     case TPathKind::BrokenLink:
       return FormatText(TrUtf8("%s: a link that leads nowhere"), {shown});

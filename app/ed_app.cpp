@@ -12,14 +12,14 @@
 #include "app/text_box_fit.h"
 #include "data/club_file.h"
 #include "data/data_file_name.h"
-#include "dos/io/path_parts.h"
-#include "dos/io/visible_text.h"
 #include "edit/commands.h"
 #include "edit/list_edit_dialog.h"
 #include "edit/list_rec.h"
 #include "edit/narrow_form.h"
 #include "edit/register_editor_types.h"
 #include "edit/res_file.h"
+#include "io/path_parts.h"
+#include "io/visible_text.h"
 #include "tv/controls/button.h"
 #include "tv/controls/static_text.h"
 #include "tv/dialogs/message_box.h"
@@ -53,11 +53,11 @@ std::string VisibleLines(std::string_view message) {
 TEdApp::TEdApp(TDriverFactory openDriver, std::string dataPath)
     : openDriver_(std::move(openDriver)), dataPath_(std::move(dataPath)) {}
 
-std::string TEdApp::OpenResources(std::string& note) {
+std::string TEdApp::OpenResources(std::string& note) const {
   // Every kind that ED.REZ or CLUB.DTA holds is registered before either is
   // read.
   RegisterEditorTypes();
-  const TResFileOpening rez = OpenResFile();
+  const TResFileOpening rez = OpenResFile(*files_);
   if (!rez.Error.empty()) return rez.Error;
   // Without either bar the user could give no command, not even quit.
   if (!LoadResource<TMenuBar>(kMenuBarKey) && !LoadResource<TStatusLine>(kStatusLineKey)) {
@@ -95,7 +95,7 @@ TStartup TEdApp::Start() {
   // The note names folders as the system does, in UTF-8; the screen is CP437.
   if (!note.empty()) TellResFileChoice(Utf8ToCp437(note));
   ShowGreeting();
-  FileName = LocateDataFile(dataPath_);
+  FileName = LocateDataFile(*files_, dataPath_);
   if (!FileName.empty()) LoadData();
   ShowDataFileName();
   return {true, {}};
@@ -537,28 +537,29 @@ void TEdApp::LoadData() {
     // another one, or give up, which ends the program.
     if (!result.Error.empty()) MessageBox(result.Error, mfError | mfOKButton);
     // The dialog starts in the folder of the file that failed.
-    FileName = AskForDataFile(FileName.substr(0, FileName.rfind('/') + 1));
+    FileName = AskForDataFile(*files_, FileName.substr(0, FileName.rfind('/') + 1));
     if (FileName.empty()) return;
   }
 }
 
 TClubReadResult TEdApp::OpenAndRead() {
   dataFile_ = TClubFile(*files_);
-  if (std::string error = dataFile_.Open(FileName); !error.empty()) return {nullptr, error};
+  if (TDataStatus opened = dataFile_.Open(FileName); !opened.Ok())
+    return {nullptr, opened.Message()};
   // A save cut short in place is finished first, or the file is read only
   // when the user asks for it as it is.
   readOnly_ = false;
   const TClubRecoveryResult recovery = dataFile_.CompleteInterruptedSave();
   if (!recovery.Notice.empty()) MessageBox(recovery.Notice, mfInformation | mfOKButton);
-  if (!recovery.Error.empty()) {
-    if (!recovery.AsFound) return {nullptr, recovery.Error};
-    switch (AskAboutInterruptedSave(*Desktop, recovery.Error)) {
+  if (!recovery.Ok()) {
+    if (!recovery.AsFound) return {nullptr, recovery.Status.Message()};
+    switch (AskAboutInterruptedSave(*Desktop, recovery.Status.Message())) {
       case TInterruptedSaveChoice::ReadAsItIs:
         readOnly_ = true;
         break;
       case TInterruptedSaveChoice::GiveUp:
-        if (std::string error = dataFile_.DropInterruptedSave(); !error.empty())
-          return {nullptr, error};
+        if (TDataStatus dropped = dataFile_.DropInterruptedSave(); !dropped.Ok())
+          return {nullptr, dropped.Message()};
         break;
       case TInterruptedSaveChoice::Cancel:
         return {nullptr, {}};  // told already: on to the choice of another file

@@ -189,7 +189,7 @@ class TEdApp : public TApplication {
   bool ListsChangedSinceMark() const;
   /// The steps of Start before the screen, then the screen: the reason
   /// start-up cannot go on, or "".
-  static std::string OpenResources(std::string& note);
+  std::string OpenResources(std::string& note) const;
   std::string OpenScreen();
 
   /// Asks what to do about another editor, or another program, holding

@@ -2,16 +2,17 @@
 // framework's file dialog.
 #include "app/locate_data_file.h"
 
-#include <dirent.h>
+#include <fcntl.h>
 
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "data/data_file_name.h"
 #include "dos/directory.h"
 #include "dos/file_io.h"
-#include "dos/io/path_parts.h"
+#include "io/path_parts.h"
 #include "tv/app/program.h"
 #include "tv/dialogs/file_dialog.h"
 #include "tv/dialogs/file_input_line.h"
@@ -27,10 +28,10 @@ constexpr const char* kWrongFileMessage =
        "your Molvane Game.");
 
 // `path` as a full path: relative to the current directory when it is not.
-std::string FullPath(const std::string& path) {
+std::string FullPath(TFileSystem& files, const std::string& path) {
   if (!path.empty() && path.front() == '/') return path;
   std::string directory;
-  if (!DosCurrentDirectory(directory).Ok()) return path;
+  if (!DosCurrentDirectory(files, directory).Ok()) return path;
   if (directory.back() != '/') directory += '/';
   return directory + path;
 }
@@ -44,64 +45,62 @@ std::string FolderPart(const std::string& path) {
 // that is a link leading nowhere, to nothing or round in a loop: the
 // find-first passes over it, but reading it tells the user why it cannot
 // be read. Empty when there is none.
-std::string BrokenDataFileLinkIn(std::string folder) {
+std::string BrokenDataFileLinkIn(TFileSystem& files, std::string folder) {
   if (folder.empty() || folder.back() != '/') folder += '/';
-  DIR* listing = ::opendir(folder.c_str());
-  if (listing == nullptr) return {};
-  std::string found;
-  while (const dirent* entry = ::readdir(listing)) {
-    if (!IsDataFileName(entry->d_name)) continue;
-    const std::string path = folder + entry->d_name;
-    if (DosPathKind(path) == TPathKind::BrokenLink) {
-      found = path;
-      break;
-    }
+  const int listing = files.OpenAt(AT_FDCWD, folder.c_str(), O_RDONLY | O_DIRECTORY, 0);
+  if (listing < 0) return {};
+  std::vector<std::string> names;
+  const bool listed = files.ListFolder(listing, names) == 0;
+  (void)files.Close(listing);  // only read
+  if (!listed) return {};
+  for (const std::string& name : names) {
+    if (IsDataFileName(name) && DosPathKind(files, folder + name) == TPathKind::BrokenLink)
+      return folder + name;
   }
-  ::closedir(listing);
-  return found;
+  return {};
 }
 
 // A folder's CLUB.DTA, or its broken link of that name; empty for none.
-std::string DataFileOrBrokenLinkIn(const std::string& folder) {
-  std::string found = FindDataFileIn(folder);
-  return found.empty() ? BrokenDataFileLinkIn(folder) : found;
+std::string DataFileOrBrokenLinkIn(TFileSystem& files, const std::string& folder) {
+  std::string found = FindDataFileIn(files, folder);
+  return found.empty() ? BrokenDataFileLinkIn(files, folder) : found;
 }
 
 }  // namespace
 
-std::string LocateDataFile() {
-  std::string here = FindDataFileInCurrentDirectory();
+std::string LocateDataFile(TFileSystem& files) {
+  std::string here = FindDataFileInCurrentDirectory(files);
   if (!here.empty()) return here;
   std::string directory;
-  if (DosCurrentDirectory(directory).Ok()) here = BrokenDataFileLinkIn(directory);
-  return here.empty() ? AskForDataFile() : here;
+  if (DosCurrentDirectory(files, directory).Ok()) here = BrokenDataFileLinkIn(files, directory);
+  return here.empty() ? AskForDataFile(files) : here;
 }
 
-std::string LocateDataFile(const std::string& given) {
-  if (given.empty()) return LocateDataFile();
-  const std::string path = FullPath(given);
-  if (DosPathKind(path) == TPathKind::Directory) {
-    std::string found = DataFileOrBrokenLinkIn(path);
-    return found.empty() ? AskForDataFile(path) : found;
+std::string LocateDataFile(TFileSystem& files, const std::string& given) {
+  if (given.empty()) return LocateDataFile(files);
+  const std::string path = FullPath(files, given);
+  if (DosPathKind(files, path) == TPathKind::Directory) {
+    std::string found = DataFileOrBrokenLinkIn(files, path);
+    return found.empty() ? AskForDataFile(files, path) : found;
   }
   const std::string folder = FolderPart(path);
   if (!IsDataFileName(LastPartOfPath(path))) {
     MessageBox(Tr(kWrongFileMessage), mfInformation | mfOKButton);
-    return AskForDataFile(folder);
+    return AskForDataFile(files, folder);
   }
-  std::string found = FindDataFileIn(folder);
+  std::string found = FindDataFileIn(files, folder);
   return found.empty() ? path : found;
 }
 
-std::string AskForDataFile() {
-  return AskForDataFile({});
+std::string AskForDataFile(TFileSystem& files) {
+  return AskForDataFile(files, {});
 }
 
-std::string AskForDataFile(const std::string& folder) {
+std::string AskForDataFile(TFileSystem& files, const std::string& folder) {
   if (Application == nullptr || Desktop == nullptr) return {};
   std::unique_ptr<TFileDialog> dialog = Application->ValidView(std::make_unique<TFileDialog>(
       "*.DTA", Tr("Find your Molvane Game"), Tr("~L~ocate the file \"CLUB.DTA\""), fdOpenButton,
-      kHistoryNumber));
+      kHistoryNumber, files));
   if (!dialog) return {};
   if (!folder.empty()) {
     std::string directory = folder;

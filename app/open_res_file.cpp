@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <memory>
 #include <string_view>
 
@@ -17,10 +16,10 @@
 #include "dos/directory.h"
 #include "dos/file_io.h"
 #include "dos/find_first.h"
-#include "dos/io/file_system.h"
-#include "dos/io/path_parts.h"
-#include "dos/io/visible_text.h"
 #include "edit/res_file.h"
+#include "io/file_system.h"
+#include "io/path_parts.h"
+#include "io/visible_text.h"
 #include "tv/objects/buf_stream.h"
 #include "tv/platform/translation.h"
 
@@ -35,9 +34,9 @@ std::string openedName;
 // The current directory's entry named ED.REZ in some letter case, as the
 // directory holds it; folders and special files are found too, so that they
 // can be named. Empty when there is none.
-std::string LocalResFileName() {
+std::string LocalResFileName(TFileSystem& files) {
   TSearchRec found;
-  if (DosFindFirst(kResourceFileName, faAnyFile, found).Ok()) return found.Name;
+  if (DosFindFirst(files, kResourceFileName, faAnyFile, found).Ok()) return found.Name;
   return {};
 }
 
@@ -48,17 +47,15 @@ std::string WithSlash(std::string folder) {
 
 // The folder of the running program, ending in "/"; empty when the system
 // does not say.
-std::string ProgramFolder() {
-  char path[PATH_MAX];
-  const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) return {};
-  const std::string program(path, static_cast<size_t>(length));
+std::string ProgramFolder(TFileSystem& files) {
+  std::string program;
+  if (files.ReadLink("/proc/self/exe", program) != 0 || program.empty()) return {};
   return program.substr(0, program.rfind('/') + 1);
 }
 
-std::string CurrentFolder() {
+std::string CurrentFolder(TFileSystem& files) {
   std::string folder;
-  if (!DosCurrentDirectory(folder).Ok()) return {};
+  if (!DosCurrentDirectory(files, folder).Ok()) return {};
   return WithSlash(folder);
 }
 
@@ -70,8 +67,9 @@ struct TTryResult {
   std::string Text;
 };
 
-TTryResult Refusal(const std::string& name, int error) {
-  return {TTried::Refused, TrUtf8(kRequires) + ResFileProblem(name, DosErrorFromErrno(error))};
+TTryResult Refusal(TFileSystem& files, const std::string& name, int error) {
+  return {TTried::Refused,
+          TrUtf8(kRequires) + ResFileProblem(name, DosErrorFromErrno(error), files)};
 }
 
 TTryResult KindRefusal(const std::string& name, const struct stat& info) {
@@ -82,18 +80,19 @@ TTryResult KindRefusal(const std::string& name, const struct stat& info) {
 
 // Checks the open `stream` on `name`: a file that is trusted and regular
 // becomes ResFile.
-TTryResult UseChecked(const std::string& name, int fd, std::unique_ptr<TBufStream> stream) {
+TTryResult UseChecked(TFileSystem& files, const std::string& name, int fd,
+                      std::unique_ptr<TBufStream> stream) {
   struct stat info;
-  if (DosFileSystem().Stat(fd, info) != 0) return Refusal(name, errno);
+  if (files.Stat(fd, info) != 0) return Refusal(files, name, errno);
   if (std::string why = ResFileDistrust(info, ::geteuid()); !why.empty())
     return {TTried::PassedOver, why};
   if (!S_ISREG(info.st_mode)) return KindRefusal(name, info);
-  (void)::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (files.MakeBlocking(fd) != 0) return Refusal(files, name, errno);
   ResFile = std::make_unique<TResourceFile>(std::move(stream));
   if (ResFile->Stream().Status != stOk) {
     const int16_t dosCode = ResFile->Stream().ErrorInfo;
     ResFile.reset();
-    return {TTried::Refused, TrUtf8(kRequires) + ResFileProblem(name, dosCode)};
+    return {TTried::Refused, TrUtf8(kRequires) + ResFileProblem(name, dosCode, files)};
   }
   openedName = name;
   return {TTried::Used, {}};
@@ -104,11 +103,10 @@ TTryResult UseChecked(const std::string& name, int fd, std::unique_ptr<TBufStrea
 // a device); then the file is opened without following a link and without
 // waiting, and what counts is the file now open, since the entry may have
 // been swapped in between.
-TTryResult TryResFile(const std::string& name) {
-  TFileSystem& files = DosFileSystem();
+TTryResult TryResFile(TFileSystem& files, const std::string& name) {
   struct stat info;
   if (files.StatAt(AT_FDCWD, name.c_str(), info, false) != 0)
-    return errno == ENOENT ? TTryResult{TTried::Missing, {}} : Refusal(name, errno);
+    return errno == ENOENT ? TTryResult{TTried::Missing, {}} : Refusal(files, name, errno);
   if (std::string why = ResFileDistrust(info, ::geteuid()); !why.empty())
     return {TTried::PassedOver, why};
   if (!S_ISREG(info.st_mode)) return KindRefusal(name, info);
@@ -116,10 +114,10 @@ TTryResult TryResFile(const std::string& name) {
       files.OpenAt(AT_FDCWD, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0);
   if (fd < 0) {
     if (errno == ELOOP) return {TTried::PassedOver, TrUtf8(kIsALink)};
-    return errno == ENOENT ? TTryResult{TTried::Missing, {}} : Refusal(name, errno);
+    return errno == ENOENT ? TTryResult{TTried::Missing, {}} : Refusal(files, name, errno);
   }
   // The stream closes the file on every way out.
-  return UseChecked(name, fd, std::make_unique<TBufStream>(fd, kResourceBufferSize));
+  return UseChecked(files, name, fd, std::make_unique<TBufStream>(files, fd, kResourceBufferSize));
 }
 
 std::string Joined(const std::vector<std::string>& parts, std::string_view between) {
@@ -144,13 +142,13 @@ std::string NoneTrustedText(const std::vector<std::string>& passedOver,
 
 }  // namespace
 
-std::vector<std::string> InstalledResFolders() {
+std::vector<std::string> InstalledResFolders(TFileSystem& files) {
   std::vector<std::string> folders;
-  if (const std::string program = ProgramFolder(); !program.empty()) {
-    char resolved[PATH_MAX];
+  if (const std::string program = ProgramFolder(files); !program.empty()) {
+    std::string resolved;
     const std::string beside = program + kDataDirFromPrograms;
     // Named without "..", when the folder exists, so the user can find it.
-    if (::realpath(beside.c_str(), resolved) != nullptr) folders.push_back(WithSlash(resolved));
+    if (files.ResolvePath(beside, resolved) == 0) folders.push_back(WithSlash(resolved));
   }
   const std::string configured = WithSlash(kInstalledDataDir);
   if (std::find(folders.begin(), folders.end(), configured) == folders.end())
@@ -158,23 +156,23 @@ std::vector<std::string> InstalledResFolders() {
   return folders;
 }
 
-std::vector<TResPlace> ResFilePlaces() {
+std::vector<TResPlace> ResFilePlaces(TFileSystem& files) {
   std::vector<TResPlace> places = {{"", TrUtf8("in this folder"), TrUtf8("in the current folder"),
                                     TrUtf8("the one in this folder")}};
   // A folder already searched is not searched again under another name.
-  std::vector<std::string> seen = {CurrentFolder()};
+  std::vector<std::string> seen = {CurrentFolder(files)};
   auto unseen = [&seen](const std::string& folder) {
     if (folder.empty() || std::find(seen.begin(), seen.end(), folder) != seen.end()) return false;
     seen.push_back(folder);
     return true;
   };
   // Folders are named with their control characters shown as escapes.
-  if (const std::string program = ProgramFolder(); unseen(program)) {
+  if (const std::string program = ProgramFolder(files); unseen(program)) {
     places.push_back({program, TrUtf8("beside the program"),
                       FormatText(TrUtf8("in the program's folder %s"), {VisibleText(program)}),
                       TrUtf8("the program's own")});
   }
-  for (const std::string& folder : InstalledResFolders()) {
+  for (const std::string& folder : InstalledResFolders(files)) {
     if (!unseen(folder)) continue;
     const std::string shown = FormatText(TrUtf8("in %s"), {VisibleText(folder)});
     places.push_back({folder, shown, shown, TrUtf8("the installed one")});
@@ -189,26 +187,27 @@ std::string ResFileDistrust(const struct stat& info, uid_t user) {
   return {};
 }
 
-std::string ResFileProblem(const std::string& name, int16_t dosCode) {
-  const TPathKind kind = DosPathKind(name);
+std::string ResFileProblem(const std::string& name, int16_t dosCode, TFileSystem& files) {
+  const TPathKind kind = DosPathKind(files, name);
   const std::string shown = VisibleText(name);
   if (kind == TPathKind::Missing)
     return FormatText(TrUtf8("%s is not in the current folder."), {shown});
   if (std::string refusal = PathKindRefusal(kind, shown, "a resource file"); !refusal.empty())
     return refusal;
-  if (dosCode == dosAccessDenied && !DosReadable(name))
+  if (dosCode == dosAccessDenied && !DosReadable(files, name))
     return FormatText(TrUtf8("%s may not be read."), {shown});
   return FormatText(TrUtf8("Could not open %s: %s."), {shown, DosErrorText(dosCode)});
 }
 
-TResFileOpening OpenResFile(const std::vector<TResPlace>& places) {
+TResFileOpening OpenResFile(const std::vector<TResPlace>& places, TFileSystem& files) {
   ResFile.reset();
   std::vector<std::string> passedOver;
   std::vector<std::string> missing;
   for (const TResPlace& place : places) {
     const std::string name =
-        place.Folder.empty() ? LocalResFileName() : place.Folder + kResourceFileName;
-    const TTryResult tried = name.empty() ? TTryResult{TTried::Missing, {}} : TryResFile(name);
+        place.Folder.empty() ? LocalResFileName(files) : place.Folder + kResourceFileName;
+    const TTryResult tried =
+        name.empty() ? TTryResult{TTried::Missing, {}} : TryResFile(files, name);
     switch (tried.Outcome) {
       case TTried::Used:
         if (passedOver.empty()) return {};
@@ -230,8 +229,8 @@ TResFileOpening OpenResFile(const std::vector<TResPlace>& places) {
   return {kRequires + NoneTrustedText(passedOver, missing), {}};
 }
 
-TResFileOpening OpenResFile() {
-  return OpenResFile(ResFilePlaces());
+TResFileOpening OpenResFile(TFileSystem& files) {
+  return OpenResFile(ResFilePlaces(files), files);
 }
 
 std::string ResFileCutShortText() {

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "io/file_system.h"
+
 /// One place where ED.REZ is looked for.
 struct TResPlace {
   /// The folder, ending in "/"; empty for the current folder, which is
@@ -32,12 +34,12 @@ struct TResPlace {
 
 /// The places in the order they are tried, without repeats: the current
 /// folder, the program's folder, then the installed folders.
-std::vector<TResPlace> ResFilePlaces();
+std::vector<TResPlace> ResFilePlaces(TFileSystem& files = RealFileSystem());
 
 /// The installed folders looked in, in order, each ending in "/", without
 /// repeats: the data folder beside the program's own folder (for a package
 /// unpacked or moved elsewhere), then the configured data folder.
-std::vector<std::string> InstalledResFolders();
+std::vector<std::string> InstalledResFolders(TFileSystem& files = RealFileSystem());
 
 /// Why ED.REZ with this status (of the entry itself, not of what a link
 /// leads to) is not trusted by the user `user`, as the end of a sentence
@@ -63,14 +65,16 @@ struct [[nodiscard]] TResFileOpening {
 /// unreadable) ends the search with its reason. The editor never writes
 /// ED.REZ, so a read-only one serves. With none trusted, or none at all, the
 /// Error names each place and what was found there. ResFile is empty unless
-/// one was opened.
-TResFileOpening OpenResFile(const std::vector<TResPlace>& places);
+/// one was opened. Every file and folder is looked at through `files`.
+TResFileOpening OpenResFile(const std::vector<TResPlace>& places,
+                            TFileSystem& files = RealFileSystem());
 /// The same over ResFilePlaces().
-TResFileOpening OpenResFile();
+TResFileOpening OpenResFile(TFileSystem& files = RealFileSystem());
 
 /// The second line of that message for `name`, which could not be opened for
 /// reading with the DOS error `dosCode`.
-std::string ResFileProblem(const std::string& name, int16_t dosCode);
+std::string ResFileProblem(const std::string& name, int16_t dosCode,
+                           TFileSystem& files = RealFileSystem());
 
 /// For an ED.REZ that holds no bar: when it is cut short (it ends before the
 /// index that its header points to, or inside its header), the message for

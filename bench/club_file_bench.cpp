@@ -24,7 +24,7 @@
 
 #include "bench/largest_club_file.h"
 #include "data/club_file.h"
-#include "dos/io/file_handle.h"
+#include "io/file_handle.h"
 
 namespace {
 
@@ -125,10 +125,12 @@ class TNoWalker : public TClubWalker {
 void BM_Walk(benchmark::State& state) {
   const TBenchFile& file = FileOf(state);
   TClubFile club;
-  if (std::string error = club.Open(file.club); !error.empty()) state.SkipWithError(error.c_str());
+  if (TDataStatus opened = club.Open(file.club); !opened.Ok())
+    state.SkipWithError(opened.Message().c_str());
   TNoWalker walker;
   for (auto _ : state) {
-    if (std::string error = club.Walk(walker); !error.empty()) state.SkipWithError(error.c_str());
+    if (TDataStatus walked = club.Walk(walker); !walked.Ok())
+      state.SkipWithError(walked.Message().c_str());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.bytes.size()));
 }

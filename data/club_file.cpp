@@ -1,123 +1,24 @@
 // The held data file: opening it once, completing an interrupted save from
-// the user's own journal, and reading the lists from the held handle.
+// the user's own journal, reading the lists from the held handle and saving
+// them into it.
 #include "data/club_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <cstring>
-#include <vector>
+#include <utility>
 
+#include "data/handle_stream.h"
+#include "data/image_stream.h"
 #include "dos/dos_error.h"
-#include "dos/interrupted_save.h"
-#include "dos/io/path_parts.h"
-#include "dos/save_journal.h"
-#include "tv/objects/stream.h"
+#include "dos/file_io.h"
+#include "io/path_parts.h"
+#include "saving/interrupted_save.h"
+#include "saving/safe_overwrite.h"
+#include "saving/save_journal.h"
 
-namespace {
-
-// Reads an open file from its first byte, in blocks, through the file
-// system; never writes. The blocks are read into read spaces of the text
-// arena, so that the lists' texts stay where they were read: a space holds
-// about 256 KiB, few enough system calls to be a small part of the load.
-// What a space does not hold whole at its end (the start of a text), the
-// next one begins with.
-class THandleStream : public TStream {
- public:
-  THandleStream(TFileSystem& files, int fd) : files_(files), fd_(fd) {
-    struct stat info;
-    if (files_.Stat(fd_, info) != 0) {
-      Error(stError, DosErrorFromErrno(errno));
-      return;
-    }
-    size_ = info.st_size;
-  }
-
-  int64_t GetPos() override { return position_ + static_cast<int64_t>(TakenFromWindow()); }
-  int64_t GetSize() override { return size_; }
-  void Seek(int64_t position) override {
-    CloseWindow();
-    if (position < 0)
-      Error(stError, dosSeekError);
-    else
-      position_ = position;
-  }
-
- protected:
-  void DoRead(void* buffer, size_t count) override {
-    CloseWindow();
-    auto* out = static_cast<char*>(buffer);
-    for (size_t copied = 0; copied < count;) {
-      if (!Holds(position_) && !Fill()) {
-        std::memset(out, 0, count);
-        return;
-      }
-      const auto offset = static_cast<size_t>(position_ - start_);
-      const size_t take = std::min(count - copied, filled_ - offset);
-      std::memcpy(out + copied, data_ + offset, take);
-      copied += take;
-      position_ += static_cast<int64_t>(take);
-    }
-    OpenWindow();
-  }
-  void DoWrite(const void*, size_t) override { Error(stWriteError, 0); }
-
-  void TopUpWindow() override {
-    if (atEnd_) return;
-    CloseWindow();
-    if (Fill()) OpenWindow();
-  }
-
- private:
-  // Moves the position past what Read took from the window.
-  void CloseWindow() { position_ += static_cast<int64_t>(CloseReadWindow()); }
-  // The rest of the block, the next reads take at once.
-  void OpenWindow() {
-    const auto offset = static_cast<size_t>(position_ - start_);
-    SetReadWindow(data_ + offset, data_ + filled_, &space_);
-  }
-  bool Holds(int64_t position) const {
-    return position >= start_ && position < start_ + static_cast<int64_t>(filled_);
-  }
-
-  // A new block from the position on, which begins with what the last one
-  // holds from there.
-  bool Fill() {
-    const size_t carry =
-        Holds(position_) ? filled_ - static_cast<size_t>(position_ - start_) : size_t{0};
-    data_ = space_.Renew(data_ + (filled_ - carry), carry);
-    start_ = position_;
-    filled_ = carry;
-    const size_t wanted = text_arena::TReadSpace::kSize - carry;
-    size_t done = 0;
-    const TIoStatus read =
-        PReadFull(files_, fd_, data_ + carry, wanted, start_ + static_cast<int64_t>(carry), done);
-    if (!read.Ok()) {
-      Error(stError, read.Errno() == EIO ? int16_t{dosReadFault} : DosErrorFromErrno(read.Errno()));
-      return false;
-    }
-    filled_ += done;
-    atEnd_ = done < wanted;
-    if (filled_ == 0) Error(stReadError, 0);
-    return filled_ > 0;
-  }
-
-  TFileSystem& files_;
-  int fd_;
-  text_arena::TReadSpace space_;
-  char* data_ = nullptr;  // the block, in space_
-  int64_t size_ = 0;
-  int64_t position_ = 0;  // but for what Read took from the window
-  int64_t start_ = 0;     // the file position of data_[0]
-  size_t filled_ = 0;
-  bool atEnd_ = false;  // the block holds the end of the file
-};
-
-}  // namespace
-
-std::string TClubFile::Open(const std::string& path, const std::string& shownName) {
+TDataStatus TClubFile::Open(const std::string& path, const std::string& shownName) {
   shownName_ = shownName.empty() ? LastPartOfPath(path) : shownName;
   // A name that is a link stands for a file elsewhere, perhaps another
   // class's: the messages name the file it leads to, the one held once it
@@ -129,10 +30,11 @@ std::string TClubFile::Open(const std::string& path, const std::string& shownNam
   const TIoStatus opened = THeldFile::Open(*files_, path, held_);
   if (opened.Ok()) {
     if (link) shownName_ = held_.RealPath();
-    return {};
+    return TDataStatus::Done();
   }
   if (std::string real; link && files_->ResolvePath(path, real) == 0) shownName_ = real;
-  return CannotOpenText(path, shownName_, DosErrorFromErrno(opened.Errno()));
+  return TDataStatus::Failed(
+      CannotOpenText(*files_, path, shownName_, DosErrorFromErrno(opened.Errno())));
 }
 
 namespace {
@@ -152,6 +54,19 @@ std::string OnDiskSentence(TFileMatch match) {
       break;
   }
   return "The file on disk may hold part of the old lists and part of the new.";
+}
+
+std::string SaveFailureTail(TDiskState state) {
+  switch (state) {
+    case TDiskState::Unchanged:
+      break;
+    case TDiskState::UnchangedJournalKept:
+      return " The file on disk is unchanged, but the journal of this save could not be removed, "
+             "so opening the file again completes the save.";
+    case TDiskState::MayBeDamaged:
+      return " The file on disk may be damaged; opening it again completes the save.";
+  }
+  return " The file on disk is unchanged.";
 }
 
 std::string RecoveryError(const std::string& name, const TRecoveryResult& recovery) {
@@ -176,10 +91,11 @@ TClubRecoveryResult TClubFile::CompleteInterruptedSave() {
   const TRecoveryResult recovery = ::CompleteInterruptedSave(*files_, held_, MaxListsSize());
   TClubRecoveryResult result;
   if (!recovery.Status.Ok()) {
-    result.Error = RecoveryError(shownName_, recovery);
+    result.Status = TDataStatus::Failed(RecoveryError(shownName_, recovery));
     result.AsFound = true;
     return result;
   }
+  result.Status = TDataStatus::Done();
   if (recovery.Completed)
     result.Notice = "An interrupted save of " + shownName_ + " was completed.";
   if (!recovery.Ignored.empty()) {
@@ -188,11 +104,11 @@ TClubRecoveryResult TClubFile::CompleteInterruptedSave() {
   return result;
 }
 
-std::string TClubFile::DropInterruptedSave() {
+TDataStatus TClubFile::DropInterruptedSave() {
   const TIoStatus dropped = ::DropInterruptedSave(*files_, held_, MaxListsSize());
-  if (dropped.Ok()) return {};
-  return "The interrupted save of " + shownName_ + " could not be given up: " + dropped.Reason() +
-         ".";
+  if (dropped.Ok()) return TDataStatus::Done();
+  return TDataStatus::Failed("The interrupted save of " + shownName_ +
+                             " could not be given up: " + dropped.Reason() + ".");
 }
 
 bool TClubFile::HasInterruptedSave(std::string& ignored) {
@@ -207,15 +123,57 @@ TClubReadResult TClubFile::Read(TListOrder order) {
   return ReadClubStream(stream, shownName_, order);
 }
 
-std::string TClubFile::Walk(TClubWalker& walker) {
+TDataStatus TClubFile::Walk(TClubWalker& walker) {
   THandleStream stream(*files_, held_.File());
-  if (stream.Status != stOk)
-    return "Could not open " + shownName_ + ": " + DosErrorText(stream.ErrorInfo) + ".";
+  if (stream.Status != stOk) {
+    return TDataStatus::Failed("Could not open " + shownName_ + ": " +
+                               DosErrorText(stream.ErrorInfo) + ".");
+  }
   return WalkClubStream(stream, shownName_, walker);
 }
 
-TClubRecoveryResult CompleteInterruptedClubSave(const std::string& path) {
-  TClubFile file;
-  if (std::string error = file.Open(path); !error.empty()) return {};  // whoever reads it says so
-  return file.CompleteInterruptedSave();
+TClubSaveResult TClubFile::Save(const TIonCollection* ions, const TStringCollection* firstComments,
+                                const TStringCollection* secondComments) {
+  const std::string head = "Could not save " + shownName_ + ": ";
+  if (!IsOpen()) return {{}, head + "The file is not open, and a save does not create it."};
+  TClubDigest written;
+  bool unwritable = false;
+  // The lists are encoded as they are written; the digest of the last
+  // encoding is that of the bytes in the file.
+  auto write = [&](TContentSink& sink) {
+    TImageStream image(&sink);
+    image.PutLists(ions, firstComments, secondComments);
+    written = DigestOf(image);
+    if (image.Status == stOk) return TIoStatus::Done();
+    if (!image.SinkStatus().Ok()) return image.SinkStatus();
+    unwritable = true;
+    return TIoStatus::Failed("a list holds an object that cannot be written");
+  };
+  TOverwriteResult result = OverwriteHeldFile(*files_, held_, write);
+  if (result.Ok()) {
+    TClubSaveResult saved{TIoStatus::Done(), {}, {}, written};
+    if (!result.Warning.empty())
+      saved.Warning = shownName_ + " was saved, but " + result.Warning + ".";
+    return saved;
+  }
+  if (unwritable) {
+    return {{},
+            head + "a list holds an object that cannot be written. The file on disk is unchanged."};
+  }
+  // Nothing was written, and no journal was left: the file stays as it is.
+  if (result.OwnedByAnother)
+    return {std::move(result.Status),
+            "You may not write " + shownName_ + ": it belongs to another user."};
+  return {std::move(result.Status),
+          head + result.Status.Reason() + "." + SaveFailureTail(result.State)};
+}
+
+std::string CannotOpenText(TFileSystem& files, const std::string& path,
+                           const std::string& shownName, int16_t dosCode) {
+  // The opening refuses these without waiting on them; the user is told
+  // what the entry is rather than a bare "Access denied".
+  if (std::string refusal = PathKindRefusal(DosPathKind(files, path), shownName, "a data file");
+      !refusal.empty())
+    return refusal;
+  return "Could not open " + shownName + ": " + DosErrorText(dosCode) + ".";
 }

@@ -7,11 +7,13 @@
 #include <memory>
 #include <string>
 
+#include "data/club_digest.h"
 #include "data/club_walker.h"
+#include "data/data_status.h"
 #include "data/ion_collection.h"
-#include "dos/held_file.h"
-#include "dos/io/file_system.h"
-#include "dos/io/io_status.h"
+#include "io/file_system.h"
+#include "io/io_status.h"
+#include "saving/held_file.h"
 #include "tv/objects/string_collection.h"
 
 /// The lists read from a data file.
@@ -22,8 +24,6 @@ struct TClubData {
   /// Bytes after the third object, left by a save that wrote less than the
   /// file held; never read.
   int64_t TrailingBytes = 0;
-  /// The ion names were stored out of order (a stable sort moves an ion).
-  bool IonsOutOfOrder = false;
   /// Empty, or a notice for the user: which lists were brought into order,
   /// a sentence for each, on lines of their own.
   std::string Notice;
@@ -60,9 +60,10 @@ TClubReadResult ReadClubFile(const std::string& path, TListOrder order = TListOr
                              const std::string& shownName = {});
 
 /// Why the file at `path` could not be opened for reading, naming it
-/// `shownName`: a folder, not a regular file, else the DOS reason `dosCode`
-/// ("Could not open NAME: File not found.").
-std::string CannotOpenText(const std::string& path, const std::string& shownName, int16_t dosCode);
+/// `shownName`: a folder, not a regular file (as `files` sees it), else the
+/// DOS reason `dosCode` ("Could not open NAME: File not found.").
+std::string CannotOpenText(TFileSystem& files, const std::string& path,
+                           const std::string& shownName, int16_t dosCode);
 
 /// The same reading from `stream` (positioned at the start of the data),
 /// with `fileName` naming the file in the reasons.
@@ -72,19 +73,9 @@ TClubReadResult ReadClubStream(TStream& stream, const std::string& fileName,
 /// The same reading from `stream`, item by item: the walker is told of each
 /// part of the lists as it is read, and nothing is kept. The reasons are
 /// ReadClubStream's, but a walker may have been told of the lists up to
-/// where the reading stopped. Empty when the whole file was walked.
-[[nodiscard]] std::string WalkClubStream(TStream& stream, const std::string& fileName,
-                                         TClubWalker& walker);
+/// where the reading stopped. Done when the whole file was walked.
+TDataStatus WalkClubStream(TStream& stream, const std::string& fileName, TClubWalker& walker);
 
-/// A digest of the bytes that a save puts at the start of the file: their
-/// count and a 64-bit hash. It tells whether the lists still match what was
-/// last read or saved without keeping a copy of the file.
-struct TClubDigest {
-  bool Ok = false;  // false when a list cannot be written
-  uint64_t Size = 0;
-  uint64_t Hash = 0;
-  bool operator==(const TClubDigest&) const = default;
-};
 struct [[nodiscard]] TClubSaveResult {
   /// Failed until the new lists are in the file.
   TIoStatus Status;
@@ -101,15 +92,18 @@ struct [[nodiscard]] TClubSaveResult {
 };
 
 struct [[nodiscard]] TClubRecoveryResult {
+  /// Done (also when there was nothing to complete), or why an interrupted
+  /// save could not be completed and what the file on disk is now: it is
+  /// not read unless the user asks for it.
+  TDataStatus Status;
   /// Empty, or that an interrupted save was completed, ready to show.
-  std::string Notice;
-  /// Empty, or why an interrupted save could not be completed and what the
-  /// file on disk is now: it is not read unless the user asks for it.
-  std::string Error;
-  /// With an Error: the file was left exactly as it was found and the
+  std::string Notice{};
+  /// When failed: the file was left exactly as it was found and the
   /// journal kept, so that the file can be read as it is (read-only), or
   /// the save given up (DropInterruptedSave).
   bool AsFound = false;
+
+  bool Ok() const { return Status.Ok(); }
 };
 
 /// The most bytes the three lists can take in the file: the bound of what a
@@ -118,15 +112,15 @@ uint64_t MaxListsSize();
 
 /// The data file as the editor holds it from its reading to its last save:
 /// resolved once, its folder and the file kept open, every later step on
-/// those handles (dos/held_file.h).
+/// those handles (saving/held_file.h).
 class TClubFile {
  public:
   explicit TClubFile(TFileSystem& files = RealFileSystem()) : files_(&files) {}
 
   /// Opens the file at `path`, naming it `shownName` in every reason (when
   /// empty: its last part, or the real path when that part is a link);
-  /// gives the reason when it cannot.
-  std::string Open(const std::string& path, const std::string& shownName = {});
+  /// fails with the reason when it cannot.
+  TDataStatus Open(const std::string& path, const std::string& shownName = {});
   bool IsOpen() const { return held_.IsOpen(); }
   /// The file system every later step goes through (tests put a faulty one).
   void UseFileSystem(TFileSystem& files) { files_ = &files; }
@@ -141,17 +135,16 @@ class TClubFile {
   /// journal that was not complete. To be called before the file is read.
   TClubRecoveryResult CompleteInterruptedSave();
   /// Gives up the interrupted save of the file: the user's own journal of
-  /// it is removed, and the file stays as it is on disk. Empty when done
-  /// (also when there was none), else the reason.
-  std::string DropInterruptedSave();
+  /// it is removed, and the file stays as it is on disk. Done also when
+  /// there was none; else fails with the reason.
+  TDataStatus DropInterruptedSave();
   /// Whether the user's own journal holds an interrupted save of the file;
   /// `ignored` gets why a journal found there is not one to use.
   bool HasInterruptedSave(std::string& ignored);
   /// Reads the lists from the held file, as ReadClubFile does.
   TClubReadResult Read(TListOrder order = TListOrder::SortForEditing);
-  /// Walks the lists of the held file, as WalkClubStream does; empty when
-  /// the whole file was walked, else the reason.
-  [[nodiscard]] std::string Walk(TClubWalker& walker);
+  /// Walks the lists of the held file, as WalkClubStream does.
+  TDataStatus Walk(TClubWalker& walker);
   /// Takes the lock that tells editors of one file from each other.
   TLockState Lock() { return held_.Lock(*files_); }
   /// Whether the file on disk is no longer the one read or last saved.
@@ -170,7 +163,8 @@ class TClubFile {
 };
 
 /// Opens the file at `path` and completes an interrupted save of it
-/// (TClubFile::CompleteInterruptedSave).
+/// (TClubFile::CompleteInterruptedSave); a file that cannot be opened is
+/// left as it was found, with the reason.
 TClubRecoveryResult CompleteInterruptedClubSave(const std::string& path);
 
 /// Opens the file at `path` and saves the lists into it (TClubFile::Save).
@@ -182,6 +176,3 @@ TClubSaveResult WriteClubFile(const std::string& path, const TIonCollection* ion
 /// list holds an object of an unregistered kind.
 bool EncodeClubFile(const TIonCollection* ions, const TStringCollection* firstComments,
                     const TStringCollection* secondComments, std::string& bytes);
-
-TClubDigest DigestClubFile(const TIonCollection* ions, const TStringCollection* firstComments,
-                           const TStringCollection* secondComments);

@@ -6,7 +6,6 @@
 #include "data/club_walker.h"
 #include "data/register_club_types.h"
 #include "dos/dos_error.h"
-#include "dos/file_io.h"
 
 namespace {
 
@@ -69,31 +68,35 @@ std::string NoObjectText(const std::string& file, int list, int64_t start) {
 // Reads one of the three objects into `out`; gives the reason when it cannot.
 // Only the kind that belongs at the place is built from the file's bytes.
 template <class List>
-std::string ReadList(TStream& stream, const std::string& file, int list, uint16_t objType,
+TDataStatus ReadList(TStream& stream, const std::string& file, int list, uint16_t objType,
                      std::unique_ptr<List>& out) {
   const int64_t start = stream.GetPos();
   out = stream.GetOfType<List>(objType);
   if (out != nullptr && out->LoadFault.Kind != TLoadFault::TKind::None) {
-    return FaultText(file, list, out->LoadFault);
+    return TDataStatus::Failed(FaultText(file, list, out->LoadFault));
   }
-  if (std::string error = StatusText(stream, file, list, start); !error.empty()) return error;
-  if (out == nullptr) return NoObjectText(file, list, start);
-  return {};
+  if (std::string error = StatusText(stream, file, list, start); !error.empty())
+    return TDataStatus::Failed(std::move(error));
+  if (out == nullptr) return TDataStatus::Failed(NoObjectText(file, list, start));
+  return TDataStatus::Done();
 }
 
 // The type number and head of one of the three objects, which began at
-// `start`, with the reasons ReadList gives; empty when its items follow.
-std::string WalkHead(TStream& stream, const std::string& file, int list, uint16_t objType,
+// `start`, with the reasons ReadList gives; done when its items follow.
+TDataStatus WalkHead(TStream& stream, const std::string& file, int list, uint16_t objType,
                      int64_t start, TListHead& head) {
   const uint16_t found = stream.ReadU16();
-  if (stream.Status == stOk && found == 0) return NoObjectText(file, list, start);
+  if (stream.Status == stOk && found == 0)
+    return TDataStatus::Failed(NoObjectText(file, list, start));
   if (stream.Status == stOk && (found != objType || FindStreamRec(found) == nullptr))
     stream.Error(stGetError, static_cast<int16_t>(found));
   TLoadFault fault;
   if (stream.Status == stOk && !ReadListHead(stream, head, fault) &&
       fault.Kind != TLoadFault::TKind::None)
-    return FaultText(file, list, fault);
-  return StatusText(stream, file, list, start);
+    return TDataStatus::Failed(FaultText(file, list, fault));
+  if (std::string error = StatusText(stream, file, list, start); !error.empty())
+    return TDataStatus::Failed(std::move(error));
+  return TDataStatus::Done();
 }
 
 // Shows the walker the `count` items of `list`, each where it stands in the
@@ -130,21 +133,22 @@ bool WalkItems(TStream& stream, TClubList list, int count, TClubWalker& walker, 
 // The walk of one of the three objects, with the reasons ReadList gives:
 // the same head, items and Duplicates byte that the list's Load reads, and
 // the same order check, but no item is made.
-std::string WalkList(TStream& stream, const std::string& file, TClubList list, uint16_t objType,
+TDataStatus WalkList(TStream& stream, const std::string& file, TClubList list, uint16_t objType,
                      TClubWalker& walker) {
   const int at = static_cast<int>(list);
   const int64_t start = stream.GetPos();
   TListHead head;
-  if (std::string error = WalkHead(stream, file, at, objType, start, head); !error.empty())
-    return error;
+  if (TDataStatus status = WalkHead(stream, file, at, objType, start, head); !status.Ok())
+    return status;
   walker.ListBegins(list, head);
   TLoadFault fault;
   const bool inOrder = WalkItems(stream, list, head.Count, walker, fault);
-  if (fault.Kind != TLoadFault::TKind::None) return FaultText(file, at, fault);
+  if (fault.Kind != TLoadFault::TKind::None) return TDataStatus::Failed(FaultText(file, at, fault));
   const uint8_t duplicates = stream.ReadU8();
-  if (std::string error = StatusText(stream, file, at, start); !error.empty()) return error;
+  if (std::string error = StatusText(stream, file, at, start); !error.empty())
+    return TDataStatus::Failed(std::move(error));
   walker.ListEnds(list, duplicates, inOrder);
-  return {};
+  return TDataStatus::Done();
 }
 
 // Sorts the lists for editing and says which were not in order, a line
@@ -154,10 +158,8 @@ std::string SortForEditing(TClubData& data, const std::string& file) {
   auto add = [&notice](const std::string& sentence) {
     notice += (notice.empty() ? "" : "\n") + sentence;
   };
-  if (data.Ions->SortStable()) {
-    data.IonsOutOfOrder = true;
+  if (data.Ions->SortStable())
     add("The ion list in " + file + " was not in order; it will be saved sorted.");
-  }
   if (data.FirstComments->SortStable())
     add("The first list of comments in " + file + " was not in order; it will be saved sorted.");
   if (data.SecondComments->SortStable())
@@ -167,44 +169,24 @@ std::string SortForEditing(TClubData& data, const std::string& file) {
 
 }  // namespace
 
-TClubReadResult ReadClubFile(const std::string& path, TListOrder order,
-                             const std::string& shownName) {
-  TClubFile file;
-  if (std::string error = file.Open(path, shownName); !error.empty()) return {nullptr, error};
-  return file.Read(order);
-}
-
-std::string CannotOpenText(const std::string& path, const std::string& shownName, int16_t dosCode) {
-  // The opening refuses these without waiting on them; the user is told
-  // what the entry is rather than a bare "Access denied".
-  if (std::string refusal = PathKindRefusal(DosPathKind(path), shownName, "a data file");
-      !refusal.empty())
-    return refusal;
-  return "Could not open " + shownName + ": " + DosErrorText(dosCode) + ".";
-}
-
-std::string WalkClubStream(TStream& stream, const std::string& file, TClubWalker& walker) {
-  std::string error = WalkList(stream, file, TClubList::Ions, kIonCollectionType, walker);
-  if (error.empty())
-    error = WalkList(stream, file, TClubList::FirstComments, kStringCollectionType, walker);
-  if (error.empty())
-    error = WalkList(stream, file, TClubList::SecondComments, kStringCollectionType, walker);
-  if (error.empty()) walker.FileEnds(stream.GetSize() - stream.GetPos());
-  return error;
+TDataStatus WalkClubStream(TStream& stream, const std::string& file, TClubWalker& walker) {
+  TDataStatus status = WalkList(stream, file, TClubList::Ions, kIonCollectionType, walker);
+  if (status.Ok())
+    status = WalkList(stream, file, TClubList::FirstComments, kStringCollectionType, walker);
+  if (status.Ok())
+    status = WalkList(stream, file, TClubList::SecondComments, kStringCollectionType, walker);
+  if (status.Ok()) walker.FileEnds(stream.GetSize() - stream.GetPos());
+  return status;
 }
 
 TClubReadResult ReadClubStream(TStream& stream, const std::string& file, TListOrder order) {
   auto data = std::make_unique<TClubData>();
-  std::string error = ReadList(stream, file, 0, kIonCollectionType, data->Ions);
-  if (error.empty()) error = ReadList(stream, file, 1, kStringCollectionType, data->FirstComments);
-  if (error.empty()) error = ReadList(stream, file, 2, kStringCollectionType, data->SecondComments);
-  if (!error.empty()) return {nullptr, error};
+  TDataStatus status = ReadList(stream, file, 0, kIonCollectionType, data->Ions);
+  if (status.Ok()) status = ReadList(stream, file, 1, kStringCollectionType, data->FirstComments);
+  if (status.Ok()) status = ReadList(stream, file, 2, kStringCollectionType, data->SecondComments);
+  if (!status.Ok()) return {nullptr, status.Message()};
   data->TrailingBytes = stream.GetSize() - stream.GetPos();
 
-  if (order == TListOrder::AsStored) {
-    data->IonsOutOfOrder = !data->Ions->IsSorted();
-    return {std::move(data), {}};
-  }
-  data->Notice = SortForEditing(*data, file);
+  if (order == TListOrder::SortForEditing) data->Notice = SortForEditing(*data, file);
   return {std::move(data), {}};
 }

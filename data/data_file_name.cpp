@@ -27,16 +27,17 @@ bool IsDataFileName(std::string_view name) {
   return true;
 }
 
-std::string FindDataFileIn(const std::string& folder) {
+std::string FindDataFileIn(TFileSystem& files, const std::string& folder) {
   std::string directory = folder;
   if (directory.empty() || directory.back() != '/') directory += '/';
   TSearchRec found;
-  if (!DosFindFirst(directory + std::string(kDataFileName), kAnyAttribute, found).Ok()) return {};
+  if (!DosFindFirst(files, directory + std::string(kDataFileName), kAnyAttribute, found).Ok())
+    return {};
   return directory + found.Name;
 }
 
-std::string FindDataFileInCurrentDirectory() {
+std::string FindDataFileInCurrentDirectory(TFileSystem& files) {
   std::string directory;
-  if (!DosCurrentDirectory(directory).Ok()) return {};
-  return FindDataFileIn(directory);
+  if (!DosCurrentDirectory(files, directory).Ok()) return {};
+  return FindDataFileIn(files, directory);
 }

@@ -7,10 +7,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "data/club_file.h"
-#include "dos/io/block_hash.h"
-#include "dos/safe_overwrite.h"
+#include "data/ion_collection.h"
+#include "saving/block_hash.h"
+#include "saving/safe_overwrite.h"
 #include "tv/objects/stream.h"
+#include "tv/objects/string_collection.h"
 
 class TImageStream : public TStream {
  public:
@@ -26,8 +27,10 @@ class TImageStream : public TStream {
   /// Encodes the three lists (an absent one as no object) and flushes.
   void PutLists(const TIonCollection* ions, const TStringCollection* firstComments,
                 const TStringCollection* secondComments);
-  /// The digest of what was written; Ok only when everything was.
-  TClubDigest Digest() const;
+  /// The count and the hash of the bytes handed on so far: all of them once
+  /// PutLists or Flush has returned (TClubDigest).
+  uint64_t Size() const { return hash_.Size(); }
+  uint64_t Hash() const { return hash_.Value(); }
   /// Why the sink refused a block, when it did.
   const TIoStatus& SinkStatus() const { return sinkStatus_; }
 

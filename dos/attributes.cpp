@@ -1,6 +1,7 @@
-// Get and set file attributes through stat and chmod.
+// Get and set file attributes through the file system's stat and chmod.
 #include "dos/attributes.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -24,17 +25,19 @@ std::string BaseName(const std::string& path) {
 
 }  // namespace
 
-TDosStatus DosGetAttributes(const std::string& path, uint8_t& attributes) {
+TDosStatus DosGetAttributes(TFileSystem& files, const std::string& path, uint8_t& attributes) {
   attributes = 0;
   struct stat info;
-  if (::stat(path.c_str(), &info) != 0) return TDosStatus::FromErrno(errno, path);
+  if (files.StatAt(AT_FDCWD, path.c_str(), info, true) != 0)
+    return TDosStatus::FromErrno(errno, files, path);
   attributes = DosAttributesOf(BaseName(path), info.st_mode);
   return TDosStatus::Success();
 }
 
-TDosStatus DosSetAttributes(const std::string& path, uint8_t attributes) {
+TDosStatus DosSetAttributes(TFileSystem& files, const std::string& path, uint8_t attributes) {
   struct stat info;
-  if (::stat(path.c_str(), &info) != 0) return TDosStatus::FromErrno(errno, path);
+  if (files.StatAt(AT_FDCWD, path.c_str(), info, true) != 0)
+    return TDosStatus::FromErrno(errno, files, path);
   mode_t mode = info.st_mode & 07777;
   if (attributes & faReadOnly) {
     mode &= ~static_cast<mode_t>(0222);
@@ -42,6 +45,6 @@ TDosStatus DosSetAttributes(const std::string& path, uint8_t attributes) {
     mode |= S_IWUSR;
   }
   if (mode == (info.st_mode & 07777)) return TDosStatus::Success();
-  if (::chmod(path.c_str(), mode) != 0) return TDosStatus::FromErrno(errno);
+  if (files.ChmodAt(AT_FDCWD, path.c_str(), mode) != 0) return TDosStatus::FromErrno(errno);
   return TDosStatus::Success();
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dos/dos_error.h"
+#include "io/file_system.h"
 
 enum : uint8_t {
   faReadOnly = 0x01,
@@ -18,11 +19,11 @@ enum : uint8_t {
 };
 
 /// The attributes of `path` (following symbolic links).
-TDosStatus DosGetAttributes(const std::string& path, uint8_t& attributes);
+TDosStatus DosGetAttributes(TFileSystem& files, const std::string& path, uint8_t& attributes);
 /// Sets the read-only bit as given: set, every write bit is removed; clear,
 /// the owner gets write permission back (other bits are kept as they are).
 /// The other attributes cannot be changed here and are ignored.
-TDosStatus DosSetAttributes(const std::string& path, uint8_t attributes);
+TDosStatus DosSetAttributes(TFileSystem& files, const std::string& path, uint8_t attributes);
 
 /// The attributes DOS would show for an entry named `name` with this mode.
 uint8_t DosAttributesOf(const std::string& name, unsigned mode);

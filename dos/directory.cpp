@@ -1,18 +1,12 @@
-// The current directory through getcwd, with a buffer as long as it needs.
+// The current directory, as the file system reports it.
 #include "dos/directory.h"
 
-#include <unistd.h>
-
 #include <cerrno>
-#include <vector>
 
-TDosStatus DosCurrentDirectory(std::string& directory) {
-  directory.clear();
-  std::vector<char> buffer(256);
-  while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
-    if (errno != ERANGE) return TDosStatus::FromErrno(errno);
-    buffer.resize(buffer.size() * 2);
+TDosStatus DosCurrentDirectory(TFileSystem& files, std::string& directory) {
+  if (files.CurrentFolder(directory) != 0) {
+    directory.clear();
+    return TDosStatus::FromErrno(errno);
   }
-  directory = buffer.data();
   return TDosStatus::Success();
 }

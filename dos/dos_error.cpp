@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "io/file_system.h"
+
 int16_t DosErrorFromErrno(int error) {
   switch (error) {
     case 0:
@@ -91,12 +93,13 @@ std::string TDosStatus::Message() const {
   return DosErrorText(Code);
 }
 
-TDosStatus TDosStatus::FromErrno(int error, const std::string& path) {
+TDosStatus TDosStatus::FromErrno(int error, TFileSystem& files, const std::string& path) {
   if (error == ENOENT) {
     const size_t slash = path.rfind('/');
     if (slash != std::string::npos && slash != 0) {
       struct stat info;
-      if (::stat(path.substr(0, slash).c_str(), &info) != 0) return {dosPathNotFound, error};
+      if (files.StatAt(AT_FDCWD, path.substr(0, slash).c_str(), info, true) != 0)
+        return {dosPathNotFound, error};
     }
   }
   return FromErrno(error);

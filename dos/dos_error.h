@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+class TFileSystem;
+
 /// DOS error codes that the services give.
 enum : int16_t {
   dosOk = 0,
@@ -30,9 +32,11 @@ enum : int16_t {
 int16_t DosErrorFromErrno(int error);
 
 /// What a DOS service did: `Code` 0 for success, else the DOS error code and
-/// the errno it came from (0 when the failure was not a POSIX call's).
+/// the errno it came from (0 when the failure was not a POSIX call's). A
+/// status that was never filled in is a failure, so that a service that
+/// forgets to say it succeeded cannot be taken for a success.
 struct [[nodiscard]] TDosStatus {
-  int16_t Code = dosOk;
+  int16_t Code = dosGeneralFailure;
   int Errno = 0;
 
   bool Ok() const { return Code == dosOk; }
@@ -40,12 +44,13 @@ struct [[nodiscard]] TDosStatus {
   /// DOS code's meaning ("File not found").
   std::string Message() const;
 
-  static TDosStatus Success() { return {}; }
+  static TDosStatus Success() { return {dosOk, 0}; }
   /// The status for a failed POSIX call with this errno.
   static TDosStatus FromErrno(int error) { return {DosErrorFromErrno(error), error}; }
   /// The same for a call on `path`: a missing file whose directory is
-  /// missing too is dosPathNotFound, as DOS tells them apart.
-  static TDosStatus FromErrno(int error, const std::string& path);
+  /// missing too (as `files` sees it) is dosPathNotFound, as DOS tells them
+  /// apart.
+  static TDosStatus FromErrno(int error, TFileSystem& files, const std::string& path);
 };
 
 /// The meaning of a DOS error code, in English.

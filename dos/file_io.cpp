@@ -7,8 +7,6 @@
 
 #include <cerrno>
 
-#include "dos/io/file_system.h"
-
 namespace {
 
 bool HasNoWriteBits(const struct stat& info) {
@@ -17,7 +15,7 @@ bool HasNoWriteBits(const struct stat& info) {
 
 }  // namespace
 
-TDosStatus DosOpen(const std::string& path, uint16_t mode, int& handle) {
+TDosStatus DosOpen(TFileSystem& files, const std::string& path, uint16_t mode, int& handle) {
   handle = -1;
   // O_NONBLOCK: a FIFO or a device must never make the open wait (for a
   // writer, a carrier); anything but a regular file is refused below.
@@ -42,16 +40,15 @@ TDosStatus DosOpen(const std::string& path, uint16_t mode, int& handle) {
   }
   // A first look by name, so that a device is not even opened.
   struct stat info;
-  if (::stat(path.c_str(), &info) == 0) {
+  if (files.StatAt(AT_FDCWD, path.c_str(), info, true) == 0) {
     if (S_ISDIR(info.st_mode)) return {dosAccessDenied, EISDIR};
     if (!S_ISREG(info.st_mode)) return {dosAccessDenied, 0};
     // Permission bits alone decide, as the read-only attribute does on DOS:
     // root may not write a read-only file either.
     if (writing && HasNoWriteBits(info)) return {dosAccessDenied, EACCES};
   } else if (mode != dosCreate) {
-    return TDosStatus::FromErrno(errno, path);
+    return TDosStatus::FromErrno(errno, files, path);
   }
-  TFileSystem& files = DosFileSystem();
   const int fd = files.OpenAt(AT_FDCWD, path.c_str(), flags, 0666);
   if (fd < 0) return TDosStatus::FromErrno(errno);
   // The entry may have been replaced since the look by name: what counts is
@@ -61,16 +58,20 @@ TDosStatus DosOpen(const std::string& path, uint16_t mode, int& handle) {
     (void)files.Close(fd);
     return {dosAccessDenied, error};
   }
-  (void)::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (files.MakeBlocking(fd) != 0) {
+    const int error = errno;
+    (void)files.Close(fd);
+    return TDosStatus::FromErrno(error);
+  }
   handle = fd;
   return TDosStatus::Success();
 }
 
-TPathKind DosPathKind(const std::string& path) {
+TPathKind DosPathKind(TFileSystem& files, const std::string& path) {
   struct stat info;
-  if (::stat(path.c_str(), &info) != 0) {
+  if (files.StatAt(AT_FDCWD, path.c_str(), info, true) != 0) {
     const bool loop = errno == ELOOP;
-    if (loop || (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)))
+    if (loop || (files.StatAt(AT_FDCWD, path.c_str(), info, false) == 0 && S_ISLNK(info.st_mode)))
       return TPathKind::BrokenLink;
     return TPathKind::Missing;
   }
@@ -93,19 +94,19 @@ std::string PathKindRefusal(TPathKind kind, const std::string& name, const std::
   return {};
 }
 
-bool DosReadable(const std::string& path) {
-  return ::access(path.c_str(), R_OK) == 0;
+bool DosReadable(TFileSystem& files, const std::string& path) {
+  return files.AccessAt(AT_FDCWD, path.c_str(), R_OK) == 0;
 }
 
-bool DosWritable(const std::string& path) {
-  return ::access(path.c_str(), W_OK) == 0;
+bool DosWritable(TFileSystem& files, const std::string& path) {
+  return files.AccessAt(AT_FDCWD, path.c_str(), W_OK) == 0;
 }
 
-TDosStatus DosRead(int handle, void* buffer, size_t count, size_t& done) {
+TDosStatus DosRead(TFileSystem& files, int handle, void* buffer, size_t count, size_t& done) {
   done = 0;
   auto* bytes = static_cast<char*>(buffer);
   while (done < count) {
-    const ssize_t result = DosFileSystem().Read(handle, bytes + done, count - done);
+    const ssize_t result = files.Read(handle, bytes + done, count - done);
     if (result < 0) {
       if (errno == EINTR) continue;
       const int error = errno;
@@ -117,8 +118,8 @@ TDosStatus DosRead(int handle, void* buffer, size_t count, size_t& done) {
   return TDosStatus::Success();
 }
 
-TDosStatus DosWrite(int handle, const void* buffer, size_t count, size_t& done) {
-  TFileSystem& files = DosFileSystem();
+TDosStatus DosWrite(TFileSystem& files, int handle, const void* buffer, size_t count,
+                    size_t& done) {
   const auto* bytes = static_cast<const char*>(buffer);
   int error = 0;
   for (done = 0; done < count && error == 0;) {
@@ -132,11 +133,11 @@ TDosStatus DosWrite(int handle, const void* buffer, size_t count, size_t& done) 
   return {error == EIO ? int16_t{dosWriteFault} : DosErrorFromErrno(error), error};
 }
 
-TDosStatus DosSeek(int handle, int64_t offset, int origin, int64_t& position) {
+TDosStatus DosSeek(TFileSystem& files, int handle, int64_t offset, int origin, int64_t& position) {
   const int whence = origin == dosSeekEnd       ? SEEK_END
                      : origin == dosSeekCurrent ? SEEK_CUR
                                                 : SEEK_SET;
-  const off_t result = DosFileSystem().Seek(handle, static_cast<off_t>(offset), whence);
+  const off_t result = files.Seek(handle, static_cast<off_t>(offset), whence);
   if (result < 0) {
     const int error = errno;
     return {error == EINVAL ? int16_t{dosSeekError} : DosErrorFromErrno(error), error};
@@ -145,14 +146,14 @@ TDosStatus DosSeek(int handle, int64_t offset, int origin, int64_t& position) {
   return TDosStatus::Success();
 }
 
-TDosStatus DosFileSize(int handle, int64_t& size) {
+TDosStatus DosFileSize(TFileSystem& files, int handle, int64_t& size) {
   struct stat info;
-  if (DosFileSystem().Stat(handle, info) != 0) return TDosStatus::FromErrno(errno);
+  if (files.Stat(handle, info) != 0) return TDosStatus::FromErrno(errno);
   size = info.st_size;
   return TDosStatus::Success();
 }
 
-TDosStatus DosClose(int handle) {
-  if (DosFileSystem().Close(handle) != 0) return TDosStatus::FromErrno(errno);
+TDosStatus DosClose(TFileSystem& files, int handle) {
+  if (files.Close(handle) != 0) return TDosStatus::FromErrno(errno);
   return TDosStatus::Success();
 }

@@ -1,7 +1,7 @@
-// Find-first over opendir/readdir.
+// Find-first over the file system's listing of an open folder.
 #include "dos/find_first.h"
 
-#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -45,34 +45,60 @@ bool DosNameMatches(const std::string& pattern, const std::string& name) {
   return Matches(pattern.c_str(), name.c_str());
 }
 
-TDosStatus DosFindFirst(const std::string& pattern, uint8_t attrMask, TSearchRec& rec) {
+namespace {
+
+// The entry `name` of the open folder as a search finds it; false when the
+// mask leaves it out or it cannot be looked at (a link that leads nowhere).
+bool Found(TFileSystem& files, int folder, const std::string& name, uint8_t attrMask,
+           TSearchRec& item) {
+  struct stat info;
+  if (files.StatAt(folder, name.c_str(), info, true) != 0) return false;
+  item.Attr = DosAttributesOf(name, info.st_mode);
+  const uint8_t restricting = faHidden | faSysFile | faVolumeID | faDirectory;
+  if ((item.Attr & restricting & ~attrMask) != 0) return false;
+  item.Name = name;
+  item.Size = S_ISDIR(info.st_mode) ? 0 : static_cast<int64_t>(info.st_size);
+  item.Time = static_cast<int64_t>(info.st_mtime);
+  return true;
+}
+
+// The names of the folder `directory` (ending in "/"), with ".." but for the
+// root, as DOS lists a folder's parent; the folder open in `folder`.
+TDosStatus ListNames(TFileSystem& files, const std::string& directory, int& folder,
+                     std::vector<std::string>& names) {
+  folder = files.OpenAt(AT_FDCWD, directory.c_str(), O_RDONLY | O_DIRECTORY, 0);
+  if (folder < 0) {
+    const int error = errno;
+    return {error == ENOENT ? int16_t{dosPathNotFound} : DosErrorFromErrno(error), error};
+  }
+  if (files.ListFolder(folder, names) != 0) {
+    const int error = errno;
+    (void)files.Close(folder);
+    folder = -1;
+    return TDosStatus::FromErrno(error);
+  }
+  if (directory != "/") names.emplace_back("..");
+  return TDosStatus::Success();
+}
+
+}  // namespace
+
+TDosStatus DosFindFirst(TFileSystem& files, const std::string& pattern, uint8_t attrMask,
+                        TSearchRec& rec) {
   rec = TSearchRec{};
   const size_t slash = pattern.rfind('/');
   const std::string directory = slash == std::string::npos ? "./" : pattern.substr(0, slash + 1);
   const std::string namePattern = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
-  DIR* dir = ::opendir(directory.c_str());
-  if (dir == nullptr) {
-    const int error = errno;
-    return {error == ENOENT ? int16_t{dosPathNotFound} : DosErrorFromErrno(error), error};
-  }
-  const bool isRoot = directory == "/";
+  int folder = -1;
+  std::vector<std::string> names;
+  if (TDosStatus listed = ListNames(files, directory, folder, names); !listed.Ok()) return listed;
   std::vector<TSearchRec> found;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name == "." || (name == ".." && isRoot)) continue;
-    if (!DosNameMatches(namePattern, name)) continue;
-    struct stat info;
-    if (::stat((directory + name).c_str(), &info) != 0) continue;  // a dangling link
+  for (const std::string& name : names) {
     TSearchRec item;
-    item.Attr = DosAttributesOf(name, info.st_mode);
-    const uint8_t restricting = faHidden | faSysFile | faVolumeID | faDirectory;
-    if ((item.Attr & restricting & ~attrMask) != 0) continue;
-    item.Name = name;
-    item.Size = S_ISDIR(info.st_mode) ? 0 : static_cast<int64_t>(info.st_size);
-    item.Time = static_cast<int64_t>(info.st_mtime);
-    found.push_back(std::move(item));
+    if (DosNameMatches(namePattern, name) && Found(files, folder, name, attrMask, item))
+      found.push_back(std::move(item));
   }
-  ::closedir(dir);
+  (void)files.Close(folder);  // only read
   std::sort(found.begin(), found.end(), [&](const TSearchRec& a, const TSearchRec& b) {
     const bool aExact = a.Name == namePattern, bExact = b.Name == namePattern;
     if (aExact != bExact) return aExact;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dos/dos_error.h"
+#include "io/file_system.h"
 
 /// One entry found, and the state of the search.
 struct TSearchRec {
@@ -26,7 +27,8 @@ struct TSearchRec {
 /// has that attribute; read-only and archive entries always. An exact name
 /// match comes first, then the other matches by name. dosNoMoreFiles when
 /// nothing matches, dosPathNotFound when the directory does not exist.
-TDosStatus DosFindFirst(const std::string& pattern, uint8_t attrMask, TSearchRec& rec);
+TDosStatus DosFindFirst(TFileSystem& files, const std::string& pattern, uint8_t attrMask,
+                        TSearchRec& rec);
 /// The next entry of the search, or dosNoMoreFiles.
 TDosStatus DosFindNext(TSearchRec& rec);
 

@@ -35,8 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     TClubReadResult stored = ReadClubStream(stream, "CLUB.DTA", TListOrder::AsStored);
     TMemoryStream walked(input);
     TClubWalkRecord walk;
-    const std::string walkError = WalkClubStream(walked, "CLUB.DTA", walk);
-    if (walkError != stored.Error) std::abort();
+    const TDataStatus walkStatus = WalkClubStream(walked, "CLUB.DTA", walk);
+    if (walkStatus.Ok() != stored.Ok()) std::abort();
+    if (!walkStatus.Ok() && walkStatus.Message() != stored.Error) std::abort();
     if (!stored.Ok()) {
       if (stored.Error.empty()) std::abort();  // a refusal always says why
       return 0;

@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "dos/held_file.h"
-#include "dos/io/file_handle.h"
-#include "dos/save_journal.h"
-#include "dos/state_folder.h"
+#include "io/file_handle.h"
+#include "saving/held_file.h"
+#include "saving/save_journal.h"
+#include "saving/state_folder.h"
 
 namespace {
 

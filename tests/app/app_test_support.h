@@ -55,8 +55,9 @@ inline bool WriteResourcesWithout(const std::string& path,
   RegisterEverything();
   bool ok = true;
   {
-    TResourceFile built(std::make_unique<TBufStream>(BuiltResourceFile(), stOpenRead, 1024));
-    TResourceFile made(std::make_unique<TBufStream>(path, stCreate, 1024));
+    TResourceFile built(
+        std::make_unique<TBufStream>(RealFileSystem(), BuiltResourceFile(), stOpenRead, 1024));
+    TResourceFile made(std::make_unique<TBufStream>(RealFileSystem(), path, stCreate, 1024));
     ok = built.Stream().Status == stOk && built.Count() == 7 && made.Stream().Status == stOk;
     for (int i = 0; ok && i < built.Count(); ++i) {
       const std::string key = built.KeyAt(i);

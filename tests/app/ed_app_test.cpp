@@ -15,15 +15,15 @@
 #include <string>
 #include <vector>
 
-#include "dos/held_file.h"
 #include "edit/commands.h"
 #include "edit/list_rec.h"
 #include "edit/res_file.h"
+#include "saving/held_file.h"
 #include "tests/app/app_test_support.h"
 #include "tests/data/club_bytes.h"
 #include "tests/dos/child_process.h"
-#include "tests/dos/overwrite_file.h"
 #include "tests/dos/temp_dir.h"
+#include "tests/saving/overwrite_file.h"
 #include "tests/support/screen_script.h"
 #include "tv/controls/button.h"
 #include "tv/controls/static_text.h"
@@ -298,8 +298,8 @@ TEST_F(EdAppTest, HelpBoxesComeFromTheKeysAndTheMenuAndAreReadAfreshEachTime) {
            // A box is read from ResFile each time it is shown: another help
            // box under the same key is the one shown next.
            auto other = std::make_unique<TDialog>(TRect(0, 0, 30, 8), "Other help");
-           ResFile = std::make_unique<TResourceFile>(
-               std::make_unique<TBufStream>(folder / "OTHER.REZ", stCreate, 1024));
+           ResFile = std::make_unique<TResourceFile>(std::make_unique<TBufStream>(
+               RealFileSystem(), folder / "OTHER.REZ", stCreate, 1024));
            EXPECT_TRUE(ResFile->Put(other.get(), kHelpInstBoxKey));
            ResFile->Flush();
            Command(cmHelpInst);

@@ -27,8 +27,8 @@ namespace {
 struct EdRezTest : ::testing::Test {
   void SetUp() override {
     app_test::RegisterEverything();
-    file = std::make_unique<TResourceFile>(
-        std::make_unique<TBufStream>(app_test::BuiltResourceFile(), stOpenRead, 1024));
+    file = std::make_unique<TResourceFile>(std::make_unique<TBufStream>(
+        RealFileSystem(), app_test::BuiltResourceFile(), stOpenRead, 1024));
     ASSERT_EQ(file->Stream().Status, stOk) << "the build writes " << app_test::BuiltResourceFile();
   }
   void TearDown() override {

@@ -21,13 +21,13 @@
 #include <vector>
 
 #include "app/ed_app.h"
-#include "dos/io/faulty_file_system.h"
 #include "edit/commands.h"
 #include "edit/ion_entry.h"
 #include "edit/ion_list_box.h"
 #include "edit/list_edit_dialog.h"
 #include "edit/list_rec.h"
 #include "edit/res_file.h"
+#include "io/faulty_file_system.h"
 #include "tests/app/app_test_support.h"
 #include "tests/data/club_bytes.h"
 #include "tv/controls/button.h"

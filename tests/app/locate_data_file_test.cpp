@@ -68,7 +68,7 @@ TEST_F(LocateDataFileTest, AFileInTheCurrentDirectoryIsTakenWithoutADialog) {
     SCOPED_TRACE(name);
     WriteFileBytes(dir / ("game/" + std::string(name)), "x");
     ::chmod((dir / ("game/" + std::string(name))).c_str(), 0444);  // read-only is found too
-    EXPECT_EQ(LocateDataFile(), dir / ("game/" + std::string(name)));
+    EXPECT_EQ(LocateDataFile(RealFileSystem()), dir / ("game/" + std::string(name)));
     EXPECT_EQ(idle, 0) << "no dialog ran";
     EXPECT_FALSE(app.EventAvail());
     std::filesystem::remove(dir / ("game/" + std::string(name)));
@@ -88,7 +88,8 @@ TEST_F(LocateDataFileTest, ALinkThatLeadsNowhereIsGivenToBeRead) {
     SCOPED_TRACE(c.name);
     for (const std::string& folder : {dir / "game/", dir / "other/"}) {
       std::filesystem::create_symlink(c.target, folder + c.name);
-      const std::string given = folder == dir / "game/" ? LocateDataFile() : LocateDataFile(folder);
+      const std::string given = folder == dir / "game/" ? LocateDataFile(RealFileSystem())
+                                                        : LocateDataFile(RealFileSystem(), folder);
       EXPECT_EQ(given, folder + c.name);
       EXPECT_EQ(idle, 0) << "no dialog ran";
       std::filesystem::remove(folder + c.name);
@@ -99,7 +100,7 @@ TEST_F(LocateDataFileTest, ALinkThatLeadsNowhereIsGivenToBeRead) {
 TEST_F(LocateDataFileTest, TheDialogAcceptsTheNameInAnyLetterCase) {
   // The name need not exist: it is accepted by its name alone.
   Type("club.dta");
-  EXPECT_EQ(LocateDataFile(), dir / "game/club.dta");
+  EXPECT_EQ(LocateDataFile(RealFileSystem()), dir / "game/club.dta");
   EXPECT_FALSE(app.EventAvail()) << "nothing is posted";
 
   // In another directory, opened in the dialog, an entry that exists is
@@ -116,13 +117,13 @@ TEST_F(LocateDataFileTest, TheDialogAcceptsTheNameInAnyLetterCase) {
       app.screen->PushKey(kbEsc);
     }
   };
-  EXPECT_EQ(LocateDataFile(), dir / "data/Club.dta");
+  EXPECT_EQ(LocateDataFile(RealFileSystem()), dir / "data/Club.dta");
   EXPECT_TRUE(titled) << "the dialog has its title and its caption";
 
   // Typed with another directory: the file in that directory, not a file of
   // that name in the dialog's own directory.
   Type("../data/CLUB.DTA");
-  EXPECT_EQ(LocateDataFile(), dir / "data/Club.dta");
+  EXPECT_EQ(LocateDataFile(RealFileSystem()), dir / "data/Club.dta");
 }
 
 TEST_F(LocateDataFileTest, AnotherNameIsRefusedWithTheMessageAsOftenAsNeeded) {
@@ -149,14 +150,14 @@ TEST_F(LocateDataFileTest, AnotherNameIsRefusedWithTheMessageAsOftenAsNeeded) {
       app.screen->PushKey(kbEsc);
     }
   };
-  EXPECT_EQ(LocateDataFile(), dir / "game/CLUB.DTA");
+  EXPECT_EQ(LocateDataFile(RealFileSystem()), dir / "game/CLUB.DTA");
   EXPECT_EQ(dialogs, 5);
   EXPECT_EQ(messages, 4);
 }
 
 TEST_F(LocateDataFileTest, CancelPostsQuitAndGivesNothing) {
   app.screen->PushKey(kbEsc);
-  EXPECT_EQ(LocateDataFile(), "");
+  EXPECT_EQ(LocateDataFile(RealFileSystem()), "");
   EXPECT_TRUE(QuitPosted());
   EXPECT_FALSE(app.EventAvail()) << "cmQuit is posted once";
 
@@ -175,7 +176,7 @@ TEST_F(LocateDataFileTest, CancelPostsQuitAndGivesNothing) {
     }
   };
   Type("WRONG.DTA");
-  EXPECT_EQ(LocateDataFile(), "");
+  EXPECT_EQ(LocateDataFile(RealFileSystem()), "");
   EXPECT_EQ(messages, 2);
   EXPECT_TRUE(QuitPosted());
 }

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "dos/dos_error.h"
-#include "dos/io/faulty_file_system.h"
 #include "edit/res_file.h"
+#include "io/faulty_file_system.h"
 #include "tests/app/app_test_support.h"
 #include "tests/dos/child_process.h"
 #include "tests/dos/temp_dir.h"
@@ -144,13 +144,13 @@ TEST_F(OpenResFileTest, TheFileOpenedIsTheOneChecked) {
         ASSERT_EQ(::chown(here.c_str(), kNobody, kNoGroup), 0);
       }
     };
-    TScopedDosFileSystem scope(files);
-    const TResFileOpening opened = OpenResFile(places);
+    const TResFileOpening opened = OpenResFile(places, files);
     ASSERT_TRUE(done);
     EXPECT_EQ(OpenedCount(), 6);
     EXPECT_EQ(opened.Note, "ED.REZ in this folder " +
                                std::string(toALink ? "is a link" : "belongs to another user") +
                                "; the installed one is used.");
+    ResFile.reset();  // its stream reads through `files`, which ends here
   }
 }
 

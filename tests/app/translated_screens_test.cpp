@@ -102,8 +102,8 @@ class TScreens {
 
   TFindings Walk() {
     app_test::RegisterEverything();
-    TResourceFile file(
-        std::make_unique<TBufStream>(app_test::BuiltResourceFile(), stOpenRead, 1024));
+    TResourceFile file(std::make_unique<TBufStream>(RealFileSystem(), app_test::BuiltResourceFile(),
+                                                    stOpenRead, 1024));
     WalkBars(file);
     for (std::string_view key : {kGreetBoxKey, kHelpPlayBoxKey, kHelpInstBoxKey})
       Fitted(std::string(key), DowncastOwned<TDialog>(file.Get(key)), true);

@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "dos/io/faulty_file_system.h"
+#include "io/faulty_file_system.h"
 #include "tests/data/club_bytes.h"
 #include "tests/data/club_types_test.h"
 #include "tests/dos/temp_dir.h"
@@ -141,7 +141,7 @@ TEST_F(ClubFileTest, AnUnsortedIonListIsSortedStablyWithANotice) {
   ASSERT_TRUE(stored.Ok()) << stored.Error;
   EXPECT_EQ(Names(*stored.Data->Ions),
             (std::vector<std::string>{"Zinc", "Iron", "Copper", "Iron", ""}));
-  EXPECT_TRUE(stored.Data->IonsOutOfOrder);
+  EXPECT_TRUE(stored.Data->Notice.empty()) << "the stored order is kept as it is";
 }
 
 TEST_F(ClubFileTest, CommentListsOutOfOrderAreSortedStablyWithANoticeEach) {
@@ -324,10 +324,10 @@ TEST_F(ClubFileTest, ALinkIsNamedByTheFileItLeadsTo) {
   WriteFileBytes(real, WorkedExample());
   ASSERT_EQ(::symlink(real.c_str(), file.c_str()), 0);
   TClubFile held;
-  ASSERT_EQ(held.Open(file), "");
+  ASSERT_EQ(held.Open(file).Message(), "");
   EXPECT_EQ(held.ShownName(), real);
   EXPECT_EQ(held.RealPath(), real);
-  ASSERT_EQ(held.Open(file, "lessons"), "");
+  ASSERT_EQ(held.Open(file, "lessons").Message(), "");
   EXPECT_EQ(held.ShownName(), "lessons");
 
   std::filesystem::remove(real);
@@ -337,7 +337,7 @@ TEST_F(ClubFileTest, ALinkIsNamedByTheFileItLeadsTo) {
   // Not a link: the name as the folder holds it.
   ASSERT_EQ(::unlink(file.c_str()), 0);
   WriteFileBytes(file, WorkedExample());
-  ASSERT_EQ(held.Open(file), "");
+  ASSERT_EQ(held.Open(file).Message(), "");
   EXPECT_EQ(held.ShownName(), "CLUB.DTA");
 }
 
@@ -465,7 +465,7 @@ TEST_F(ClubFileTest, FailedSavesLeaveTheOldBytesAndSayWhy) {
     TClubSaveResult saved = [&] {
       TFaultyFileSystem faults(c.faults);
       TClubFile held(faults);
-      EXPECT_EQ(held.Open(file), "");
+      EXPECT_EQ(held.Open(file).Message(), "");
       return held.Save(data.Ions.get(), data.FirstComments.get(), data.SecondComments.get());
     }();
     EXPECT_FALSE(saved.Ok()) << c.name;
@@ -476,7 +476,7 @@ TEST_F(ClubFileTest, FailedSavesLeaveTheOldBytesAndSayWhy) {
   {
     TFaultyFileSystem faults({.DiskFull = true});
     TClubFile held(faults);
-    EXPECT_EQ(held.Open(file), "");
+    EXPECT_EQ(held.Open(file).Message(), "");
     TClubSaveResult saved =
         held.Save(data.Ions.get(), data.FirstComments.get(), data.SecondComments.get());
     EXPECT_EQ(saved.Error,

@@ -10,14 +10,14 @@
 #include <cstdlib>
 
 #include "data/club_file.h"
-#include "dos/io/faulty_file_system.h"
-#include "dos/save_journal.h"
-#include "dos/state_folder.h"
+#include "io/faulty_file_system.h"
+#include "saving/save_journal.h"
+#include "saving/state_folder.h"
 #include "tests/data/club_bytes.h"
 #include "tests/data/club_types_test.h"
 #include "tests/dos/child_process.h"
-#include "tests/dos/overwrite_file.h"
 #include "tests/dos/temp_dir.h"
+#include "tests/saving/overwrite_file.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ class ClubSaveTest : public ClubTypesTest {
 TEST_F(ClubSaveTest, AFolderThatCannotBeFlushedIsSaidButTheSaveSucceeds) {
   TFaultyFileSystem faults({.FailFsync = EIO, .FailFsyncSkip = 1});  // the new file's, the folder's
   TClubFile held(faults);
-  ASSERT_EQ(held.Open(file), "");
+  ASSERT_EQ(held.Open(file).Message(), "");
   TClubSaveResult saved =
       held.Save(data->Ions.get(), data->FirstComments.get(), data->SecondComments.get());
   EXPECT_TRUE(saved.Ok()) << saved.Error;
@@ -88,16 +88,16 @@ TEST_F(ClubSaveTest, AnotherUsersFileIsNotWrittenAndLeavesNoJournal) {
   ASSERT_EQ(::chown(state.Path().c_str(), kNobody, kNoGroup), 0);
   const int code = RunInChild(true, [&] {
     TClubFile held;
-    if (!held.Open(file).empty()) return 1;
+    if (!held.Open(file).Ok()) return 1;
     const TClubSaveResult saved =
         held.Save(data->Ions.get(), data->FirstComments.get(), data->SecondComments.get());
     if (saved.Ok()) return 2;
     if (saved.Error != "You may not write CLUB.DTA: it belongs to another user.") return 3;
     if (!EntriesOf(state / "clubed").empty()) return 4;
     TClubFile again;
-    if (!again.Open(file).empty()) return 5;
+    if (!again.Open(file).Ok()) return 5;
     const TClubRecoveryResult recovery = again.CompleteInterruptedSave();
-    if (!recovery.Error.empty() || !recovery.Notice.empty()) return 6;
+    if (!recovery.Ok() || !recovery.Notice.empty()) return 6;
     return again.Read().Ok() ? 0 : 7;
   });
   EXPECT_EQ(code, 0);
@@ -116,15 +116,15 @@ TEST_F(ClubSaveTest, ARecoveryRefusedForPermissionsLocksNobodyOut) {
   const int code = RunInChild(true, [&] {
     if (!LeaveJournal(file, image)) return 1;
     TClubFile held;
-    if (!held.Open(file).empty()) return 2;
+    if (!held.Open(file).Ok()) return 2;
     const TClubRecoveryResult recovery = held.CompleteInterruptedSave();
-    if (recovery.Error !=
+    if (recovery.Status.Message() !=
         "You may not write CLUB.DTA: it belongs to another user, so its interrupted save cannot "
         "be completed. The file on disk is unchanged.")
       return 3;
     if (!recovery.AsFound || !held.Read().Ok()) return 4;
     if (EntriesOf(state / "clubed").size() != 1) return 5;
-    if (!held.DropInterruptedSave().empty()) return 6;
+    if (!held.DropInterruptedSave().Ok()) return 6;
     return EntriesOf(state / "clubed").empty() ? 0 : 7;
   });
   EXPECT_EQ(code, 0);
@@ -137,22 +137,27 @@ TEST_F(ClubSaveTest, TheOpeningCompletesAnInterruptedSaveOrRefusesTheFile) {
     // The file cannot be written now: the journal stays for a later try.
     TFaultyFileSystem faults({.FailWriteAfter = 0, .WriteErrno = EIO});
     TClubFile held(faults);
-    ASSERT_EQ(held.Open(file), "");
+    ASSERT_EQ(held.Open(file).Message(), "");
     const TClubRecoveryResult recovery = held.CompleteInterruptedSave();
     EXPECT_EQ(recovery.Notice, "");
-    EXPECT_EQ(recovery.Error,
+    EXPECT_EQ(recovery.Status.Message(),
               "An interrupted save of CLUB.DTA could not be completed: Input/output error. The "
               "file on disk is unchanged since the save was cut short, and holds part of the old "
               "lists and part of the new.");
     EXPECT_TRUE(recovery.AsFound);
   }
   const TClubRecoveryResult recovery = CompleteInterruptedClubSave(file);
-  EXPECT_EQ(recovery.Error, "");
+  EXPECT_EQ(recovery.Status.Message(), "");
   EXPECT_EQ(recovery.Notice, "An interrupted save of CLUB.DTA was completed.");
   EXPECT_EQ(ReadFileBytes(file), image);
   const TClubRecoveryResult again = CompleteInterruptedClubSave(file);
   EXPECT_EQ(again.Notice, "");
-  EXPECT_EQ(again.Error, "");
+  EXPECT_EQ(again.Status.Message(), "");
+  // A file that cannot be opened is no recovery done: the reason is given.
+  const TClubRecoveryResult missing = CompleteInterruptedClubSave(dir / "NONE.DTA");
+  EXPECT_FALSE(missing.Ok());
+  EXPECT_TRUE(missing.AsFound);
+  EXPECT_EQ(missing.Status.Message(), "Could not open NONE.DTA: File not found.");
 }
 
 // A recovery on a full disk says what is needed; the file stays as it is,
@@ -162,9 +167,9 @@ TEST_F(ClubSaveTest, ARecoveryWithoutRoomSaysSoAndLeavesTheFile) {
   {
     TFaultyFileSystem faults({.DiskFull = true});
     TClubFile held(faults);
-    ASSERT_EQ(held.Open(file), "");
+    ASSERT_EQ(held.Open(file).Message(), "");
     const TClubRecoveryResult recovery = held.CompleteInterruptedSave();
-    EXPECT_EQ(recovery.Error,
+    EXPECT_EQ(recovery.Status.Message(),
               "There is not enough room on the disk to complete the save of CLUB.DTA; it is "
               "unchanged.");
     EXPECT_TRUE(recovery.AsFound);
@@ -172,14 +177,14 @@ TEST_F(ClubSaveTest, ARecoveryWithoutRoomSaysSoAndLeavesTheFile) {
     EXPECT_TRUE(held.Read().Ok());
   }
   TClubFile held;
-  ASSERT_EQ(held.Open(file), "");
+  ASSERT_EQ(held.Open(file).Message(), "");
   std::string ignored;
   EXPECT_TRUE(held.HasInterruptedSave(ignored));
-  EXPECT_EQ(held.DropInterruptedSave(), "");
+  EXPECT_EQ(held.DropInterruptedSave().Message(), "");
   EXPECT_FALSE(held.HasInterruptedSave(ignored));
   EXPECT_EQ(ReadFileBytes(file), WorkedExample());
   const TClubRecoveryResult recovery = held.CompleteInterruptedSave();
-  EXPECT_EQ(recovery.Error, "");
+  EXPECT_EQ(recovery.Status.Message(), "");
   EXPECT_EQ(recovery.Notice, "");
 }
 
@@ -193,9 +198,9 @@ TEST_F(ClubSaveTest, ReadsCutShortAreReadOn) {
   WriteFileBytes(file, image.substr(0, 20) + old.substr(20));
   TFaultyFileSystem faults({.CutReadsTo = 7});
   TClubFile held(faults);
-  ASSERT_EQ(held.Open(file), "");
+  ASSERT_EQ(held.Open(file).Message(), "");
   const TClubRecoveryResult recovery = held.CompleteInterruptedSave();
-  EXPECT_EQ(recovery.Error, "");
+  EXPECT_EQ(recovery.Status.Message(), "");
   EXPECT_EQ(recovery.Notice, "An interrupted save of CLUB.DTA was completed.");
   TClubReadResult read = held.Read();
   ASSERT_TRUE(read.Ok()) << read.Error;

@@ -24,8 +24,8 @@ using ClubWalkerTest = ClubTypesTest;
 std::pair<std::string, std::string> WalkAndRead(const std::string& bytes) {
   TMemoryStream walked(bytes);
   TClubWalkRecord record;
-  std::string walk = WalkClubStream(walked, "CLUB.DTA", record);
-  if (walk.empty()) walk = record.Text;
+  const TDataStatus walkStatus = WalkClubStream(walked, "CLUB.DTA", record);
+  const std::string walk = walkStatus.Ok() ? record.Text : walkStatus.Message();
   TMemoryStream read(bytes);
   const TClubReadResult result = ReadClubStream(read, "CLUB.DTA", TListOrder::AsStored);
   if (!result.Ok()) return {walk, result.Error};
@@ -106,10 +106,10 @@ TEST_F(ClubWalkerTest, AHeldFileOfManyBlocksIsWalkedAsItIsRead) {
   WriteFileBytes(path, bytes);
 
   TClubFile file;
-  ASSERT_EQ(file.Open(path), "");
+  ASSERT_TRUE(file.Open(path).Ok());
   TClubWalkRecord first, second, held;
-  ASSERT_EQ(file.Walk(first), "");
-  ASSERT_EQ(file.Walk(second), "");
+  ASSERT_TRUE(file.Walk(first).Ok());
+  ASSERT_TRUE(file.Walk(second).Ok());
   const TClubReadResult read = file.Read(TListOrder::AsStored);
   ASSERT_TRUE(read.Ok()) << read.Error;
   club_walk::WalkClubData(*read.Data, held);
@@ -123,8 +123,8 @@ TEST_F(ClubWalkerTest, AHeldFileOfManyBlocksIsWalkedAsItIsRead) {
   const size_t cutAt = IonList(ions, 4000, 0).size() + 100;
   WriteFileBytes(path, bytes.substr(0, cutAt));
   TClubWalkRecord cut;
-  EXPECT_EQ(file.Walk(cut), "CLUB.DTA ends early, at byte " + std::to_string(cutAt) +
-                                ", inside the first comment list.");
+  EXPECT_EQ(file.Walk(cut).Message(), "CLUB.DTA ends early, at byte " + std::to_string(cutAt) +
+                                          ", inside the first comment list.");
 }
 
 }  // namespace

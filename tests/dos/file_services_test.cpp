@@ -6,14 +6,16 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <functional>
+#include <stdexcept>
 
 #include "dos/attributes.h"
 #include "dos/directory.h"
 #include "dos/exit.h"
 #include "dos/file_io.h"
 #include "dos/find_first.h"
-#include "dos/io/faulty_file_system.h"
-#include "dos/io/file_handle.h"
+#include "io/faulty_file_system.h"
+#include "io/file_handle.h"
 #include "tests/dos/temp_dir.h"
 
 namespace {
@@ -37,25 +39,27 @@ class DosFileTest : public ::testing::Test {
 TEST_F(DosFileTest, OpenModesAndErrors) {
   const std::string file = dir / "CLUB.DTA";
   int handle = -1;
-  EXPECT_EQ(DosOpen(file, dosOpenRead, handle).Code, dosFileNotFound);
-  EXPECT_EQ(DosOpen(dir / "missing/CLUB.DTA", dosOpenRead, handle).Code, dosPathNotFound);
-  EXPECT_EQ(DosOpen(dir.Path(), dosOpenRead, handle).Code, dosAccessDenied) << "a directory";
-  EXPECT_EQ(DosOpen(file, 0x3D07, handle).Code, dosInvalidAccessCode);
+  EXPECT_EQ(DosOpen(RealFileSystem(), file, dosOpenRead, handle).Code, dosFileNotFound);
+  EXPECT_EQ(DosOpen(RealFileSystem(), dir / "missing/CLUB.DTA", dosOpenRead, handle).Code,
+            dosPathNotFound);
+  EXPECT_EQ(DosOpen(RealFileSystem(), dir.Path(), dosOpenRead, handle).Code, dosAccessDenied)
+      << "a directory";
+  EXPECT_EQ(DosOpen(RealFileSystem(), file, 0x3D07, handle).Code, dosInvalidAccessCode);
 
-  ASSERT_TRUE(DosOpen(file, dosCreate, handle).Ok());
+  ASSERT_TRUE(DosOpen(RealFileSystem(), file, dosCreate, handle).Ok());
   size_t done = 0;
-  ASSERT_TRUE(DosWrite(handle, "abcdef", 6, done).Ok());
+  ASSERT_TRUE(DosWrite(RealFileSystem(), handle, "abcdef", 6, done).Ok());
   EXPECT_EQ(done, 6u);
-  ASSERT_TRUE(DosClose(handle).Ok());
+  ASSERT_TRUE(DosClose(RealFileSystem(), handle).Ok());
 
-  ASSERT_TRUE(DosOpen(file, dosOpenReadWrite, handle).Ok());
-  ASSERT_TRUE(DosWrite(handle, "XY", 2, done).Ok());
+  ASSERT_TRUE(DosOpen(RealFileSystem(), file, dosOpenReadWrite, handle).Ok());
+  ASSERT_TRUE(DosWrite(RealFileSystem(), handle, "XY", 2, done).Ok());
   int64_t position = 0;
-  ASSERT_TRUE(DosSeek(handle, 4, dosSeekSet, position).Ok());
+  ASSERT_TRUE(DosSeek(RealFileSystem(), handle, 4, dosSeekSet, position).Ok());
   char bytes[8] = {};
-  ASSERT_TRUE(DosRead(handle, bytes, 8, done).Ok());
+  ASSERT_TRUE(DosRead(RealFileSystem(), handle, bytes, 8, done).Ok());
   EXPECT_EQ(std::string(bytes, done), "ef") << "a short read only at the end";
-  ASSERT_TRUE(DosClose(handle).Ok());
+  ASSERT_TRUE(DosClose(RealFileSystem(), handle).Ok());
   EXPECT_EQ(ReadFileBytes(file), "XYcdef") << "opening keeps the length";
 }
 
@@ -65,13 +69,13 @@ TEST_F(DosFileTest, OnlyARegularFileIsOpened) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
   for (uint16_t mode : {dosOpenRead, dosOpenWrite, dosOpenReadWrite, dosCreate}) {
     int handle = -1;
-    EXPECT_EQ(DosOpen(fifo, mode, handle).Code, dosAccessDenied) << mode;
+    EXPECT_EQ(DosOpen(RealFileSystem(), fifo, mode, handle).Code, dosAccessDenied) << mode;
     EXPECT_EQ(handle, -1);
   }
-  EXPECT_EQ(DosPathKind(fifo), TPathKind::Other);
-  EXPECT_EQ(DosPathKind(dir.Path()), TPathKind::Directory);
-  EXPECT_EQ(DosPathKind(dir / "none"), TPathKind::Missing);
-  EXPECT_EQ(DosPathKind("/dev/null"), TPathKind::Other);
+  EXPECT_EQ(DosPathKind(RealFileSystem(), fifo), TPathKind::Other);
+  EXPECT_EQ(DosPathKind(RealFileSystem(), dir.Path()), TPathKind::Directory);
+  EXPECT_EQ(DosPathKind(RealFileSystem(), dir / "none"), TPathKind::Missing);
+  EXPECT_EQ(DosPathKind(RealFileSystem(), "/dev/null"), TPathKind::Other);
 }
 
 TEST_F(DosFileTest, ReadOnlyMeansNoWriteBitsForEveryUser) {
@@ -79,24 +83,24 @@ TEST_F(DosFileTest, ReadOnlyMeansNoWriteBitsForEveryUser) {
   WriteFileBytes(file, "data");
   ::chmod(file.c_str(), 0644);
   uint8_t attributes = 0xFF;
-  ASSERT_TRUE(DosGetAttributes(file, attributes).Ok());
+  ASSERT_TRUE(DosGetAttributes(RealFileSystem(), file, attributes).Ok());
   EXPECT_EQ(attributes, 0);
 
-  ASSERT_TRUE(DosSetAttributes(file, faReadOnly).Ok());
+  ASSERT_TRUE(DosSetAttributes(RealFileSystem(), file, faReadOnly).Ok());
   EXPECT_EQ(ModeOf(file), 0444u);
-  ASSERT_TRUE(DosGetAttributes(file, attributes).Ok());
+  ASSERT_TRUE(DosGetAttributes(RealFileSystem(), file, attributes).Ok());
   EXPECT_EQ(attributes, faReadOnly);
   int handle = -1;
   // Also when the tests run as root, who may write anything on POSIX.
-  EXPECT_EQ(DosOpen(file, dosOpenReadWrite, handle).Code, dosAccessDenied);
-  EXPECT_EQ(DosOpen(file, dosCreate, handle).Code, dosAccessDenied);
-  ASSERT_TRUE(DosOpen(file, dosOpenRead, handle).Ok());
-  ASSERT_TRUE(DosClose(handle).Ok());
+  EXPECT_EQ(DosOpen(RealFileSystem(), file, dosOpenReadWrite, handle).Code, dosAccessDenied);
+  EXPECT_EQ(DosOpen(RealFileSystem(), file, dosCreate, handle).Code, dosAccessDenied);
+  ASSERT_TRUE(DosOpen(RealFileSystem(), file, dosOpenRead, handle).Ok());
+  ASSERT_TRUE(DosClose(RealFileSystem(), handle).Ok());
 
-  ASSERT_TRUE(DosSetAttributes(file, 0).Ok());
+  ASSERT_TRUE(DosSetAttributes(RealFileSystem(), file, 0).Ok());
   EXPECT_EQ(ModeOf(file), 0644u) << "the owner gets write permission back";
-  EXPECT_EQ(DosGetAttributes(dir / "none", attributes).Code, dosFileNotFound);
-  ASSERT_TRUE(DosGetAttributes(dir.Path(), attributes).Ok());
+  EXPECT_EQ(DosGetAttributes(RealFileSystem(), dir / "none", attributes).Code, dosFileNotFound);
+  ASSERT_TRUE(DosGetAttributes(RealFileSystem(), dir.Path(), attributes).Ok());
   EXPECT_EQ(attributes, faDirectory);
 }
 
@@ -108,16 +112,16 @@ TEST_F(DosFileTest, PathsLongerThanSeventyNineCharactersWork) {
   }
   const std::string file = deep + "/CLUB.DTA";
   int handle = -1;
-  ASSERT_TRUE(DosOpen(file, dosCreate, handle).Ok());
-  ASSERT_TRUE(DosClose(handle).Ok());
+  ASSERT_TRUE(DosOpen(RealFileSystem(), file, dosCreate, handle).Ok());
+  ASSERT_TRUE(DosClose(RealFileSystem(), handle).Ok());
   uint8_t attributes = 0;
-  EXPECT_TRUE(DosGetAttributes(file, attributes).Ok());
+  EXPECT_TRUE(DosGetAttributes(RealFileSystem(), file, attributes).Ok());
 
   std::string before;
-  ASSERT_TRUE(DosCurrentDirectory(before).Ok());
+  ASSERT_TRUE(DosCurrentDirectory(RealFileSystem(), before).Ok());
   ASSERT_EQ(::chdir(deep.c_str()), 0);
   std::string current;
-  const TDosStatus status = DosCurrentDirectory(current);
+  const TDosStatus status = DosCurrentDirectory(RealFileSystem(), current);
   ASSERT_EQ(::chdir(before.c_str()), 0);
   ASSERT_TRUE(status.Ok());
   char* real = ::realpath(deep.c_str(), nullptr);
@@ -127,10 +131,10 @@ TEST_F(DosFileTest, PathsLongerThanSeventyNineCharactersWork) {
 
 TEST(DosDirectoryTest, RootEndsInASlash) {
   std::string before;
-  ASSERT_TRUE(DosCurrentDirectory(before).Ok());
+  ASSERT_TRUE(DosCurrentDirectory(RealFileSystem(), before).Ok());
   ASSERT_EQ(::chdir("/"), 0);
   std::string current;
-  const TDosStatus status = DosCurrentDirectory(current);
+  const TDosStatus status = DosCurrentDirectory(RealFileSystem(), current);
   ASSERT_EQ(::chdir(before.c_str()), 0);
   ASSERT_TRUE(status.Ok());
   EXPECT_EQ(current, "/");
@@ -161,7 +165,7 @@ TEST_F(DosFileTest, FindFirstHonoursTheAttributeMask) {
   ASSERT_EQ(::mkdir((dir / "sub.dta").c_str(), 0700), 0);
 
   TSearchRec rec;
-  ASSERT_TRUE(DosFindFirst(dir / "CLUB.DTA", faAnyFile, rec).Ok());
+  ASSERT_TRUE(DosFindFirst(RealFileSystem(), dir / "CLUB.DTA", faAnyFile, rec).Ok());
   EXPECT_EQ(rec.Name, "CLUB.DTA") << "the exact name first";
   ASSERT_TRUE(DosFindNext(rec).Ok());
   EXPECT_EQ(rec.Name, "club.dta");
@@ -171,7 +175,8 @@ TEST_F(DosFileTest, FindFirstHonoursTheAttributeMask) {
   auto names = [&](uint8_t mask) {
     std::vector<std::string> found;
     TSearchRec r;
-    for (TDosStatus s = DosFindFirst(dir / "*.dta", mask, r); s.Ok(); s = DosFindNext(r)) {
+    for (TDosStatus s = DosFindFirst(RealFileSystem(), dir / "*.dta", mask, r); s.Ok();
+         s = DosFindNext(r)) {
       found.push_back(r.Name);
     }
     return found;
@@ -181,17 +186,18 @@ TEST_F(DosFileTest, FindFirstHonoursTheAttributeMask) {
   EXPECT_EQ(names(faHidden), (std::vector<std::string>{".hidden.dta", "CLUB.DTA", "club.dta"}));
   EXPECT_EQ(names(faDirectory), (std::vector<std::string>{"CLUB.DTA", "club.dta", "sub.dta"}));
 
-  EXPECT_EQ(DosFindFirst(dir / "*.xyz", faAnyFile, rec).Code, dosNoMoreFiles);
+  EXPECT_EQ(DosFindFirst(RealFileSystem(), dir / "*.xyz", faAnyFile, rec).Code, dosNoMoreFiles);
 
   // A bare name is looked up in the current directory.
   std::string before;
-  ASSERT_TRUE(DosCurrentDirectory(before).Ok());
+  ASSERT_TRUE(DosCurrentDirectory(RealFileSystem(), before).Ok());
   ASSERT_EQ(::chdir(dir.Path().c_str()), 0);
-  const TDosStatus bare = DosFindFirst("Club.Dta", 0x3F, rec);
+  const TDosStatus bare = DosFindFirst(RealFileSystem(), "Club.Dta", 0x3F, rec);
   ASSERT_EQ(::chdir(before.c_str()), 0);
   ASSERT_TRUE(bare.Ok());
   EXPECT_EQ(rec.Name, "CLUB.DTA");
-  EXPECT_EQ(DosFindFirst(dir / "nowhere/*.*", faAnyFile, rec).Code, dosPathNotFound);
+  EXPECT_EQ(DosFindFirst(RealFileSystem(), dir / "nowhere/*.*", faAnyFile, rec).Code,
+            dosPathNotFound);
 }
 
 TEST_F(DosFileTest, TheFaultyFileSystemCutsWritesAndFailsCalls) {
@@ -228,6 +234,67 @@ TEST_F(DosFileTest, TheFaultyFileSystemCutsWritesAndFailsCalls) {
     EXPECT_EQ(files.Calls, 5);
   }
   EXPECT_EQ(::close(fd), -1) << "the descriptor is closed all the same";
+}
+
+TEST(DosStatusTest, AStatusNeverFilledInIsAFailure) {
+  const TDosStatus status;
+  EXPECT_FALSE(status.Ok());
+  EXPECT_NE(status.Message(), "");
+  EXPECT_TRUE(TDosStatus::Success().Ok());
+}
+
+// Each service looks at the disk only through the file system it is given:
+// a fault armed there reaches its result, and its calls are seen there.
+TEST_F(DosFileTest, EachServiceGoesThroughTheFileSystemItIsGiven) {
+  const std::string file = dir / "CLUB.DTA";
+  WriteFileBytes(file, "abc");
+  ASSERT_EQ(::mkdir((dir / "sub").c_str(), 0700), 0);
+  struct Case {
+    const char* name;
+    std::function<bool(TFileSystem&)> call;  // whether it succeeded
+  };
+  const Case cases[] = {
+      {"open",
+       [&](TFileSystem& files) {
+         int handle = -1;
+         const bool opened = DosOpen(files, file, dosOpenRead, handle).Ok();
+         if (opened) {
+           EXPECT_TRUE(DosClose(files, handle).Ok());
+         }
+         return opened;
+       }},
+      {"path kind",
+       [&](TFileSystem& files) { return DosPathKind(files, file) == TPathKind::RegularFile; }},
+      {"readable", [&](TFileSystem& files) { return DosReadable(files, file); }},
+      {"writable", [&](TFileSystem& files) { return DosWritable(files, file); }},
+      {"get attributes",
+       [&](TFileSystem& files) {
+         uint8_t attributes = 0;
+         return DosGetAttributes(files, file, attributes).Ok();
+       }},
+      {"set attributes",
+       [&](TFileSystem& files) { return DosSetAttributes(files, file, faReadOnly).Ok(); }},
+      {"find first",
+       [&](TFileSystem& files) {
+         TSearchRec rec;
+         return DosFindFirst(files, dir / "*", faAnyFile, rec).Ok();
+       }},
+      {"current directory",
+       [&](TFileSystem& files) {
+         std::string current;
+         return DosCurrentDirectory(files, current).Ok();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ::chmod(file.c_str(), 0600);
+    TFaultyFileSystem seen;
+    EXPECT_TRUE(c.call(seen));
+    EXPECT_GT(seen.Calls, 0);
+    TFaultyFileSystem failing;
+    failing.BeforeCall = [](TFileCall) { throw std::runtime_error("called"); };
+    EXPECT_THROW(c.call(failing), std::runtime_error);
+  }
 }
 
 TEST(IoStatusTest, AStatusNeverFilledInIsAFailure) {

@@ -544,7 +544,7 @@ class RandomUseTest : public ::testing::TestWithParam<int> {
 
     TClubReadResult stored = ReadClubFile(path, TListOrder::AsStored);
     if (!stored.Ok()) return Fail("the saved CLUB.DTA cannot be read: " + stored.Error);
-    if (stored.Data->IonsOutOfOrder)
+    if (!stored.Data->Ions->IsSorted())
       return Fail("the saved CLUB.DTA holds its ions out of name order");
     if (stored.Data->Ions->Count() > ionLimit_) {
       return Fail("the saved CLUB.DTA holds " + std::to_string(stored.Data->Ions->Count()) +

@@ -28,7 +28,7 @@ struct DamagedResourceTest : ::testing::TestWithParam<TDamagedFile> {
 TEST_P(DamagedResourceTest, EveryKeyReadsCleanlyAndTheDamagedViewIsRefused) {
   const std::string path =
       std::string(CLUBED_SOURCE_DIR "/fuzz/seeds/resource_file_fuzz/") + GetParam().name;
-  TResourceFile file(std::make_unique<TBufStream>(path, stOpenRead, 1024));
+  TResourceFile file(std::make_unique<TBufStream>(RealFileSystem(), path, stOpenRead, 1024));
   ASSERT_EQ(file.Stream().Status, stOk) << path;
   ASSERT_GT(file.Count(), 0);
   EXPECT_EQ(file.Get(GetParam().refusedKey), nullptr);

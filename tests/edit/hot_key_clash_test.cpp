@@ -74,8 +74,8 @@ struct HotKeyClashTest : ::testing::TestWithParam<std::string> {
     ResetCommands();
     ResetStreamRegistry();
     RegisterEditorTypes();
-    file = std::make_unique<TResourceFile>(
-        std::make_unique<TBufStream>(CLUBED_BUILD_DIR "/ED.REZ", stOpenRead, 1024));
+    file = std::make_unique<TResourceFile>(std::make_unique<TBufStream>(
+        RealFileSystem(), CLUBED_BUILD_DIR "/ED.REZ", stOpenRead, 1024));
     ASSERT_EQ(file->Stream().Status, stOk) << "the build writes ED.REZ";
     // The Alt+letters of the status line, as each box sees them.
     auto line = DowncastOwned<TStatusLine>(file->Get(kStatusLineKey));

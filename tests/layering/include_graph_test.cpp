@@ -32,7 +32,9 @@ struct TLayer {
 // Arrows point down only. Layers side by side (menus and controls, rez and
 // the tools) do not see each other.
 const std::vector<TLayer> kLayers = {
-    {"dos", {}},
+    {"io", {}},
+    {"dos", {"io"}},
+    {"saving", {"io"}},
     {"tv/objects", {"dos"}},
     {"tv/platform", {"tv/objects"}},
     {"tv/views", {"tv/platform"}},
@@ -40,7 +42,7 @@ const std::vector<TLayer> kLayers = {
     {"tv/controls", {"tv/views"}},
     {"tv/app", {"tv/menus", "tv/controls"}},
     {"tv/dialogs", {"tv/app"}},
-    {"data", {"tv/objects"}},
+    {"data", {"tv/objects", "saving"}},
     {"edit", {"data", "tv/dialogs"}},
     {"app", {"edit"}},
     {"rez", {"edit"}},

@@ -7,6 +7,7 @@
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -168,6 +169,26 @@ TEST_F(ClubtoolMessagesTest, MkrezNamesItsOutputEscaped) {
     EXPECT_EQ(run.code, 1);
     ExpectOneVisibleLine(run.err);
   }
+}
+
+// A link planted where mkrez writes its file before the rename is not
+// followed: the file it leads to stays as it is, the link goes, and the
+// next run writes ED.REZ with the permissions the editor trusts.
+TEST_F(ClubtoolMessagesTest, MkrezFollowsNoLinkWhereItWrites) {
+  const std::string victim = Put("victim", "keep");
+  ASSERT_EQ(::symlink(victim.c_str(), (dir / "ED.REZ.partial").c_str()), 0);
+  const TRun planted = RunProgram(kMkrez, {dir / "ED.REZ"});
+  EXPECT_EQ(planted.code, 1);
+  ExpectOneVisibleLine(planted.err);
+  EXPECT_EQ(ReadFileBytes(victim), "keep");
+  struct stat info;
+  EXPECT_NE(::lstat((dir / "ED.REZ.partial").c_str(), &info), 0) << "the link is removed";
+
+  const TRun again = RunProgram(kMkrez, {dir / "ED.REZ"});
+  EXPECT_EQ(again.code, 0) << again.err;
+  ASSERT_EQ(::lstat((dir / "ED.REZ").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISREG(info.st_mode));
+  EXPECT_EQ(info.st_mode & 07777, 0644u);
 }
 
 TEST_F(ClubtoolMessagesTest, ACheckedFileNameOnStandardOutputIsEscaped) {

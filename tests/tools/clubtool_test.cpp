@@ -268,6 +268,22 @@ TEST_F(ClubtoolTest, BuildRefusesWhatItCannotWriteFaithfully) {
   EXPECT_NE(ReadFileBytes(dir / "new.dta").find("\x03\x82t\x82"), std::string::npos);
 }
 
+// A build that the system stops writing (here a file size limit of 0, the
+// signal it sends ignored) says why and leaves no part-written file.
+TEST_F(ClubtoolTest, ABuildThatCannotWriteLeavesNoFileBehind) {
+  const std::string lists =
+      Put("lists.json", ReadFileBytes(CLUBED_SOURCE_DIR "/samples/club.json"));
+  const std::string out = dir / "new.dta";
+  // The messages go through a pipe, which the limit does not cut.
+  const std::string command = "(trap '' XFSZ; ulimit -f 0; " + std::string(kTool) + " build " +
+                              lists + " " + out + "; echo \"exit $?\") 2>&1 | cat >" +
+                              (dir / "said");
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(ReadFileBytes(dir / "said"),
+            "clubtool: Could not write " + out + ": File too large.\nexit 1\n");
+  EXPECT_NE(::access(out.c_str(), F_OK), 0) << "the part-written file is removed";
+}
+
 TEST_F(ClubtoolTest, TheSampleBuildsAFileTheEditorTakesAsItIs) {
   TRun build =
       Run(std::string("build ") + CLUBED_SOURCE_DIR "/samples/club.json " + (dir / "CLUB.DTA"));

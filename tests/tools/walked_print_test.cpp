@@ -21,18 +21,19 @@ class WalkedPrintTest : public ClubTypesTest {
   void SetUp() override {
     ClubTypesTest::SetUp();
     WriteFileBytes(path, WorkedExample());
-    ASSERT_EQ(file.Open(path), "");
+    ASSERT_TRUE(file.Open(path).Ok());
   }
 
   // Prints the file as json, or as tables, after `between` has been done
   // to it between the walks.
   std::string Print(
       bool json, const std::function<void()>& between = [] {}) {
-    return PrintWalked(file, "CLUB.DTA", [&](const TClubOutline& outline) {
+    const TDataStatus printed = PrintWalked(file, "CLUB.DTA", [&](const TClubOutline& outline) {
       between();
       if (json) return std::unique_ptr<TClubPrinter>(new TClubJsonPrinter(out, outline));
       return std::unique_ptr<TClubPrinter>(new TClubTablePrinter(out, "CLUB.DTA", outline));
     });
+    return printed.Ok() ? std::string() : printed.Message();
   }
 
   TTempDir dir;

@@ -10,7 +10,7 @@
 #include <ostream>
 #include <vector>
 
-#include "dos/io/visible_text.h"
+#include "io/visible_text.h"
 #include "tools/clubtool/csv_formula.h"
 #include "tools/clubtool/csv_records.h"
 #include "tools/clubtool/list_defaults.h"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <ostream>
 
-#include "dos/io/visible_text.h"
+#include "io/visible_text.h"
 #include "tools/clubtool/list_defaults.h"
 #include "tools/clubtool/utf8_out.h"
 #include "tv/platform/cp437.h"

@@ -1,6 +1,7 @@
 // clubtool: show, check, export and build the game's data file from the
 // command line, over the same data layer as the editor.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,10 +15,10 @@
 #include "data/club_file.h"
 #include "data/ion_reference.h"
 #include "dos/file_io.h"
-#include "dos/io/file_handle.h"
-#include "dos/io/path_parts.h"
-#include "dos/io/visible_text.h"
 #include "edit/register_editor_types.h"
+#include "io/file_handle.h"
+#include "io/path_parts.h"
+#include "io/visible_text.h"
 #include "tools/clubtool/club_csv.h"
 #include "tools/clubtool/club_json.h"
 #include "tools/clubtool/club_table.h"
@@ -30,18 +31,18 @@ namespace {
 
 // The whole of the file at `path` into `text`; else the reason, worded as
 // for the data file: every file that cannot be opened is told alike.
-std::string ReadWholeFile(const std::string& path, std::string& text) {
+std::string ReadWholeFile(TFileSystem& files, const std::string& path, std::string& text) {
   const std::string shown = VisibleText(path);
   int handle = -1;
-  const TDosStatus opened = DosOpen(path, dosOpenRead, handle);
-  if (!opened.Ok()) return CannotOpenText(path, shown, opened.Code);
-  TDosStatus status;
+  const TDosStatus opened = DosOpen(files, path, dosOpenRead, handle);
+  if (!opened.Ok()) return CannotOpenText(files, path, shown, opened.Code);
+  TDosStatus status = TDosStatus::Success();
   char block[4096];
   for (size_t done = sizeof block; status.Ok() && done == sizeof block;) {
-    status = DosRead(handle, block, sizeof block, done);
+    status = DosRead(files, handle, block, sizeof block, done);
     text.append(block, done);
   }
-  const TDosStatus closed = DosClose(handle);
+  const TDosStatus closed = DosClose(files, handle);
   if (status.Ok()) status = closed;
   if (!status.Ok()) return FormatText(TrUtf8("Could not read %s: %s."), {shown, status.Message()});
   return {};
@@ -67,7 +68,7 @@ int Fail(const std::string& reason) {
 int OpenToRead(const std::string& path, TClubFile& file, bool asItIs = false) {
   // The reasons name the file as it was given: a script may hand over many.
   const std::string shown = VisibleText(path);
-  if (std::string error = file.Open(path, shown); !error.empty()) return Fail(error);
+  if (TDataStatus opened = file.Open(path, shown); !opened.Ok()) return Fail(opened.Message());
   std::string ignored;
   const bool interrupted = file.HasInterruptedSave(ignored);
   if (!ignored.empty()) Tell(ignored);
@@ -88,32 +89,32 @@ int OpenToRead(const std::string& path, TClubFile& file, bool asItIs = false) {
 int Print(const std::string& path, const TPrinterMaker& make) {
   TClubFile file;
   if (int code = OpenToRead(path, file, true)) return code;
-  const std::string error = PrintWalked(file, file.ShownName(), make);
-  if (error.empty()) return 0;
+  const TDataStatus printed = PrintWalked(file, file.ShownName(), make);
+  if (printed.Ok()) return 0;
   std::cout.flush();  // the reason comes after what was printed
-  return Fail(error);
+  return Fail(printed.Message());
 }
 
 // check and check --ions print only once the walk is complete.
 int WalkWhole(const std::string& path, TClubWalker& walker) {
   TClubFile file;
   if (int code = OpenToRead(path, file)) return code;
-  if (std::string error = file.Walk(walker); !error.empty()) return Fail(error);
+  if (TDataStatus walked = file.Walk(walker); !walked.Ok()) return Fail(walked.Message());
   return 0;
 }
 
 int Recover(const std::string& path) {
   TClubFile file;
   const std::string shown = VisibleText(path);
-  if (std::string error = file.Open(path, shown); !error.empty()) return Fail(error);
+  if (TDataStatus opened = file.Open(path, shown); !opened.Ok()) return Fail(opened.Message());
   const TClubRecoveryResult recovery = file.CompleteInterruptedSave();
-  if (!recovery.Error.empty() && recovery.AsFound) {
-    return Fail(recovery.Error + " " +
+  if (!recovery.Ok() && recovery.AsFound) {
+    return Fail(recovery.Status.Message() + " " +
                 FormatText(TrUtf8("`clubtool show %s` shows it as it is; `clubtool recover "
                                   "--discard %s` gives the save up."),
                            {shown, shown}));
   }
-  if (!recovery.Error.empty()) return Fail(recovery.Error);
+  if (!recovery.Ok()) return Fail(recovery.Status.Message());
   Tell(recovery.Notice.empty() ? FormatText(TrUtf8("%s has no interrupted save."), {shown})
                                : recovery.Notice);
   return 0;
@@ -124,13 +125,14 @@ int Recover(const std::string& path) {
 int Discard(const std::string& path) {
   TClubFile file;
   const std::string shown = VisibleText(path);
-  if (std::string error = file.Open(path, shown); !error.empty()) return Fail(error);
+  if (TDataStatus opened = file.Open(path, shown); !opened.Ok()) return Fail(opened.Message());
   std::string ignored;
   if (!file.HasInterruptedSave(ignored)) {
     Tell(shown + " has no interrupted save.");
     return 0;
   }
-  if (std::string error = file.DropInterruptedSave(); !error.empty()) return Fail(error);
+  if (TDataStatus dropped = file.DropInterruptedSave(); !dropped.Ok())
+    return Fail(dropped.Message());
   Tell(FormatText(TrUtf8("The interrupted save of %s was given up; the file is as it is on disk."),
                   {shown}));
   return 0;
@@ -163,9 +165,9 @@ bool EndsWithCsv(const std::string& path) {
 
 // The lists that the file at `path` describes: a CSV table when its name
 // ends in .csv, else a JSON object. The error names the file.
-TClubFromJson ListsFromFile(const std::string& path) {
+TClubFromJson ListsFromFile(TFileSystem& files, const std::string& path) {
   std::string text;
-  if (std::string error = ReadWholeFile(path, text); !error.empty()) return {nullptr, error};
+  if (std::string error = ReadWholeFile(files, path, text); !error.empty()) return {nullptr, error};
   const std::string shown = VisibleText(path);
   TClubFromJson lists;
   if (EndsWithCsv(path)) {
@@ -200,8 +202,19 @@ int CheckIons(const std::string& path) {
   return differences.Write(std::cout, VisibleText(LastPartOfPath(path))) > 0 ? 1 : 0;
 }
 
+// Removes the file `created` at `path`, when the name still leads to it: a
+// part-written file is worth nothing, and another entry put there since is
+// not ours to remove.
+void RemovePartWritten(TFileSystem& files, const std::string& path, const struct stat& created) {
+  struct stat now;
+  if (files.StatAt(AT_FDCWD, path.c_str(), now, false) == 0 && now.st_dev == created.st_dev &&
+      now.st_ino == created.st_ino)
+    (void)files.UnlinkAt(AT_FDCWD, path.c_str());
+}
+
 int Build(const std::string& listsPath, const std::string& outPath) {
-  TClubFromJson lists = ListsFromFile(listsPath);
+  TFileSystem& files = RealFileSystem();
+  TClubFromJson lists = ListsFromFile(files, listsPath);
   if (!lists.Data) return Fail(lists.Error);
   std::string bytes;
   if (!EncodeClubFile(lists.Data->Ions.get(), lists.Data->FirstComments.get(),
@@ -211,7 +224,6 @@ int Build(const std::string& listsPath, const std::string& outPath) {
   // Created exclusively: an existing file, the game's own above all, is
   // never overwritten.
   const std::string shown = VisibleText(outPath);
-  TFileSystem& files = RealFileSystem();
   TFileHandle out;
   if (TIoStatus created = OpenAt(files, AT_FDCWD, outPath, O_WRONLY | O_CREAT | O_EXCL, 0644, out);
       !created.Ok()) {
@@ -220,11 +232,14 @@ int Build(const std::string& listsPath, const std::string& outPath) {
                              {shown}));
     return Fail(FormatText(TrUtf8("Could not create %s: %s."), {shown, created.Reason()}));
   }
-  TIoStatus written = WriteAll(files, out.Fd(), bytes.data(), bytes.size());
+  struct stat created {};  // no file has inode 0: none is removed unless it was seen
+  TIoStatus written =
+      files.Stat(out.Fd(), created) == 0 ? TIoStatus::Done() : TIoStatus::FromErrno(errno);
+  if (written.Ok()) written = WriteAll(files, out.Fd(), bytes.data(), bytes.size());
   if (written.Ok() && files.Fsync(out.Fd()) != 0) written = TIoStatus::FromErrno(errno);
   if (TIoStatus closed = out.Close(); written.Ok()) written = std::move(closed);
   if (!written.Ok()) {
-    (void)::unlink(outPath.c_str());  // a part-written file is worth nothing
+    RemovePartWritten(files, outPath, created);
     return Fail(FormatText(TrUtf8("Could not write %s: %s."), {shown, written.Reason()}));
   }
   return 0;

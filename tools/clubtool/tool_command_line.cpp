@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "clubed_config.h"
-#include "dos/io/visible_text.h"
+#include "io/visible_text.h"
 #include "tv/platform/translation.h"
 
 namespace {

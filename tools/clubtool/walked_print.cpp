@@ -4,22 +4,23 @@
 
 #include "tv/platform/translation.h"
 
-std::string PrintWalked(TClubFile& file, const std::string& shownName, const TPrinterMaker& make) {
+TDataStatus PrintWalked(TClubFile& file, const std::string& shownName, const TPrinterMaker& make) {
   TOutlineWalker first;
-  if (std::string error = file.Walk(first); !error.empty()) return error;
+  if (TDataStatus walked = file.Walk(first); !walked.Ok()) return walked;
   const std::unique_ptr<TClubPrinter> printer = make(first.Outline());
   // The second walk outlines the file again: what the printer was told
   // before the items must still hold after them.
   TOutlineWalker second;
   TWalkerPair both(second, *printer);
-  const std::string error = file.Walk(both);
-  if (error.empty() && second.Outline() == first.Outline()) {
+  const TDataStatus walked = file.Walk(both);
+  if (walked.Ok() && second.Outline() == first.Outline()) {
     printer->Finish();
-    return {};
+    return TDataStatus::Done();
   }
-  if (error.empty())
-    return FormatText(TrUtf8("%s changed while it was read, and what was printed is incomplete."),
-                      {shownName});
-  return FormatText(TrUtf8("%s changed while it was read, and what was printed is incomplete: %s"),
-                    {shownName, error});
+  if (walked.Ok())
+    return TDataStatus::Failed(FormatText(
+        TrUtf8("%s changed while it was read, and what was printed is incomplete."), {shownName}));
+  return TDataStatus::Failed(
+      FormatText(TrUtf8("%s changed while it was read, and what was printed is incomplete: %s"),
+                 {shownName, walked.Message()}));
 }

@@ -15,8 +15,7 @@ using TPrinterMaker = std::function<std::unique_ptr<TClubPrinter>(const TClubOut
 /// Prints the file that `file` holds: a first walk checks the whole file
 /// and outlines it, a second prints it with the printer that `make` makes
 /// of the outline, so that nothing is printed of a file that is refused.
-/// Empty when the file was printed whole; else the reason, naming the file
-/// `shownName`. A file that changed between the walks leaves the printer
-/// unfinished, which ends no document.
-[[nodiscard]] std::string PrintWalked(TClubFile& file, const std::string& shownName,
-                                      const TPrinterMaker& make);
+/// Done when the file was printed whole; else fails with the reason, naming
+/// the file `shownName`. A file that changed between the walks leaves the
+/// printer unfinished, which ends no document.
+TDataStatus PrintWalked(TClubFile& file, const std::string& shownName, const TPrinterMaker& make);

@@ -20,8 +20,9 @@ constexpr int kNameMax = 255;  // the longest text an input line takes
 }  // namespace
 
 TFileDialog::TFileDialog(std::string_view wildCard, std::string_view title,
-                         std::string_view inputName, uint16_t options, uint16_t histId)
-    : TDialog(TRect(0, 0, 49, 19), title) {
+                         std::string_view inputName, uint16_t options, uint16_t histId,
+                         TFileSystem& files)
+    : TDialog(TRect(0, 0, 49, 19), title), files_(files) {
   Options |= ofCentered;
 
   FileName = Insert(std::make_unique<TFileInputLine>(TRect(3, 3, 31, 4), kNameMax));
@@ -50,11 +51,11 @@ TFileDialog::TFileDialog(std::string_view wildCard, std::string_view title,
   InfoPane = Insert(std::make_unique<TFileInfoPane>(TRect(1, 16, 48, 18), FileList));
 
   // A wildcard may come with a directory of its own.
-  TTypedPath start = ResolveTypedPath(CurrentDirectory(), wildCard);
+  TTypedPath start = ResolveTypedPath(files_, CurrentDirectory(files_), wildCard);
   directory_ = start.Directory;
   wildCard_ = start.Name.empty() ? "*" : start.Name;
   if (!(options & fdNoLoadDir)) {
-    TDirectoryListing listing = ReadDirectoryEntries(directory_, wildCard_);
+    TDirectoryListing listing = ReadDirectoryEntries(files_, directory_, wildCard_);
     if (listing.Ok) {
       FileList->NewEntries(std::move(listing.Entries), directory_, wildCard_);
     } else {
@@ -101,7 +102,7 @@ bool TFileDialog::Valid(uint16_t command) {
     ChangeDirectory(directory_, wildCard_);
     return false;
   }
-  const TTypedPath path = ResolveTypedPath(directory_, typed);
+  const TTypedPath path = ResolveTypedPath(files_, directory_, typed);
   if (IsWildCard(path.Name)) {
     ChangeDirectory(path.Directory, path.Name);
     return false;
@@ -110,7 +111,7 @@ bool TFileDialog::Valid(uint16_t command) {
     ChangeDirectory(path.Directory, wildCard_);
     return false;
   }
-  if (IsDirectoryPath(path.Directory + path.Name)) {
+  if (IsDirectoryPath(files_, path.Directory + path.Name)) {
     ChangeDirectory(path.Directory + path.Name + "/", wildCard_);
     return false;
   }
@@ -118,7 +119,7 @@ bool TFileDialog::Valid(uint16_t command) {
 }
 
 bool TFileDialog::ChangeDirectory(const std::string& directory, const std::string& wildCard) {
-  TDirectoryListing listing = ReadDirectoryEntries(directory, wildCard);
+  TDirectoryListing listing = ReadDirectoryEntries(files_, directory, wildCard);
   if (!listing.Ok) {
     MessageBox(listing.Message, mfError | mfOKButton);
     return false;
@@ -134,6 +135,6 @@ bool TFileDialog::ChangeDirectory(const std::string& directory, const std::strin
 }
 
 std::string TFileDialog::GetFileName() const {
-  const TTypedPath path = ResolveTypedPath(directory_, FileName->Data);
+  const TTypedPath path = ResolveTypedPath(files_, directory_, FileName->Data);
   return path.Directory + path.Name;
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "io/file_system.h"
 #include "tv/views/dialog.h"
 
 class TFileInputLine;
@@ -36,8 +37,9 @@ class TFileDialog : public TDialog {
   /// ("~N~ame"); `options` the buttons (OK when neither fdOKButton nor
   /// fdOpenButton is given), `histId` the name line's history number. The
   /// current directory is listed, and the name line shows the wildcard.
+  /// Every folder is looked at through `files`, which outlives the dialog.
   TFileDialog(std::string_view wildCard, std::string_view title, std::string_view inputName,
-              uint16_t options, uint16_t histId);
+              uint16_t options, uint16_t histId, TFileSystem& files = RealFileSystem());
 
   void HandleEvent(TEvent& event) override;
   /// For cmFileOpen and cmOK: a directory or wildcard in the name line is
@@ -67,6 +69,7 @@ class TFileDialog : public TDialog {
   TFileInfoPane* InfoPane = nullptr;
 
  private:
+  TFileSystem& files_;
   std::string directory_;
   std::string wildCard_;
   std::string pendingError_;  // from the first listing, shown when the dialog runs

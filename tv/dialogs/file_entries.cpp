@@ -2,6 +2,7 @@
 // find-first service.
 #include "tv/dialogs/file_entries.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -40,19 +41,19 @@ int Group(const TFileEntry& entry) {
   return entry.Parent ? 2 : (entry.Directory ? 1 : 0);
 }
 
-bool Exists(const std::string& path) {
+bool Exists(TFileSystem& files, const std::string& path) {
   struct stat info;
-  return ::lstat(path.c_str(), &info) == 0;
+  return files.StatAt(AT_FDCWD, path.c_str(), info, false) == 0;
 }
 
 // One part of a typed path, as it stands in `prefix` (a directory ending in
 // "/"): the entry of that name, else the one of that name with other letter
 // case, else the part as typed.
-std::string ResolvePart(const std::string& prefix, std::string_view typedPart) {
+std::string ResolvePart(TFileSystem& files, const std::string& prefix, std::string_view typedPart) {
   std::string asTyped = Cp437ToUtf8(typedPart);
-  if (IsWildCard(typedPart) || Exists(prefix + asTyped)) return asTyped;
+  if (IsWildCard(typedPart) || Exists(files, prefix + asTyped)) return asTyped;
   TSearchRec rec;
-  for (TDosStatus status = DosFindFirst(prefix + "*", faAnyFile, rec); status.Ok();
+  for (TDosStatus status = DosFindFirst(files, prefix + "*", faAnyFile, rec); status.Ok();
        status = DosFindNext(rec)) {
     if (rec.Name != ".." && SameIgnoringCase(Utf8ToCp437(rec.Name), typedPart)) return rec.Name;
   }
@@ -71,23 +72,25 @@ bool IsWildCard(std::string_view name) {
   return name.find_first_of("*?") != std::string_view::npos;
 }
 
-bool IsDirectoryPath(const std::string& path) {
+bool IsDirectoryPath(TFileSystem& files, const std::string& path) {
   struct stat info;
-  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  return files.StatAt(AT_FDCWD, path.c_str(), info, true) == 0 && S_ISDIR(info.st_mode);
 }
 
-std::string CurrentDirectory() {
+std::string CurrentDirectory(TFileSystem& files) {
   std::string directory;
-  if (!DosCurrentDirectory(directory).Ok() || directory.empty() || directory.front() != '/')
+  if (!DosCurrentDirectory(files, directory).Ok() || directory.empty() || directory.front() != '/')
     return "/";
   if (directory.back() != '/') directory += '/';
   return directory;
 }
 
-TDirectoryListing ReadDirectoryEntries(const std::string& directory, const std::string& wildCard) {
+TDirectoryListing ReadDirectoryEntries(TFileSystem& files, const std::string& directory,
+                                       const std::string& wildCard) {
   TDirectoryListing listing;
   TSearchRec rec;
-  TDosStatus status = DosFindFirst(directory + "*", faReadOnly | faDirectory | faArchive, rec);
+  TDosStatus status =
+      DosFindFirst(files, directory + "*", faReadOnly | faDirectory | faArchive, rec);
   if (!status.Ok() && status.Code != dosNoMoreFiles) {
     const std::string shown = Utf8ToCp437(directory);
     listing.Message = status.Code == dosPathNotFound
@@ -116,7 +119,8 @@ TDirectoryListing ReadDirectoryEntries(const std::string& directory, const std::
   return listing;
 }
 
-TTypedPath ResolveTypedPath(const std::string& directory, std::string_view typed) {
+TTypedPath ResolveTypedPath(TFileSystem& files, const std::string& directory,
+                            std::string_view typed) {
   std::vector<std::string> parts;
   if (typed.empty() || typed.front() != '/') {
     // Relative: from the parts of the directory, which is already resolved.
@@ -141,7 +145,7 @@ TTypedPath ResolveTypedPath(const std::string& directory, std::string_view typed
     if (part == "..") {
       if (!parts.empty()) parts.pop_back();
     } else if (!part.empty() && part != ".") {
-      parts.push_back(ResolvePart(Join(parts), part));
+      parts.push_back(ResolvePart(files, Join(parts), part));
       endsInName = slash == std::string_view::npos;
     }
     if (slash == std::string_view::npos) break;

@@ -1,4 +1,4 @@
-// What the file dialog knows of the file system, in one place: the entries
+// What the file dialog knows of the file system it is given, in one place: the entries
 // of a directory that a wildcard admits, and the resolving of what the user
 // typed (a name, a directory, a path or a wildcard) against the dialog's
 // directory. Names on disk are bytes as the system keeps them (UTF-8 as a
@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "io/file_system.h"
 
 /// One entry of a directory listing.
 struct TFileEntry {
@@ -34,7 +36,8 @@ struct [[nodiscard]] TDirectoryListing {
 
 /// Lists `directory` (a full path ending in "/") with `wildCard` (a DOS
 /// pattern, "*" and "?").
-TDirectoryListing ReadDirectoryEntries(const std::string& directory, const std::string& wildCard);
+TDirectoryListing ReadDirectoryEntries(TFileSystem& files, const std::string& directory,
+                                       const std::string& wildCard);
 
 /// What the user typed, resolved: the directory it names (a full path
 /// ending in "/") and the last part (a name, a wildcard, or empty when the
@@ -48,11 +51,12 @@ struct TTypedPath {
 /// relative texts start from it, "." and ".." are taken by their names, and
 /// every part is given as it stands on disk when an entry of that name
 /// exists with other letter case (else as typed).
-TTypedPath ResolveTypedPath(const std::string& directory, std::string_view typed);
+TTypedPath ResolveTypedPath(TFileSystem& files, const std::string& directory,
+                            std::string_view typed);
 
 /// Whether a name holds the wildcard characters "*" or "?".
 bool IsWildCard(std::string_view name);
 /// Whether `path` names a directory (following symbolic links).
-bool IsDirectoryPath(const std::string& path);
+bool IsDirectoryPath(TFileSystem& files, const std::string& path);
 /// The current directory, ending in "/"; "/" when it cannot be told.
-std::string CurrentDirectory();
+std::string CurrentDirectory(TFileSystem& files);

@@ -8,13 +8,15 @@
 
 #include "dos/file_io.h"
 
-TBufStream::TBufStream(const std::string& fileName, uint16_t mode, size_t bufferSize) {
+TBufStream::TBufStream(TFileSystem& files, const std::string& fileName, uint16_t mode,
+                       size_t bufferSize)
+    : files_(files) {
   if (bufferSize == 0) {
     Error(stInitError, 0);
     return;
   }
   int handle = -1;
-  const TDosStatus status = DosOpen(fileName, mode, handle);
+  const TDosStatus status = DosOpen(files_, fileName, mode, handle);
   if (!status.Ok()) {
     Error(stInitError, status.Code);
     return;
@@ -23,7 +25,8 @@ TBufStream::TBufStream(const std::string& fileName, uint16_t mode, size_t buffer
   buffer_.resize(bufferSize);
 }
 
-TBufStream::TBufStream(int handle, size_t bufferSize) : handle_(handle) {
+TBufStream::TBufStream(TFileSystem& files, int handle, size_t bufferSize)
+    : files_(files), handle_(handle) {
   if (bufferSize == 0) {
     Close();
     Error(stInitError, 0);
@@ -40,7 +43,7 @@ void TBufStream::Close() {
   CloseWindow();
   if (handle_ < 0) return;
   Flush();
-  const TDosStatus status = DosClose(handle_);
+  const TDosStatus status = DosClose(files_, handle_);
   handle_ = -1;
   if (!status.Ok()) DosFailed(status.Code);
 }
@@ -52,7 +55,7 @@ void TBufStream::DosFailed(int16_t code) {
 bool TBufStream::SeekFile(int64_t position) {
   if (filePosition_ == position) return true;
   int64_t reached = 0;
-  const TDosStatus status = DosSeek(handle_, position, dosSeekSet, reached);
+  const TDosStatus status = DosSeek(files_, handle_, position, dosSeekSet, reached);
   if (!status.Ok()) {
     DosFailed(status.Code);
     return false;
@@ -68,7 +71,7 @@ void TBufStream::Flush() {
   bufferLength_ = 0;
   if (Status != stOk || handle_ < 0 || !SeekFile(bufferStart_)) return;
   size_t done = 0;
-  const TDosStatus status = DosWrite(handle_, buffer_.data(), length, done);
+  const TDosStatus status = DosWrite(files_, handle_, buffer_.data(), length, done);
   filePosition_ += static_cast<int64_t>(done);
   if (!status.Ok()) {
     DosFailed(status.Code);
@@ -80,7 +83,7 @@ void TBufStream::Flush() {
 int64_t TBufStream::GetSize() {
   if (handle_ < 0) return 0;
   int64_t size = 0;
-  const TDosStatus status = DosFileSize(handle_, size);
+  const TDosStatus status = DosFileSize(files_, handle_, size);
   if (!status.Ok()) {
     DosFailed(status.Code);
     return 0;
@@ -105,7 +108,7 @@ bool TBufStream::FillBuffer() {
   bufferLength_ = 0;
   if (!SeekFile(position_)) return false;
   size_t done = 0;
-  const TDosStatus status = DosRead(handle_, buffer_.data(), buffer_.size(), done);
+  const TDosStatus status = DosRead(files_, handle_, buffer_.data(), buffer_.size(), done);
   if (!status.Ok()) {
     DosFailed(status.Code);
     return false;

@@ -1,10 +1,11 @@
 // TBufStream: the object stream on a file, through a buffer, over the DOS
-// file services of dos/.
+// file services of dos/ on the file system it is given.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "io/file_system.h"
 #include "tv/objects/stream.h"
 
 /// Open modes of TBufStream: the DOS service and access code together.
@@ -22,10 +23,11 @@ enum : uint16_t {
 /// a write that DOS cuts short (a full disk) gives stWriteError.
 class TBufStream : public TStream {
  public:
-  TBufStream(const std::string& fileName, uint16_t mode, size_t bufferSize);
+  /// Opens `fileName` on `files`, which must outlive the stream.
+  TBufStream(TFileSystem& files, const std::string& fileName, uint16_t mode, size_t bufferSize);
   /// The same stream on `handle`, a file already open (and checked) by the
   /// caller, which the stream owns from now on and closes.
-  TBufStream(int handle, size_t bufferSize);
+  TBufStream(TFileSystem& files, int handle, size_t bufferSize);
   /// Writes what is still in the buffer and closes the file.
   ~TBufStream() override;
 
@@ -50,6 +52,7 @@ class TBufStream : public TStream {
   bool FillBuffer();
   bool SeekFile(int64_t position);
 
+  TFileSystem& files_;
   int handle_ = -1;
   std::vector<char> buffer_;
   // The buffer holds either bytes read from the file at [bufferStart_,

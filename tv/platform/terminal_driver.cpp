@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "dos/io/visible_text.h"
+#include "io/visible_text.h"
 #include "tv/platform/input_decoder.h"
 #include "tv/platform/screen_writer.h"
 #include "tv/platform/terminal_look.h"

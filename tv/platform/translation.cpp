@@ -1,15 +1,15 @@
 // Binding the message catalogs, looking texts up and filling their values.
 #include "tv/platform/translation.h"
 
+#include <fcntl.h>
 #include <libintl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <climits>
 #include <clocale>
 #include <cstdlib>
 
+#include "io/file_system.h"
 #include "tv/platform/cp437.h"
 
 namespace {
@@ -18,22 +18,20 @@ constexpr char kCentre = 3;  // a static text's line that opens with it is centr
 
 std::string boundFolder;
 
-std::string ProgramFolder() {
-  char path[PATH_MAX];
-  const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) return {};
-  const std::string program(path, static_cast<size_t>(length));
+std::string ProgramFolder(TFileSystem& files) {
+  std::string program;
+  if (files.ReadLink("/proc/self/exe", program) != 0 || program.empty()) return {};
   return program.substr(0, program.rfind('/') + 1);
 }
 
 // A folder of catalogs may be used when it is one, after its links are
 // followed, and only its owner (the user or root) may change what it holds:
 // a catalog gives the texts shown, and another user's could say anything.
-bool TrustedFolder(const std::string& folder, std::string& resolved) {
-  char real[PATH_MAX];
-  if (::realpath(folder.c_str(), real) == nullptr) return false;
+bool TrustedFolder(TFileSystem& files, const std::string& folder, std::string& resolved) {
+  std::string real;
+  if (files.ResolvePath(folder, real) != 0) return false;
   struct stat info {};
-  if (::stat(real, &info) != 0 || !S_ISDIR(info.st_mode)) return false;
+  if (files.StatAt(AT_FDCWD, real.c_str(), info, true) != 0 || !S_ISDIR(info.st_mode)) return false;
   if (info.st_uid != ::geteuid() && info.st_uid != 0) return false;
   if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) return false;
   resolved = real;
@@ -77,10 +75,11 @@ void StartTranslation(const std::vector<std::string>& besideFolders,
   (void)std::setlocale(LC_ALL, "");
   (void)std::setlocale(LC_NUMERIC, "C");
   boundFolder = installedFolder;
-  const std::string program = ProgramFolder();
+  TFileSystem& files = RealFileSystem();
+  const std::string program = ProgramFolder(files);
   for (const std::string& beside : besideFolders) {
     std::string resolved;
-    if (!program.empty() && TrustedFolder(program + beside, resolved)) {
+    if (!program.empty() && TrustedFolder(files, program + beside, resolved)) {
       boundFolder = resolved;
       break;
     }

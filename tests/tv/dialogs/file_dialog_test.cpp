@@ -8,9 +8,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
+#include "io/faulty_file_system.h"
 #include "tests/dos/temp_dir.h"
 #include "tests/tv/dialogs/dialogs_fixture.h"
 #include "tv/app/program.h"
@@ -292,6 +294,27 @@ TEST_F(FileDialogTest, DirectoryWithoutReadPermission) {
   Then([&] { screen->PushKey(kbEsc); });
   EXPECT_EQ(Desktop->ExecView(dialog.get()), cmCancel);
   EXPECT_EQ(dialog->Directory(), root);
+  EXPECT_TRUE(RanAsScripted());
+}
+
+// The dialog looks at folders through the file system it is given: one that
+// refuses to list a folder (for root too) is told, and the listing stays.
+TEST_F(FileDialogTest, AFolderTheFileSystemRefusesIsToldAndTheListingStays) {
+  MakeDir("locked");
+  TFaultyFileSystem files;
+  auto dialog = std::make_unique<TFileDialog>(root + "*.DTA", "Open a file", "~N~ame", fdOpenButton,
+                                              1, files);
+  ASSERT_EQ(dialog->FileList->Range, 5);  // two files, two folders and ".."
+  files.Faults.FailOpenFolder = EACCES;
+  Then([&] { TypeName("locked"); });
+  Then([&] {
+    EXPECT_TRUE(OnScreen("Cannot read the"));
+    screen->PushKey(kbEnter);
+  });
+  Then([&] { screen->PushKey(kbEsc); });
+  EXPECT_EQ(Desktop->ExecView(dialog.get()), cmCancel);
+  EXPECT_EQ(dialog->Directory(), root);
+  EXPECT_EQ(dialog->FileList->Range, 5);
   EXPECT_TRUE(RanAsScripted());
 }
 

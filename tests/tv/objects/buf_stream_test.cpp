@@ -9,7 +9,7 @@
 #include <cerrno>
 
 #include "dos/file_io.h"
-#include "dos/io/faulty_file_system.h"
+#include "io/faulty_file_system.h"
 #include "tests/dos/temp_dir.h"
 #include "tv/objects/memory_stream.h"
 
@@ -24,19 +24,19 @@ class BufStreamTest : public ::testing::Test {
 TEST_F(BufStreamTest, OpeningFailures) {
   {
     WriteFileBytes(file, "x");
-    TBufStream stream(file, stOpenRead, 0);
+    TBufStream stream(RealFileSystem(), file, stOpenRead, 0);
     EXPECT_EQ(stream.Status, stInitError);
     EXPECT_EQ(stream.ErrorInfo, 0) << "a buffer size of 0";
   }
   {
-    TBufStream stream(dir / "missing", stOpenRead, 1024);
+    TBufStream stream(RealFileSystem(), dir / "missing", stOpenRead, 1024);
     EXPECT_EQ(stream.Status, stInitError);
     EXPECT_EQ(stream.ErrorInfo, dosFileNotFound);
     EXPECT_EQ(stream.ReadU16(), 0);
   }
   {
     ::chmod(file.c_str(), 0444);
-    TBufStream stream(file, stOpen, 1024);
+    TBufStream stream(RealFileSystem(), file, stOpen, 1024);
     EXPECT_EQ(stream.Status, stInitError);
     EXPECT_EQ(stream.ErrorInfo, dosAccessDenied);
   }
@@ -51,7 +51,7 @@ TEST_F(BufStreamTest, AStreamOnAnOpenHandleOwnsIt) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
     {
-      TBufStream stream(fd, bufferSize);
+      TBufStream stream(RealFileSystem(), fd, bufferSize);
       if (bufferSize == 0) {
         EXPECT_EQ(stream.Status, stInitError);
       } else {
@@ -76,13 +76,13 @@ TEST_F(BufStreamTest, BuffersOfAnySizeGiveTheSameBytes) {
   writeAll(expected);
   for (size_t bufferSize : {1u, 2u, 3u, 7u, 64u, 1024u, 100000u}) {
     {
-      TBufStream out(file, stCreate, bufferSize);
+      TBufStream out(RealFileSystem(), file, stCreate, bufferSize);
       writeAll(out);
       out.Close();
       EXPECT_EQ(out.Status, stOk);
     }
     EXPECT_EQ(ReadFileBytes(file), expected.Bytes()) << bufferSize;
-    TBufStream in(file, stOpenRead, bufferSize);
+    TBufStream in(RealFileSystem(), file, stOpenRead, bufferSize);
     EXPECT_EQ(in.GetSize(), static_cast<int64_t>(expected.Bytes().size()));
     for (int i = 0; i < 50; ++i) {
       EXPECT_EQ(StrOf(in.ReadStr().get()).size(), static_cast<size_t>(i));
@@ -94,7 +94,7 @@ TEST_F(BufStreamTest, BuffersOfAnySizeGiveTheSameBytes) {
 
 TEST_F(BufStreamTest, ReadPastTheEndZeroFillsAndSetsReadError) {
   WriteFileBytes(file, "abc");
-  TBufStream stream(file, stOpenRead, 2);
+  TBufStream stream(RealFileSystem(), file, stOpenRead, 2);
   char buffer[5] = {'z', 'z', 'z', 'z', 'z'};
   stream.Read(buffer, 5);
   EXPECT_EQ(std::string(buffer, 5), std::string(5, '\0'));
@@ -105,7 +105,7 @@ TEST_F(BufStreamTest, ReadPastTheEndZeroFillsAndSetsReadError) {
 TEST_F(BufStreamTest, OpenKeepsTheLengthAndCreateEmpties) {
   WriteFileBytes(file, "0123456789");
   {
-    TBufStream stream(file, stOpen, 4);
+    TBufStream stream(RealFileSystem(), file, stOpen, 4);
     EXPECT_EQ(stream.GetPos(), 0);
     stream.Write("AB", 2);
     stream.Seek(8);
@@ -114,7 +114,7 @@ TEST_F(BufStreamTest, OpenKeepsTheLengthAndCreateEmpties) {
     stream.Write("x", 1);
   }
   EXPECT_EQ(ReadFileBytes(file), "AB234x6789");
-  { TBufStream stream(file, stCreate, 4); }
+  { TBufStream stream(RealFileSystem(), file, stCreate, 4); }
   EXPECT_EQ(ReadFileBytes(file), "");
 }
 
@@ -123,7 +123,7 @@ TEST_F(BufStreamTest, OpenKeepsTheLengthAndCreateEmpties) {
 TEST_F(BufStreamTest, ReadsFromTheBufferKeepPositionsWritesAndSeeksRight) {
   WriteFileBytes(file, "0123456789");
   {
-    TBufStream stream(file, stOpen, 8);
+    TBufStream stream(RealFileSystem(), file, stOpen, 8);
     EXPECT_EQ(stream.ReadU8(), '0');
     EXPECT_EQ(stream.ReadU16(), '1' | ('2' << 8));
     EXPECT_EQ(stream.GetPos(), 3);
@@ -149,16 +149,14 @@ TEST_F(BufStreamTest, WriteFailuresReachTheStatus) {
   WriteFileBytes(file, "");
   {
     TFaultyFileSystem files(TFileFaults{.DiskFull = true});
-    TScopedDosFileSystem faults(files);
-    TBufStream stream(file, stOpen, 8);
+    TBufStream stream(files, file, stOpen, 8);
     stream.Write("0123456789", 10);
     EXPECT_EQ(stream.Status, stWriteError) << "DOS wrote fewer bytes than it was given";
     EXPECT_EQ(stream.ErrorInfo, 0);
   }
   {
     TFaultyFileSystem files(TFileFaults{.FailWriteAfter = 0, .WriteErrno = EIO});
-    TScopedDosFileSystem faults(files);
-    TBufStream stream(file, stOpen, 8);
+    TBufStream stream(files, file, stOpen, 8);
     stream.Write("0123", 4);
     stream.Flush();
     EXPECT_EQ(stream.Status, stError);
@@ -166,8 +164,7 @@ TEST_F(BufStreamTest, WriteFailuresReachTheStatus) {
   }
   {
     TFaultyFileSystem files(TFileFaults{.FailClose = EIO});
-    TScopedDosFileSystem faults(files);
-    TBufStream stream(file, stOpen, 8);
+    TBufStream stream(files, file, stOpen, 8);
     stream.Close();
     EXPECT_EQ(stream.Status, stError);
   }
@@ -181,7 +178,7 @@ TEST_F(BufStreamTest, LongFileNamesAreNotCut) {
   }
   const std::string name = deep + "/CLUB.DTA";
   {
-    TBufStream stream(name, stCreate, 1024);
+    TBufStream stream(RealFileSystem(), name, stCreate, 1024);
     stream.WriteStr("kept");
     EXPECT_EQ(stream.Status, stOk);
   }

@@ -31,7 +31,7 @@ class ResourceFileTest : public ::testing::Test {
     ResetStreamRegistry();
     RegisterObjects();
     file = dir / "ED.REZ";
-    TResourceFile rez(std::make_unique<TBufStream>(file, stCreate, 1024));
+    TResourceFile rez(std::make_unique<TBufStream>(RealFileSystem(), file, stCreate, 1024));
     ASSERT_TRUE(rez.Put(ListOf({"menu"}).get(), "MyMenuBar"));
     ASSERT_TRUE(rez.Put(ListOf({"status"}).get(), "MyStatLine"));
     ASSERT_TRUE(rez.Put(ListOf({"old greeting"}).get(), "EdGreetBox"));
@@ -40,7 +40,8 @@ class ResourceFileTest : public ::testing::Test {
   void TearDown() override { ResetStreamRegistry(); }
 
   std::unique_ptr<TResourceFile> Open() {
-    return std::make_unique<TResourceFile>(std::make_unique<TBufStream>(file, stOpen, 1024));
+    return std::make_unique<TResourceFile>(
+        std::make_unique<TBufStream>(RealFileSystem(), file, stOpen, 1024));
   }
 
   TTempDir dir;
@@ -133,7 +134,7 @@ TEST_F(ResourceFileTest, ADamagedObjectYieldsNothingAndSparesTheOthers) {
 }
 
 TEST_F(ResourceFileTest, AMissingFileShowsInTheStreamStatus) {
-  TResourceFile rez(std::make_unique<TBufStream>(dir / "NONE.REZ", stOpen, 1024));
+  TResourceFile rez(std::make_unique<TBufStream>(RealFileSystem(), dir / "NONE.REZ", stOpen, 1024));
   EXPECT_EQ(rez.Stream().Status, stInitError);
   EXPECT_EQ(rez.Get("MyMenuBar"), nullptr);
 }

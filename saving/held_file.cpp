@@ -1,0 +1,169 @@
+// The held data file: resolved once, checked on its handles.
+#include "saving/held_file.h"
+
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <limits>
+#include <utility>
+
+#include "io/path_parts.h"
+
+namespace {
+
+bool SameTime(const struct timespec& a, const struct timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+}  // namespace
+
+TIoStatus IdentityOf(TFileSystem& files, int fd, TFileIdentity& identity) {
+  struct stat info;
+  if (files.Stat(fd, info) != 0) return TIoStatus::FromErrno(errno);
+  identity = {};
+  identity.Device = static_cast<uint64_t>(info.st_dev);
+  identity.Inode = static_cast<uint64_t>(info.st_ino);
+  if (files.BirthTime(fd, identity.BirthSeconds, identity.BirthNanoseconds, identity.HasBirth) != 0)
+    return TIoStatus::FromErrno(errno);
+  return TIoStatus::Done();
+}
+
+TIoStatus THeldFile::Open(TFileSystem& files, const std::string& path, THeldFile& held) {
+  held = THeldFile();
+  std::string real;
+  if (files.ResolvePath(path, real) != 0) return TIoStatus::FromErrno(errno);
+  // A folder we may enter but not read is held as a path: names in it can
+  // still be opened, made and renamed, but it cannot be listed or flushed.
+  TFileHandle folder;
+  const std::string folderPath = FolderOfPath(real);
+  TIoStatus opened = OpenAt(files, AT_FDCWD, folderPath, O_RDONLY | O_DIRECTORY, 0, folder);
+  if (!opened.Ok() && opened.Errno() == EACCES)
+    opened = OpenAt(files, AT_FDCWD, folderPath, O_PATH | O_DIRECTORY, 0, folder);
+  if (!opened.Ok()) return opened;
+  // The last step follows no link: one put in place since the resolving is
+  // refused, not followed.
+  TFileHandle file;
+  const std::string name = LastPartOfPath(real);
+  opened = OpenAt(files, folder.Fd(), name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0, file);
+  if (!opened.Ok()) return opened;
+  struct stat info;
+  if (TIoStatus status = StatOf(files, file.Fd(), info); !status.Ok()) return status;
+  if (S_ISDIR(info.st_mode)) return TIoStatus::FromErrno(EISDIR);
+  if (!S_ISREG(info.st_mode)) return TIoStatus::Failed("It is not a regular file");
+  TFileIdentity identity;
+  if (TIoStatus status = IdentityOf(files, file.Fd(), identity); !status.Ok()) return status;
+  held.folder_ = std::move(folder);
+  held.file_ = std::move(file);
+  held.name_ = name;
+  held.realPath_ = std::move(real);
+  held.identity_ = identity;
+  held.info_ = info;
+  return TIoStatus::Done();
+}
+
+bool IsPermissionRefusal(const TIoStatus& status) {
+  return status.Errno() == EACCES || status.Errno() == EPERM;
+}
+
+bool THeldFile::BelongsToAnother() const {
+  return info_.st_uid != ::geteuid();
+}
+
+namespace {
+
+// The byte every editor holding a file locks, shared: past any content a
+// file of the game can have, and locked by no other program.
+constexpr off_t kEditorMark = std::numeric_limits<off_t>::max() - 1;
+
+struct flock RecordLockOf(short type, off_t start, off_t length) {
+  struct flock lock {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = start;
+  lock.l_len = length;
+  return lock;
+}
+
+// Whether a lock of `type` on the range would meet one held elsewhere. A
+// lock of this very process is none: a network file system may stand in
+// for its flock with a record lock.
+bool RangeHeldElsewhere(TFileSystem& files, int fd, short type, off_t start, off_t length) {
+  struct flock lock = RecordLockOf(type, start, length);
+  return files.RecordLock(fd, F_OFD_GETLK, lock) == 0 && lock.l_type != F_UNLCK &&
+         lock.l_pid != ::getpid();
+}
+
+}  // namespace
+
+TLockState THeldFile::Lock(TFileSystem& files) {
+  // The mark first: whoever sees this editor's flock sees its mark too.
+  struct flock mark = RecordLockOf(F_RDLCK, kEditorMark, 1);
+  const bool marked = files.RecordLock(file_.Fd(), F_OFD_SETLK, mark) == 0;
+  locked_ = files.Lock(file_.Fd(), LOCK_EX | LOCK_NB) == 0;
+  if (!locked_ && errno != EWOULDBLOCK) return TLockState::NotSupported;
+  if (!locked_) {
+    const bool editor = !marked || RangeHeldElsewhere(files, file_.Fd(), F_WRLCK, kEditorMark, 1);
+    return editor ? TLockState::HeldByAnother : TLockState::HeldByAnotherProgram;
+  }
+  // A program that locks the bytes it writes (fcntl) knows nothing of
+  // flock: its lock is seen as one for writing on the file's content.
+  if (RangeHeldElsewhere(files, file_.Fd(), F_RDLCK, 0, kEditorMark))
+    return TLockState::HeldByAnotherProgram;
+  return TLockState::Locked;
+}
+
+bool THeldFile::ChangedOnDisk(TFileSystem& files) const {
+  struct stat named, open;
+  if (files.StatAt(folder_.Fd(), name_.c_str(), named, false) != 0) return true;
+  if (files.Stat(file_.Fd(), open) != 0) return true;
+  return named.st_dev != info_.st_dev || named.st_ino != info_.st_ino ||
+         open.st_size != info_.st_size || !SameTime(open.st_ctim, info_.st_ctim) ||
+         !SameTime(open.st_mtim, info_.st_mtim);
+}
+
+TIoStatus THeldFile::TakeOver(TFileSystem& files, const TFileIdentity& expected) {
+  TFileHandle file;
+  if (TIoStatus opened = OpenNameOf(files, expected, O_RDONLY, file); !opened.Ok()) return opened;
+  file_ = std::move(file);
+  identity_ = expected;
+  if (locked_) (void)Lock(files);
+  return Refresh(files);
+}
+
+TIoStatus THeldFile::Refresh(TFileSystem& files) {
+  return StatOf(files, file_.Fd(), info_);
+}
+
+TIoStatus THeldFile::OpenForWriting(TFileSystem& files, TFileHandle& writer) const {
+  return OpenNameOf(files, identity_, O_WRONLY, writer);
+}
+
+TIoStatus THeldFile::OpenNameOf(TFileSystem& files, const TFileIdentity& expected, int access,
+                                TFileHandle& handle) const {
+  TFileHandle opened;
+  if (TIoStatus status = OpenAt(files, folder_.Fd(), name_,
+                                access | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0, opened);
+      !status.Ok())
+    return status;
+  TFileIdentity identity;
+  if (TIoStatus status = IdentityOf(files, opened.Fd(), identity); !status.Ok()) return status;
+  if (!(identity == expected))
+    return TIoStatus::Failed("The file was replaced by another one meanwhile");
+  handle = std::move(opened);
+  return TIoStatus::Done();
+}
+
+TIoStatus THeldFile::AllowWriting(TFileSystem& files, mode_t& mode) const {
+  struct stat info;
+  if (TIoStatus status = StatOf(files, file_.Fd(), info); !status.Ok()) return status;
+  mode = info.st_mode & 07777;
+  if ((mode & S_IWUSR) != 0) return TIoStatus::Done();
+  if (files.Fchmod(file_.Fd(), (mode & 0777) | S_IWUSR) != 0) return TIoStatus::FromErrno(errno);
+  return TIoStatus::Done();
+}
+
+TIoStatus THeldFile::MakeReadOnly(TFileSystem& files, mode_t mode) const {
+  if (files.Fchmod(file_.Fd(), mode & 0555) != 0) return TIoStatus::FromErrno(errno);
+  return TIoStatus::Done();
+}
