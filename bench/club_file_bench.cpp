@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -220,8 +221,21 @@ void BM_PlainWriteFlushRename(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.bytes.size()));
 }
 
+double Least(const std::vector<double>& values) {
+  return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
+}
+double Most(const std::vector<double>& values) {
+  return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+}
+
+/// The least and the most of the repetitions, beside their median.
+void Spread(benchmark::internal::Benchmark* b) {
+  b->ComputeStatistics("min", Least)->ComputeStatistics("max", Most);
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
   b->Arg(kSmall)->Arg(kLargest);
+  Spread(b);
 }
 
 }  // namespace
@@ -231,8 +245,9 @@ BENCHMARK(BM_Walk)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainReadOneBuffer)
     ->Args({kLargest, 1024})
     ->Args({kLargest, 1 << 20})
+    ->Apply(Spread)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainReadWhole)->Arg(kLargest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainReadWhole)->Arg(kLargest)->Apply(Spread)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainWriteFlushRename)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaveInPlace)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -247,10 +262,12 @@ class TMarkdownReporter : public benchmark::ConsoleReporter {
 
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median") continue;
+      if (run.run_type != Run::RT_Aggregate) continue;
       std::string name = run.run_name.function_name;
       if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
-      medians_[name] = run.GetAdjustedRealTime();
+      if (run.aggregate_name == "median") medians_[name] = run.GetAdjustedRealTime();
+      if (run.aggregate_name == "min") least_[name] = run.GetAdjustedRealTime();
+      if (run.aggregate_name == "max") most_[name] = run.GetAdjustedRealTime();
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -261,14 +278,16 @@ class TMarkdownReporter : public benchmark::ConsoleReporter {
     std::printf(
         "Data files of %d and of %d items in each list, every text 255 characters (%zu and "
         "%zu bytes), in the system's temporary folder (or `CLUBED_BENCH_DIR`), with a warm page "
-        "cache. Medians of %d repetitions; the load is timed without giving the lists back "
+        "cache. Medians of %d repetitions, the benchmarks' repetitions interleaved in a random "
+        "order, with the least and the most in brackets; the load is timed without giving the "
+        "lists back "
         "afterwards (that belongs to closing), saves and writes in wall-clock time, since they "
         "wait for the disk. The save in place is of a file with a second hard link, which a "
         "rename would cut off: it writes a journal in a private state folder first, then the "
         "file where it stands.\n\n",
         kSmall, kLargest, files.bySize.at(kSmall).bytes.size(),
         files.bySize.at(kLargest).bytes.size(), kRepetitions);
-    std::printf("| operation | items per list | median time | bytes per second |\n");
+    std::printf("| operation | items per list | median time (least–most) | bytes per second |\n");
     std::printf("|---|---:|---:|---:|\n");
     Row("load (`ReadClubFile`)", "BM_Load", kSmall);
     Row("load (`ReadClubFile`)", "BM_Load", kLargest);
@@ -313,26 +332,29 @@ class TMarkdownReporter : public benchmark::ConsoleReporter {
   }
 
  private:
-  double Median(const std::string& name) const {
-    auto it = medians_.find(name);
-    return it == medians_.end() ? -1 : it->second;
+  static double Of(const std::map<std::string, double>& figures, const std::string& name) {
+    auto it = figures.find(name);
+    return it == figures.end() ? -1 : it->second;
   }
+  double Median(const std::string& name) const { return Of(medians_, name); }
 
   void Row(const char* what, const std::string& function, int items,
            const std::string& extra = "") const {
-    const double ms = Median(function + "/" + std::to_string(items) + extra);
+    const std::string name = function + "/" + std::to_string(items) + extra;
+    const double ms = Median(name);
     if (ms <= 0) return;
     const double bytes = static_cast<double>(Files().bySize.at(items).bytes.size());
-    std::printf("| %s | %d | %.3f ms | %.2f G/s |\n", what, items, ms, bytes / ms / 1e6);
+    std::printf("| %s | %d | %.3f ms (%.3f–%.3f) | %.2f G/s |\n", what, items, ms, Of(least_, name),
+                Of(most_, name), bytes / ms / 1e6);
   }
 
   void Ratio(const char* what, const std::string& name, const std::string& other) const {
     const double a = Median(name), b = Median(other);
     if (a <= 0 || b <= 0) return;
-    std::printf("| %s | %.2f |\n", what, a / b);
+    std::printf("| %s | %.2f× |\n", what, a / b);
   }
 
-  std::map<std::string, double> medians_;
+  std::map<std::string, double> medians_, least_, most_;
 };
 
 }  // namespace
@@ -341,7 +363,10 @@ int main(int argc, char** argv) {
   std::vector<char*> args(argv, argv + argc);
   std::string repetitions = "--benchmark_repetitions=" + std::to_string(kRepetitions);
   std::string aggregates = "--benchmark_report_aggregates_only=true";
-  args.insert(args.begin() + 1, {repetitions.data(), aggregates.data()});
+  // Each benchmark's repetitions between those of the others, so that a
+  // slow spell of the machine falls on the floors as well.
+  std::string interleaved = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, {repetitions.data(), aggregates.data(), interleaved.data()});
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
   if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;

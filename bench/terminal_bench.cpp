@@ -86,8 +86,45 @@ std::vector<std::string> SgrParts(const TVtermCell* from, const TVtermCell& to) 
 
 struct TFloor {
   size_t changedCells = 0;
-  size_t bytes = 0;  // the changed cells' text, one motion, their colour changes
+  size_t bytes = 0;    // the changed cells' text, one motion, their colour changes
+  size_t motions = 0;  // the least the moves from one run of changed cells to the next cost
 };
+
+size_t Digits(int n) {
+  return std::to_string(n).size();
+}
+
+/// The least a move along a row from column `from` to `to` costs: none, a
+/// carriage return to the first column, ESC [ n C or D (a backspace for one
+/// to the left), or ESC [ column G.
+size_t HorizontalBytes(int from, int to) {
+  if (from == to) return 0;
+  size_t least = 3 + Digits(to + 1);
+  if (to == 0) least = 1;
+  const int by = std::abs(to - from);
+  least = std::min(least, to < from && by == 1 ? size_t{1} : 2 + (by > 1 ? Digits(by) : 0) + 1);
+  return least;
+}
+
+/// The least the cursor's move from cell `at` to cell `to` costs on this
+/// terminal, or the rewriting of the cells between, in the same row, where
+/// that is less (their own bytes, their colours taken as they stand).
+size_t MotionBytes(const TShot& shot, int at, int to) {
+  const int columns = shot.columns;
+  const int row = at / columns, column = at % columns;
+  const int toRow = to / columns, toColumn = to % columns;
+  if (row == toRow) {
+    size_t rewrite = 0;
+    for (int i = at; i < to; ++i) rewrite += shot.cells[static_cast<size_t>(i)].text.size();
+    return std::min(rewrite, HorizontalBytes(column, toColumn));
+  }
+  // Down by line feeds (one byte a row), or straight there.
+  const size_t cup = 4 + Digits(toRow + 1) + Digits(toColumn + 1);
+  const size_t horizontal = HorizontalBytes(column, toColumn);
+  const size_t vertical = 3 + Digits(toRow + 1) + horizontal;
+  const size_t down = toRow > row ? static_cast<size_t>(toRow - row) + horizontal : cup;
+  return std::min({cup, down, vertical});
+}
 
 /// The bytes of ESC [ n b, which repeats the last character n times.
 size_t RepeatBytes(size_t times) {
@@ -108,6 +145,7 @@ TFloor FloorOf(const TShot& before, const TShot& after) {
            !SameCell(before.cells[static_cast<size_t>(i)], after.cells[static_cast<size_t>(i)]);
   };
   const TVtermCell* previous = nullptr;
+  int cursor = -1;  // where the cursor stands after the changed cells so far
   const int count = static_cast<int>(after.cells.size());
   for (int i = 0; i < count; ++i) {
     if (!changed(i)) continue;
@@ -130,9 +168,12 @@ TFloor FloorOf(const TShot& before, const TShot& after) {
     }
     size_t rest = static_cast<size_t>(run - 1) * cell.text.size();
     floor.bytes += cell.text.size() + (run > 1 ? std::min(rest, RepeatBytes(run - 1)) : 0);
+    if (cursor >= 0 && cursor != i) floor.motions += MotionBytes(after, cursor, i);
     floor.changedCells += static_cast<size_t>(run);
     previous = &cell;
     i += run - 1;
+    // Past the last column the cursor stays in it.
+    cursor = (i + 1) % after.columns == 0 ? i : i + 1;
   }
   return floor;
 }
@@ -163,6 +204,12 @@ struct TWorkFolder {
   TWorkFolder(const TWorkFolder&) = delete;
   TWorkFolder& operator=(const TWorkFolder&) = delete;
 };
+
+bool WriteBytes(const fs::path& to, const std::string& bytes) {
+  std::ofstream out(to, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
 
 bool MakeSampleDataFile(const fs::path& to) {
   std::string command = std::string(kBuild) + "/clubtool build " + kSource + "/samples/club.json " +
@@ -197,13 +244,24 @@ double Median(std::vector<double> values) {
   return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+/// The least and the most of `values`, as " (least–most)" in `format`.
+std::string Spread(const std::vector<double>& values, const char* format) {
+  if (values.empty()) return "";
+  char least[32], most[32];
+  std::snprintf(least, sizeof least, format, *std::min_element(values.begin(), values.end()));
+  std::snprintf(most, sizeof most, format, *std::max_element(values.begin(), values.end()));
+  return std::string(" (") + least + "–" + most + ")";
+}
+
 // ---- Bytes per update ----
 
 void PrintBytes(const std::string& program, const std::string& step, size_t sent,
                 const TFloor& floor) {
-  std::printf("| %s | %s | %zu | %zu | %zu | %.2f |\n", program.c_str(), step.c_str(), sent,
-              floor.changedCells, floor.bytes,
-              floor.bytes ? static_cast<double>(sent) / static_cast<double>(floor.bytes) : 0.0);
+  const size_t moving = floor.bytes + floor.motions;
+  std::printf("| %s | %s | %zu | %zu | %zu | %.2f× | %zu | %.2f× |\n", program.c_str(),
+              step.c_str(), sent, floor.changedCells, floor.bytes,
+              floor.bytes ? static_cast<double>(sent) / static_cast<double>(floor.bytes) : 0.0,
+              moving, moving ? static_cast<double>(sent) / static_cast<double>(moving) : 0.0);
 }
 
 /// Measures one update: the bytes the program sends for `act`, and the floor.
@@ -254,6 +312,39 @@ bool StartProgram(TVtermHarness& term, const std::string& program, const fs::pat
   return true;
 }
 
+/// The list editor of the largest file's first comments: End and Home,
+/// Ctrl-PgDn and Ctrl-PgUp, each against its floor.
+void BytesInTheLargestList() {
+  TWorkFolder folder("terminal_bench_largest_list");
+  const std::string bytes = bench::ClubFileBytes(MaxCollectionSize);
+  if (bytes.empty() || !WriteBytes(folder.path / "CLUB.DTA", bytes)) return;
+  TVtermHarness term;
+  if (!StartProgram(term, std::string(kBuild) + "/clubed", folder.path) ||
+      !term.WaitForText("Welcome", 20000)) {
+    return;
+  }
+  Quiet(term);
+  term.Send(VtKeys::Enter);
+  Quiet(term);
+  term.Send(VtKeys::F(2));
+  if (!term.WaitForText("List to edit", 20000)) return;
+  Quiet(term);
+  term.Send(VtKeys::Enter);
+  if (!term.WaitFor([&] { return !term.Contains("List to edit"); }, 20000)) return;
+  Quiet(term);
+  term.Send(VtKeys::Tab);  // from the Ok button into the list
+  const std::pair<const char*, std::string_view> keys[] = {
+      {"End", VtKeys::End},
+      {"Home", VtKeys::Home},
+      {"Ctrl-PgDn", "\x1b[6;5~"},
+      {"Ctrl-PgUp", "\x1b[5;5~"},
+  };
+  for (const auto& [name, key] : keys) {
+    Measure(term, "clubed", std::string(name) + " in the largest list (16380 comments)",
+            [&] { term.Send(key); });
+  }
+}
+
 void BytesPerUpdate() {
   std::printf("\n### Bytes per update\n\n");
   std::printf(
@@ -261,9 +352,16 @@ void BytesPerUpdate() {
       "need at least on this terminal (their own UTF-8 bytes, one cursor motion to the first of "
       "them, an SGR sequence wherever the colours change from one changed cell to the next, "
       "with only the parameters that change, and a run of equal cells in a row as one cell and "
-      "a repetition, ESC [ n b, where that is shorter).\n\n");
-  std::printf("| program | update | bytes sent | changed cells | floor bytes | ratio |\n");
-  std::printf("|---|---|---:|---:|---:|---:|\n");
+      "a repetition, ESC [ n b, where that is shorter). The estimate with the motions adds the "
+      "least that getting from one run of changed cells to the next costs: the shortest of a "
+      "carriage return, line feeds, a backspace, ESC [ n C, ESC [ column G, ESC [ row d and a "
+      "cursor address, or, within a row, rewriting the cells between. It is an estimate, not a "
+      "strict floor: its first motion is a full cursor address, which a writer that knows where "
+      "the cursor stands can beat by a few bytes.\n\n");
+  std::printf(
+      "| program | update | bytes sent | changed cells | floor bytes | ratio | estimate with "
+      "the motions | ratio |\n");
+  std::printf("|---|---|---:|---:|---:|---:|---:|---:|\n");
   std::vector<std::string> notes;
   {
     TWorkFolder folder("terminal_bench_clubed");
@@ -317,6 +415,7 @@ void BytesPerUpdate() {
     }
     MeasureResize(term, "clubed");
   }
+  BytesInTheLargestList();
   {
     TWorkFolder folder("terminal_bench_tvdemo");
     TVtermHarness term;
@@ -396,20 +495,22 @@ void StartUp(int runs) {
       "Time from starting the program to its first complete frame (clubed: the greeting with "
       "the status line; nano: its help lines on a new file; `dialog --msgbox`: the box with its "
       "OK button), and the peak resident memory (VmHWM) then. Medians of %d runs, "
-      "interleaved.\n\n",
+      "interleaved, with the least and the most in brackets.\n\n",
       runs);
   std::printf(
-      "| program | time to first frame | clubed's ratio | peak memory | clubed's ratio |\n");
-  std::printf("|---|---:|---:|---:|---:|\n");
+      "| program | time to first frame | clubed's ratio | peak memory | clubed's ratio | aim |\n");
+  std::printf("|---|---:|---:|---:|---:|---|\n");
   double ourMs = Median(peers[0].ms), ourKib = Median(peers[0].kib);
   for (const TPeer& peer : peers) {
     if (peer.program.empty()) {
-      std::printf("| %s | not installed | | | |\n", peer.name.c_str());
+      std::printf("| %s | not installed | | | | |\n", peer.name.c_str());
       continue;
     }
     double ms = Median(peer.ms), kib = Median(peer.kib);
-    std::printf("| %s | %.2f ms | %.2f | %.0f KiB | %.2f |\n", peer.name.c_str(), ms,
-                ms > 0 ? ourMs / ms : 0.0, kib, kib > 0 ? ourKib / kib : 0.0);
+    std::printf("| %s | %.2f ms%s | %.2f× | %.0f KiB%s | %.2f× | %s |\n", peer.name.c_str(), ms,
+                Spread(peer.ms, "%.2f").c_str(), ms > 0 ? ourMs / ms : 0.0, kib,
+                Spread(peer.kib, "%.0f").c_str(), kib > 0 ? ourKib / kib : 0.0,
+                peer.name == "nano" ? "≤ 0.8× both" : "");
   }
 }
 
@@ -527,12 +628,6 @@ using TClock = std::chrono::steady_clock;
 
 double MsSince(TClock::time_point start) {
   return std::chrono::duration<double, std::milli>(TClock::now() - start).count();
-}
-
-bool WriteBytes(const fs::path& to, const std::string& bytes) {
-  std::ofstream out(to, std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out);
 }
 
 /// clubed in `folder`, at its greeting, quiet.
@@ -676,6 +771,14 @@ struct TSeries {
     auto it = values.find(name);
     return it == values.end() ? -1 : Median(it->second);
   }
+  /// " (least–most)" of a series, empty when it has none.
+  std::string SpreadOf(const std::string& name, const char* format, double scale = 1) const {
+    auto it = values.find(name);
+    if (it == values.end()) return "";
+    std::vector<double> scaled = it->second;
+    for (double& value : scaled) value *= scale;
+    return Spread(scaled, format);
+  }
 };
 
 /// One round of the editor on the data file in `folder`: load, the memory,
@@ -706,22 +809,27 @@ void NanoRound(const std::string& nano, const fs::path& folder, const fs::path& 
   series.Add("kib nano", static_cast<double>(PeakKiB(term.Pid())));
 }
 
-void PrintRatioRow(const char* what, double ms, const char* floorName, double floorMs,
-                   const char* aim) {
+void PrintRatioRow(const TSeries& series, const char* what, const std::string& ours,
+                   const char* floorName, const std::string& floor, const char* aim) {
+  const double ms = series[ours], floorMs = series[floor];
   if (ms < 0 || floorMs <= 0) {
     std::printf("| %s | not measured | | | |\n", what);
     return;
   }
-  std::printf("| %s | %.2f ms | %s: %.2f ms | %.2f× | %s |\n", what, ms, floorName, floorMs,
-              ms / floorMs, aim);
+  std::printf("| %s | %.2f ms%s | %s: %.2f ms%s | %.2f× | %s |\n", what, ms,
+              series.SpreadOf(ours, "%.2f").c_str(), floorName, floorMs,
+              series.SpreadOf(floor, "%.2f").c_str(), ms / floorMs, aim);
 }
 
-void PrintMemoryRow(const char* what, double kib, double fileKib, const char* aim) {
+void PrintMemoryRow(const TSeries& series, const char* what, const std::string& name,
+                    double fileKib, const char* aim) {
+  const double kib = series[name];
   if (kib < 0) {
     std::printf("| %s | not measured | | |\n", what);
     return;
   }
-  std::printf("| %s | %.1f MiB | %.2f× | %s |\n", what, kib / 1024.0, kib / fileKib, aim);
+  std::printf("| %s | %.1f MiB%s | %.2f× | %s |\n", what, kib / 1024.0,
+              series.SpreadOf(name, "%.1f", 1 / 1024.0).c_str(), kib / fileKib, aim);
 }
 
 void LargestFile(int runs) {
@@ -767,36 +875,123 @@ void LargestFile(int runs) {
       "again), and leaves it by Alt-X with nothing changed (from the key to the last byte the "
       "program writes). The plain save writes the same bytes into the same folder, with fsync, "
       "a rename and an fsync of the folder. `clubtool` and `cat` write to /dev/null. Medians "
-      "of %d rounds, interleaved.\n\n",
+      "of %d rounds, interleaved, with the least and the most in brackets.\n\n",
       largeBytes.size(), MaxCollectionSize, smallBytes.size(), textBytes.size(), runs);
   std::printf("| measure | clubed | floor | ratio | aim |\n|---|---:|---:|---:|---|\n");
-  PrintRatioRow("Ok-save of the largest file", series["save large"], "plain save",
-                series["plain save large"], "≤ 1.2×");
-  PrintRatioRow("Ok-save, 100 items a list", series["save small"], "plain save",
-                series["plain save small"], "");
-  PrintRatioRow("Alt-X with no changes, largest file", series["quit large"],
-                "the same, 100 items a list", series["quit small"], "≤ 1.5×");
-  PrintRatioRow("greeting Enter → largest file loaded and drawn", series["load large"],
-                "nano opening the text", series["nano"], "≤ 0.2×");
-  PrintRatioRow("greeting Enter → 100-item file loaded and drawn", series["load small"],
-                "nano opening the text", series["nano"], "");
-  PrintRatioRow("`clubtool json` of the largest file", series["clubtool json"], "`cat`",
-                series["cat"], "≤ 4×");
-  PrintRatioRow("`clubtool show` of the largest file", series["clubtool show"], "`cat`",
-                series["cat"], "≤ 4×");
+  PrintRatioRow(series, "Ok-save of the largest file", "save large", "plain save",
+                "plain save large", "≤ 1.2×");
+  PrintRatioRow(series, "Ok-save, 100 items a list", "save small", "plain save", "plain save small",
+                "");
+  PrintRatioRow(series, "Alt-X with no changes, largest file", "quit large",
+                "the same, 100 items a list", "quit small", "≤ 1.5×");
+  PrintRatioRow(series, "greeting Enter → largest file loaded and drawn", "load large",
+                "nano opening the text", "nano", "≤ 0.2×");
+  PrintRatioRow(series, "greeting Enter → 100-item file loaded and drawn", "load small",
+                "nano opening the text", "nano", "");
+  PrintRatioRow(series, "`clubtool json` of the largest file", "clubtool json", "`cat`", "cat",
+                "≤ 4×");
+  PrintRatioRow(series, "`clubtool show` of the largest file", "clubtool show", "`cat`", "cat",
+                "≤ 4×");
 
   std::printf("\n| peak memory (VmHWM) | | against the file | aim |\n|---|---:|---:|---|\n");
-  PrintMemoryRow("clubed, largest file loaded", series["kib loaded large"], fileKib, "≤ 1.4×");
-  PrintMemoryRow("clubed, after an Ok-save of it", series["kib saved large"], fileKib, "≤ 1.5×");
-  PrintMemoryRow("nano, the text of the same size loaded", series["kib nano"], fileKib, "");
-  PrintMemoryRow("`clubtool json`", series["kib clubtool json"], fileKib, "≤ 1.5×");
-  PrintMemoryRow("`clubtool show`", series["kib clubtool show"], fileKib, "≤ 1.5×");
+  PrintMemoryRow(series, "clubed, largest file loaded", "kib loaded large", fileKib, "≤ 1.4×");
+  PrintMemoryRow(series, "clubed, after an Ok-save of it", "kib saved large", fileKib, "≤ 1.5×");
+  PrintMemoryRow(series, "nano, the text of the same size loaded", "kib nano", fileKib, "");
+  PrintMemoryRow(series, "`clubtool json`", "kib clubtool json", fileKib, "≤ 1.5×");
+  PrintMemoryRow(series, "`clubtool show`", "kib clubtool show", fileKib, "≤ 1.5×");
+}
+
+// ---- A long session ----
+
+/// The resident memory of a running process now and at its peak, in KiB.
+std::pair<long, long> ResidentKiB(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  long now = -1, peak = -1;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) now = std::strtol(line.c_str() + 6, nullptr, 10);
+    if (line.rfind("VmHWM:", 0) == 0) peak = std::strtol(line.c_str() + 6, nullptr, 10);
+  }
+  return {now, peak};
+}
+
+/// `key`, then whatever it starts until the program is quiet.
+void KeyQuiet(TVtermHarness& term, std::string_view key) {
+  term.Send(key);
+  Quiet(term);
+}
+
+/// One cycle in the list editor of the first comments: an edit of the
+/// focused entry, its undo, a delete, its undo, and Ok, which saves; true
+/// once the list chooser that an F2 asks for after the Ok is drawn.
+bool SessionCycle(TVtermHarness& term, int cycle) {
+  term.Send(VtKeys::F(2));
+  if (!term.WaitForText("List to edit", 20000)) return false;
+  Quiet(term);
+  term.Send(VtKeys::Enter);
+  if (!term.WaitFor([&] { return !term.Contains("List to edit"); }, 20000)) return false;
+  Quiet(term);
+  KeyQuiet(term, VtKeys::Tab);  // from the Ok button into the list
+  KeyQuiet(term, VtKeys::Down);
+  KeyQuiet(term, VtKeys::Alt('e'));
+  KeyQuiet(term, VtKeys::End);
+  // The texts fill their field: three characters off its end, three new.
+  KeyQuiet(term, std::string(3, '\x7f'));
+  KeyQuiet(term, std::to_string(100 + cycle % 900));
+  KeyQuiet(term, VtKeys::Enter);
+  KeyQuiet(term, VtKeys::Alt('\x7f'));  // Alt-Backspace: the edit undone
+  KeyQuiet(term, VtKeys::Alt('d'));
+  KeyQuiet(term, VtKeys::Alt('\x7f'));  // the delete undone
+  return KeyThenChooser(term, VtKeys::Alt('o')) >= 0;
+}
+
+/// The largest file edited and saved again and again in one session: the
+/// peak memory after a number of cycles, which should stand still.
+void LongSession(int cycles) {
+  TWorkFolder folder("terminal_bench_session");
+  const std::string bytes = bench::ClubFileBytes(MaxCollectionSize);
+  if (bytes.empty() || !WriteBytes(folder.path / "CLUB.DTA", bytes)) return;
+  TVtermHarness term;
+  if (!StartAtGreeting(term, folder.path) || GreetingToLoaded(term) < 0) return;
+  const auto [loadedNow, loadedPeak] = ResidentKiB(term.Pid());
+  std::vector<std::pair<int, std::pair<long, long>>> marks;
+  for (int cycle = 1; cycle <= cycles; ++cycle) {
+    if (!SessionCycle(term, cycle)) {
+      std::printf("\nThe long session stopped in its cycle %d:\n%s\n", cycle, term.Text().c_str());
+      return;
+    }
+    if (cycle == 1 || cycle % 10 == 0 || cycle == cycles)
+      marks.emplace_back(cycle, ResidentKiB(term.Pid()));
+  }
+  std::printf("\n### A long session on the largest file\n\n");
+  std::printf(
+      "clubed on the largest data file above, loaded once; then %d cycles in the list editor of "
+      "the first comments, each an edit of an entry, its undo (Alt-Backspace), a delete, its "
+      "undo, and Ok, which saves the file. The resident memory now (VmRSS) and at its peak "
+      "(VmHWM) after the cycles named; the last column is the peak's growth since the cycle "
+      "before, per cycle.\n\n",
+      cycles);
+  std::printf("| after | resident now | peak | peak's growth per cycle |\n|---|---:|---:|---:|\n");
+  std::printf("| the load | %ld KiB | %ld KiB | |\n", loadedNow, loadedPeak);
+  int lastCycle = 0;
+  long lastPeak = loadedPeak;
+  for (const auto& [cycle, kib] : marks) {
+    std::printf("| cycle %d | %ld KiB | %ld KiB | %.1f KiB |\n", cycle, kib.first, kib.second,
+                static_cast<double>(kib.second - lastPeak) / (cycle - lastCycle));
+    lastCycle = cycle;
+    lastPeak = kib.second;
+  }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc > 2 && std::string(argv[1]) == "--peak-of") return PeakOf(argv + 2);
+  // The long session alone, of N cycles.
+  if (argc > 2 && std::string(argv[1]) == "--long-session") {
+    LongSession(std::max(1, std::atoi(argv[2])));
+    return 0;
+  }
   int runs = 11;
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::string(argv[i]) == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
@@ -812,5 +1007,6 @@ int main(int argc, char** argv) {
   StartUp(runs);
   SlowLink(std::max(1, runs / 2));
   LargestFile(runs);
+  LongSession(2 * runs);
   return 0;
 }

@@ -6,7 +6,7 @@
 # are installed too (the benchmarks' peers).
 set -euo pipefail
 
-packages=(cmake ninja-build g++ make pkg-config libncurses-dev nlohmann-json3-dev gettext)
+packages=(cmake ninja-build g++ lld make pkg-config libncurses-dev nlohmann-json3-dev gettext)
 if [ "${1:-}" = "--programs" ]; then
   shift
 else

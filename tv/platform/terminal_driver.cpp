@@ -378,7 +378,12 @@ void RestoreTerminal() {
 }
 
 std::unique_ptr<TDriver> OpenTerminal(std::string& error) {
-  std::setlocale(LC_ALL, "");
+  // The characters of the locale, for the glyphs and the keys typed, and
+  // its language for the system's error texts; the program formats no
+  // numbers, dates or sorted lists by the locale, so the rest of its data
+  // is not loaded.
+  std::setlocale(LC_CTYPE, "");
+  std::setlocale(LC_MESSAGES, "");
   // The program's name and TERM come from outside: shown escaped.
   const std::string program = VisibleText(program_invocation_short_name);
   const char* term = std::getenv("TERM");

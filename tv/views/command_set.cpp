@@ -27,11 +27,18 @@ void DisableCommands(const TCommandSet& commands) {
   Changed(before);
 }
 
+// One command at a time without a set of all commands on the stack: a set
+// is 8 KiB, and the stack keeps its deepest use for as long as the program
+// runs.
 void EnableCommand(uint16_t command) {
-  EnableCommands(TCommandSet{command});
+  if (!disabled.Has(command)) return;
+  disabled.DisableCmd(command);
+  ++version;
 }
 void DisableCommand(uint16_t command) {
-  DisableCommands(TCommandSet{command});
+  if (disabled.Has(command)) return;
+  disabled.EnableCmd(command);
+  ++version;
 }
 
 void ResetCommands() {
