@@ -9,6 +9,7 @@
 #include "tv/controls/input_line.h"
 #include "tv/objects/stream.h"
 #include "tv/platform/keys.h"
+#include "tv/platform/translation.h"
 #include "tv/views/group.h"
 #include "tv/views/palette.h"
 
@@ -63,9 +64,11 @@ void TIonSuggestions::Draw() {
   if (Range > 0 || Size.y <= 0) return;
   // In place of the plain list's "<empty>": what the list is waiting for.
   const bool followed = NameLine == nullptr || NameLine->Data == followed_;
-  std::string_view hint;
-  if (followed)
-    hint = followed_.find_first_not_of(' ') == std::string::npos ? "Type a name" : "None known";
+  std::string hint;
+  if (followed) {
+    hint = followed_.find_first_not_of(' ') == std::string::npos ? Tr("Type a name")
+                                                                 : Tr("None known");
+  }
   WriteStr(1, 0, Padded(hint, static_cast<size_t>(std::max(0, Size.x - 2))),
            GetColor(TColor::ListNormal));
 }

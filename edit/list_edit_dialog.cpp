@@ -14,6 +14,7 @@
 #include "tv/controls/button.h"
 #include "tv/menus/status_line.h"
 #include "tv/platform/keys.h"
+#include "tv/platform/translation.h"
 #include "tv/views/command_set.h"
 #include "tv/views/commands.h"
 #include "tv/views/scroll_bar.h"
@@ -22,10 +23,10 @@ namespace {
 
 constexpr uint16_t kListColumns = 3;
 constexpr int kButtonCount = 5;
-constexpr int kButtonWidth = 10;     // as designed, its shadow included
-constexpr int kButtonSpacing = 15;   // from one button's left edge to the next
-constexpr int kNarrowestButton = 7;  // "Delete" and its shadow
-constexpr int kButtonGap = 2;
+constexpr int kButtonWidth = 10;         // as designed, its shadow included
+constexpr int kButtonSpacing = 15;       // from one button's left edge to the next
+constexpr int kNarrowestListButton = 7;  // "Delete" and its shadow
+constexpr int kListButtonGap = 2;
 // Below this interior height the buttons lose their bottom shadow row.
 constexpr int kLowInterior = 12;
 
@@ -35,11 +36,12 @@ struct TButtonRows {
 
 // The fewest rows of buttons that the interior's width takes, the widest
 // buttons among those.
-TButtonRows ButtonRowsFor(int interiorWidth, int interiorHeight) {
+// A button is never narrower than `narrowest`, which its title takes.
+TButtonRows ButtonRowsFor(int interiorWidth, int interiorHeight, int narrowest) {
   TButtonRows best{kButtonWidth, interiorHeight < kLowInterior ? 1 : 2, 1, kButtonCount};
-  for (int width = kButtonWidth; width >= kNarrowestButton; --width) {
-    const int perRow =
-        std::clamp((interiorWidth - 2 + kButtonGap) / (width + kButtonGap), 1, kButtonCount);
+  for (int width = kButtonWidth; width >= narrowest; --width) {
+    const int perRow = std::clamp((interiorWidth - 2 + kListButtonGap) / (width + kListButtonGap),
+                                  1, kButtonCount);
     const int rows = (kButtonCount + perRow - 1) / perRow;
     if (rows < best.rows) best = {width, best.height, perRow, rows};
   }
@@ -152,9 +154,12 @@ void TListEditDialog::ArrangeControls() {
       buttons[static_cast<size_t>(i)]->Locate(TRect(left, 1, left + kButtonWidth, 3));
     }
   } else {
-    const TButtonRows rows = ButtonRowsFor(interiorWidth, interiorHeight);
+    int narrowest = kNarrowestListButton;
+    for (const TButton* button : buttons)
+      narrowest = std::max(narrowest, CStrLen(button->Title) + 1);
+    const TButtonRows rows = ButtonRowsFor(interiorWidth, interiorHeight, narrowest);
     for (int i = 0; i < kButtonCount; ++i) {
-      const int left = 2 + (i % rows.perRow) * (rows.width + kButtonGap);
+      const int left = 2 + (i % rows.perRow) * (rows.width + kListButtonGap);
       const int top = 1 + (i / rows.perRow) * rows.height;
       buttons[static_cast<size_t>(i)]->Locate(
           TRect(left, top, left + rows.width, top + rows.height));
@@ -171,15 +176,15 @@ void TListEditDialog::InsertButtons() {
     uint16_t command;
     uint8_t flags;
   } buttons[] = {
-      {"~A~dd", editsIons ? cmAddIon : cmAddComment, bfNormal},
-      {"~E~dit", editsIons ? cmEditIon : cmEditComment, bfNormal},
-      {"~D~elete", editsIons ? cmDeleteIon : cmDeleteComment, bfNormal},
-      {"~C~ancel", cmCancel, bfNormal},
-      {"~O~k", cmOK, bfDefault},
+      {N_("~A~dd"), editsIons ? cmAddIon : cmAddComment, bfNormal},
+      {N_("~E~dit"), editsIons ? cmEditIon : cmEditComment, bfNormal},
+      {N_("~D~elete"), editsIons ? cmDeleteIon : cmDeleteComment, bfNormal},
+      {N_("~C~ancel"), cmCancel, bfNormal},
+      {N_("~O~k"), cmOK, bfDefault},
   };
   TRect place(3, 1, 13, 3);
   for (const auto& button : buttons) {
-    Insert(std::make_unique<TButton>(place, button.text, button.command, button.flags));
+    Insert(std::make_unique<TButton>(place, Tr(button.text), button.command, button.flags));
     place.Move(15, 0);
   }
 }
@@ -224,7 +229,7 @@ void TListEditDialog::HandleEvent(TEvent& event) {
   if (event.what == evKeyDown && event.keyDown.keyCode == kbAltBack) {
     // The dialog's own key, before the focused control could take it.
     ClearEvent(event);
-    if (!Undo() && StatusLine != nullptr) StatusLine->ShowNote("Nothing to undo.");
+    if (!Undo() && StatusLine != nullptr) StatusLine->ShowNote(Tr("Nothing to undo."));
     return;
   }
   RouteKeysToList(event);
@@ -382,7 +387,7 @@ bool TListEditDialog::Unmatched(TUndoHistory<Item>& history) const {
   // list any more, and the list is left as it is.
   history.Clear();
   if (StatusLine != nullptr)
-    StatusLine->ShowNote("The list was changed past its undo history: nothing was undone.");
+    StatusLine->ShowNote(Tr("The list was changed past its undo history: nothing was undone."));
   return true;
 }
 
@@ -393,7 +398,7 @@ void TListEditDialog::UpdateAddIon(int before) {
 
 std::unique_ptr<TListEditDialog> NewListEditDialog(const TRect& bounds, TIonList* ions) {
   auto dialog = std::make_unique<TListEditDialog>(
-      bounds, ions != nullptr ? "Edit Ions" : "Edit Comments", ions);
+      bounds, ions != nullptr ? Tr("Edit Ions") : Tr("Edit Comments"), ions);
   dialog->InsertButtons();
   return dialog;
 }

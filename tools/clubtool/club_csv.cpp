@@ -15,6 +15,7 @@
 #include "tools/clubtool/csv_records.h"
 #include "tools/clubtool/list_defaults.h"
 #include "tv/platform/cp437.h"
+#include "tv/platform/translation.h"
 
 namespace {
 
@@ -59,15 +60,17 @@ std::string ReadHeader(const TFields& fields, TCsvHeader& header) {
     size_t column = 0;
     while (column < kColumns && kColumnNames[column] != name) ++column;
     if (column == kColumns) {
-      return "the column \"" + VisibleText(fields[i]) +
-             "\" is none of list, name, symbol, valence, flag, comment";
+      return FormatText(
+          TrUtf8("the column \"%s\" is none of list, name, symbol, valence, flag, comment"),
+          {VisibleText(fields[i])});
     }
-    if (header.index[column] >= 0) return "the column \"" + name + "\" comes twice";
+    if (header.index[column] >= 0)
+      return FormatText(TrUtf8("the column \"%s\" comes twice"), {name});
     header.index[column] = static_cast<int>(i);
     header.count = i + 1;
     header.last = kColumnNames[column];
   }
-  if (header.index[kList] < 0) return "the first row names no \"list\" column";
+  if (header.index[kList] < 0) return TrUtf8("the first row names no \"list\" column");
   return {};
 }
 
@@ -109,20 +112,20 @@ std::string CodeName(char32_t code) {
 // of them; else why not, naming the field as `what`.
 std::string StoredText(const std::string& utf8, std::string_view what, size_t maxLength,
                        std::string& out) {
-  const std::string quoted = std::string(what) + " \"" + VisibleText(utf8) + "\"";
   out.clear();
   for (size_t i = 0; i < utf8.size();) {
     const std::optional<TUtf8Char> ch = DecodeUtf8At(utf8, i);
-    if (!ch) return "the " + std::string(what) + " is not valid UTF-8";
+    if (!ch) return FormatText(TrUtf8("the %s is not valid UTF-8"), {what});
     const std::optional<uint8_t> byte = UnicodeToCp437(ch->Code);
     if (!byte)
-      return "the " + quoted + " holds " + CodeName(ch->Code) +
-             ", a character that CLUB.DTA cannot hold";
+      return FormatText(TrUtf8("the %s \"%s\" holds %s, a character that CLUB.DTA cannot hold"),
+                        {what, VisibleText(utf8), CodeName(ch->Code)});
     out.push_back(static_cast<char>(*byte));
     i += ch->Length;
   }
   if (out.size() > maxLength)
-    return "the " + quoted + " is longer than " + std::to_string(maxLength) + " characters";
+    return FormatText(TrUtf8("the %s \"%s\" is longer than %d characters"),
+                      {what, VisibleText(utf8), std::to_string(maxLength)});
   return {};
 }
 
@@ -131,10 +134,10 @@ std::string WholeNumber(const std::string& field, std::string_view what, int low
   const std::string_view text = Trimmed(field);
   const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), out);
   if (text.empty() || fault != std::errc() || end != text.data() + text.size())
-    return "the " + std::string(what) + " \"" + VisibleText(field) + "\" is not a whole number";
+    return FormatText(TrUtf8("the %s \"%s\" is not a whole number"), {what, VisibleText(field)});
   if (out < low || out > high) {
-    return "the " + std::string(what) + " " + std::to_string(out) + " is outside " +
-           std::to_string(low) + " to " + std::to_string(high);
+    return FormatText(TrUtf8("the %s %d is outside %d to %d"),
+                      {what, std::to_string(out), std::to_string(low), std::to_string(high)});
   }
   return {};
 }
@@ -145,8 +148,8 @@ std::string OnlyColumns(const TFields& fields, const TCsvHeader& header,
                         std::initializer_list<TColumn> unused, std::string_view list) {
   for (TColumn column : unused) {
     if (!Trimmed(Field(fields, header, column)).empty()) {
-      return "a row of " + std::string(list) + " has nothing in the " +
-             std::string(kColumnNames[column]) + " column";
+      return FormatText(TrUtf8("a row of %s has nothing in the %s column"),
+                        {list, kColumnNames[column]});
     }
   }
   return {};
@@ -162,7 +165,7 @@ std::string ReadIonRow(const TFields& fields, const TCsvHeader& header, TIonColl
   if (error.empty())
     error = StoredText(Field(fields, header, kSymbol), "symbol", kMaxSymbol, symbol);
   if (error.empty() && (name.empty() || symbol.empty()))
-    error = "an ion needs a name, a symbol and a valence from 1 to 4";
+    error = TrUtf8("an ion needs a name, a symbol and a valence from 1 to 4");
   if (error.empty()) error = WholeNumber(Field(fields, header, kValence), "valence", 1, 4, valence);
   if (error.empty() && !Trimmed(flagField).empty())
     error = WholeNumber(flagField, "flag", 0, 1, flag);
@@ -190,8 +193,8 @@ std::string ReadRow(const TFields& fields, const TCsvHeader& header, TClubData& 
   if (list == kIonList) return ReadIonRow(fields, header, *data.Ions);
   if (list == kFirstList) return ReadCommentRow(fields, header, list, *data.FirstComments);
   if (list == kSecondList) return ReadCommentRow(fields, header, list, *data.SecondComments);
-  return "the list \"" + VisibleText(Field(fields, header, kList)) +
-         "\" is none of ions, first_comments, second_comments";
+  return FormatText(TrUtf8("the list \"%s\" is none of ions, first_comments, second_comments"),
+                    {VisibleText(Field(fields, header, kList))});
 }
 
 void WriteRow(TUtf8Out& out, std::initializer_list<std::string_view> fields) {
@@ -242,12 +245,13 @@ TClubFromJson ClubFromCsv(std::string_view text) {
   TFields fields;
   std::string error;
   TCsvHeader header;
-  if (!NextCells(records, fields, error)) return {nullptr, "the table is empty"};
+  if (!NextCells(records, fields, error)) return {nullptr, TrUtf8("the table is empty")};
   if (error.empty()) error = ReadHeader(fields, header);
   while (error.empty() && NextCells(records, fields, error)) {
     if (error.empty()) error = NothingPastTheLastColumn(fields, header);
     if (error.empty() && !IsEmptyRow(fields)) error = ReadRow(fields, header, *data);
   }
-  if (!error.empty()) return {nullptr, "row " + std::to_string(records.Row()) + ": " + error};
+  if (!error.empty())
+    return {nullptr, FormatText(TrUtf8("row %d: %s"), {std::to_string(records.Row()), error})};
   return {std::move(data), {}};
 }

@@ -11,6 +11,7 @@
 #include "tools/clubtool/list_defaults.h"
 #include "tools/clubtool/utf8_out.h"
 #include "tv/platform/cp437.h"
+#include "tv/platform/translation.h"
 
 using nlohmann::json;
 
@@ -31,12 +32,12 @@ std::optional<int64_t> IntegerOf(const json& value) {
 std::string Integer(const json& object, const std::string& where, const char* key, int64_t low,
                     int64_t high, int64_t& out) {
   const std::string path = where + "." + key;
-  if (!object.contains(key)) return path + ": missing";
+  if (!object.contains(key)) return FormatText(TrUtf8("%s: missing"), {path});
   std::optional<int64_t> number = IntegerOf(object[key]);
-  if (!number) return path + ": must be a whole number";
+  if (!number) return FormatText(TrUtf8("%s: must be a whole number"), {path});
   if (*number < low || *number > high) {
-    return path + ": " + std::to_string(*number) + " is outside " + std::to_string(low) + " to " +
-           std::to_string(high);
+    return FormatText(TrUtf8("%s: %d is outside %d to %d"),
+                      {path, std::to_string(*number), std::to_string(low), std::to_string(high)});
   }
   out = *number;
   return {};
@@ -44,14 +45,14 @@ std::string Integer(const json& object, const std::string& where, const char* ke
 
 std::string Byte(const json& object, const std::string& where, const char* key, uint8_t& out) {
   const std::string path = where + "." + key;
-  if (!object.contains(key)) return path + ": missing";
+  if (!object.contains(key)) return FormatText(TrUtf8("%s: missing"), {path});
   if (object[key].is_boolean()) {
     out = object[key].get<bool>() ? 1 : 0;
     return {};
   }
   int64_t number = 0;
   if (std::string error = Integer(object, where, key, 0, 255, number); !error.empty()) {
-    return path + ": must be true, false or a byte value 0 to 255";
+    return FormatText(TrUtf8("%s: must be true, false or a byte value 0 to 255"), {path});
   }
   out = static_cast<uint8_t>(number);
   return {};
@@ -60,7 +61,7 @@ std::string Byte(const json& object, const std::string& where, const char* key, 
 std::string NoPlaceInCp437(const std::string& path, char32_t ch) {
   char code[16];
   std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(ch));
-  return path + ": the character " + code + " has no place in CP437";
+  return FormatText(TrUtf8("%s: the character %s has no place in CP437"), {path, code});
 }
 
 // Strict UTF-8 to CP437: every character must have its byte.
@@ -69,21 +70,21 @@ std::string ToCp437(const std::string& utf8, const std::string& path, std::strin
   size_t i = 0;
   while (i < utf8.size()) {
     const std::optional<TUtf8Char> ch = DecodeUtf8At(utf8, i);
-    if (!ch) return path + ": not valid UTF-8";
+    if (!ch) return FormatText(TrUtf8("%s: not valid UTF-8"), {path});
     i += ch->Length;
     const std::optional<uint8_t> byte = UnicodeToCp437(ch->Code);
     if (!byte) return NoPlaceInCp437(path, ch->Code);
     out.push_back(static_cast<char>(*byte));
   }
-  if (out.size() > 255) return path + ": longer than 255 characters";
+  if (out.size() > 255) return FormatText(TrUtf8("%s: longer than 255 characters"), {path});
   return {};
 }
 
 std::string StringField(const json& object, const std::string& where, const char* key,
                         std::string& out) {
   const std::string path = where + "." + key;
-  if (!object.contains(key)) return path + ": missing";
-  if (!object[key].is_string()) return path + ": must be a string";
+  if (!object.contains(key)) return FormatText(TrUtf8("%s: missing"), {path});
+  if (!object[key].is_string()) return FormatText(TrUtf8("%s: must be a string"), {path});
   return ToCp437(object[key].get<std::string>(), path, out);
 }
 
@@ -96,8 +97,7 @@ std::string OnlyKeys(const json& object, const std::string& where,
       std::string field = where;
       if (!field.empty()) field += '.';
       field += VisibleText(key);  // the description's own: shown escaped
-      field += ": unknown field";
-      return field;
+      return FormatText(TrUtf8("%s: unknown field"), {field});
     }
   }
   return {};
@@ -118,8 +118,8 @@ std::string CheckCount(const json& object, const std::string& where, int64_t lim
   if (std::string error = Integer(object, where, "count", 0, limit, count); !error.empty())
     return error;
   if (static_cast<int64_t>(items) == count) return {};
-  return where + ".count: " + std::to_string(count) + " does not match the " +
-         std::to_string(items) + " items";
+  return FormatText(TrUtf8("%s.count: %d does not match the %d items"),
+                    {where, std::to_string(count), std::to_string(items)});
 }
 
 // The head of a list: count, limit, delta and duplicates, each of which may
@@ -128,7 +128,7 @@ std::string CheckCount(const json& object, const std::string& where, int64_t lim
 template <class List>
 std::string ReadHead(const json& object, const std::string& where, const TListDefaults& defaults,
                      std::unique_ptr<List>& list, const json*& items) {
-  if (!object.is_object()) return where + ": must be an object";
+  if (!object.is_object()) return FormatText(TrUtf8("%s: must be an object"), {where});
   if (std::string error =
           OnlyKeys(object, where, {"count", "limit", "delta", "duplicates", "items"});
       !error.empty()) {
@@ -144,7 +144,7 @@ std::string ReadHead(const json& object, const std::string& where, const TListDe
     error = Byte(object, where, "duplicates", duplicates);
   if (!error.empty()) return error;
   if (!object.contains("items") || !object["items"].is_array())
-    return where + ".items: must be an array";
+    return FormatText(TrUtf8("%s.items: must be an array"), {where});
   items = &object["items"];
   if (error = CheckCount(object, where, limit, items->size()); !error.empty()) return error;
   list = std::make_unique<List>(static_cast<int16_t>(limit), static_cast<int16_t>(delta));
@@ -158,10 +158,10 @@ std::string ReadComments(const json& object, const std::string& where,
   if (std::string error = ReadHead(object, where, kCommentListDefaults, list, items);
       !error.empty())
     return error;
-  if (items == nullptr) return where + ".items: must be an array";
+  if (items == nullptr) return FormatText(TrUtf8("%s.items: must be an array"), {where});
   for (size_t i = 0; i < items->size(); ++i) {
     const std::string path = where + ".items[" + std::to_string(i) + "]";
-    if (!(*items)[i].is_string()) return path + ": must be a string";
+    if (!(*items)[i].is_string()) return FormatText(TrUtf8("%s: must be a string"), {path});
     std::string text;
     if (std::string error = ToCp437((*items)[i].get<std::string>(), path, text); !error.empty())
       return error;
@@ -176,11 +176,11 @@ std::string ReadIons(const json& object, const std::string& where,
   const json* items = nullptr;
   if (std::string error = ReadHead(object, where, kIonListDefaults, list, items); !error.empty())
     return error;
-  if (items == nullptr) return where + ".items: must be an array";
+  if (items == nullptr) return FormatText(TrUtf8("%s.items: must be an array"), {where});
   for (size_t i = 0; i < items->size(); ++i) {
     const std::string path = where + ".items[" + std::to_string(i) + "]";
     const json& item = (*items)[i];
-    if (!item.is_object()) return path + ": must be an object";
+    if (!item.is_object()) return FormatText(TrUtf8("%s: must be an object"), {path});
     if (std::string error = OnlyKeys(item, path, {"name", "symbol", "valence", "flag"});
         !error.empty())
       return error;
@@ -208,8 +208,8 @@ std::string ListFullReason() {
 
 TClubFromJson ClubFromJson(std::string_view text) {
   const json document = json::parse(text, nullptr, false);
-  if (document.is_discarded()) return {nullptr, "not valid JSON", true};
-  if (!document.is_object()) return {nullptr, "the data must be a JSON object"};
+  if (document.is_discarded()) return {nullptr, TrUtf8("not valid JSON"), true};
+  if (!document.is_object()) return {nullptr, TrUtf8("the data must be a JSON object")};
   if (std::string error =
           OnlyKeys(document, "", {"ions", "first_comments", "second_comments", "trailing_bytes"});
       !error.empty()) {
@@ -217,7 +217,7 @@ TClubFromJson ClubFromJson(std::string_view text) {
   }
   auto data = std::make_unique<TClubData>();
   for (const char* key : {"ions", "first_comments", "second_comments"}) {
-    if (!document.contains(key)) return {nullptr, std::string(key) + ": missing"};
+    if (!document.contains(key)) return {nullptr, FormatText(TrUtf8("%s: missing"), {key})};
   }
   std::string error = ReadIons(document["ions"], "ions", data->Ions);
   if (error.empty())

@@ -1,6 +1,8 @@
 // Splitting CSV text into records and fields, and quoting fields.
 #include "tools/clubtool/csv_records.h"
 
+#include "tv/platform/translation.h"
+
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -25,7 +27,8 @@ bool TCsvRecords::Next(std::vector<std::string>& fields, std::string& error) {
     if (!error.empty()) return true;
     if (at_ >= text_.size() || TakeLineEnd()) return true;
     if (text_[at_] != ',') {
-      error = "text follows the closing quote of field " + std::to_string(fields.size());
+      error = FormatText(TrUtf8("text follows the closing quote of field %d"),
+                         {std::to_string(fields.size())});
       return true;
     }
     ++at_;
@@ -43,7 +46,7 @@ std::string TCsvRecords::QuotedField(std::string& error) {
   for (;;) {
     const size_t quote = text_.find('"', at_);
     if (quote == std::string_view::npos) {
-      error = "a quoted field is not closed";
+      error = TrUtf8("a quoted field is not closed");
       at_ = text_.size();
       return field;
     }
