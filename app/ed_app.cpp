@@ -11,6 +11,7 @@
 #include "app/locate_data_file.h"
 #include "app/open_res_file.h"
 #include "app/outside_change_box.h"
+#include "app/text_box_fit.h"
 #include "data/club_file.h"
 #include "data/data_file_name.h"
 #include "data/list_diff.h"
@@ -29,6 +30,7 @@
 #include "tv/menus/status_line.h"
 #include "tv/platform/cp437.h"
 #include "tv/platform/keys.h"
+#include "tv/platform/translation.h"
 #include "tv/views/command_set.h"
 #include "tv/views/dialog.h"
 
@@ -64,7 +66,7 @@ std::string TEdApp::OpenResources(std::string& note) const {
   // Without either bar the user could give no command, not even quit.
   if (!LoadResource<TMenuBar>(kMenuBarKey) && !LoadResource<TStatusLine>(kStatusLineKey)) {
     if (std::string cut = ResFileCutShortText(); !cut.empty()) return cut;
-    return "ED.REZ is damaged: it holds neither a menu bar nor a status line.";
+    return TrUtf8("ED.REZ is damaged: it holds neither a menu bar nor a status line.");
   }
   note = rez.Note;
   return {};
@@ -73,15 +75,15 @@ std::string TEdApp::OpenResources(std::string& note) const {
 std::string TEdApp::OpenScreen() {
   std::string error;
   std::unique_ptr<TDriver> driver = openDriver_(error);
-  if (!driver) return error.empty() ? std::string("The screen cannot be opened.") : error;
+  if (!driver) return error.empty() ? std::string(TrUtf8("The screen cannot be opened.")) : error;
   InitProgram(std::move(driver));  // the desktop, InitStatusLine, InitMenuBar
   return {};
 }
 
 TStartup TEdApp::Start() {
-  if (startCalled_) return {false, "The editor was started already."};
+  if (startCalled_) return {false, TrUtf8("The editor was started already.")};
   startCalled_ = true;
-  RefusedCharacterNote = "Refused: CLUB.DTA cannot hold that character.";
+  RefusedCharacterNote = Tr("Refused: CLUB.DTA cannot hold that character.");
   std::string note;
   std::string error = OpenResources(note);
   if (error.empty()) error = OpenScreen();
@@ -94,7 +96,8 @@ TStartup TEdApp::Start() {
 
   // Which ED.REZ is used in place of an untrusted one, and why: told while
   // the greeting is up.
-  if (!note.empty()) TellResFileChoice(note);
+  // The note names folders as the system does, in UTF-8; the screen is CP437.
+  if (!note.empty()) TellResFileChoice(Utf8ToCp437(note));
   ShowGreeting();
   FileName = LocateDataFile(*files_, dataPath_);
   if (!FileName.empty()) LoadData();
@@ -127,7 +130,7 @@ std::string TEdApp::DataFileShownName() const {
 void TEdApp::ShowModifiedMark() {
   // Shown after the path, which the bar cuts from its left: the mark stays
   // in view on a narrow screen.
-  constexpr std::string_view kModifiedMark = "  Modified";
+  const std::string modifiedMark = "  " + Tr("Modified");
   const std::array<TListMark, 3> now = {TListMark::Of(IonCollection()),
                                         TListMark::Of(FirstComments.get()),
                                         TListMark::Of(SecondComments.get())};
@@ -138,7 +141,7 @@ void TEdApp::ShowModifiedMark() {
   }
   if (MenuBar == nullptr) return;
   std::string note = pathNote_;
-  if (modifiedShown_) note += kModifiedMark;
+  if (modifiedShown_) note += modifiedMark;
   if (note != MenuBar->Note()) MenuBar->SetNote(std::move(note));
 }
 
@@ -185,7 +188,12 @@ int16_t TEdApp::RunHelpBox(int16_t n) {
   // Running no box ends at once with cmCancel.
   std::unique_ptr<TDialog> box = LoadResource<TDialog>(key);
   // On a small screen the box shrinks to the desktop and its text scrolls.
-  if (box) box->FitsOwner = true;
+  if (box) {
+    // At least the room of an 80x25 screen, so that the box is laid out
+    // alike on every screen before it fits the one it is on.
+    GrowToItsText(*box, {std::max(Desktop->Size.x, 80), std::max(Desktop->Size.y, 23)});
+    box->FitsOwner = true;
+  }
   helpBox_ = n != 3 ? box.get() : nullptr;
   helpShown_ = n;
   const uint16_t ending = Desktop->ExecView(box.get());
@@ -247,7 +255,7 @@ void TEdApp::HandleEvent(TEvent& event) {
 void TEdApp::ChooseList() {
   // Only reachable when the file dialog could not be made at start-up.
   if (!Ions || !FirstComments || !SecondComments) {
-    MessageBox("No data file is loaded.", mfInformation | mfOKButton);
+    MessageBox(Tr("No data file is loaded."), mfInformation | mfOKButton);
     return;
   }
   std::unique_ptr<TDialog> chooser = LoadResource<TDialog>(kEditWhichBoxKey);
@@ -339,18 +347,18 @@ void TEdApp::RunListEditor(TIonList* ions) {
   if (ended == cmOK) {
     (void)SaveData();
   } else if (HasUnsavedChanges()) {
-    Tell({"The changes stay in memory: Ok in a list saves them, Alt-Backspace undoes them.",
-          "The changes stay in memory: Ok saves them, Alt-Backspace undoes them.",
-          "Changes kept in memory; Ok saves them.", "Changes kept; Ok saves."});
+    Tell({Tr("The changes stay in memory: Ok in a list saves them, Alt-Backspace undoes them."),
+          Tr("The changes stay in memory: Ok saves them, Alt-Backspace undoes them."),
+          Tr("Changes kept in memory; Ok saves them."), Tr("Changes kept; Ok saves.")});
   }
 }
 
-void TEdApp::Tell(std::initializer_list<std::string_view> forms) {
+void TEdApp::Tell(std::initializer_list<std::string> forms) {
   if (StatusLine == nullptr || forms.size() == 0) return;
   // A note may take the whole line but its first blank.
   const size_t room = static_cast<size_t>(std::max(0, StatusLine->Size.x - 1));
   std::string_view chosen = *(forms.end() - 1);
-  for (std::string_view form : forms) {
+  for (const std::string& form : forms) {
     if (form.size() <= room) {
       chosen = form;
       break;
@@ -373,20 +381,26 @@ TUndoHistory<TStr>* TEdApp::CommentHistoryFor(const TStringCollection* list) {
 TListTitle TEdApp::ListTitleOf(uint16_t choice) {
   switch (choice) {
     case 0:
-      return {"First comments", "after a right answer"};
+      return {Tr("First comments"), Tr("after a right answer")};
     case 1:
-      return {"Second comments", "after a wrong answer"};
+      return {Tr("Second comments"), Tr("after a wrong answer")};
     default:
-      return {"Ions", "drawn by the game"};
+      return {Tr("Ions"), Tr("drawn by the game")};
   }
 }
 
-std::string TEdApp::SavedNote() const {
+std::string TEdApp::SavedNote(bool forTerminal) const {
   const auto count = [](const auto* list) { return list != nullptr ? list->Count() : 0; };
   const int ions = count(Ions.get());
-  return DataFileShownName() + " saved: " + std::to_string(ions) +
-         (ions == 1 ? " ion, " : " ions, ") + std::to_string(count(FirstComments.get())) + " and " +
-         std::to_string(count(SecondComments.get())) + " comments.";
+  const auto number = static_cast<unsigned long>(ions);
+  const std::string pattern =
+      forTerminal ? std::string(TrPluralUtf8("%s saved: %d ion, %d and %d comments.",
+                                             "%s saved: %d ions, %d and %d comments.", number))
+                  : TrPlural("%s saved: %d ion, %d and %d comments.",
+                             "%s saved: %d ions, %d and %d comments.", number);
+  return FormatText(pattern, {DataFileShownName(), std::to_string(ions),
+                              std::to_string(count(FirstComments.get())),
+                              std::to_string(count(SecondComments.get()))});
 }
 
 void TEdApp::GetEvent(TEvent& event) {
@@ -424,38 +438,46 @@ bool TEdApp::MayWriteOverOutsideChange() {
     case TOutsideChangeAnswer::Keep:
       break;
   }
-  Tell({"Nothing was written; your lists are still here.", "Nothing written; lists kept."});
+  Tell({Tr("Nothing was written; your lists are still here."), Tr("Nothing written; lists kept.")});
   return false;
 }
 
 bool TEdApp::ContinueBesideAnotherEditor(TLockState lock) {
-  const std::string text =
-      DataFileShownName() +
-      (lock == TLockState::HeldByAnotherProgram ? " is locked by another program."
-                                                : " is open in another clubed.") +
-      " Changes saved there and here may overwrite each other.";
+  const std::string text = FormatText(
+      lock == TLockState::HeldByAnotherProgram
+          ? Tr("%s is locked by another program. Changes saved there and here may overwrite "
+               "each other.")
+          : Tr("%s is open in another clubed. Changes saved there and here may overwrite each "
+               "other."),
+      {DataFileShownName()});
   constexpr int kWidth = 52, kHeight = 9;
-  auto box = std::make_unique<TDialog>(TRect(0, 0, kWidth, kHeight), "Warning");
+  auto box = std::make_unique<TDialog>(TRect(0, 0, kWidth, kHeight), Tr("Warning"));
   box->Options |= ofCentered;
-  box->Insert(std::make_unique<TStaticText>(TRect(3, 2, kWidth - 3, kHeight - 4), text));
-  box->Insert(std::make_unique<TButton>(TRect(12, kHeight - 3, 24, kHeight - 1), "~C~ontinue", cmOK,
-                                        bfDefault));
+  box->Insert(std::make_unique<TStaticText>(TRect(3, 2, kWidth - 3, kHeight - 4), text))->GrowMode =
+      gfGrowHiX | gfGrowHiY;
+  box->Insert(std::make_unique<TButton>(TRect(12, kHeight - 3, 24, kHeight - 1), Tr("~C~ontinue"),
+                                        cmOK, bfDefault))
+      ->GrowMode = gfGrowLoY | gfGrowHiY;
   // Quit ends the box as Esc does; the program ends afterwards.
-  box->Insert(std::make_unique<TButton>(TRect(28, kHeight - 3, 40, kHeight - 1), "~Q~uit", cmCancel,
-                                        bfNormal));
+  box->Insert(std::make_unique<TButton>(TRect(28, kHeight - 3, 40, kHeight - 1), Tr("~Q~uit"),
+                                        cmCancel, bfNormal))
+      ->GrowMode = gfGrowLoY | gfGrowHiY;
   box->SelectNext(false);
+  // A long path or a longer translation makes the box taller.
+  GrowToItsText(*box, {std::max(Desktop->Size.x, 80), std::max(Desktop->Size.y, 23)});
   return Desktop->ExecView(box.get()) == cmOK;
 }
 
 bool TEdApp::SaveData() {
   if (!dataFile_.IsOpen()) {
-    MessageBox("Could not save CLUB.DTA: no data file is open.", mfError | mfOKButton);
+    MessageBox(Tr("Could not save CLUB.DTA: no data file is open."), mfError | mfOKButton);
     return false;
   }
   if (readOnly_) {
-    MessageBox("Could not save " + DataFileShownName() +
-                   ": it was opened as it is, read-only, because its interrupted save could "
-                   "not be completed. Open it again to complete or give up that save.",
+    MessageBox(FormatText(Tr("Could not save %s: it was opened as it is, read-only, because its "
+                             "interrupted save could not be completed. Open it again to "
+                             "complete or give up that save."),
+                          {DataFileShownName()}),
                mfError | mfOKButton);
     return false;
   }
@@ -515,8 +537,9 @@ bool TEdApp::HasUnsavedChanges() const {
 bool TEdApp::Valid(uint16_t command) {
   bool saved = false;
   if (command == cmQuit && HasUnsavedChanges()) {
-    switch (MessageBox("The lists have changes that are not saved in " + DataFileShownName() +
-                           ". Save them before leaving?",
+    switch (MessageBox(FormatText(Tr("The lists have changes that are not saved in %s. Save them "
+                                     "before leaving?"),
+                                  {DataFileShownName()}),
                        mfConfirmation | mfYesNoCancel)) {
       case cmYes:
         if (!SaveData()) return false;
@@ -530,7 +553,7 @@ bool TEdApp::Valid(uint16_t command) {
   }
   if (!TApplication::Valid(command)) return false;
   // The status line that told the save goes with the screen.
-  if (command == cmQuit) leavingLine_ = saved ? "clubed: " + SavedNote() : std::string();
+  if (command == cmQuit) leavingLine_ = saved ? "clubed: " + SavedNote(true) : std::string();
   return true;
 }
 

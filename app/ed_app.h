@@ -163,7 +163,7 @@ class TEdApp : public TApplication {
   void ShowModifiedMark();
   /// Shows on the status line, until the next key, the first of `forms`
   /// (the fullest first) that the line holds, else the last.
-  void Tell(std::initializer_list<std::string_view> forms);
+  void Tell(std::initializer_list<std::string> forms);
   /// The undo history of the list that ListData.List (the ions with `ions`)
   /// names; nullptr for a list that is none of the three.
   TUndoHistory<TIon>* IonHistoryFor(const TIonList* ions);
@@ -221,8 +221,9 @@ class TEdApp : public TApplication {
   /// How the messages name the data file: its own name, or the full path
   /// of the file it leads to when that name is a link.
   std::string DataFileShownName() const;
-  /// "CLUB.DTA saved: 28 ions, 9 and 8 comments." with the file's own name.
-  std::string SavedNote() const;
+  /// "CLUB.DTA saved: 28 ions, 9 and 8 comments." with the file's own name,
+  /// for the screen, or in UTF-8 for the terminal once the screen is gone.
+  std::string SavedNote(bool forTerminal = false) const;
   /// The digest of the three lists as a save would write them.
   TClubDigest DigestOfLists() const;
   /// Takes the marks of the three lists as they are now.

@@ -18,13 +18,14 @@
 #include "tv/dialogs/file_input_line.h"
 #include "tv/dialogs/message_box.h"
 #include "tv/platform/cp437.h"
+#include "tv/platform/translation.h"
 
 namespace {
 
 constexpr uint16_t kHistoryNumber = 100;
-constexpr std::string_view kWrongFileMessage =
-    "Requires the file \"CLUB.DTA\" to operate. This file should be in the same directory as "
-    "your Molvane Game.";
+constexpr const char* kWrongFileMessage =
+    N_("Requires the file \"CLUB.DTA\" to operate. This file should be in the same directory as "
+       "your Molvane Game.");
 
 // `path` as a full path: relative to the current directory when it is not.
 std::string FullPath(TFileSystem& files, const std::string& path) {
@@ -84,7 +85,7 @@ std::string LocateDataFile(TFileSystem& files, const std::string& given) {
   }
   const std::string folder = FolderPart(path);
   if (!IsDataFileName(LastPartOfPath(path))) {
-    MessageBox(kWrongFileMessage, mfInformation | mfOKButton);
+    MessageBox(Tr(kWrongFileMessage), mfInformation | mfOKButton);
     return AskForDataFile(files, folder);
   }
   std::string found = FindDataFileIn(files, folder);
@@ -98,7 +99,7 @@ std::string AskForDataFile(TFileSystem& files) {
 std::string AskForDataFile(TFileSystem& files, const std::string& folder) {
   if (Application == nullptr || Desktop == nullptr) return {};
   std::unique_ptr<TFileDialog> dialog = Application->ValidView(std::make_unique<TFileDialog>(
-      "*.DTA", "Find your Molvane Game", "~L~ocate the file \"CLUB.DTA\"", fdOpenButton,
+      "*.DTA", Tr("Find your Molvane Game"), Tr("~L~ocate the file \"CLUB.DTA\""), fdOpenButton,
       kHistoryNumber, files));
   if (!dialog) return {};
   if (!folder.empty()) {
@@ -122,6 +123,6 @@ std::string AskForDataFile(TFileSystem& files, const std::string& folder) {
     // dialog's own directory would name another file, or none.
     std::string chosen = dialog->GetFileName();
     if (IsDataFileName(LastPartOfPath(chosen))) return chosen;
-    MessageBox(kWrongFileMessage, mfInformation | mfOKButton);
+    MessageBox(Tr(kWrongFileMessage), mfInformation | mfOKButton);
   }
 }

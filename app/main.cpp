@@ -7,9 +7,16 @@
 #include "app/command_line.h"
 #include "app/ed_app.h"
 #include "app/heap_tuning.h"
+#include "clubed_config.h"
+#include "data/ion_reference.h"
 #include "tv/platform/terminal_driver.h"
+#include "tv/platform/translation.h"
 
 int main(int argc, char** argv) {
+  StartTranslation({kBuiltLocaleDir, kLocaleDirFromPrograms}, kInstalledLocaleDir);
+  // TRANSLATORS: the code of this language (de, nl, fr...): the known ions
+  // are offered by the names that its school books give them too.
+  UseSchoolNamesOf(TrUtf8("en"));
   const TCommandLine commandLine = ReadCommandLine(argc, argv);
   if (commandLine.Action != TCommandLineAction::Run)
     return AnswerCommandLine(commandLine, stdout, stderr);

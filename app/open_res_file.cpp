@@ -21,12 +21,13 @@
 #include "io/path_parts.h"
 #include "io/visible_text.h"
 #include "tv/objects/buf_stream.h"
+#include "tv/platform/translation.h"
 
 namespace {
 
 constexpr size_t kResourceBufferSize = 1024;
-constexpr const char* kRequires = "This program requires the file ED.REZ to operate.\n";
-constexpr const char* kIsALink = "is a link";
+constexpr const char* kRequires = N_("This program requires the file ED.REZ to operate.\n");
+constexpr const char* kIsALink = N_("is a link");
 // The file ResFile was opened from, to name it in later reasons.
 std::string openedName;
 
@@ -67,12 +68,14 @@ struct TTryResult {
 };
 
 TTryResult Refusal(TFileSystem& files, const std::string& name, int error) {
-  return {TTried::Refused, kRequires + ResFileProblem(name, DosErrorFromErrno(error), files)};
+  return {TTried::Refused,
+          TrUtf8(kRequires) + ResFileProblem(name, DosErrorFromErrno(error), files)};
 }
 
 TTryResult KindRefusal(const std::string& name, const struct stat& info) {
   const TPathKind kind = S_ISDIR(info.st_mode) ? TPathKind::Directory : TPathKind::Other;
-  return {TTried::Refused, kRequires + PathKindRefusal(kind, VisibleText(name), "a resource file")};
+  return {TTried::Refused,
+          TrUtf8(kRequires) + PathKindRefusal(kind, VisibleText(name), "a resource file")};
 }
 
 // Checks the open `stream` on `name`: a file that is trusted and regular
@@ -89,7 +92,7 @@ TTryResult UseChecked(TFileSystem& files, const std::string& name, int fd,
   if (ResFile->Stream().Status != stOk) {
     const int16_t dosCode = ResFile->Stream().ErrorInfo;
     ResFile.reset();
-    return {TTried::Refused, kRequires + ResFileProblem(name, dosCode, files)};
+    return {TTried::Refused, TrUtf8(kRequires) + ResFileProblem(name, dosCode, files)};
   }
   openedName = name;
   return {TTried::Used, {}};
@@ -110,7 +113,7 @@ TTryResult TryResFile(TFileSystem& files, const std::string& name) {
   const int fd =
       files.OpenAt(AT_FDCWD, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0);
   if (fd < 0) {
-    if (errno == ELOOP) return {TTried::PassedOver, kIsALink};
+    if (errno == ELOOP) return {TTried::PassedOver, TrUtf8(kIsALink)};
     return errno == ENOENT ? TTryResult{TTried::Missing, {}} : Refusal(files, name, errno);
   }
   // The stream closes the file on every way out.
@@ -131,10 +134,10 @@ std::string Joined(const std::vector<std::string>& parts, std::string_view betwe
 std::string NoneTrustedText(const std::vector<std::string>& passedOver,
                             const std::vector<std::string>& missing) {
   if (passedOver.empty())
-    return std::string(kResourceFileName) + " is not " + Joined(missing, ", nor ") + ".";
-  std::string text = Joined(passedOver, "; ");
-  if (!missing.empty()) text += "; there is none " + Joined(missing, ", nor ");
-  return text + ".";
+    return FormatText(TrUtf8("ED.REZ is not %s."), {Joined(missing, TrUtf8(", nor "))});
+  const std::string text = Joined(passedOver, "; ");
+  if (missing.empty()) return text + ".";
+  return FormatText(TrUtf8("%s; there is none %s."), {text, Joined(missing, TrUtf8(", nor "))});
 }
 
 }  // namespace
@@ -154,8 +157,8 @@ std::vector<std::string> InstalledResFolders(TFileSystem& files) {
 }
 
 std::vector<TResPlace> ResFilePlaces(TFileSystem& files) {
-  std::vector<TResPlace> places = {
-      {"", "in this folder", "in the current folder", "the one in this folder"}};
+  std::vector<TResPlace> places = {{"", TrUtf8("in this folder"), TrUtf8("in the current folder"),
+                                    TrUtf8("the one in this folder")}};
   // A folder already searched is not searched again under another name.
   std::vector<std::string> seen = {CurrentFolder(files)};
   auto unseen = [&seen](const std::string& folder) {
@@ -165,32 +168,35 @@ std::vector<TResPlace> ResFilePlaces(TFileSystem& files) {
   };
   // Folders are named with their control characters shown as escapes.
   if (const std::string program = ProgramFolder(files); unseen(program)) {
-    places.push_back({program, "beside the program",
-                      "in the program's folder " + VisibleText(program), "the program's own"});
+    places.push_back({program, TrUtf8("beside the program"),
+                      FormatText(TrUtf8("in the program's folder %s"), {VisibleText(program)}),
+                      TrUtf8("the program's own")});
   }
   for (const std::string& folder : InstalledResFolders(files)) {
     if (!unseen(folder)) continue;
-    const std::string shown = "in " + VisibleText(folder);
-    places.push_back({folder, shown, shown, "the installed one"});
+    const std::string shown = FormatText(TrUtf8("in %s"), {VisibleText(folder)});
+    places.push_back({folder, shown, shown, TrUtf8("the installed one")});
   }
   return places;
 }
 
 std::string ResFileDistrust(const struct stat& info, uid_t user) {
-  if (S_ISLNK(info.st_mode)) return kIsALink;
-  if (info.st_uid != user && info.st_uid != 0) return "belongs to another user";
-  if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) return "may be written by others";
+  if (S_ISLNK(info.st_mode)) return TrUtf8(kIsALink);
+  if (info.st_uid != user && info.st_uid != 0) return TrUtf8("belongs to another user");
+  if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) return TrUtf8("may be written by others");
   return {};
 }
 
 std::string ResFileProblem(const std::string& name, int16_t dosCode, TFileSystem& files) {
   const TPathKind kind = DosPathKind(files, name);
   const std::string shown = VisibleText(name);
-  if (kind == TPathKind::Missing) return shown + " is not in the current folder.";
+  if (kind == TPathKind::Missing)
+    return FormatText(TrUtf8("%s is not in the current folder."), {shown});
   if (std::string refusal = PathKindRefusal(kind, shown, "a resource file"); !refusal.empty())
     return refusal;
-  if (dosCode == dosAccessDenied && !DosReadable(files, name)) return shown + " may not be read.";
-  return "Could not open " + shown + ": " + DosErrorText(dosCode) + ".";
+  if (dosCode == dosAccessDenied && !DosReadable(files, name))
+    return FormatText(TrUtf8("%s may not be read."), {shown});
+  return FormatText(TrUtf8("Could not open %s: %s."), {shown, DosErrorText(dosCode)});
 }
 
 TResFileOpening OpenResFile(const std::vector<TResPlace>& places, TFileSystem& files) {
@@ -205,13 +211,15 @@ TResFileOpening OpenResFile(const std::vector<TResPlace>& places, TFileSystem& f
     switch (tried.Outcome) {
       case TTried::Used:
         if (passedOver.empty()) return {};
-        return {{}, passedOver.front() + "; " + place.UsedAs + " is used."};
+        return {{}, FormatText(TrUtf8("%s; %s is used."), {passedOver.front(), place.UsedAs})};
       case TTried::Refused:
         // One of the user's own that cannot be used is the user's to mend:
         // it is told, not passed over.
         return {tried.Text, {}};
       case TTried::PassedOver:
-        passedOver.push_back(std::string(kResourceFileName) + " " + place.Where + " " + tried.Text);
+        // TRANSLATORS: where ED.REZ was found ("in this folder"), and why it
+        // was passed over ("belongs to another user").
+        passedOver.push_back(FormatText(TrUtf8("ED.REZ %s %s"), {place.Where, tried.Text}));
         break;
       case TTried::Missing:
         missing.push_back(place.WhereNamed);
@@ -243,17 +251,18 @@ std::string ResFileCutShortText() {
   if (!ours) {
     // Another kind of file altogether: damaged, not cut short.
   } else if (size < kHeader) {
-    where = "it ends at byte " + std::to_string(size) + ", inside its " + std::to_string(kHeader) +
-            "-byte header.";
+    where = FormatText(TrUtf8("it ends at byte %d, inside its %d-byte header."),
+                       {std::to_string(size), std::to_string(kHeader)});
   } else {
     stream.Seek(6);
     const int64_t index = stream.ReadU32();
     if (stream.Status == stOk && index >= kHeader && index + 4 > size) {
-      where = "it ends at byte " + std::to_string(size) + ", before its index at byte " +
-              std::to_string(index) + ".";
+      where = FormatText(TrUtf8("it ends at byte %d, before its index at byte %d."),
+                         {std::to_string(size), std::to_string(index)});
     }
   }
   stream.Reset();
   if (where.empty()) return {};
-  return kRequires + LastPartOfPath(openedName) + " is cut short: " + where;
+  return TrUtf8(kRequires) +
+         FormatText(TrUtf8("%s is cut short: %s"), {LastPartOfPath(openedName), where});
 }

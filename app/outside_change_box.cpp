@@ -5,6 +5,7 @@
 
 #include "tv/controls/button.h"
 #include "tv/controls/static_text.h"
+#include "tv/platform/translation.h"
 #include "tv/views/commands.h"
 #include "tv/views/dialog.h"
 
@@ -21,7 +22,9 @@ TOutsideChangeAnswer AskAboutOutsideChange(TGroup& desktop, const std::string& s
   box->Options |= ofCentered;
   box->Insert(std::make_unique<TStaticText>(
       TRect(3, 2, kQuestionWidth - 3, kQuestionHeight - 4),
-      shownName + " was changed by another program since it was read. Save your lists over it?"));
+      FormatText(
+          Tr("%s was changed by another program since it was read. Save your lists over it?"),
+          {shownName})));
   constexpr int kButton = 12, kGap = 2, kLeft = (kQuestionWidth - 3 * kButton - 2 * kGap) / 2;
   const struct {
     const char* title;

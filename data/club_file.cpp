@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <ctime>
+#include <string_view>
 #include <utility>
 
 #include "data/handle_stream.h"
@@ -20,6 +21,26 @@
 #include "saving/save_journal.h"
 #include "saving/save_versions.h"
 
+namespace {
+
+// The most characters of a path that a message names a file by; a longer
+// one gives up its start, so that the name of the file stays in view.
+constexpr size_t kShownPathLimit = 200;
+constexpr std::string_view kCut = "...";
+
+std::string ShownPath(const std::string& path) {
+  if (path.size() <= kShownPathLimit) return path;
+  return std::string(kCut) + path.substr(path.size() - (kShownPathLimit - kCut.size()));
+}
+
+}  // namespace
+
+bool TClubFile::NamesHeldFile(const std::string& path) const {
+  struct stat entry;
+  return files_->StatAt(AT_FDCWD, path.c_str(), entry, false) == 0 && !S_ISLNK(entry.st_mode) &&
+         entry.st_dev == held_.Info().st_dev && entry.st_ino == held_.Info().st_ino;
+}
+
 TDataStatus TClubFile::Open(const std::string& path, const std::string& shownName) {
   shownName_ = shownName.empty() ? LastPartOfPath(path) : shownName;
   // A name that is a link stands for a file elsewhere, perhaps another
@@ -31,10 +52,13 @@ TDataStatus TClubFile::Open(const std::string& path, const std::string& shownNam
                     S_ISLNK(entry.st_mode);
   const TIoStatus opened = THeldFile::Open(*files_, path, held_);
   if (opened.Ok()) {
-    if (link) shownName_ = held_.RealPath();
+    // The name looked at again: one swapped for a link (or back) while the
+    // file was opened does not name the file held.
+    if (shownName.empty() && (link || !NamesHeldFile(path)))
+      shownName_ = ShownPath(held_.RealPath());
     return TDataStatus::Done();
   }
-  if (std::string real; link && files_->ResolvePath(path, real) == 0) shownName_ = real;
+  if (std::string real; link && files_->ResolvePath(path, real) == 0) shownName_ = ShownPath(real);
   return TDataStatus::Failed(
       CannotOpenText(*files_, path, shownName_, DosErrorFromErrno(opened.Errno())));
 }
@@ -180,8 +204,9 @@ TClubSaveResult TClubFile::Save(const TIonCollection* ions, const TStringCollect
   if (result.OwnedByAnother)
     return {std::move(result.Status),
             "You may not write " + shownName_ + ": it belongs to another user."};
-  return {std::move(result.Status),
-          head + result.Status.Reason() + "." + SaveFailureTail(result.State)};
+  // The message is made before the status is moved into the result.
+  std::string message = head + result.Status.Reason() + "." + SaveFailureTail(result.State);
+  return {std::move(result.Status), std::move(message)};
 }
 
 std::string CannotOpenText(TFileSystem& files, const std::string& path,

@@ -157,6 +157,9 @@ class TClubFile {
                        const TStringCollection* secondComments);
 
  private:
+  /// Whether the entry `path` names, not followed, is the held file.
+  bool NamesHeldFile(const std::string& path) const;
+
   TFileSystem* files_;
   THeldFile held_;
   std::string shownName_;

@@ -13,6 +13,9 @@
 #include "data/ion_reference.h"
 
 #include <algorithm>
+#include <string>
+
+#include "data/ion_school_names.h"
 
 namespace {
 
@@ -124,9 +127,35 @@ constexpr TReferenceIon kReferenceIons[] = {
 };
 // clang-format on
 
+// The small letter of a CP437 capital: ASCII's, and the accented ones that
+// the school names of the editor's languages begin with.
 char LowerAscii(char ch) {
-  return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+  if (ch >= 'A' && ch <= 'Z') return static_cast<char>(ch - 'A' + 'a');
+  switch (static_cast<unsigned char>(ch)) {
+    case 0x80:
+      return '\x87';  // C cedilla
+    case 0x8E:
+      return '\x84';  // A diaeresis
+    case 0x8F:
+      return '\x86';  // A ring
+    case 0x90:
+      return '\x82';  // E acute
+    case 0x92:
+      return '\x91';  // AE
+    case 0x99:
+      return '\x94';  // O diaeresis
+    case 0x9A:
+      return '\x81';  // U diaeresis
+    case 0xA5:
+      return '\xA4';  // N tilde
+    default:
+      return ch;
+  }
 }
+
+// The language whose school names are offered; none but the table's own
+// until the editor names one.
+std::string schoolLanguage;
 
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && SameIonName(text.substr(0, prefix.size()), prefix);
@@ -143,6 +172,14 @@ std::vector<std::string_view> StorableNames(const TReferenceIon& ion) {
   std::vector<std::string_view> names{ion.Name};
   for (std::string_view other : ion.OtherNames) {
     if (!other.empty()) names.push_back(other);
+  }
+  if (schoolLanguage.empty()) return names;
+  for (const TSchoolName& school : SchoolNames()) {
+    if (school.Language != schoolLanguage || school.Ion != ion.Name) continue;
+    // A school name that is one of the table's own is offered once.
+    if (std::none_of(names.begin(), names.end(),
+                     [&](std::string_view name) { return SameIonName(name, school.Name); }))
+      names.push_back(school.Name);
   }
   return names;
 }
@@ -161,6 +198,10 @@ void AddMatchesOf(const TReferenceIon& ion, std::string_view prefix,
 }
 
 }  // namespace
+
+void UseSchoolNamesOf(std::string_view language) {
+  schoolLanguage = language.substr(0, language.find_first_of("_.@"));
+}
 
 std::span<const TReferenceIon> ReferenceIons() {
   return kReferenceIons;

@@ -35,10 +35,17 @@ struct TReferenceMatch {
   std::string_view Name;
 };
 
+/// Offers, beside the table's names, the school names that the books of
+/// `language` give the ions ("de", "nl", "fr"; "de_AT" counts as "de"), in
+/// the look-ups below. A language without school names, or none, leaves
+/// the table's own names.
+void UseSchoolNamesOf(std::string_view language);
+
 /// Every ion of the reference, in the order of the table.
 std::span<const TReferenceIon> ReferenceIons();
 
-/// Whether two names are equal but for the case of ASCII letters.
+/// Whether two names are equal but for the case of letters: the ASCII ones
+/// and the accented CP437 capitals (E acute, A diaeresis...).
 bool SameIonName(std::string_view a, std::string_view b);
 
 /// The ion that `name` is a name of (its Name or one of its OtherNames,

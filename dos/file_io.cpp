@@ -6,11 +6,38 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 namespace {
 
 bool HasNoWriteBits(const struct stat& info) {
   return (info.st_mode & 0222) == 0;
+}
+
+// Opens the file at `path` through a hold on it taken first with O_PATH,
+// which follows links but acts on nothing: only a regular file is opened,
+// so that an entry swapped since the look by name for a link to a FIFO or
+// a device is refused without being opened (opening some devices acts on
+// them). -1 with errno when it cannot be opened; with `notRegular` set, and
+// `info` telling what it is, when it is no regular file.
+int OpenThroughHold(TFileSystem& files, const std::string& path, int flags, struct stat& info,
+                    bool& notRegular) {
+  notRegular = false;
+  const int hold = files.OpenAt(AT_FDCWD, path.c_str(), O_PATH | O_CLOEXEC, 0);
+  if (hold < 0) return -1;
+  if (files.Stat(hold, info) != 0 || !S_ISREG(info.st_mode)) {
+    notRegular = true;
+    (void)files.Close(hold);
+    return -1;
+  }
+  // The hold's own entry in /proc opens the very file held; without /proc,
+  // the name is opened again, and the caller checks what is open.
+  int fd = files.OpenAt(AT_FDCWD, ("/proc/self/fd/" + std::to_string(hold)).c_str(), flags, 0);
+  if (fd < 0 && errno == ENOENT) fd = files.OpenAt(AT_FDCWD, path.c_str(), flags, 0);
+  const int error = errno;
+  (void)files.Close(hold);
+  errno = error;
+  return fd;
 }
 
 }  // namespace
@@ -49,7 +76,10 @@ TDosStatus DosOpen(TFileSystem& files, const std::string& path, uint16_t mode, i
   } else if (mode != dosCreate) {
     return TDosStatus::FromErrno(errno, files, path);
   }
-  const int fd = files.OpenAt(AT_FDCWD, path.c_str(), flags, 0666);
+  bool notRegular = false;
+  const int fd = mode == dosCreate ? files.OpenAt(AT_FDCWD, path.c_str(), flags, 0666)
+                                   : OpenThroughHold(files, path, flags, info, notRegular);
+  if (notRegular) return {dosAccessDenied, S_ISDIR(info.st_mode) ? EISDIR : 0};
   if (fd < 0) return TDosStatus::FromErrno(errno);
   // The entry may have been replaced since the look by name: what counts is
   // the file now open.

@@ -13,6 +13,7 @@
 #include "tv/controls/list_box.h"
 #include "tv/dialogs/input_box.h"
 #include "tv/dialogs/message_box.h"
+#include "tv/platform/translation.h"
 #include "tv/views/commands.h"
 
 namespace {
@@ -39,9 +40,9 @@ bool MayStore(TListBox& listBox, const std::string& text, int editing, std::stri
   if (equal >= 0 && comments.Duplicates == 0) {
     if (editing < 0) {
       listBox.FocusItem(equal);
-      MessageBox("This comment is already in the list.", mfInformation | mfOKButton);
+      MessageBox(Tr("This comment is already in the list."), mfInformation | mfOKButton);
     } else {
-      MessageBox("The comment \"" + text + "\" is already in the list.",
+      MessageBox(FormatText(Tr("The comment \"%s\" is already in the list."), {text}),
                  mfInformation | mfOKButton);
     }
     return false;
@@ -70,7 +71,7 @@ std::optional<TTypedComment> AskForComment(TListBox& listBox, int editing,
   const int limit = std::max(MaxCommentLength, static_cast<int>(current.size()));
   std::string text = current;
   for (;;) {
-    if (InputBox("", "New Comment", text, limit) != cmOK) return std::nullopt;
+    if (InputBox("", Tr("New Comment"), text, limit) != cmOK) return std::nullopt;
     // Unchanged, the comment stays where it was, even among equal ones.
     if (editing >= 0 && text == current) return std::nullopt;
     std::string stored(WithoutSurroundingSpaces(text));
@@ -89,7 +90,7 @@ TListChange<TStr> EditComment(TListBox& listBox, bool adding) {
   std::string current;
   if (adding) {
     if (!comments->CanTakeOne()) {
-      MessageBox("The list is full.", mfInformation | mfOKButton);
+      MessageBox(Tr("The list is full."), mfInformation | mfOKButton);
       return {};
     }
   } else {

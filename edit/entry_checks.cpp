@@ -5,6 +5,7 @@
 #include "tv/app/program.h"
 #include "tv/dialogs/message_box.h"
 #include "tv/menus/status_line.h"
+#include "tv/platform/translation.h"
 #include "tv/views/commands.h"
 
 std::string_view WithoutSurroundingSpaces(std::string_view text) {
@@ -16,12 +17,13 @@ std::string_view WithoutSurroundingSpaces(std::string_view text) {
 
 std::string SpacesDroppedNote(const std::vector<std::string>& typed) {
   if (typed.empty()) return "";
-  std::string note = "The spaces around ";
-  for (size_t i = 0; i < typed.size(); ++i) {
-    if (i > 0) note += i + 1 == typed.size() ? " and " : ", ";
-    note += "\"" + typed[i] + "\"";
+  // The fields named as a list: "a", "b" and "c".
+  std::string named = "\"" + typed[0] + "\"";
+  for (size_t i = 1; i < typed.size(); ++i) {
+    const std::string quoted = "\"" + typed[i] + "\"";
+    named = FormatText(i + 1 == typed.size() ? Tr("%s and %s") : Tr("%s, %s"), {named, quoted});
   }
-  return note + " were dropped.";
+  return FormatText(Tr("The spaces around %s were dropped."), {named});
 }
 
 bool DifferOnlyInCase(std::string_view a, std::string_view b) {
@@ -33,8 +35,8 @@ bool AskWithNoAsDefault(std::string_view question) {
 }
 
 bool AddBesideCaseTwin(std::string_view held, std::string_view typed) {
-  return AskWithNoAsDefault("The list holds \"" + std::string(held) + "\". Add \"" +
-                            std::string(typed) + "\" as well?");
+  return AskWithNoAsDefault(
+      FormatText(Tr("The list holds \"%s\". Add \"%s\" as well?"), {held, typed}));
 }
 
 void TellOnStatusLine(std::string_view note) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tv/dialogs/message_box.h"
+#include "tv/platform/translation.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ void TIntInputLine::SetData(const void* record) {
 bool TIntInputLine::Valid(uint16_t command) {
   if (command == cmValid || command == cmCancel) return true;
   if (IsAcceptableInteger(Data)) return true;
-  MessageBox("Only an integer may be entered here.", mfError | mfOKButton);
+  MessageBox(Tr("Only an integer may be entered here."), mfError | mfOKButton);
   return false;
 }
 

@@ -11,6 +11,7 @@
 #include "data/ion_reference.h"
 #include "edit/commands.h"
 #include "edit/entry_checks.h"
+#include "edit/ion_suggestions.h"
 #include "edit/list_rec.h"
 #include "edit/narrow_form.h"
 #include "edit/res_file.h"
@@ -18,6 +19,7 @@
 #include "tv/controls/input_line.h"
 #include "tv/controls/list_box.h"
 #include "tv/dialogs/message_box.h"
+#include "tv/platform/translation.h"
 #include "tv/views/command_set.h"
 #include "tv/views/commands.h"
 #include "tv/views/dialog.h"
@@ -52,6 +54,10 @@ std::unique_ptr<TDialog> LoadIonDialog(const TIonDataRec& record) {
   std::vector<uint8_t> buffer(std::max(dialog->DataSize(), sizeof record), 0);
   std::memcpy(buffer.data(), &record, sizeof record);
   dialog->SetData(buffer.data());
+  // An ion being edited, or brought back after a refusal, shows the known
+  // ions of its name at once, to compare with.
+  for (const auto& view : dialog->SubViews())
+    if (auto* known = dynamic_cast<TIonSuggestions*>(view.get())) known->FollowNameLine();
   dialog->SelectNext(false);
   dialog->Arrange = TNarrowForm();
   return dialog;
@@ -89,19 +95,19 @@ std::optional<TIonField> Refuse(std::string_view text, TIonField field) {
 // the status line which field is at fault, after the box, while that field
 // has the focus.
 std::optional<TIonField> RefuseIncomplete(std::string_view fault, TIonField field) {
-  Refuse("The valence is invalid or your Ion is not complete and it will not be saved.", field);
+  Refuse(Tr("The valence is invalid or your Ion is not complete and it will not be saved."), field);
   TellOnStatusLine(fault);
   return field;
 }
 
 std::optional<TIonField> CheckComplete(const TIonEntry& entry) {
   if (entry.Record.NameText().empty())
-    return RefuseIncomplete("The name is empty.", TIonField::Name);
+    return RefuseIncomplete(Tr("The name is empty."), TIonField::Name);
   if (entry.Record.SymbolText().empty())
-    return RefuseIncomplete("The symbol is empty.", TIonField::Symbol);
+    return RefuseIncomplete(Tr("The symbol is empty."), TIonField::Symbol);
   const int16_t valence = entry.Record.ValenceValue();
   if (valence < 1 || valence > 4)
-    return RefuseIncomplete("The valence must be 1 to 4.", TIonField::Valence);
+    return RefuseIncomplete(Tr("The valence must be 1 to 4."), TIonField::Valence);
   return std::nullopt;
 }
 
@@ -112,17 +118,19 @@ std::optional<TIonField> CheckNameFree(const TIonEntry& entry) {
   if (entry.Editing < 0) {
     // The ion that is there gets the focus behind the box.
     if (entry.Shown != nullptr) entry.Shown->FocusItem(present);
-    return Refuse("An ion named \"" + name + "\" is already in the list; edit it to change it.",
-                  TIonField::Name);
+    return Refuse(
+        FormatText(Tr("An ion named \"%s\" is already in the list; edit it to change it."), {name}),
+        TIonField::Name);
   }
   // An ion that keeps its name may have a twin of that name in a stored list.
   if (entry.Ions.NameAt(entry.Editing) == name) return std::nullopt;
-  return Refuse("An ion named \"" + name + "\" is already in the list.", TIonField::Name);
+  return Refuse(FormatText(Tr("An ion named \"%s\" is already in the list."), {name}),
+                TIonField::Name);
 }
 
 std::optional<TIonField> CheckRoom(const TIonEntry& entry) {
   if (entry.Editing >= 0 || entry.Ions.CanTakeOne()) return std::nullopt;
-  return Refuse("The list is full.", TIonField::Name);
+  return Refuse(Tr("The list is full."), TIonField::Name);
 }
 
 // The name of the ion being edited as it was; "" when adding.
@@ -188,11 +196,10 @@ std::optional<TIonField> CheckSameIon(const TIonEntry& entry) {
     const TIonLikeness heldLikeness = LikenessOf(*held);
     if (!SameIon(typed, heldLikeness)) continue;
     if (likenessBefore && SameIon(*likenessBefore, heldLikeness)) continue;
-    const std::string question = std::string(entry.Record.NameText()) + " is the same ion as " +
-                                 std::string(entry.Ions.NameAt(k)) + " (" +
-                                 std::string(heldLikeness.Symbol) + ", " +
-                                 ChargeText(heldLikeness.Valence, heldLikeness.Positive) +
-                                 "), which is in the list. Add it as well?";
+    const std::string question =
+        FormatText(Tr("%s is the same ion as %s (%s, %s), which is in the list. Add it as well?"),
+                   {entry.Record.NameText(), entry.Ions.NameAt(k), heldLikeness.Symbol,
+                    ChargeText(heldLikeness.Valence, heldLikeness.Positive)});
     // One answer stands for every such ion.
     if (AskWithNoAsDefault(question)) return std::nullopt;
     return TIonField::Name;
@@ -222,10 +229,10 @@ std::optional<TIonField> CheckAgreesWithReference(const TIonEntry& entry) {
   if (AgreesWithReference(*known.Ion, record.SymbolText(), record.ValenceValue(), positive))
     return std::nullopt;
   if (entry.Declined != nullptr && SameEntry(record, *entry.Declined)) return std::nullopt;
-  const std::string question =
-      std::string(known.Name) + " is usually " + std::string(known.Ion->Symbol) + ", valence " +
-      std::to_string(known.Ion->Valence) + ", " + (known.Ion->Positive ? "positive" : "negative") +
-      ". Store it as entered?";
+  const std::string question = FormatText(
+      known.Ion->Positive ? Tr("%s is usually %s, valence %s, positive. Store it as entered?")
+                          : Tr("%s is usually %s, valence %s, negative. Store it as entered?"),
+      {known.Name, known.Ion->Symbol, std::to_string(known.Ion->Valence)});
   // No is the default: a reflexive Enter must not store the slip.
   if (MessageBox(question, mfConfirmation | mfYesButton | mfNoButton | mfNoIsDefault) == cmYes)
     return std::nullopt;
@@ -329,7 +336,7 @@ TListChange<TIon> EditIon(TListBox& listBox, TIonList& ions, bool adding) {
   if (adding) {
     // Said before any typing, which could not be stored.
     if (!ions.CanTakeOne()) {
-      MessageBox("The list is full.", mfInformation | mfOKButton);
+      MessageBox(Tr("The list is full."), mfInformation | mfOKButton);
       return {};
     }
   } else {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "edit/comment_list_box.h"
 #include "edit/ion_columns.h"
 
 namespace {
@@ -69,14 +70,7 @@ TIonListBox::TIonListBox(const TRect& bounds, uint16_t numCols, TScrollBar* vScr
 }
 
 uint16_t TIonListBox::FittingColumns() const {
-  uint16_t columns = designedColumns_;
-  for (; columns > 1; --columns) {
-    // The last column is the narrowest: it ends where the view does.
-    const int columnWidth = Size.x / columns + 1;
-    const int last = Size.x - (columns - 1) * columnWidth - 1;
-    if (std::min(columnWidth - 2, last) >= kNarrowestColumn) break;
-  }
-  return columns;
+  return ColumnsFitting(designedColumns_, Size.x, kNarrowestColumn);
 }
 
 void TIonListBox::ChangeBounds(const TRect& bounds) {

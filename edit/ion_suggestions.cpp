@@ -9,6 +9,7 @@
 #include "tv/controls/input_line.h"
 #include "tv/objects/stream.h"
 #include "tv/platform/keys.h"
+#include "tv/platform/translation.h"
 #include "tv/views/group.h"
 #include "tv/views/palette.h"
 
@@ -62,11 +63,12 @@ void TIonSuggestions::Draw() {
   TListViewer::Draw();
   if (Range > 0 || Size.y <= 0) return;
   // In place of the plain list's "<empty>": what the list is waiting for.
-  // A name the dialog was opened with has not been typed, and is not looked
-  // up until it is.
-  const bool typed = NameLine == nullptr || NameLine->Data == followed_;
-  std::string_view hint;
-  if (typed) hint = followed_.empty() ? "Type a name" : "None known";
+  const bool followed = NameLine == nullptr || NameLine->Data == followed_;
+  std::string hint;
+  if (followed) {
+    hint = followed_.find_first_not_of(' ') == std::string::npos ? Tr("Type a name")
+                                                                 : Tr("None known");
+  }
   WriteStr(1, 0, Padded(hint, static_cast<size_t>(std::max(0, Size.x - 2))),
            GetColor(TColor::ListNormal));
 }
@@ -83,7 +85,13 @@ std::string TIonSuggestions::GetText(int item, int maxLen) {
 
 void TIonSuggestions::Follow(std::string_view name) {
   followed_ = name;
-  matches_ = MatchReferenceIons(name);
+  // The spaces around a name are dropped when it is stored, so they do not
+  // hide the ions it names either.
+  const size_t start = name.find_first_not_of(' ');
+  const std::string_view trimmed = start == std::string_view::npos
+                                       ? std::string_view()
+                                       : name.substr(start, name.find_last_not_of(' ') - start + 1);
+  matches_ = MatchReferenceIons(trimmed);
   if (matches_.empty()) {
     Options &= static_cast<uint16_t>(~ofSelectable);
   } else {
@@ -92,6 +100,10 @@ void TIonSuggestions::Follow(std::string_view name) {
   SetRange(static_cast<int>(matches_.size()));
   FocusItemNum(0);
   DrawView();
+}
+
+void TIonSuggestions::FollowNameLine() {
+  if (NameLine != nullptr) Follow(NameLine->Data);
 }
 
 void TIonSuggestions::SelectItem(int item) {

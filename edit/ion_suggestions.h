@@ -1,6 +1,7 @@
 // TIonSuggestions: the list of known ions beside the ion dialog's name
-// field. While the name is typed it shows the ions of the reference with a
-// name that starts so (ignoring case); choosing one fills in the name, the
+// field. It shows the ions of the reference with a name that starts as the
+// name does (ignoring case and the spaces around it): the name the dialog
+// opens with, then as it is typed. Choosing one fills in the name, the
 // symbol, the valence and the sign. Nothing is filled in until the teacher
 // chooses: typing only changes what the list shows.
 //
@@ -42,8 +43,11 @@ class TIonSuggestions : public TListViewer {
   /// Chooses `item`: fills in the dialog's fields from it.
   void SelectItem(int item) override;
 
-  /// Shows the known ions that `name` starts.
+  /// Shows the known ions that `name`, without the spaces around it,
+  /// starts.
   void Follow(std::string_view name);
+  /// Follows the name line as it is now; for a dialog just filled in.
+  void FollowNameLine();
   const std::vector<TReferenceMatch>& Matches() const { return matches_; }
 
   TInputLine* NameLine = nullptr;

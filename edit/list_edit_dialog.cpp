@@ -7,6 +7,7 @@
 
 #include "edit/commands.h"
 #include "edit/comment_entry.h"
+#include "edit/comment_list_box.h"
 #include "edit/ion_entry.h"
 #include "edit/ion_list_box.h"
 #include "edit/list_rec.h"
@@ -14,6 +15,7 @@
 #include "tv/controls/button.h"
 #include "tv/menus/status_line.h"
 #include "tv/platform/keys.h"
+#include "tv/platform/translation.h"
 #include "tv/views/command_set.h"
 #include "tv/views/commands.h"
 #include "tv/views/scroll_bar.h"
@@ -22,10 +24,10 @@ namespace {
 
 constexpr uint16_t kListColumns = 3;
 constexpr int kButtonCount = 5;
-constexpr int kButtonWidth = 10;     // as designed, its shadow included
-constexpr int kButtonSpacing = 15;   // from one button's left edge to the next
-constexpr int kNarrowestButton = 7;  // "Delete" and its shadow
-constexpr int kButtonGap = 2;
+constexpr int kButtonWidth = 10;         // as designed, its shadow included
+constexpr int kButtonSpacing = 15;       // from one button's left edge to the next
+constexpr int kNarrowestListButton = 7;  // "Delete" and its shadow
+constexpr int kListButtonGap = 2;
 // Below this interior height the buttons lose their bottom shadow row.
 constexpr int kLowInterior = 12;
 
@@ -35,11 +37,12 @@ struct TButtonRows {
 
 // The fewest rows of buttons that the interior's width takes, the widest
 // buttons among those.
-TButtonRows ButtonRowsFor(int interiorWidth, int interiorHeight) {
+// A button is never narrower than `narrowest`, which its title takes.
+TButtonRows ButtonRowsFor(int interiorWidth, int interiorHeight, int narrowest) {
   TButtonRows best{kButtonWidth, interiorHeight < kLowInterior ? 1 : 2, 1, kButtonCount};
-  for (int width = kButtonWidth; width >= kNarrowestButton; --width) {
-    const int perRow =
-        std::clamp((interiorWidth - 2 + kButtonGap) / (width + kButtonGap), 1, kButtonCount);
+  for (int width = kButtonWidth; width >= narrowest; --width) {
+    const int perRow = std::clamp((interiorWidth - 2 + kListButtonGap) / (width + kListButtonGap),
+                                  1, kButtonCount);
     const int rows = (kButtonCount + perRow - 1) / perRow;
     if (rows < best.rows) best = {width, best.height, perRow, rows};
   }
@@ -82,7 +85,7 @@ TListEditDialog::TListEditDialog(const TRect& bounds, std::string_view title, TI
   if (ions_ != nullptr) {
     listBox = std::make_unique<TIonListBox>(listBounds, kListColumns, scrollBar, ions_);
   } else {
-    listBox = std::make_unique<TListBox>(listBounds, kListColumns, scrollBar);
+    listBox = std::make_unique<TCommentListBox>(listBounds, kListColumns, scrollBar);
   }
   ListBox = Insert(std::move(listBox));
 
@@ -95,14 +98,16 @@ TListEditDialog::~TListEditDialog() {
   if (StatusLine != nullptr) StatusLine->Hint.clear();
 }
 
-std::string TListEditDialog::FocusedEntryText() const {
+std::vector<std::string> TListEditDialog::FocusedEntryForms() const {
+  if (addingEntry_) return {ions_ != nullptr ? "a new ion" : "a new comment"};
   const int focused = ListBox->Focused;
-  if (focused < 0 || focused >= ItemCount()) return "";
+  if (focused < 0 || focused >= ItemCount()) return {""};
   if (ions_ != nullptr) {
     const TIon* ion = ions_->At(focused);
-    return ion != nullptr ? IonStatusText(*ion) : "";
+    if (ion == nullptr) return {""};
+    return {IonStatusText(*ion), IonStatusText(*ion, true)};
   }
-  return std::string(StrOf(ListBox->List()->At(focused)));
+  return {std::string(StrOf(ListBox->List()->At(focused)))};
 }
 
 void TListEditDialog::ShowFocusedOnStatusLine() {
@@ -110,7 +115,7 @@ void TListEditDialog::ShowFocusedOnStatusLine() {
   const TListTitle title = ListTitle.Name.empty() ? TListTitle{Title, ""} : ListTitle;
   // The room is that left beside a hint, which leaves out the dim items.
   if (StatusLine->Hint.empty()) StatusLine->Hint.assign(1, ' ');
-  std::string hint = ListStatusHint(title, FocusedEntryText(), StatusLine->HintRoom());
+  std::string hint = ListStatusHint(title, FocusedEntryForms(), StatusLine->HintRoom());
   if (hint != StatusLine->Hint) {
     StatusLine->Hint = std::move(hint);
     StatusLine->DrawView();
@@ -150,9 +155,12 @@ void TListEditDialog::ArrangeControls() {
       buttons[static_cast<size_t>(i)]->Locate(TRect(left, 1, left + kButtonWidth, 3));
     }
   } else {
-    const TButtonRows rows = ButtonRowsFor(interiorWidth, interiorHeight);
+    int narrowest = kNarrowestListButton;
+    for (const TButton* button : buttons)
+      narrowest = std::max(narrowest, CStrLen(button->Title) + 1);
+    const TButtonRows rows = ButtonRowsFor(interiorWidth, interiorHeight, narrowest);
     for (int i = 0; i < kButtonCount; ++i) {
-      const int left = 2 + (i % rows.perRow) * (rows.width + kButtonGap);
+      const int left = 2 + (i % rows.perRow) * (rows.width + kListButtonGap);
       const int top = 1 + (i / rows.perRow) * rows.height;
       buttons[static_cast<size_t>(i)]->Locate(
           TRect(left, top, left + rows.width, top + rows.height));
@@ -169,15 +177,15 @@ void TListEditDialog::InsertButtons() {
     uint16_t command;
     uint8_t flags;
   } buttons[] = {
-      {"~A~dd", editsIons ? cmAddIon : cmAddComment, bfNormal},
-      {"~E~dit", editsIons ? cmEditIon : cmEditComment, bfNormal},
-      {"~D~elete", editsIons ? cmDeleteIon : cmDeleteComment, bfNormal},
-      {"~C~ancel", cmCancel, bfNormal},
-      {"~O~k", cmOK, bfDefault},
+      {N_("~A~dd"), editsIons ? cmAddIon : cmAddComment, bfNormal},
+      {N_("~E~dit"), editsIons ? cmEditIon : cmEditComment, bfNormal},
+      {N_("~D~elete"), editsIons ? cmDeleteIon : cmDeleteComment, bfNormal},
+      {N_("~C~ancel"), cmCancel, bfNormal},
+      {N_("~O~k"), cmOK, bfDefault},
   };
   TRect place(3, 1, 13, 3);
   for (const auto& button : buttons) {
-    Insert(std::make_unique<TButton>(place, button.text, button.command, button.flags));
+    Insert(std::make_unique<TButton>(place, Tr(button.text), button.command, button.flags));
     place.Move(15, 0);
   }
 }
@@ -222,11 +230,19 @@ void TListEditDialog::HandleEvent(TEvent& event) {
   if (event.what == evKeyDown && event.keyDown.keyCode == kbAltBack) {
     // The dialog's own key, before the focused control could take it.
     ClearEvent(event);
-    if (!Undo() && StatusLine != nullptr) StatusLine->ShowNote("Nothing to undo.");
+    if (!Undo() && StatusLine != nullptr) StatusLine->ShowNote(Tr("Nothing to undo."));
     return;
   }
   RouteKeysToList(event);
   TDialog::HandleEvent(event);
+  if (event.what == evKeyDown &&
+      (event.keyDown.keyCode == kbAltX || event.keyDown.keyCode == kbF2)) {
+    // Leaving and choosing another list wait until this one is closed; the
+    // keys that do them elsewhere say so rather than do nothing unseen.
+    TellToCloseFirst(event.keyDown.keyCode == kbAltX);
+    ClearEvent(event);
+    return;
+  }
   if (event.what == evBroadcast && event.message.command == cmListItemSelected &&
       event.message.infoPtr == ListBox) {
     // The item the user chose is the focused one: edit it as Edit would.
@@ -250,9 +266,36 @@ void TListEditDialog::HandleEvent(TEvent& event) {
   Redraw();
 }
 
+void TListEditDialog::TellToCloseFirst(bool leaving) {
+  if (StatusLine == nullptr) return;
+  const std::string_view what = leaving ? "To leave" : "To choose another list";
+  const std::string forms[] = {
+      leaving ? "To leave, close the list first: Alt-O saves it, Alt-C keeps the changes."
+              : "To choose another list, close this one: Alt-O saves, Alt-C keeps changes.",
+      std::string(what) + ", close the list: Alt-O or Alt-C.",
+      "Close the list first: Alt-O or Alt-C.",
+      "Close the list first.",
+  };
+  const size_t room = static_cast<size_t>(std::max(0, StatusLine->Size.x - 1));
+  const std::string* chosen = &forms[std::size(forms) - 1];
+  for (const std::string& form : forms) {
+    if (form.size() <= room) {
+      chosen = &form;
+      break;
+    }
+  }
+  StatusLine->ShowNote(*chosen);
+}
+
 void TListEditDialog::RunCommand(uint16_t command) {
   const bool adding = command == cmAddIon || command == cmAddComment;
   const TChangeKind kind = adding ? TChangeKind::Added : TChangeKind::Edited;
+  // While a new entry is typed, the status line says so rather than name
+  // the focused entry, which the box does not change.
+  if (adding) {
+    addingEntry_ = true;
+    ShowFocusedOnStatusLine();
+  }
   switch (command) {
     case cmAddIon:
     case cmEditIon: {
@@ -274,6 +317,7 @@ void TListEditDialog::RunCommand(uint16_t command) {
       DeleteFocused();
       break;
   }
+  addingEntry_ = false;
 }
 
 int TListEditDialog::ItemCount() const {
@@ -374,7 +418,7 @@ bool TListEditDialog::Unmatched(TUndoHistory<Item>& history) const {
   // list any more, and the list is left as it is.
   history.Clear();
   if (StatusLine != nullptr)
-    StatusLine->ShowNote("The list was changed past its undo history: nothing was undone.");
+    StatusLine->ShowNote(Tr("The list was changed past its undo history: nothing was undone."));
   return true;
 }
 
@@ -385,7 +429,7 @@ void TListEditDialog::UpdateAddIon(int before) {
 
 std::unique_ptr<TListEditDialog> NewListEditDialog(const TRect& bounds, TIonList* ions) {
   auto dialog = std::make_unique<TListEditDialog>(
-      bounds, ions != nullptr ? "Edit Ions" : "Edit Comments", ions);
+      bounds, ions != nullptr ? Tr("Edit Ions") : Tr("Edit Comments"), ions);
   dialog->InsertButtons();
   return dialog;
 }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/ion_list.h"
 #include "edit/list_change.h"
@@ -106,9 +107,14 @@ class TListEditDialog : public TDialog {
   void RouteKeysToList(TEvent& event);
   static bool IsListMovementKey(uint16_t keyCode);
   static bool IsListSearchKey(const TEvent& event);
-  /// The focused entry as the status line shows it ("" for none).
-  std::string FocusedEntryText() const;
+  /// The focused entry as the status line shows it, the fullest form
+  /// first, then a shorter one for a narrow line ("" for none); "a new
+  /// ion" or "a new comment" while one is being added.
+  std::vector<std::string> FocusedEntryForms() const;
   void ShowFocusedOnStatusLine();
+  /// Says on the status line that the list must be closed before the
+  /// program is left (`leaving`) or another list is chosen.
+  void TellToCloseFirst(bool leaving);
   /// Forgets a history whose last change the list does not stand as it
   /// left, and says so; true, since the key has been answered.
   template <class Item>
@@ -128,6 +134,7 @@ class TListEditDialog : public TDialog {
   /// undoGroup_ when the change is one of a group.
   template <class Item>
   bool UndoWhole(TUndoHistory<Item>& history);
+  bool addingEntry_ = false;  // while the box of a new entry is open
 };
 
 /// The list editor of the given kind on `bounds`, buttons and all, titled

@@ -2,6 +2,7 @@
 // edits and the focused entry, as whole as the line allows.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,9 +20,16 @@ struct TListTitle {
 /// else the name alone, then the entry: "First comments (after a right
 /// answer): Well done!". An empty entry stands for an empty list.
 std::string ListStatusHint(const TListTitle& title, std::string_view entry, int room);
+/// The same for an entry that has shorter forms (`entryForms`, the fullest
+/// first): the fullest hint that fits, the list's name left out before an
+/// entry is cut; where none fits, the name and the shortest form, which the
+/// line cuts.
+std::string ListStatusHint(const TListTitle& title, std::span<const std::string> entryForms,
+                           int room);
 
-/// An ion as the status line shows it: "Iron, Fe, valence 3, positive".
-std::string IonStatusText(const TIon& ion);
+/// An ion as the status line shows it: "Iron, Fe, valence 3, positive",
+/// or, `brief`, "Iron, Fe, 3+" as the list shows its charge.
+std::string IonStatusText(const TIon& ion, bool brief = false);
 
 /// What the status line says after a delete (`undone` false) or after the
 /// undoing of a change of `kind` (`undone` true): "Iodide deleted.

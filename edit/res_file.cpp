@@ -4,9 +4,10 @@
 #include <string>
 
 #include "tv/dialogs/message_box.h"
+#include "tv/platform/translation.h"
 
 std::unique_ptr<TResourceFile> ResFile;
 
 void ReportMissingResource(std::string_view key) {
-  MessageBox("ED.REZ lacks the resource \"" + std::string(key) + "\".", mfError | mfOKButton);
+  MessageBox(FormatText(Tr("ED.REZ lacks the resource \"%s\"."), {key}), mfError | mfOKButton);
 }

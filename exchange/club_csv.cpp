@@ -18,6 +18,7 @@
 #include "exchange/list_rules.h"
 #include "io/visible_text.h"
 #include "tv/platform/cp437.h"
+#include "tv/platform/translation.h"
 
 namespace {
 
@@ -59,25 +60,49 @@ std::string ReadHeader(const TFields& fields, TCsvHeader& header) {
     size_t column = 0;
     while (column < kColumns && kColumnNames[column] != name) ++column;
     if (column == kColumns) {
-      return "the column \"" + VisibleText(fields[i]) +
-             "\" is none of list, name, symbol, valence, flag, comment";
+      return FormatText(
+          TrUtf8("the column \"%s\" is none of list, name, symbol, valence, flag, comment"),
+          {VisibleText(fields[i])});
     }
-    if (header.index[column] >= 0) return "the column \"" + name + "\" comes twice";
+    if (header.index[column] >= 0)
+      return FormatText(TrUtf8("the column \"%s\" comes twice"), {name});
     header.index[column] = static_cast<int>(i);
   }
-  if (header.index[kList] < 0) return "the first row names no \"list\" column";
+  if (header.index[kList] < 0) return TrUtf8("the first row names no \"list\" column");
   return {};
 }
 
 // A field beyond the header, or under a column it leaves unnamed, has no
 // place in the lists: refused unless empty.
+std::string ListFullReason() {
+  return "the list is full: it holds " + std::to_string(MaxCollectionSize) + " items at most";
+}
+
+// The name of the column the first row names last.
+std::string_view LastColumn(const TCsvHeader& header) {
+  int last = -1;
+  std::string_view name;
+  for (size_t column = 0; column < kColumns; ++column) {
+    if (header.index[column] > last) {
+      last = header.index[column];
+      name = kColumnNames[column];
+    }
+  }
+  return name;
+}
+
 std::string UnnamedFields(const TFields& fields, const TCsvHeader& header) {
   for (size_t i = 0; i < fields.size(); ++i) {
     const bool named = i < header.named.size() && header.named[i];
-    if (!named && !Trimmed(fields[i]).empty()) {
-      return "field " + std::to_string(i + 1) +
-             " stands in no column the first row names, and would be lost";
+    if (named || Trimmed(fields[i]).empty()) continue;
+    // Past the last column, most often the rest of a text that holds an
+    // unquoted comma.
+    if (i >= header.named.size()) {
+      return "field " + std::to_string(i + 1) + " lies past the last column (" +
+             std::string(LastColumn(header)) + "); a text that holds a comma is quoted";
     }
+    return "field " + std::to_string(i + 1) +
+           " stands in no column the first row names, and would be lost";
   }
   return {};
 }
@@ -117,7 +142,6 @@ bool IsPrintableAscii(std::string_view text) {
 // (CellFromFormulaSafe), so that a table printed and read back gives the
 // same bytes.
 std::string StoredText(const std::string& field, std::string_view what, std::string& out) {
-  const auto quoted = [&] { return std::string(what) + " \"" + VisibleText(field) + "\""; };
   std::string_view utf8 = field;
   if (IsFormulaSafeCell(utf8)) utf8.remove_prefix(1);
   if (IsPrintableAscii(utf8)) {
@@ -126,18 +150,18 @@ std::string StoredText(const std::string& field, std::string_view what, std::str
     out.clear();
     for (size_t i = 0; i < utf8.size();) {
       const std::optional<TUtf8Char> ch = DecodeUtf8At(utf8, i);
-      if (!ch) return "the " + std::string(what) + " is not valid UTF-8";
+      if (!ch) return FormatText(TrUtf8("the %s is not valid UTF-8"), {what});
       const std::optional<uint8_t> byte = UnicodeToCp437(ch->Code);
       if (!byte)
-        return "the " + quoted() + " holds " + CodeName(ch->Code) +
-               ", a character that CLUB.DTA cannot hold";
+        return FormatText(TrUtf8("the %s \"%s\" holds %s, a character that CLUB.DTA cannot hold"),
+                          {what, VisibleText(field), CodeName(ch->Code)});
       out.push_back(static_cast<char>(*byte));
       i += ch->Length;
     }
   }
   if (out.size() > TStr::kMaxLength)
-    return "the " + quoted() + " is longer than " + std::to_string(TStr::kMaxLength) +
-           " characters";
+    return FormatText(TrUtf8("the %s \"%s\" is longer than %d characters"),
+                      {what, VisibleText(field), std::to_string(TStr::kMaxLength)});
   return {};
 }
 
@@ -146,10 +170,10 @@ std::string WholeNumber(const std::string& field, std::string_view what, int low
   const std::string_view text = Trimmed(field);
   const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), out);
   if (text.empty() || fault == std::errc::invalid_argument || end != text.data() + text.size())
-    return "the " + std::string(what) + " \"" + VisibleText(field) + "\" is not a whole number";
+    return FormatText(TrUtf8("the %s \"%s\" is not a whole number"), {what, VisibleText(field)});
   if (fault != std::errc() || out < low || out > high) {
-    return "the " + std::string(what) + " " + VisibleText(text) + " is outside " +
-           std::to_string(low) + " to " + std::to_string(high);
+    return FormatText(TrUtf8("the %s %d is outside %d to %d"),
+                      {what, VisibleText(text), std::to_string(low), std::to_string(high)});
   }
   return {};
 }
@@ -160,8 +184,8 @@ std::string OnlyColumns(const TFields& fields, const TCsvHeader& header,
                         std::initializer_list<TColumn> unused, std::string_view list) {
   for (TColumn column : unused) {
     if (!Trimmed(Field(fields, header, column)).empty()) {
-      return "a row of " + std::string(list) + " has nothing in the " +
-             std::string(kColumnNames[column]) + " column";
+      return FormatText(TrUtf8("a row of %s has nothing in the %s column"),
+                        {list, kColumnNames[column]});
     }
   }
   return {};
@@ -187,8 +211,8 @@ class TCsvReader {
     if (list == kIonList) return ReadIonRow(fields);
     if (list == kFirstList) return ReadCommentRow(fields, list, *data_.FirstComments, first_);
     if (list == kSecondList) return ReadCommentRow(fields, list, *data_.SecondComments, second_);
-    return "the list \"" + VisibleText(Field(fields, header_, kList)) +
-           "\" is none of ions, first_comments, second_comments";
+    return FormatText(TrUtf8("the list \"%s\" is none of ions, first_comments, second_comments"),
+                      {VisibleText(Field(fields, header_, kList))});
   }
 
  private:
@@ -213,7 +237,7 @@ class TCsvReader {
     TInsertResult result = data_.Ions->AtInsert(
         data_.Ions->Count(),
         std::make_unique<TIon>(name, symbol, static_cast<int16_t>(valence), flag == 1));
-    return result.Added() ? std::string() : std::string(result.Message());
+    return result.Added() ? std::string() : ListFullReason();
   }
 
   std::string ReadCommentRow(const TFields& fields, std::string_view list,
@@ -227,7 +251,7 @@ class TCsvReader {
     if (!error.empty()) return error;
     WarnOfComment(warnings_, Place(), text);
     TInsertResult result = comments.AtInsert(comments.Count(), NewStr(text));
-    return result.Added() ? std::string() : std::string(result.Message());
+    return result.Added() ? std::string() : ListFullReason();
   }
 
   const TCsvHeader& header_;

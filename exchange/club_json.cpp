@@ -2,6 +2,7 @@
 // ("ions.items[2].name: ...").
 #include "exchange/club_json.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "exchange/utf8_out.h"
 #include "io/visible_text.h"
 #include "tv/platform/cp437.h"
+#include "tv/platform/translation.h"
 
 using nlohmann::json;
 
@@ -32,12 +34,12 @@ std::optional<int64_t> IntegerOf(const json& value) {
 std::string Integer(const json& object, const std::string& where, const char* key, int64_t low,
                     int64_t high, int64_t& out) {
   const std::string path = where + "." + key;
-  if (!object.contains(key)) return path + ": missing";
+  if (!object.contains(key)) return FormatText(TrUtf8("%s: missing"), {path});
   std::optional<int64_t> number = IntegerOf(object[key]);
-  if (!number) return path + ": must be a whole number";
+  if (!number) return FormatText(TrUtf8("%s: must be a whole number"), {path});
   if (*number < low || *number > high) {
-    return path + ": " + std::to_string(*number) + " is outside " + std::to_string(low) + " to " +
-           std::to_string(high);
+    return FormatText(TrUtf8("%s: %d is outside %d to %d"),
+                      {path, std::to_string(*number), std::to_string(low), std::to_string(high)});
   }
   out = *number;
   return {};
@@ -45,14 +47,14 @@ std::string Integer(const json& object, const std::string& where, const char* ke
 
 std::string Byte(const json& object, const std::string& where, const char* key, uint8_t& out) {
   const std::string path = where + "." + key;
-  if (!object.contains(key)) return path + ": missing";
+  if (!object.contains(key)) return FormatText(TrUtf8("%s: missing"), {path});
   if (object[key].is_boolean()) {
     out = object[key].get<bool>() ? 1 : 0;
     return {};
   }
   int64_t number = 0;
   if (std::string error = Integer(object, where, key, 0, 255, number); !error.empty()) {
-    return path + ": must be true, false or a byte value 0 to 255";
+    return FormatText(TrUtf8("%s: must be true, false or a byte value 0 to 255"), {path});
   }
   out = static_cast<uint8_t>(number);
   return {};
@@ -72,7 +74,7 @@ std::string Flag(const json& object, const std::string& where, uint8_t& out) {
 std::string NoPlaceInCp437(const std::string& path, char32_t ch) {
   char code[16];
   std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(ch));
-  return path + ": the character " + code + " has no place in CP437";
+  return FormatText(TrUtf8("%s: the character %s has no place in CP437"), {path, code});
 }
 
 // Strict UTF-8 to CP437: every character must have its byte.
@@ -81,21 +83,21 @@ std::string ToCp437(const std::string& utf8, const std::string& path, std::strin
   size_t i = 0;
   while (i < utf8.size()) {
     const std::optional<TUtf8Char> ch = DecodeUtf8At(utf8, i);
-    if (!ch) return path + ": not valid UTF-8";
+    if (!ch) return FormatText(TrUtf8("%s: not valid UTF-8"), {path});
     i += ch->Length;
     const std::optional<uint8_t> byte = UnicodeToCp437(ch->Code);
     if (!byte) return NoPlaceInCp437(path, ch->Code);
     out.push_back(static_cast<char>(*byte));
   }
-  if (out.size() > 255) return path + ": longer than 255 characters";
+  if (out.size() > 255) return FormatText(TrUtf8("%s: longer than 255 characters"), {path});
   return {};
 }
 
 std::string StringField(const json& object, const std::string& where, const char* key,
                         std::string& out) {
   const std::string path = where + "." + key;
-  if (!object.contains(key)) return path + ": missing";
-  if (!object[key].is_string()) return path + ": must be a string";
+  if (!object.contains(key)) return FormatText(TrUtf8("%s: missing"), {path});
+  if (!object[key].is_string()) return FormatText(TrUtf8("%s: must be a string"), {path});
   return ToCp437(object[key].get<std::string>(), path, out);
 }
 
@@ -108,8 +110,7 @@ std::string OnlyKeys(const json& object, const std::string& where,
       std::string field = where;
       if (!field.empty()) field += '.';
       field += VisibleText(key);  // the description's own: shown escaped
-      field += ": unknown field";
-      return field;
+      return FormatText(TrUtf8("%s: unknown field"), {field});
     }
   }
   return {};
@@ -130,8 +131,8 @@ std::string CheckCount(const json& object, const std::string& where, int64_t lim
   if (std::string error = Integer(object, where, "count", 0, limit, count); !error.empty())
     return error;
   if (static_cast<int64_t>(items) == count) return {};
-  return where + ".count: " + std::to_string(count) + " does not match the " +
-         std::to_string(items) + " items";
+  return FormatText(TrUtf8("%s.count: %d does not match the %d items"),
+                    {where, std::to_string(count), std::to_string(items)});
 }
 
 // What a list's reading gives besides the list: its warnings, and which
@@ -149,7 +150,7 @@ struct TListReading {
 template <class List>
 std::string ReadHead(const json& object, const std::string& where, const TListDefaults& defaults,
                      std::unique_ptr<List>& list, const json*& items, TListReading& reading) {
-  if (!object.is_object()) return where + ": must be an object";
+  if (!object.is_object()) return FormatText(TrUtf8("%s: must be an object"), {where});
   if (std::string error =
           OnlyKeys(object, where, {"count", "limit", "delta", "duplicates", "items"});
       !error.empty()) {
@@ -165,11 +166,18 @@ std::string ReadHead(const json& object, const std::string& where, const TListDe
     error = Byte(object, where, "duplicates", duplicates);
   if (!error.empty()) return error;
   if (!object.contains("items") || !object["items"].is_array())
-    return where + ".items: must be an array";
+    return FormatText(TrUtf8("%s.items: must be an array"), {where});
   items = &object["items"];
   reading.HeadGiven = {object.contains("limit"), object.contains("delta"),
                        object.contains("duplicates")};
-  if (error = HeadFault(limit, delta, items->size()); !error.empty()) return where + ": " + error;
+  // A limit left out is that of a new list, raised to the count, as far as
+  // a list can hold; one given must hold the items.
+  const auto count = static_cast<int64_t>(items->size());
+  if (!reading.HeadGiven.Limit)
+    limit = std::max<int64_t>(limit, std::min<int64_t>(count, MaxCollectionSize));
+  if (error = HeadFault(reading.HeadGiven.Limit ? limit : count, delta, items->size());
+      !error.empty())
+    return where + ": " + error;
   if (error = CheckCount(object, where, limit, items->size()); !error.empty()) return error;
   list = std::make_unique<List>(static_cast<int16_t>(limit), static_cast<int16_t>(delta));
   list->Duplicates = duplicates;
@@ -182,18 +190,18 @@ std::string ReadComments(const json& object, const std::string& where,
   if (std::string error = ReadHead(object, where, kCommentListDefaults, list, items, reading);
       !error.empty())
     return error;
-  if (items == nullptr) return where + ".items: must be an array";
+  if (items == nullptr) return FormatText(TrUtf8("%s.items: must be an array"), {where});
   TEntryNames seen(list->Duplicates != 0, "comment");
   for (size_t i = 0; i < items->size(); ++i) {
     const std::string path = where + ".items[" + std::to_string(i) + "]";
-    if (!(*items)[i].is_string()) return path + ": must be a string";
+    if (!(*items)[i].is_string()) return FormatText(TrUtf8("%s: must be a string"), {path});
     std::string text;
     if (std::string error = ToCp437((*items)[i].get<std::string>(), path, text); !error.empty())
       return error;
     if (std::string error = seen.Add(text, path); !error.empty()) return Placed(path, error);
     WarnOfComment(reading.Warnings, path, text);
     TInsertResult result = list->AtInsert(list->Count(), NewStr(text));
-    if (!result.Added()) return path + ": " + std::string(result.Message());
+    if (!result.Added()) return path + ": " + ListFullReason();
   }
   return {};
 }
@@ -204,12 +212,12 @@ std::string ReadIons(const json& object, const std::string& where,
   if (std::string error = ReadHead(object, where, kIonListDefaults, list, items, reading);
       !error.empty())
     return error;
-  if (items == nullptr) return where + ".items: must be an array";
+  if (items == nullptr) return FormatText(TrUtf8("%s.items: must be an array"), {where});
   TEntryNames seen(list->Duplicates != 0, "name");
   for (size_t i = 0; i < items->size(); ++i) {
     const std::string path = where + ".items[" + std::to_string(i) + "]";
     const json& item = (*items)[i];
-    if (!item.is_object()) return path + ": must be an object";
+    if (!item.is_object()) return FormatText(TrUtf8("%s: must be an object"), {path});
     if (std::string error = OnlyKeys(item, path, {"name", "symbol", "valence", "flag"});
         !error.empty())
       return error;
@@ -226,17 +234,21 @@ std::string ReadIons(const json& object, const std::string& where,
     auto ion = std::make_unique<TIon>(name, symbol, static_cast<int16_t>(valence), false);
     ion->Flag = flag;
     TInsertResult result = list->AtInsert(list->Count(), std::move(ion));
-    if (!result.Added()) return path + ": " + std::string(result.Message());
+    if (!result.Added()) return path + ": " + ListFullReason();
   }
   return {};
 }
 
 }  // namespace
 
+std::string ListFullReason() {
+  return "the list is full: it holds " + std::to_string(MaxCollectionSize) + " items at most";
+}
+
 TClubFromJson ClubFromJson(std::string_view text, const std::array<bool, 3>& duplicates) {
   const json document = json::parse(text, nullptr, false);
-  if (document.is_discarded()) return {nullptr, "not valid JSON", true};
-  if (!document.is_object()) return {nullptr, "the data must be a JSON object"};
+  if (document.is_discarded()) return {nullptr, TrUtf8("not valid JSON"), true};
+  if (!document.is_object()) return {nullptr, TrUtf8("the data must be a JSON object")};
   if (std::string error =
           OnlyKeys(document, "", {"ions", "first_comments", "second_comments", "trailing_bytes"});
       !error.empty()) {
@@ -244,7 +256,7 @@ TClubFromJson ClubFromJson(std::string_view text, const std::array<bool, 3>& dup
   }
   auto data = std::make_unique<TClubData>();
   for (const char* key : {"ions", "first_comments", "second_comments"}) {
-    if (!document.contains(key)) return {nullptr, std::string(key) + ": missing"};
+    if (!document.contains(key)) return {nullptr, FormatText(TrUtf8("%s: missing"), {key})};
   }
   TClubFromJson lists;
   std::array<TListReading, 3> readings{TListReading{lists.Warnings, {}, duplicates[0]},

@@ -37,6 +37,10 @@ class TClubJsonPrinter final : public TClubPrinter {
   int items_ = 0;  // of the list being printed
 };
 
+/// Why an item was not added to a list being built, as part of a sentence:
+/// a list holds MaxCollectionSize items at most.
+std::string ListFullReason();
+
 struct [[nodiscard]] TClubFromJson {
   std::unique_ptr<TClubData> Data;  // the three lists, in the order given
   std::string Error;                // else what is wrong, and where

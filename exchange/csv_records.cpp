@@ -1,6 +1,8 @@
 // Splitting CSV text into records and fields, and quoting fields.
 #include "exchange/csv_records.h"
 
+#include "tv/platform/translation.h"
+
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -45,7 +47,8 @@ bool TCsvRecords::Next(std::vector<std::string>& fields, std::string& error) {
     }
     if (!error.empty() || at_ >= text_.size() || TakeLineEnd()) return done();
     if (text_[at_] != separator_) {
-      error = "text follows the closing quote of field " + std::to_string(count);
+      error = FormatText(TrUtf8("text follows the closing quote of field %d"),
+                         {std::to_string(count)});
       return done();
     }
     ++at_;
@@ -63,7 +66,7 @@ std::string TCsvRecords::QuotedField(std::string& error) {
   for (;;) {
     const size_t quote = text_.find('"', at_);
     if (quote == std::string_view::npos) {
-      error = "a quoted field is not closed";
+      error = TrUtf8("a quoted field is not closed");
       at_ = text_.size();
       return field;
     }

@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <limits>
 #include <utility>
@@ -29,28 +30,96 @@ TIoStatus IdentityOf(TFileSystem& files, int fd, TFileIdentity& identity) {
   return TIoStatus::Done();
 }
 
+namespace {
+
+// How often a path is resolved again when a folder on it turned into a link
+// between the resolving and the opening.
+constexpr int kResolveTries = 3;
+
+// Opens `part` of the folder `at` as a folder without following a link; as
+// a path only when `pathOnly`, or when it may be entered but not read: names
+// in it can still be opened, made and renamed, but it cannot be listed or
+// flushed.
+TIoStatus OpenFolderPart(TFileSystem& files, int at, const std::string& part, bool pathOnly,
+                         TFileHandle& folder) {
+  const int kind = O_DIRECTORY | O_NOFOLLOW;
+  TIoStatus opened = OpenAt(files, at, part, (pathOnly ? O_PATH : O_RDONLY) | kind, 0, folder);
+  if (!opened.Ok() && !pathOnly && opened.Errno() == EACCES)
+    opened = OpenAt(files, at, part, O_PATH | kind, 0, folder);
+  return opened;
+}
+
+// Opens the folder `path` (absolute, with no link in it) a part at a time
+// from the root, following no link, so that the handle is of the very
+// folder the path names: a part swapped for a link since the path was
+// resolved is refused (ELOOP or ENOTDIR), not followed.
+TIoStatus OpenFolderWithoutLinks(TFileSystem& files, const std::string& path, TFileHandle& folder) {
+  TFileHandle at;
+  const bool isRoot = path == "/";
+  if (TIoStatus opened = OpenFolderPart(files, AT_FDCWD, "/", !isRoot, at); !opened.Ok())
+    return opened;
+  for (size_t start = 1; start < path.size();) {
+    const size_t slash = std::min(path.find('/', start), path.size());
+    TFileHandle next;
+    if (TIoStatus opened = OpenFolderPart(files, at.Fd(), path.substr(start, slash - start),
+                                          slash != path.size(), next);
+        !opened.Ok())
+      return opened;
+    at = std::move(next);
+    start = slash + 1;
+  }
+  folder = std::move(at);
+  return TIoStatus::Done();
+}
+
+// Done for a regular file; else why it cannot be held. A link is left to
+// the opening, which refuses it.
+TIoStatus RegularOrWhyNot(const struct stat& info) {
+  if (S_ISREG(info.st_mode) || S_ISLNK(info.st_mode)) return TIoStatus::Done();
+  if (S_ISDIR(info.st_mode)) return TIoStatus::FromErrno(EISDIR);
+  return TIoStatus::Failed("It is not a regular file");
+}
+
+bool TurnedIntoLink(const TIoStatus& status) {
+  return status.Errno() == ELOOP || status.Errno() == ENOTDIR;
+}
+
+// Resolves `path` and opens the folder of the file it names; `real` is the
+// file's full path with no link left, the path by which the folder was
+// reached.
+TIoStatus OpenRealFolder(TFileSystem& files, const std::string& path, std::string& real,
+                         TFileHandle& folder) {
+  for (int tries = 1;; ++tries) {
+    if (files.ResolvePath(path, real) != 0) return TIoStatus::FromErrno(errno);
+    TIoStatus opened = OpenFolderWithoutLinks(files, FolderOfPath(real), folder);
+    if (!TurnedIntoLink(opened)) return opened;
+    if (tries == kResolveTries)
+      return TIoStatus::Failed("A folder on the way to the file keeps being replaced by a link");
+  }
+}
+
+}  // namespace
+
 TIoStatus THeldFile::Open(TFileSystem& files, const std::string& path, THeldFile& held) {
   held = THeldFile();
   std::string real;
-  if (files.ResolvePath(path, real) != 0) return TIoStatus::FromErrno(errno);
-  // A folder we may enter but not read is held as a path: names in it can
-  // still be opened, made and renamed, but it cannot be listed or flushed.
   TFileHandle folder;
-  const std::string folderPath = FolderOfPath(real);
-  TIoStatus opened = OpenAt(files, AT_FDCWD, folderPath, O_RDONLY | O_DIRECTORY, 0, folder);
-  if (!opened.Ok() && opened.Errno() == EACCES)
-    opened = OpenAt(files, AT_FDCWD, folderPath, O_PATH | O_DIRECTORY, 0, folder);
-  if (!opened.Ok()) return opened;
-  // The last step follows no link: one put in place since the resolving is
-  // refused, not followed.
-  TFileHandle file;
+  if (TIoStatus opened = OpenRealFolder(files, path, real, folder); !opened.Ok()) return opened;
+  // The entry is looked at first, so that a FIFO or a device that a link
+  // leads to is not even opened (opening some devices acts on them). The
+  // last step follows no link: one put in place since the resolving is
+  // refused, not followed; and what counts is the file then open.
   const std::string name = LastPartOfPath(real);
-  opened = OpenAt(files, folder.Fd(), name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0, file);
-  if (!opened.Ok()) return opened;
   struct stat info;
+  if (files.StatAt(folder.Fd(), name.c_str(), info, false) == 0) {
+    if (TIoStatus kind = RegularOrWhyNot(info); !kind.Ok()) return kind;
+  }
+  TFileHandle file;
+  TIoStatus opened =
+      OpenAt(files, folder.Fd(), name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0, file);
+  if (!opened.Ok()) return opened;
   if (TIoStatus status = StatOf(files, file.Fd(), info); !status.Ok()) return status;
-  if (S_ISDIR(info.st_mode)) return TIoStatus::FromErrno(EISDIR);
-  if (!S_ISREG(info.st_mode)) return TIoStatus::Failed("It is not a regular file");
+  if (TIoStatus kind = RegularOrWhyNot(info); !kind.Ok()) return kind;
   TFileIdentity identity;
   if (TIoStatus status = IdentityOf(files, file.Fd(), identity); !status.Ok()) return status;
   held.folder_ = std::move(folder);

@@ -51,14 +51,25 @@ bool IsTemporaryOf(const std::string& entry, const std::string& stem) {
                      [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
 }
 
+bool MadeBySaveOf(const THeldFile& file, const struct stat& info) {
+  return info.st_uid == ::geteuid() || info.st_uid == file.Info().st_uid;
+}
+
 // Removes the temporary files that saves killed before their rename left in
-// the folder. One that is locked belongs to a save in progress.
+// the folder. One that is locked belongs to a save in progress; one of
+// neither this user nor the file's owner (whose owner a save gives its
+// temporary file) was made by no save of the file.
 void RemoveLeftovers(TFileSystem& files, const THeldFile& file) {
   const std::string stem = TemporaryStem(files, file);
   std::vector<std::string> names;
   if (files.ListFolder(file.Folder(), names) != 0) return;
   for (const std::string& name : names) {
     if (!IsTemporaryOf(name, stem)) continue;
+    // Looked at before it is opened: a FIFO by that name is not even opened.
+    struct stat entry;
+    if (files.StatAt(file.Folder(), name.c_str(), entry, false) != 0 || !S_ISREG(entry.st_mode) ||
+        !MadeBySaveOf(file, entry))
+      continue;
     TFileHandle handle;
     if (!OpenAt(files, file.Folder(), name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0,
                 handle)
@@ -66,7 +77,7 @@ void RemoveLeftovers(TFileSystem& files, const THeldFile& file) {
       continue;
     struct stat info;
     if (files.Lock(handle.Fd(), LOCK_EX | LOCK_NB) == 0 && StatOf(files, handle.Fd(), info).Ok() &&
-        S_ISREG(info.st_mode))
+        S_ISREG(info.st_mode) && MadeBySaveOf(file, info))
       (void)files.UnlinkAt(file.Folder(), name.c_str());  // gone already: as good
   }
 }

@@ -32,6 +32,16 @@ trap 'rm -rf "$scratch"' EXIT
 dpkg-deb -x "$package" "$scratch"
 "$scratch/usr/bin/clubtool" --version
 "$scratch/usr/bin/clubed" --version
+# Every language's catalog is in the package, where the unpacked programs
+# find it beside them.
+for po in po/*.po; do
+  lang=$(basename "$po" .po)
+  test -f "$scratch/usr/share/locale/$lang/LC_MESSAGES/clubed.mo" ||
+    { echo "check-deb: the package lacks the $lang catalog." >&2; exit 1; }
+done
+german_help=$(LC_ALL=C.UTF-8 LANGUAGE=de "$scratch/usr/bin/clubtool" --help)
+[[ $german_help == "Aufruf: clubtool"* ]] ||
+  { echo "check-deb: the unpacked clubtool does not find its German catalog." >&2; exit 1; }
 
 # hardened PROGRAM: says what PROGRAM lacks of the hardening, if anything.
 hardened() {

@@ -6,14 +6,14 @@
 # are installed too (the benchmarks' peers).
 set -euo pipefail
 
-packages=(cmake ninja-build g++ lld make pkg-config libncurses-dev nlohmann-json3-dev)
+packages=(cmake ninja-build g++ lld make pkg-config libncurses-dev nlohmann-json3-dev gettext)
 if [ "${1:-}" = "--programs" ]; then
   shift
 else
   packages+=(
     libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
     clang clang-tidy clang-format libclang-rt-14-dev
-    dpkg-dev file lintian
+    dpkg-dev file lintian locales
   )
 fi
 packages+=("$@")

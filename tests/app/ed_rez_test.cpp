@@ -225,7 +225,7 @@ TEST_F(EdRezTest, TheHelpTextsSayWhatTheEditorDoes) {
   const std::string inst = textOf(kHelpInstBoxKey);
   for (const char* fact : {"Add", "Edit", "Delete", "saves all three lists to CLUB.DTA", "Cancel",
                            "closes without saving", "next Ok saves your changes",
-                           "Alt+Backspace undoes each change, last first, even in a closed list",
+                           "Alt-Backspace undoes each change, last first, even in a closed list",
                            "12 characters", "up to 7", "from 1 to 4", "35 characters",
                            "at most 60 ions", "Known ions", "questioned", "F2", "Alt-X"})
     EXPECT_NE(inst.find(fact), std::string::npos) << fact;

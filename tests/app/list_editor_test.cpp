@@ -1761,11 +1761,34 @@ TEST_F(ListEditorTest, TheStatusLineNamesTheListAndShowsTheFocusedEntryWhole) {
        },
        [&] {
          EXPECT_FALSE(Shows("List to edit"));
+         EXPECT_NE(StatusRow().find(
+                       "To choose another list, close this one: Alt-O saves, Alt-C keeps changes."),
+                   std::string::npos)
+             << "F2 says why it does nothing: " << StatusRow();
+         Key(kbAltX);
+       },
+       [&] {
+         EXPECT_NE(Editor(), nullptr) << "Alt-X does not leave from inside a list";
+         EXPECT_NE(StatusRow().find(
+                       "To leave, close the list first: Alt-O saves it, Alt-C keeps the changes."),
+                   std::string::npos)
+             << StatusRow();
          Key(kbEsc);
        },
        [&] {
          EXPECT_EQ(StatusRow().substr(0, mainKeys.size()), mainKeys) << "back after the editor";
          OpenList(2);
+       },
+       [&] {
+         EXPECT_NE(StatusRow().find("Ions (drawn by the game): Iron, Fe, valence 3, positive"),
+                   std::string::npos)
+             << StatusRow();
+         Key(kbAltA);
+       },
+       [&] {
+         EXPECT_NE(StatusRow().find("Ions (drawn by the game): a new ion"), std::string::npos)
+             << "the box adds an ion; it does not change Iron: " << StatusRow();
+         Key(kbEsc);
        },
        [&] {
          EXPECT_NE(StatusRow().find("Ions (drawn by the game): Iron, Fe, valence 3, positive"),
@@ -1780,6 +1803,19 @@ TEST_F(ListEditorTest, TheStatusLineNamesTheListAndShowsTheFocusedEntryWhole) {
          Key(kbEsc);
        },
        [&] { screen->PushCommand(cmQuit); }});
+}
+
+// Editing an ion shows the known ion of its name beside it at once, to
+// compare with, and fills in nothing.
+TEST_F(ListEditorTest, TheIonDialogShowsTheKnownIonsOfTheNameItOpensWith) {
+  Run(IonList({{"Aluminium", "Al", 2, 1}}) + StringList({"Good"}) + StringList({"Try again."}),
+      {[&] { OpenList(2); }, [&] { Key(kbAltE); },
+       [&] {
+         EXPECT_TRUE(Shows("Known ions Name Aluminium Aluminium Al 3+")) << screen->Picture();
+         EXPECT_EQ(Typed(), "Aluminium/Al/2");
+         Key(kbEsc);
+       },
+       [&] { Key(kbEsc); }, [&] { screen->PushCommand(cmQuit); }});
 }
 
 TEST_F(ListEditorTest, F1OpensTheHelpInsideTheEditorAndItsBoxes) {

@@ -340,6 +340,47 @@ TEST_F(ClubFileTest, ALinkIsNamedByTheFileItLeadsTo) {
   ASSERT_EQ(held.Open(file).Message(), "");
   EXPECT_EQ(held.ShownName(), "CLUB.DTA");
 }
+// A link to a file deep down: messages name it by the end of its path, so
+// that what they say of it stays in view.
+TEST_F(ClubFileTest, ALinkToALongPathIsNamedByItsEnd) {
+  TTempDir other;
+  std::string folder = std::filesystem::canonical(other.Path()).string();
+  for (int i = 0; i < 12; ++i) {
+    folder += "/" + std::string(200, 'd');
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+  }
+  const std::string real = folder + "/CLUB.DTA";
+  WriteFileBytes(real, WorkedExample());
+  ASSERT_EQ(::symlink(real.c_str(), file.c_str()), 0);
+  TClubFile held;
+  ASSERT_EQ(held.Open(file).Message(), "");
+  EXPECT_EQ(held.RealPath(), real);
+  const std::string& shown = held.ShownName();
+  EXPECT_LE(shown.size(), 200u);
+  EXPECT_TRUE(shown.starts_with("...")) << shown;
+  EXPECT_EQ(real.substr(real.size() - (shown.size() - 3)), shown.substr(3));
+}
+
+// CLUB.DTA swapped for a link to another class's file between the look at
+// the name and the opening: the messages name the file held.
+TEST_F(ClubFileTest, ANameSwappedForALinkWhileOpeningIsNamedByTheFileItLeadsTo) {
+  TTempDir other;
+  const std::string real = std::filesystem::canonical(other.Path()).string() + "/CLUB.DTA";
+  WriteFileBytes(real, WorkedExample());
+  WriteFileBytes(file, WorkedExample());
+  TFaultyFileSystem files;
+  bool swapped = false;
+  files.BeforeCall = [&](TFileCall call) {
+    if (call != TFileCall::ResolvePath || swapped) return;
+    swapped = true;
+    ASSERT_EQ(::unlink(file.c_str()), 0);
+    ASSERT_EQ(::symlink(real.c_str(), file.c_str()), 0);
+  };
+  TClubFile held(files);
+  ASSERT_EQ(held.Open(file).Message(), "");
+  EXPECT_EQ(held.RealPath(), real);
+  EXPECT_EQ(held.ShownName(), real);
+}
 
 TEST_F(ClubFileTest, EveryTruncationOfAValidFileIsRefused) {
   const std::string example = WorkedExample();

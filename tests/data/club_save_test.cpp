@@ -106,6 +106,24 @@ TEST_F(ClubSaveTest, ASaveKeepsWhatItReplacedAndAFailedOneNothing) {
   EXPECT_EQ(versions.size(), 1u);
 }
 
+// A save that can only be made in place, with a state home that others may
+// write: the message gives the reason in words, and nothing is written.
+TEST_F(ClubSaveTest, ASaveRefusedForAReasonInWordsSaysThatReason) {
+  ASSERT_EQ(::chmod(state.Path().c_str(), 0777), 0);
+  TFaultyFileSystem faults({.FailCreate = EACCES});
+  TClubFile held(faults);
+  ASSERT_EQ(held.Open(file).Message(), "");
+  const TClubSaveResult saved =
+      held.Save(data->Ions.get(), data->FirstComments.get(), data->SecondComments.get());
+  EXPECT_FALSE(saved.Ok());
+  EXPECT_EQ(saved.Error,
+            "Could not save CLUB.DTA: It can only be saved in place here, which needs a safety "
+            "copy in your own state folder, and " +
+                state.Path() +
+                "/clubed does not belong to you alone. The file on disk is unchanged.");
+  EXPECT_EQ(ReadFileBytes(file), WorkedExample());
+}
+
 // Another member's CLUB.DTA (0644) in a class folder both may write: Ok
 // says why it cannot save, writes nothing, leaves no journal, and the file
 // opens as before the next time.

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "data/ion.h"
+#include "data/ion_school_names.h"
 #include "tv/objects/memory_stream.h"
 
 namespace {
@@ -156,3 +158,67 @@ TEST(IonReferenceTest, AgreesOnlyWithTheSameSymbolValenceAndSign) {
 }
 
 }  // namespace
+
+// The school names of each language: each fits the file, is shown in CP437
+// without a control byte, and names the one ion its row says; none is the
+// name of another ion in the table or in another language.
+TEST(IonSchoolNamesTest, EachNamesItsOwnIonAndFitsTheFile) {
+  std::map<std::string, std::string_view> ionOf;  // a name ignoring case, and its ion's Name
+  for (const TReferenceIon& ion : ReferenceIons()) {
+    ionOf[Lower(ion.Name)] = ion.Name;
+    for (std::string_view other : ion.OtherNames)
+      if (!other.empty()) ionOf[Lower(other)] = ion.Name;
+  }
+  std::set<std::string> languages;
+  for (const TSchoolName& school : SchoolNames()) {
+    SCOPED_TRACE(std::string(school.Language) + " " + std::string(school.Name));
+    languages.insert(std::string(school.Language));
+    EXPECT_LE(school.Name.size(), kMaxName);
+    for (char ch : school.Name) EXPECT_GE(static_cast<unsigned char>(ch), 32);
+    ASSERT_NE(FindReferenceIon(school.Ion), nullptr) << "no ion is named " << school.Ion;
+    EXPECT_EQ(FindReferenceIon(school.Ion)->Name, school.Ion);
+    const auto [at, added] = ionOf.emplace(Lower(school.Name), school.Ion);
+    EXPECT_EQ(at->second, school.Ion) << "names two ions";
+  }
+  EXPECT_EQ(languages, (std::set<std::string>{"de", "fr", "nl"}));
+}
+
+// The teacher's language adds its school names to the look-ups, and only its.
+TEST(IonSchoolNamesTest, TheLanguageChosenAddsItsNamesToTheLookUps) {
+  struct {
+    const char* language;
+    const char* typed;
+    const char* found;  // nullptr: not known
+    const char* ion;
+  } const cases[] = {
+      {"", "Natrium", nullptr, nullptr},
+      {"en", "Natrium", nullptr, nullptr},
+      {"de", "natrium", "Natrium", "Sodium"},
+      {"de_AT.UTF-8", "SULFAT", "Sulfat", "Sulfate"},
+      {"de", "Sulfaat", nullptr, nullptr},
+      {"nl", "sulfaat", "Sulfaat", "Sulfate"},
+      {"nl", "ijzer(iii)", "IJzer(III)", "Iron(III)"},
+      {"fr", "chlorure", "Chlorure", "Chloride"},
+      // An accented capital matches its small letter.
+      {"fr", "\x82tain(II)", "\x90tain(II)", "Tin(II)"},
+      {"fr", "Sodium", "Sodium", "Sodium"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " " + c.typed);
+    UseSchoolNamesOf(c.language);
+    const TReferenceMatch match = FindReferenceName(c.typed);
+    if (c.found == nullptr) {
+      EXPECT_EQ(match.Ion, nullptr);
+      continue;
+    }
+    ASSERT_NE(match.Ion, nullptr);
+    EXPECT_EQ(match.Name, c.found);
+    EXPECT_EQ(match.Ion->Name, c.ion);
+  }
+  UseSchoolNamesOf("de");
+  std::vector<std::string> offered;
+  for (const TReferenceMatch& match : MatchReferenceIons("sulf")) offered.emplace_back(match.Name);
+  EXPECT_EQ(offered, (std::vector<std::string>{"Sulfat", "Sulfate", "Sulfid", "Sulfide", "Sulfit",
+                                               "Sulfite"}));
+  UseSchoolNamesOf("");
+}

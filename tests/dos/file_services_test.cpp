@@ -2,10 +2,12 @@
 // bit, find-first, the current directory, and the fault seam.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <functional>
 #include <stdexcept>
 
@@ -76,6 +78,35 @@ TEST_F(DosFileTest, OnlyARegularFileIsOpened) {
   EXPECT_EQ(DosPathKind(RealFileSystem(), dir.Path()), TPathKind::Directory);
   EXPECT_EQ(DosPathKind(RealFileSystem(), dir / "none"), TPathKind::Missing);
   EXPECT_EQ(DosPathKind(RealFileSystem(), "/dev/null"), TPathKind::Other);
+}
+
+// A link that another user swaps from a regular file to a FIFO or a device
+// between the look by name and the opening: what it then leads to is
+// refused without being opened (opening some devices acts on them).
+TEST_F(DosFileTest, ALinkSwappedToAFifoAfterTheLookIsNotOpened) {
+  const std::string regular = dir / "lists.csv", fifo = dir / "fifo", link = dir / "link";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  std::FILE* made = std::fopen(regular.c_str(), "w");
+  ASSERT_NE(made, nullptr);
+  std::fclose(made);
+  ASSERT_EQ(::symlink(regular.c_str(), link.c_str()), 0);
+  const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(::inotify_add_watch(watch, fifo.c_str(), IN_OPEN), 0);
+  TFaultyFileSystem files;
+  bool swapped = false;
+  files.BeforeCall = [&](TFileCall call) {
+    if (call != TFileCall::Open || swapped) return;
+    swapped = true;
+    ASSERT_EQ(::unlink(link.c_str()), 0);
+    ASSERT_EQ(::symlink(fifo.c_str(), link.c_str()), 0);
+  };
+  int handle = -1;
+  EXPECT_EQ(DosOpen(files, link, dosOpenRead, handle).Code, dosAccessDenied);
+  EXPECT_EQ(handle, -1);
+  char events[256];
+  EXPECT_LT(::read(watch, events, sizeof events), 0) << "the FIFO was opened";
+  ::close(watch);
 }
 
 TEST_F(DosFileTest, ReadOnlyMeansNoWriteBitsForEveryUser) {

@@ -4,7 +4,8 @@
 // the ion dialog show whole labels and their buttons; a box open while the
 // screen changes is laid out for the new size, and so is the status line
 // under it; Alt-K in the ion dialog presses OK, as its label shows; letters
-// no name starts with find an ion by its symbol.
+// no name starts with find an ion by its symbol; the status line keeps the
+// focused ion whole, and Alt-X inside a list says to close it first.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -149,7 +150,7 @@ TEST_P(NarrowScreenTest, EveryCommentCutInAnyColumnIsMarked) {
   Start(IonList({{"Sodium", "Na", 1, 1}}) + StringList(comments, 60, 10) + StringList({"Try."}),
         size);
   OpenList(-1, "Edit Comments");
-  ASSERT_TRUE(term.WaitForText("│", 10000)) << term.Text();
+  ASSERT_TRUE(term.WaitForText("Comment 10", 10000)) << term.Text();
   for (const char* key : {"", "end"}) {
     if (*key != 0) {
       const std::string before = term.Text();
@@ -159,7 +160,7 @@ TEST_P(NarrowScreenTest, EveryCommentCutInAnyColumnIsMarked) {
     std::vector<std::string> texts;
     for (int y = 2; y < term.Rows() - 1; ++y) {
       const std::string row = Cells(y, 2, term.Columns() - 2);
-      if (row.find("│") == std::string::npos) continue;  // not a row of the list
+      if (row.find("Comment ") == std::string::npos) continue;  // not a row of the list
       for (size_t from = 0, at = 0; at != std::string::npos; from = at + std::string("│").size()) {
         at = row.find("│", from);
         std::string text = row.substr(from, at == std::string::npos ? at : at - from);
@@ -218,9 +219,15 @@ TEST_F(NarrowScreenTest, ABoxOpenWhileTheScreenShrinksIsLaidOutForTheNewSize) {
   })) << StatusRow();
   term.Send(VtKeys::Alt('a'));
   ASSERT_TRUE(Words("New Comment")) << term.Text();
+  ASSERT_TRUE(term.WaitFor([&] {
+    return StatusRow().find("First comments (after a right answer): a new comment") !=
+           std::string::npos;
+  })) << "a new comment, not the focused one, is being typed: "
+      << StatusRow();
   term.Resize(40, 12);
   ASSERT_TRUE(term.WaitFor(
-      [&] { return StatusRow().find("First comments: Good") != std::string::npos; }, 10000))
+      [&] { return StatusRow().find("First comments: a new comment") != std::string::npos; },
+      10000))
       << StatusRow();
   term.SendEsc();
   term.Send(VtKeys::Alt('d'));  // a change that no Ok saves
@@ -276,6 +283,30 @@ TEST_F(NarrowScreenTest, AltKInTheIonDialogPressesOkAndAltIGoesToTheKnownIons) {
   EXPECT_EQ(
       ReadFileBytes(dir / "CLUB.DTA"),
       IonList({{"Bromide", "Br", 1, 0}, ions[0], {"Chloride", "Cl", 1, 0}, ions[1]}) + kComments);
+}
+
+// However narrow the screen, the status line shows the focused ion whole,
+// in a shorter form where need be, and Alt-X inside a list says what to
+// do instead of doing nothing unseen.
+TEST_P(NarrowScreenTest, TheFocusedIonIsWholeOnTheStatusLineAndAltXSaysToCloseTheList) {
+  Start(IonList({{"Aluminium", "Al", 2, 1}}) + kComments, GetParam());
+  OpenList(1, "Edit Ions");
+  ASSERT_TRUE(term.WaitFor(
+      [&] {
+        const std::string row = StatusRow();
+        return row.find("Aluminium, Al, valence 2, positive") != std::string::npos ||
+               row.find("Aluminium, Al, 2+") != std::string::npos;
+      },
+      10000))
+      << StatusRow();
+  term.Send(VtKeys::Alt('x'));
+  ASSERT_TRUE(
+      term.WaitFor([&] { return StatusRow().find("lose the list") != std::string::npos; }, 10000))
+      << StatusRow();
+  EXPECT_TRUE(term.WaitForWords("Edit Ions", 1000)) << "still in the list\n" << term.Text();
+  term.SendEsc();
+  ASSERT_TRUE(term.WaitForWordsGone("Edit Ions", 10000)) << term.Text();
+  Leave();
 }
 
 TEST_F(NarrowScreenTest, LettersNoNameStartsWithFindAnIonByItsSymbol) {

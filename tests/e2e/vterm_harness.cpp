@@ -166,8 +166,8 @@ bool TVtermHarness::Start(const TOptions& options, std::string& error) {
 
   // The environment: ours, less what would make the result depend on the
   // machine, plus the defaults and the test's own.
-  std::set<std::string> removed = {"LINES", "COLUMNS", "NO_COLOR", "ESCDELAY",
-                                   "TERM",  "LC_ALL",  "TMUX",     "STY"};
+  std::set<std::string> removed = {"LINES",  "COLUMNS",  "NO_COLOR", "ESCDELAY", "TERM",
+                                   "LC_ALL", "LANGUAGE", "TMUX",     "STY"};
   removed.insert(options.unset.begin(), options.unset.end());
   std::vector<std::pair<std::string, std::string>> added = {{"TERM", "xterm-256color"},
                                                             {"LC_ALL", "C.UTF-8"}};

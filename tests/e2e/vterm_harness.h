@@ -81,7 +81,8 @@ class TVtermHarness {
     std::string workingDirectory;   // empty: the test's own
     /// Variables to set (name, value). The defaults come first and can be
     /// overridden: TERM=xterm-256color, LC_ALL=C.UTF-8; LINES, COLUMNS,
-    /// NO_COLOR, ESCDELAY, TMUX and STY are removed unless given here.
+    /// NO_COLOR, ESCDELAY, TMUX, STY and LANGUAGE (which would choose a
+    /// language even under C.UTF-8) are removed unless given here.
     std::vector<std::pair<std::string, std::string>> environment;
     std::vector<std::string> unset;  // variables to remove
     int columns = 80;

@@ -1,8 +1,9 @@
 // Every dialog and box the editor shows, built as the editor builds it (the
 // resources from build/ED.REZ, the list editors, the message and input boxes,
-// the file dialog): no two controls of one box answer the same Alt+letter,
-// and none takes a letter that the status line keeps for itself, since the
-// status line sees each key first.
+// the file dialog), in English and in each language of the catalogs: no two
+// controls of one box answer the same Alt+letter, and none takes a letter
+// that the status line keeps for itself, since the status line sees each
+// key first.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -15,6 +16,7 @@
 #include "edit/list_rec.h"
 #include "edit/register_editor_types.h"
 #include "edit/res_file.h"
+#include "tests/support/languages.h"
 #include "tv/controls/button.h"
 #include "tv/controls/cluster.h"
 #include "tv/controls/input_line.h"
@@ -66,8 +68,9 @@ std::string Clashes(const THotKeys& keys) {
   return found;
 }
 
-struct HotKeyClashTest : ::testing::Test {
+struct HotKeyClashTest : ::testing::TestWithParam<std::string> {
   void SetUp() override {
+    UseLanguage(GetParam());
     ResetCommands();
     ResetStreamRegistry();
     RegisterEditorTypes();
@@ -85,6 +88,7 @@ struct HotKeyClashTest : ::testing::Test {
     }
   }
   void TearDown() override {
+    UseLanguage("");
     file.reset();
     ResetStreamRegistry();
     ResetCommands();
@@ -100,7 +104,7 @@ struct HotKeyClashTest : ::testing::Test {
   THotKeys statusKeys;
 };
 
-TEST_F(HotKeyClashTest, NoTwoControlsOfABoxShareAHotKey) {
+TEST_P(HotKeyClashTest, NoTwoControlsOfABoxShareAHotKey) {
   // The boxes stored in ED.REZ.
   for (const std::string_view key :
        {kGreetBoxKey, kHelpPlayBoxKey, kHelpInstBoxKey, kEditWhichBoxKey, kIonDataDialogKey}) {
@@ -127,13 +131,13 @@ TEST_F(HotKeyClashTest, NoTwoControlsOfABoxShareAHotKey) {
         *MakeMessageBox("A question?", static_cast<uint16_t>(mfConfirmation | buttons), {80, 23}));
   }
   TInputLine* input = nullptr;
-  ExpectNoClash("New Comment", *MakeInputBox("", "New Comment", 35, input));
-  TFileDialog files("*.DTA", "Find your Molvane Game", "~L~ocate the file \"CLUB.DTA\"",
+  ExpectNoClash("New Comment", *MakeInputBox("", Tr("New Comment"), 35, input));
+  TFileDialog files("*.DTA", Tr("Find your Molvane Game"), Tr("~L~ocate the file \"CLUB.DTA\""),
                     fdOpenButton, 1);
   ExpectNoClash("file dialog", files);
 }
 
-TEST_F(HotKeyClashTest, EachMenuGivesEachLetterToOneItem) {
+TEST_P(HotKeyClashTest, EachMenuGivesEachLetterToOneItem) {
   auto bar = DowncastOwned<TMenuBar>(file->Get(kMenuBarKey));
   ASSERT_NE(bar, nullptr);
   std::vector<const TMenu*> menus = {bar->Menu};
@@ -149,10 +153,22 @@ TEST_F(HotKeyClashTest, EachMenuGivesEachLetterToOneItem) {
 
 // The check itself finds what it is for: the ion dialog as it stood with
 // "~K~nown ions" beside "O~K~".
-TEST_F(HotKeyClashTest, TwoTextsWithOneLetterAreAClash) {
+TEST(HotKeyClashCheckTest, TwoTextsWithOneLetterAreAClash) {
   THotKeys keys;
   for (const char* text : {"~K~nown ions", "~N~ame", "O~K~", "Cancel"}) AddHotKey(keys, text);
   EXPECT_EQ(Clashes(keys), "Alt-K: ~K~nown ions O~K~; ");
 }
+
+// English, and each language of the catalogs.
+std::vector<std::string> EnglishAndEveryLanguage() {
+  std::vector<std::string> languages = {""};
+  for (const std::string& language : CatalogLanguages()) languages.push_back(language);
+  return languages;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, HotKeyClashTest, ::testing::ValuesIn(EnglishAndEveryLanguage()),
+                         [](const auto& test) {
+                           return test.param.empty() ? std::string("en") : test.param;
+                         });
 
 }  // namespace

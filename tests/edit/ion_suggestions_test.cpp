@@ -129,6 +129,17 @@ TEST_F(IonSuggestionsTest, TypingOffersTheKnownIonsButFillsInNothing) {
   EXPECT_NE(dynamic_cast<TButton*>(dialog->Current), nullptr);
 }
 
+// The spaces around a name, which storing it drops, hide nothing.
+TEST_F(IonSuggestionsTest, TheSpacesAroundANameDoNotHideItsIons) {
+  app->screen->PushText(" sulfate ");
+  Pump();
+  EXPECT_EQ(Offered(*known), (std::vector<std::string>{"Sulfate"}));
+  name->SetText("  ");
+  known->FollowNameLine();
+  Pump();
+  EXPECT_EQ(ListPicture().substr(0, 13), " Type a name ");
+}
+
 TEST_F(IonSuggestionsTest, DownEntersTheListAndEnterChoosesAnIon) {
   TypeTheRestFirst();
   app->screen->PushText("sulf");

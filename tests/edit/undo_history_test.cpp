@@ -1,5 +1,6 @@
 // The undo history of a list: its bound, which drops the oldest changes
-// first, and the notes that tell a delete and an undo, cut to the line.
+// first, and the notes that tell a delete and an undo, cut to the line;
+// the status line's name of the focused entry, fitted to the line too.
 #include "edit/undo_history.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,26 @@ TEST(UndoHistoryTest, ANoteNamesTheEntryAndCutsItSoThatTheKeyStaysInView) {
   for (const auto& c : narrow) {
     EXPECT_EQ(ChangeNote(c.kind, c.undone, c.entry, false, c.width), c.note) << c.width;
   }
+}
+
+// The focused ion stays whole on the status line of a narrow screen: its
+// short form, then without the list's name, before anything is cut.
+TEST(UndoHistoryTest, TheFocusedIonTakesAShorterFormBeforeItIsCut) {
+  const TIon aluminium("Aluminium", "Al", 3, true);
+  const std::string forms[] = {IonStatusText(aluminium), IonStatusText(aluminium, true)};
+  const TListTitle title{"Ions", "drawn by the game"};
+  const struct {
+    int room;
+    std::string hint;
+  } cases[] = {
+      {70, "Ions (drawn by the game): Aluminium, Al, valence 3, positive"},
+      {45, "Ions: Aluminium, Al, valence 3, positive"},
+      {30, "Ions: Aluminium, Al, 3+"},
+      {20, "Aluminium, Al, 3+"},
+      {10, "Ions: Aluminium, Al, 3+"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ListStatusHint(title, forms, c.room), c.hint) << c.room;
+  EXPECT_EQ(ListStatusHint(title, "", 70), "Ions (drawn by the game): (no entries)");
 }
 
 }  // namespace

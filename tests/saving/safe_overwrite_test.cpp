@@ -600,6 +600,12 @@ TEST_F(SafeOverwriteTest, RemovesTheTemporaryFilesThatKilledSavesLeft) {
     for (const std::string& entry : notOurs) WriteFileBytes(dir / entry, "x");
     WriteFileBytes(dir / leftover, "x");
     WriteFileBytes(dir / inUse, "x");
+    // Named as ours, but another user's: not made by a save of ours.
+    const std::string anothers = prefix + ".2badcafe.tmp";
+    WriteFileBytes(dir / anothers, "x");
+    if (CanRunAsNobody()) {
+      ASSERT_EQ(::chown((dir / anothers).c_str(), kNobody, kNoGroup), 0);
+    }
     const int held = ::open((dir / inUse).c_str(), O_RDONLY);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
 
@@ -608,6 +614,8 @@ TEST_F(SafeOverwriteTest, RemovesTheTemporaryFilesThatKilledSavesLeft) {
     EXPECT_EQ(ReadFileBytes(target), "AB23456789");
     EXPECT_FALSE(std::filesystem::exists(dir / leftover));
     EXPECT_TRUE(std::filesystem::exists(dir / inUse)) << "a save in progress holds it";
+    EXPECT_EQ(std::filesystem::exists(dir / anothers), CanRunAsNobody()) << "another user's";
+    ::unlink((dir / anothers).c_str());
     for (const std::string& entry : notOurs)
       EXPECT_TRUE(std::filesystem::exists(dir / entry)) << entry;
     ::close(held);

@@ -7,7 +7,10 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -237,7 +240,7 @@ TEST_F(SharedFolderTest, OnlyTheUsersOwnJournalIsTrusted) {
 // member of a shared group, or another user owning it while the `clubed`
 // folder in it is the user's own) holds no journal to trust: its journal is
 // neither completed nor removed. A sticky folder keeps others to their own
-// entries and is as good as a private one.
+// entries, but not from making the `clubed` folder first: it is refused too.
 TEST_F(SharedFolderTest, AStateHomeOthersMayChangeIsRefused) {
   enum class TOwner { User, ClassGroup, Nobody };
   struct TCase {
@@ -247,8 +250,8 @@ TEST_F(SharedFolderTest, AStateHomeOthersMayChangeIsRefused) {
   };
   const TCase cases[] = {
       {0700, TOwner::User, true},        {0755, TOwner::User, true},
-      {01777, TOwner::User, true},       {0722, TOwner::User, false},
-      {0770, TOwner::ClassGroup, false}, {01770, TOwner::ClassGroup, true},
+      {01777, TOwner::User, false},      {0722, TOwner::User, false},
+      {0770, TOwner::ClassGroup, false}, {01770, TOwner::ClassGroup, false},
       {0700, TOwner::Nobody, false},     {0770, TOwner::User, UsersGroupIsPrivate()},
   };
   const std::string refused = "No journal is read from " + state / "clubed" + ": " +
@@ -276,6 +279,35 @@ TEST_F(SharedFolderTest, AStateHomeOthersMayChangeIsRefused) {
       EXPECT_TRUE(CompleteInterruptedSaveOf(file).Completed) << what;
     }
   }
+}
+
+// The user's group is shared when another user has it as their own group,
+// though /etc/group names no member: a state home that group may write is
+// refused then. Another user is added to a copy of /etc/passwd seen only
+// by a child in a mount namespace of its own.
+TEST_F(SharedFolderTest, AGroupThatIsAnotherUsersOwnIsNoPrivateGroup) {
+  if (!CanRunAsNobody() || !UsersGroupIsPrivate()) GTEST_SKIP() << "needs root in a private group";
+  constexpr int kNoNamespace = 77;
+  ASSERT_TRUE(LeaveJournal(file, kNew));
+  ASSERT_EQ(::chmod(state.Path().c_str(), 0770), 0);
+  const std::string passwd = privateDir / "passwd";
+  WriteFileBytes(passwd, ReadFileBytes("/etc/passwd") +
+                             "assistant:x:4242:" + std::to_string(::getegid()) + "::/:/bin/sh\n");
+  const int code = RunInChild(false, [&] {
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount(passwd.c_str(), "/etc/passwd", nullptr, MS_BIND, nullptr) != 0)
+      return kNoNamespace;
+    const TRecoveryResult recovery = CompleteInterruptedSaveOf(file);
+    return !recovery.Completed &&
+                   recovery.Ignored.find("does not belong to you alone") != std::string::npos
+               ? 0
+               : 1;
+  });
+  if (code == kNoNamespace) GTEST_SKIP() << "no mount namespace to try it in";
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(ReadFileBytes(file), kOld);
+  EXPECT_TRUE(CompleteInterruptedSaveOf(file).Completed) << "the group is private again";
 }
 
 // The state folder is made private where it is missing, the state home
@@ -332,6 +364,61 @@ TEST_F(SharedFolderTest, ASaveWritesOnlyTheHeldFileWithItsOwnOldBytes) {
     EXPECT_EQ(ModeOf(file), 0444u);
     ExpectSecretUntouched();
   }
+}
+
+// A folder on the way to CLUB.DTA swapped for a link to another class's
+// folder between the resolving of the path and the opening of its folder:
+// the file held is the one its real path names, never another behind the
+// name shown.
+TEST_F(SharedFolderTest, AFolderSwappedForALinkWhileOpeningIsNeverHeldUnderItsOldName) {
+  const std::string sub = dir / "sub";
+  const std::string other = privateDir / "other-class";
+  ASSERT_EQ(::mkdir(sub.c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir(other.c_str(), 0755), 0);
+  WriteFileBytes(sub + "/CLUB.DTA", kOld);
+  WriteFileBytes(other + "/CLUB.DTA", kNew);
+  TFaultyFileSystem files;
+  bool resolved = false, swapped = false;
+  files.BeforeCall = [&](TFileCall call) {
+    if (call == TFileCall::ResolvePath) {
+      resolved = true;
+    } else if (resolved && !swapped && call == TFileCall::Open) {
+      swapped = true;
+      ASSERT_EQ(::rename(sub.c_str(), (dir / "sub.real").c_str()), 0);
+      ASSERT_EQ(::symlink(other.c_str(), sub.c_str()), 0);
+    }
+  };
+  THeldFile held;
+  const TIoStatus opened = THeldFile::Open(files, sub + "/CLUB.DTA", held);
+  files.BeforeCall = nullptr;
+  if (!opened.Ok()) return;  // refusing is sound too
+  char* real = ::realpath(held.RealPath().c_str(), nullptr);
+  ASSERT_NE(real, nullptr);
+  EXPECT_EQ(std::string(real), held.RealPath()) << "the path shown passes through a link";
+  std::free(real);
+  struct stat named {};
+  ASSERT_EQ(::stat(held.RealPath().c_str(), &named), 0);
+  EXPECT_EQ(static_cast<uint64_t>(named.st_ino), held.Identity().Inode);
+}
+
+// A link planted as CLUB.DTA that leads to a FIFO or a device (a watchdog,
+// a serial line, a tape) is refused without opening what it leads to:
+// opening some devices acts on them.
+TEST_F(SharedFolderTest, AFileThatIsNotRegularIsRefusedWithoutBeingOpened) {
+  const std::string fifo = privateDir / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  ASSERT_EQ(::unlink(file.c_str()), 0);
+  ASSERT_EQ(::symlink(fifo.c_str(), file.c_str()), 0);
+  const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(::inotify_add_watch(watch, fifo.c_str(), IN_OPEN), 0);
+  THeldFile held;
+  const TIoStatus opened = THeldFile::Open(RealFileSystem(), file, held);
+  EXPECT_FALSE(opened.Ok());
+  EXPECT_EQ(opened.Reason(), "It is not a regular file");
+  char events[256];
+  EXPECT_LT(::read(watch, events, sizeof events), 0) << "the FIFO was opened";
+  ::close(watch);
 }
 
 // State-folder journals name the file by device, inode and birth time: a

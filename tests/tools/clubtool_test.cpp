@@ -232,8 +232,13 @@ TEST_F(ClubtoolTest, BuildRefusesWhatItCannotWriteFaithfully) {
   struct Case {
     std::string json, reason;
   };
+  std::string fullList = "\"x\"";
+  for (int i = 1; i <= 16380; ++i) fullList += ", \"x" + std::to_string(i) + "\"";
   const Case cases[] = {
       {with("\"\u0142\""), "first_comments.items[0]: the character U+0142 has no place in CP437"},
+      {"{\"ions\": {\"items\": []}, \"first_comments\": {\"items\": [" + fullList +
+           "]}, \"second_comments\": {\"items\": []}}",
+       "first_comments.items[16380]: the list is full: it holds 16380 items at most"},
       {with("\"\U0001F600\""),
        "first_comments.items[0]: the character U+1F600 has no place in CP437"},
       {with("\"a\\nb\""), "first_comments.items[0]: the character U+000A has no place in CP437"},
@@ -506,12 +511,16 @@ TEST_F(ClubtoolTest, ACsvRowTheFileCouldNotHoldIsRefusedWithItsRow) {
       {"ions,Sodium,Na,1,1,hello", "a row of ions has nothing in the comment column"},
       {"first_comments,Sodium,,,,hi", "a row of first_comments has nothing in the name column"},
       {"ions,Sodium,Na,1,1,,lost",
-       "field 7 stands in no column the first row names, and would be lost"},
+       "field 7 lies past the last column (comment); a text that holds a comma is quoted"},
       {"ions,Zinc,Zn,3,1",
        "the name \"Zinc\" is in the list already (row 2), which takes no two equal names"},
       {"comments,,,,,hi", "the list \"comments\" is none of ions, first_comments, second_comments"},
       {"ions,\"Sodium\"x,Na,1,1", "text follows the closing quote of field 2"},
       {"ions,\"Sodium,Na,1,1", "a quoted field is not closed"},
+      {"first_comments,,,,,Well done, you know it",
+       "field 7 lies past the last column (comment); a text that holds a comma is quoted"},
+      {"ions,Sodium,Na,1,1,,,x",
+       "field 8 lies past the last column (comment); a text that holds a comma is quoted"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
@@ -530,6 +539,12 @@ TEST_F(ClubtoolTest, ACsvRowTheFileCouldNotHoldIsRefusedWithItsRow) {
   EXPECT_EQ(twice.err, "clubtool: " + (dir / "lists.csv") +
                            ": row 5: the comment \"Good\" is in the list already (row 3), which "
                            "takes no two equal comments.\n");
+  std::string fullList = "list,comment\n";
+  for (int i = 0; i <= 16380; ++i) fullList += "second_comments,x" + std::to_string(i) + "\n";
+  Put("lists.csv", fullList);
+  TRun full = Run("build " + (dir / "lists.csv") + " " + (dir / "new.dta"));
+  EXPECT_EQ(full.err, "clubtool: " + (dir / "lists.csv") +
+                          ": row 16382: the list is full: it holds 16380 items at most.\n");
   Put("lists.csv", "list,name,notes\r\n");
   TRun header = Run("build " + (dir / "lists.csv") + " " + (dir / "new.dta"));
   EXPECT_EQ(header.err, "clubtool: " + (dir / "lists.csv") +

@@ -5,6 +5,7 @@
 
 #include "data/ion_reference.h"
 #include "tv/platform/cp437.h"
+#include "tv/platform/translation.h"
 
 namespace {
 
@@ -12,10 +13,6 @@ namespace {
 // byte other than 0 reads as set, as the game takes it.
 std::string IonText(std::string_view name, std::string_view symbol, int valence, bool positive) {
   return Cp437ToUtf8(name) + " " + Cp437ToUtf8(symbol) + " " + ChargeText(valence, positive);
-}
-
-std::string Plural(int count, const char* one, const char* many) {
-  return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
 }  // namespace
@@ -34,13 +31,19 @@ void TIonDifferences::IonRead(int, const TIonRecord& ion) {
   ++known_;
   if (AgreesWithReference(*reference, symbol, ion.Valence, positive)) return;
   ++differing_;
-  lines_ += IonText(name, symbol, ion.Valence, positive) + ": " + std::string(match.Name) +
-            " is usually " + std::string(reference->Symbol) + " " +
-            ChargeText(reference->Valence, reference->Positive) + "\n";
+  lines_ += FormatText(TrUtf8("%s: %s is usually %s %s"),
+                       {IonText(name, symbol, ion.Valence, positive), Cp437ToUtf8(match.Name),
+                        reference->Symbol, ChargeText(reference->Valence, reference->Positive)}) +
+            "\n";
 }
 
 int TIonDifferences::Write(std::ostream& out, const std::string& fileName) const {
-  out << lines_ << fileName << ": " << Plural(known_, "ion", "ions") << " of " << ions_
-      << " known to the reference, " << differing_ << " differing from it.\n";
+  out << lines_
+      << FormatText(
+             TrPluralUtf8("%s: %d ion of %d known to the reference, %d differing from it.",
+                          "%s: %d ions of %d known to the reference, %d differing from it.",
+                          static_cast<unsigned long>(known_)),
+             {fileName, std::to_string(known_), std::to_string(ions_), std::to_string(differing_)})
+      << "\n";
   return differing_;
 }

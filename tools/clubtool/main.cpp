@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "clubed_config.h"
 #include "data/club_file.h"
+#include "data/ion_reference.h"
 #include "dos/file_io.h"
 #include "edit/register_editor_types.h"
 #include "exchange/club_csv.h"
@@ -27,6 +29,7 @@
 #include "tools/clubtool/ion_check.h"
 #include "tools/clubtool/tool_command_line.h"
 #include "tools/clubtool/walked_print.h"
+#include "tv/platform/translation.h"
 
 namespace {
 
@@ -55,12 +58,14 @@ int OpenToRead(const std::string& path, TClubFile& file, bool asItIs = false) {
   const bool interrupted = file.HasInterruptedSave(ignored);
   if (!ignored.empty()) Tell(ignored);
   if (interrupted && asItIs) {
-    Tell(shown + " has an interrupted save; this is the file as it is on disk. Run `clubtool " +
-         "recover " + shown + "` to complete the save, or `clubtool recover --discard " + shown +
-         "` to give it up.");
+    Tell(FormatText(TrUtf8("%s has an interrupted save; this is the file as it is on disk. Run "
+                           "`clubtool recover %s` to complete the save, or `clubtool recover "
+                           "--discard %s` to give it up."),
+                    {shown, shown, shown}));
   } else if (interrupted) {
-    return Fail(shown + " has an interrupted save; open it in clubed or run `clubtool recover " +
-                shown + "` to complete it.");
+    return Fail(FormatText(TrUtf8("%s has an interrupted save; open it in clubed or run "
+                                  "`clubtool recover %s` to complete it."),
+                           {shown, shown}));
   }
   return 0;
 }
@@ -89,12 +94,14 @@ int Recover(const std::string& path) {
   if (TDataStatus opened = file.Open(path, shown); !opened.Ok()) return Fail(opened.Message());
   const TClubRecoveryResult recovery = file.CompleteInterruptedSave();
   if (!recovery.Ok() && recovery.AsFound) {
-    return Fail(recovery.Status.Message() + " `clubtool show " + shown +
-                "` shows it as it is; `clubtool recover --discard " + shown +
-                "` gives the save up.");
+    return Fail(recovery.Status.Message() + " " +
+                FormatText(TrUtf8("`clubtool show %s` shows it as it is; `clubtool recover "
+                                  "--discard %s` gives the save up."),
+                           {shown, shown}));
   }
   if (!recovery.Ok()) return Fail(recovery.Status.Message());
-  Tell(recovery.Notice.empty() ? shown + " has no interrupted save." : recovery.Notice);
+  Tell(recovery.Notice.empty() ? FormatText(TrUtf8("%s has no interrupted save."), {shown})
+                               : recovery.Notice);
   return 0;
 }
 
@@ -111,7 +118,8 @@ int Discard(const std::string& path) {
   }
   if (TDataStatus dropped = file.DropInterruptedSave(); !dropped.Ok())
     return Fail(dropped.Message());
-  Tell("The interrupted save of " + shown + " was given up; the file is as it is on disk.");
+  Tell(FormatText(TrUtf8("The interrupted save of %s was given up; the file is as it is on disk."),
+                  {shown}));
   return 0;
 }
 
@@ -137,10 +145,12 @@ int Check(const std::string& path) {
   TOutlineWalker walker;
   if (int code = WalkWhole(path, walker)) return code;
   const TClubOutline& outline = walker.Outline();
-  std::cout << VisibleText(LastPartOfPath(path)) << ": " << outline.Heads[0].Count << " ions, "
-            << outline.Heads[1].Count << " and " << outline.Heads[2].Count << " comments.";
+  std::cout << FormatText(
+      TrUtf8("%s: %d ions, %d and %d comments."),
+      {VisibleText(LastPartOfPath(path)), std::to_string(outline.Heads[0].Count),
+       std::to_string(outline.Heads[1].Count), std::to_string(outline.Heads[2].Count)});
   if (outline.IonsOutOfOrder)
-    std::cout << " The ion names are not in order; the editor will sort them.";
+    std::cout << " " << TrUtf8("The ion names are not in order; the editor will sort them.");
   std::cout << "\n";
   return 0;
 }
@@ -171,7 +181,7 @@ int Build(const std::string& listsPath, const std::string& outPath) {
   std::string bytes;
   if (!EncodeClubFile(lists.Data->Ions.get(), lists.Data->FirstComments.get(),
                       lists.Data->SecondComments.get(), bytes)) {
-    return Fail("The lists could not be encoded.");
+    return Fail(TrUtf8("The lists could not be encoded."));
   }
   // Created exclusively: an existing file, the game's own above all, is
   // never overwritten.
@@ -180,8 +190,9 @@ int Build(const std::string& listsPath, const std::string& outPath) {
   if (TIoStatus created = OpenAt(files, AT_FDCWD, outPath, O_WRONLY | O_CREAT | O_EXCL, 0644, out);
       !created.Ok()) {
     if (created.Errno() == EEXIST)
-      return Fail(shown + " already exists; clubtool build does not overwrite files.");
-    return Fail("Could not create " + shown + ": " + created.Reason() + ".");
+      return Fail(FormatText(TrUtf8("%s already exists; clubtool build does not overwrite files."),
+                             {shown}));
+    return Fail(FormatText(TrUtf8("Could not create %s: %s."), {shown, created.Reason()}));
   }
   struct stat created {};  // no file has inode 0: none is removed unless it was seen
   TIoStatus written =
@@ -191,7 +202,7 @@ int Build(const std::string& listsPath, const std::string& outPath) {
   if (TIoStatus closed = out.Close(); written.Ok()) written = std::move(closed);
   if (!written.Ok()) {
     RemovePartWritten(files, outPath, created);
-    return Fail("Could not write " + shown + ": " + written.Reason() + ".");
+    return Fail(FormatText(TrUtf8("Could not write %s: %s."), {shown, written.Reason()}));
   }
   return 0;
 }
@@ -240,6 +251,10 @@ int Run(int argc, char** argv) {
 }
 
 int main(int argc, char** argv) {
+  StartTranslation({kBuiltLocaleDir, kLocaleDirFromPrograms}, kInstalledLocaleDir);
+  // TRANSLATORS: the code of this language (de, nl, fr...): the known ions
+  // are offered by the names that its school books give them too.
+  UseSchoolNamesOf(TrUtf8("en"));
   // The JSON library reports what it cannot do by throwing; whatever slips
   // past the checks above still ends as a message, not an abort.
   try {

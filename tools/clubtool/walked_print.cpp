@@ -2,6 +2,8 @@
 // file the first one checked.
 #include "tools/clubtool/walked_print.h"
 
+#include "tv/platform/translation.h"
+
 TDataStatus PrintWalked(TClubFile& file, const std::string& shownName, const TPrinterMaker& make) {
   TOutlineWalker first;
   if (TDataStatus walked = file.Walk(first); !walked.Ok()) return walked;
@@ -15,7 +17,10 @@ TDataStatus PrintWalked(TClubFile& file, const std::string& shownName, const TPr
     printer->Finish();
     return TDataStatus::Done();
   }
-  return TDataStatus::Failed(shownName +
-                             " changed while it was read, and what was printed is incomplete" +
-                             (walked.Ok() ? "." : ": " + walked.Message()));
+  if (walked.Ok())
+    return TDataStatus::Failed(FormatText(
+        TrUtf8("%s changed while it was read, and what was printed is incomplete."), {shownName}));
+  return TDataStatus::Failed(
+      FormatText(TrUtf8("%s changed while it was read, and what was printed is incomplete: %s"),
+                 {shownName, walked.Message()}));
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "tv/platform/translation.h"
 #include "tv/views/group.h"
 
 namespace {
@@ -25,7 +26,7 @@ TButton::TButton(const TRect& bounds, std::string_view title, uint16_t command, 
 
 TButton::TButton(TStream& stream) : TView(stream) {
   PString title = stream.ReadStr();
-  Title = std::string(StrOf(title.get()));
+  Title = TrShown(StrOf(title.get()));
   Command = stream.ReadU16();
   Flags = stream.ReadU8();
   // The enabled state follows the running program, not what was stored.

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "tv/controls/button.h"
+#include "tv/platform/translation.h"
 #include "tv/views/group.h"
 
 namespace {
@@ -34,7 +35,7 @@ TCluster::TCluster(TStream& stream) : TView(stream) {
   } else {
     for (uint16_t i = 0; i < count && stream.Status == stOk; ++i) {
       PString text = stream.ReadStr();
-      Strings.emplace_back(StrOf(text.get()));
+      Strings.push_back(TrShown(StrOf(text.get())));
     }
   }
   Sel = std::clamp(Sel, 0, std::max(ItemCount() - 1, 0));

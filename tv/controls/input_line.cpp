@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "tv/platform/translation.h"
 #include "tv/views/notice.h"
 
 namespace {
@@ -178,7 +179,8 @@ void TInputLine::InsertChar(char ch) {
     Data.insert(at, 1, ch);
     ++CurPos;
   } else {
-    ShowNotice("The field is full: " + std::to_string(MaxLen) + " characters at most.");
+    ShowNotice(
+        FormatText(Tr("The field is full: %d characters at most."), {std::to_string(MaxLen)}));
   }
   anchor_ = CurPos;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "tv/platform/keys.h"
+#include "tv/platform/translation.h"
 
 namespace {
 constexpr char kCentre = 3;
@@ -18,7 +19,7 @@ TStaticText::TStaticText(const TRect& bounds, std::string_view text) : TView(bou
   EventMask |= evMouseWheel;
 }
 
-TStaticText::TStaticText(TStream& stream) : TView(stream), Text(stream.ReadText()) {
+TStaticText::TStaticText(TStream& stream) : TView(stream), Text(TrShown(stream.ReadText())) {
   Options |= ofPostProcess;
   EventMask |= evMouseWheel;
 }

@@ -12,6 +12,7 @@
 #include "tv/dialogs/file_list.h"
 #include "tv/dialogs/message_box.h"
 #include "tv/platform/cp437.h"
+#include "tv/platform/translation.h"
 #include "tv/views/scroll_bar.h"
 
 namespace {
@@ -33,7 +34,8 @@ TFileDialog::TFileDialog(std::string_view wildCard, std::string_view title,
   // when a small screen shrinks the dialog.
   bar->GrowMode = 0;
   FileList = Insert(std::make_unique<TFileList>(TRect(3, 6, 34, 14), bar));
-  Insert(std::make_unique<TLabel>(TRect(2, 5, 8, 6), "~F~iles", FileList));
+  const std::string filesLabel = Tr("~F~iles");
+  Insert(std::make_unique<TLabel>(TRect(2, 5, 3 + CStrLen(filesLabel), 6), filesLabel, FileList));
 
   int y = 3;
   auto addButton = [&](std::string_view text, uint16_t command, uint8_t flags) {
@@ -42,9 +44,9 @@ TFileDialog::TFileDialog(std::string_view wildCard, std::string_view title,
   };
   const bool open = (options & fdOpenButton) != 0;
   const bool ok = (options & fdOKButton) != 0 || !open;
-  if (open) addButton("~O~pen", cmFileOpen, bfDefault);
-  if (ok) addButton("O~K~", cmFileOpen, open ? bfNormal : bfDefault);
-  addButton("Cancel", cmCancel, bfNormal);
+  if (open) addButton(Tr("~O~pen"), cmFileOpen, bfDefault);
+  if (ok) addButton(Tr("O~K~"), cmFileOpen, open ? bfNormal : bfDefault);
+  addButton(Tr("Cancel"), cmCancel, bfNormal);
 
   InfoPane = Insert(std::make_unique<TFileInfoPane>(TRect(1, 16, 48, 18), FileList));
 

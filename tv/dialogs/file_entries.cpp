@@ -11,6 +11,7 @@
 #include "dos/directory.h"
 #include "dos/find_first.h"
 #include "tv/platform/cp437.h"
+#include "tv/platform/translation.h"
 #include "tv/views/draw_buffer.h"
 
 namespace {
@@ -92,9 +93,10 @@ TDirectoryListing ReadDirectoryEntries(TFileSystem& files, const std::string& di
       DosFindFirst(files, directory + "*", faReadOnly | faDirectory | faArchive, rec);
   if (!status.Ok() && status.Code != dosNoMoreFiles) {
     const std::string shown = Utf8ToCp437(directory);
-    listing.Message = status.Code == dosPathNotFound ? "The directory " + shown + " does not exist."
-                                                     : "Cannot read the directory " + shown + ": " +
-                                                           Utf8ToCp437(status.Message()) + ".";
+    listing.Message = status.Code == dosPathNotFound
+                          ? FormatText(Tr("The directory %s does not exist."), {shown})
+                          : FormatText(Tr("Cannot read the directory %s: %s."),
+                                       {shown, Utf8ToCp437(status.Message())});
     return listing;
   }
   for (; status.Ok(); status = DosFindNext(rec)) {

@@ -7,11 +7,14 @@
 
 #include "tv/dialogs/file_list.h"
 #include "tv/platform/cp437.h"
+#include "tv/platform/translation.h"
 
 namespace {
 
-constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+// TRANSLATORS: the months' names, shortened to three letters.
+constexpr const char* kMonths[] = {N_("Jan"), N_("Feb"), N_("Mar"), N_("Apr"),
+                                   N_("May"), N_("Jun"), N_("Jul"), N_("Aug"),
+                                   N_("Sep"), N_("Oct"), N_("Nov"), N_("Dec")};
 
 // A text cut to `width` from the left, so that a long path shows its end.
 std::string TailOf(const std::string& text, int width) {
@@ -41,14 +44,14 @@ std::string TFileInfoPane::EntryLine(int width) const {
   const bool haveTime = ::localtime_r(&when, &local) != nullptr;
   char size[16];
   if (entry->Directory) {
-    std::snprintf(size, sizeof size, "%s", "Directory");
+    std::snprintf(size, sizeof size, "%s", Tr("Directory").c_str());
   } else {
     std::snprintf(size, sizeof size, "%lld", static_cast<long long>(entry->Size));
   }
   if (haveTime) {
     std::snprintf(details, sizeof details, "%10s  %s %2d, %4d  %2d:%02d", size,
-                  kMonths[local.tm_mon % 12], local.tm_mday, local.tm_year + 1900, local.tm_hour,
-                  local.tm_min);
+                  Tr(kMonths[local.tm_mon % 12]).c_str(), local.tm_mday, local.tm_year + 1900,
+                  local.tm_hour, local.tm_min);
   } else {
     std::snprintf(details, sizeof details, "%10s", size);
   }

@@ -7,6 +7,7 @@
 #include "tv/controls/button.h"
 #include "tv/controls/input_line.h"
 #include "tv/controls/label.h"
+#include "tv/platform/translation.h"
 #include "tv/views/dialog.h"
 
 namespace {
@@ -30,9 +31,9 @@ std::unique_ptr<TDialog> MakeInputBox(std::string_view title, std::string_view l
   // the buttons keep to the right edge.
   input->GrowMode = gfGrowHiX;
   TButton* ok = box->Insert(
-      std::make_unique<TButton>(TRect(width - 28, 5, width - 18, 7), "O~K~", cmOK, bfDefault));
-  TButton* cancel = box->Insert(
-      std::make_unique<TButton>(TRect(width - 16, 5, width - 6, 7), "Cancel", cmCancel, bfNormal));
+      std::make_unique<TButton>(TRect(width - 28, 5, width - 18, 7), Tr("O~K~"), cmOK, bfDefault));
+  TButton* cancel = box->Insert(std::make_unique<TButton>(TRect(width - 16, 5, width - 6, 7),
+                                                          Tr("Cancel"), cmCancel, bfNormal));
   ok->GrowMode = cancel->GrowMode = gfGrowLoX | gfGrowHiX;
   // The focus starts in the input line, the first control.
   box->SelectNext(false);

@@ -8,11 +8,12 @@
 #include "tv/app/program.h"
 #include "tv/controls/button.h"
 #include "tv/controls/static_text.h"
+#include "tv/platform/translation.h"
 #include "tv/views/dialog.h"
 
 namespace {
 
-constexpr const char* kTitles[] = {"Warning", "Error", "Information", "Confirm"};
+constexpr const char* kTitles[] = {N_("Warning"), N_("Error"), N_("Information"), N_("Confirm")};
 
 struct TButtonKind {
   uint16_t flag;
@@ -20,10 +21,10 @@ struct TButtonKind {
   uint16_t command;
 };
 constexpr TButtonKind kButtons[] = {
-    {mfYesButton, "~Y~es", cmYes},
-    {mfNoButton, "~N~o", cmNo},
-    {mfOKButton, "O~K~", cmOK},
-    {mfCancelButton, "Cancel", cmCancel},
+    {mfYesButton, N_("~Y~es"), cmYes},
+    {mfNoButton, N_("~N~o"), cmNo},
+    {mfOKButton, N_("O~K~"), cmOK},
+    {mfCancelButton, N_("Cancel"), cmCancel},
 };
 
 constexpr int kButtonWidth = 10;  // its shadow included
@@ -60,11 +61,22 @@ struct TButtonRow {
   int Span(int count) const { return count == 0 ? 0 : count * (width + gap) - gap; }
 };
 
+// A button is never narrower than the longest title, as translated, and its
+// shadow, so that every box's buttons are alike.
+int NarrowestButton() {
+  int narrowest = kNarrowestButton;
+  for (const TButtonKind& kind : kButtons)
+    narrowest = std::max(narrowest, CStrLen(Tr(kind.title)) + 1);
+  return narrowest;
+}
+
 TButtonRow ButtonRowWithin(int count, int room) {
+  const int narrowest = NarrowestButton();
   TButtonRow row;
+  row.width = std::max(row.width, narrowest);
   if (row.Span(count) <= room) return row;
   row.gap = 1;
-  while (row.width > kNarrowestButton && row.Span(count) > room) --row.width;
+  while (row.width > narrowest && row.Span(count) > room) --row.width;
   return row;
 }
 
@@ -111,7 +123,7 @@ TMessageLayout LayOut(std::string_view text, int count, TPoint area) {
 class TMessageBox : public TDialog {
  public:
   TMessageBox(std::string_view text, uint16_t options, TPoint area)
-      : TDialog(TRect(0, 0, 1, 1), kTitles[options & 0x3]), text_(text) {
+      : TDialog(TRect(0, 0, 1, 1), Tr(kTitles[options & 0x3])), text_(text) {
     Options |= ofCentered;
     for (const TButtonKind& kind : kButtons) {
       if (options & kind.flag) kinds_.push_back(&kind);
@@ -147,8 +159,8 @@ class TMessageBox : public TDialog {
     for (const TButtonKind* kind : kinds_) {
       const bool isDefault = kind->flag == defaultFlag;
       auto* button =
-          Insert(std::make_unique<TButton>(TRect(0, 0, kButtonWidth, 2), kind->title, kind->command,
-                                           isDefault ? bfDefault : bfNormal));
+          Insert(std::make_unique<TButton>(TRect(0, 0, kButtonWidth, 2), Tr(kind->title),
+                                           kind->command, isDefault ? bfDefault : bfNormal));
       buttons_.push_back(button);
       if (isDefault) focused = button;
     }

@@ -1,6 +1,7 @@
 // Menu items: builders, searching and the stream format of a menu tree.
 #include "tv/menus/menu.h"
 
+#include "tv/platform/translation.h"
 #include "tv/views/command_set.h"
 #include "tv/views/draw_buffer.h"
 
@@ -92,7 +93,7 @@ std::unique_ptr<TMenu> LoadItems(TStream& stream, int depth) {
   // damaged count cannot make the list grow beyond what the stream holds.
   for (uint16_t i = 0; i < count && stream.Status == stOk; ++i) {
     TMenuItem item;
-    item.Name = StrOf(stream.ReadStr().get());
+    item.Name = TrShown(StrOf(stream.ReadStr().get()));
     item.Command = stream.ReadU16();
     item.KeyCode = stream.ReadU16();
     item.Param = StrOf(stream.ReadStr().get());

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "tv/platform/keys.h"
+#include "tv/platform/translation.h"
 #include "tv/views/group.h"
 
 TStatusLine::TStatusLine(const TRect& bounds, std::vector<TStatusDef> defs)
@@ -28,7 +29,7 @@ TStatusLine::TStatusLine(TStream& stream) : TView(stream) {
     }
     for (uint16_t i = 0; i < itemCount && stream.Status == stOk; ++i) {
       TStatusItem item;
-      item.Text = StrOf(stream.ReadStr().get());
+      item.Text = TrShown(StrOf(stream.ReadStr().get()));
       item.KeyCode = stream.ReadU16();
       item.Command = stream.ReadU16();
       def.Items.push_back(std::move(item));

@@ -29,6 +29,7 @@
 #include "tv/platform/terminal_look.h"
 #include "tv/platform/terminal_signals.h"
 #include "tv/platform/terminfo.h"
+#include "tv/platform/translation.h"
 
 namespace {
 
@@ -352,16 +353,17 @@ void TTerminalDriver::ResizeToTerminal() {
 /// Why the terminal cannot be used, or empty when it can.
 std::string RefusalOf(const char* term, const std::string& termText) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-    return "its input and output are not a terminal (" + termText + ").";
+    return FormatText(TrUtf8("its input and output are not a terminal (%s)."), {termText});
   }
-  if (!term || !*term) return "TERM is not set.";
-  if (std::strcmp(term, "dumb") == 0) return termText + " cannot show a full screen.";
-  if (gInstance) return "the terminal is already in use by this program.";
+  if (!term || !*term) return TrUtf8("TERM is not set.");
+  if (std::strcmp(term, "dumb") == 0)
+    return FormatText(TrUtf8("%s cannot show a full screen."), {termText});
+  if (gInstance) return TrUtf8("the terminal is already in use by this program.");
   switch (LoadTerminfo(term)) {
     case TTerminfoLoad::NoEntry:
-      return termText + " has no terminfo entry.";
+      return FormatText(TrUtf8("%s has no terminfo entry."), {termText});
     case TTerminfoLoad::NotFullScreen:
-      return termText + " cannot show a full screen.";
+      return FormatText(TrUtf8("%s cannot show a full screen."), {termText});
     case TTerminfoLoad::Loaded:
       break;
   }
@@ -373,9 +375,9 @@ std::string RefusalOf(const char* term, const std::string& termText) {
 std::string PrepareTerminal(termios& modes) {
   std::string why;
   if (!SaveTerminalModes(modes)) {
-    why = "cannot read the terminal's modes (" + std::string(std::strerror(errno)) + ").";
+    why = FormatText(TrUtf8("cannot read the terminal's modes (%s)."), {std::strerror(errno)});
   } else if (!InstallSignalHandlers()) {
-    why = "cannot set up signal handling (" + std::string(std::strerror(errno)) + ").";
+    why = FormatText(TrUtf8("cannot set up signal handling (%s)."), {std::strerror(errno)});
   }
   if (!why.empty()) UnloadTerminfo();
   return why;
@@ -395,18 +397,19 @@ std::unique_ptr<TDriver> OpenTerminal(std::string& error) {
   std::setlocale(LC_CTYPE, "");
   std::setlocale(LC_MESSAGES, "");
   // The program's name and TERM come from outside: shown escaped.
-  const std::string prefix = VisibleText(program_invocation_short_name) + " needs a terminal: ";
+  const std::string program = VisibleText(program_invocation_short_name);
   const char* term = std::getenv("TERM");
   bool termSet = term && *term;
-  std::string termText = termSet ? "TERM=" + VisibleText(term) : std::string("TERM is not set");
+  std::string termText =
+      termSet ? "TERM=" + VisibleText(term) : std::string(TrUtf8("TERM is not set"));
   if (std::string why = RefusalOf(term, termText); !why.empty()) {
-    error = prefix + why;
+    error = FormatText(TrUtf8("%s needs a terminal: %s"), {program, why});
     return nullptr;
   }
   // From here on terminfo answers for this terminal, until the driver ends.
   termios modes{};
   if (std::string why = PrepareTerminal(modes); !why.empty()) {
-    error = prefix + why;
+    error = FormatText(TrUtf8("%s needs a terminal: %s"), {program, why});
     return nullptr;
   }
   static bool atExitRegistered = false;

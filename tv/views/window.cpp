@@ -1,6 +1,7 @@
 // TWindow: a framed, titled group that can be moved and closed.
 #include "tv/views/window.h"
 
+#include "tv/platform/translation.h"
 #include "tv/views/scroll_bar.h"
 
 TWindow::TWindow(const TRect& bounds, std::string_view title, int16_t number)
@@ -14,7 +15,7 @@ TWindow::TWindow(const TRect& bounds, std::string_view title, int16_t number)
 TWindow::TWindow(TStream& stream) : TGroup(stream) {
   Flags = stream.ReadU8();
   PString title = stream.ReadStr();
-  Title = std::string(StrOf(title.get()));
+  Title = TrShown(StrOf(title.get()));
   Number = stream.ReadI16();
   Palette = stream.ReadU8();
   Frame = dynamic_cast<TFrame*>(
