@@ -47,8 +47,8 @@ bool TCsvRecords::Next(std::vector<std::string>& fields, std::string& error) {
     }
     if (!error.empty() || at_ >= text_.size() || TakeLineEnd()) return done();
     if (text_[at_] != separator_) {
-      error = FormatText(TrUtf8("text follows the closing quote of field %d"),
-                         {std::to_string(count)});
+      error =
+          FormatText(TrUtf8("text follows the closing quote of field %d"), {std::to_string(count)});
       return done();
     }
     ++at_;
