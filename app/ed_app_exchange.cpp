@@ -78,6 +78,8 @@ void TEdApp::ImportLists() {
           *Desktop, "Import lists",
           "Importing " + name + " makes these changes in memory; Ok in a list then saves them:",
           lines, "~I~mport")) {
+    Tell({"Nothing was imported: your lists are as they were.", "Nothing was imported.",
+          "Not imported."});
     return;
   }
   PutListsInPlace(*lists.Data, "The import of " + name);
@@ -183,7 +185,11 @@ void TEdApp::ShowEarlierVersions() {
       *Desktop, "Earlier versions",
       "What saves of " + name + " replaced, newest first. Restore puts one in memory:", lines,
       "~R~estore");
-  if (chosen < 0) return;
+  if (chosen < 0) {
+    Tell({"Nothing was restored: your lists are as they were.", "Nothing was restored.",
+          "Not restored."});
+    return;
+  }
   TClubReadResult& read = reads[static_cast<size_t>(chosen)];
   const std::string number = std::to_string(chosen + 1);
   if (!read.Ok()) {
