@@ -68,7 +68,7 @@ if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
   mapfile -d '' files < <(git ls-files -z -- 'app/*.cpp' 'data/*.cpp' 'dos/*.cpp' 'edit/*.cpp' \
     'io/*.cpp' 'rez/*.cpp' 'saving/*.cpp' 'tools/*.cpp' 'tv/*.cpp')
 else
-  mapfile -d '' files < <(find app data dos edit io rez saving tools tv -name '*.cpp' -type f -print0 | sort -z)
+  mapfile -d '' files < <(find app data dos edit io lang rez saving tools tv -name '*.cpp' -type f -print0 | sort -z)
 fi
 
 logs=$(mktemp -d)

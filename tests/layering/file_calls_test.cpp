@@ -19,7 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // The program's folders above the I/O layer.
-const char* const kFolders[] = {"app", "data", "dos", "edit", "rez", "saving", "tools", "tv"};
+const char* const kFolders[] = {"app", "data",   "dos",   "edit", "lang",
+                                "rez", "saving", "tools", "tv"};
 
 // A line without its comment, and with its string and character literals
 // emptied.
