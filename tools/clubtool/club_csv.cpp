@@ -88,8 +88,9 @@ const std::string& Field(const TFields& fields, const TCsvHeader& header, TColum
 std::string NothingPastTheLastColumn(const TFields& fields, const TCsvHeader& header) {
   for (size_t i = header.count; i < fields.size(); ++i) {
     if (!Trimmed(fields[i]).empty()) {
-      return "field " + std::to_string(i + 1) + " lies past the last column (" +
-             std::string(header.last) + "); a text that holds a comma is quoted";
+      return FormatText(TrUtf8("field %1$s lies past the last column (%2$s); a text that holds a "
+                               "comma is quoted"),
+                        {std::to_string(i + 1), header.last});
     }
   }
   return {};
