@@ -105,6 +105,9 @@ std::string Centred(std::string_view line) {
   return std::string(1, kCentre) + std::string(line);
 }
 
+// The help texts are lists of paragraphs, each one literal split over lines
+// for reading; the check takes such a split for a missing comma.
+// NOLINTBEGIN(bugprone-suspicious-missing-comma)
 std::unique_ptr<TView> GreetBoxResource() {
   const std::string text =
       Lines({Centred(N_("CLUB.DTA Editor")), "",
@@ -156,6 +159,7 @@ std::unique_ptr<TView> HelpInstBoxResource() {
           "changes.")});
   return HelpBox(76, 23, N_("Instructions"), text, N_("How to ~p~lay"), cmHelpPlay);
 }
+// NOLINTEND(bugprone-suspicious-missing-comma)
 
 std::unique_ptr<TView> EditWhichBoxResource() {
   auto dialog = NewDialog(50, 10, N_("Edit a list"));

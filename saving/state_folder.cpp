@@ -65,20 +65,14 @@ bool OthersMayWrite(const struct stat& info) {
   return (info.st_mode & S_IWGRP) != 0 && !IsPrivateGroupOfUser(info.st_gid);
 }
 
-// Whether others may rename or remove what the folder holds: they may write
-// it, and no sticky bit keeps them to their own entries.
-bool OthersMayRename(const struct stat& info) {
-  return OthersMayWrite(info) && (info.st_mode & S_ISVTX) == 0;
-}
-
-// A folder of the effective user in which nobody else may move our entries
-// (else another member of a shared group could rename a pending journal
-// away); the last one, nobody else may write at all.
-TIoStatus CheckOwnFolder(TFileSystem& files, int fd, const std::string& path, bool last) {
+// A folder of the effective user that nobody else may write: another
+// member of a shared group could otherwise rename a pending journal away,
+// or, in a sticky folder that keeps them to their own entries, make the
+// folders below before the user does and so keep every journal out.
+TIoStatus CheckOwnFolder(TFileSystem& files, int fd, const std::string& path) {
   struct stat info;
   if (TIoStatus status = StatOf(files, fd, info); !status.Ok()) return status;
-  if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() || OthersMayRename(info) ||
-      (last && OthersMayWrite(info)))
+  if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() || OthersMayWrite(info))
     return NotOurs(path);
   return TIoStatus::Done();
 }
@@ -86,7 +80,7 @@ TIoStatus CheckOwnFolder(TFileSystem& files, int fd, const std::string& path, bo
 // Opens `part` in `folder` without following a link, making it first when
 // asked; the result must be our own folder.
 TIoStatus OpenPart(TFileSystem& files, TFileHandle& folder, const std::string& part, bool create,
-                   const std::string& path, bool last) {
+                   const std::string& path) {
   if (create && files.MkdirAt(folder.Fd(), part.c_str(), 0700) != 0 && errno != EEXIST)
     return TIoStatus::FromErrno(errno);
   TFileHandle next;
@@ -96,8 +90,7 @@ TIoStatus OpenPart(TFileSystem& files, TFileHandle& folder, const std::string& p
     if (opened.Errno() == ELOOP || opened.Errno() == ENOTDIR) return NotOurs(path);
     return opened;
   }
-  if (TIoStatus checked = CheckOwnFolder(files, next.Fd(), path, last); !checked.Ok())
-    return checked;
+  if (TIoStatus checked = CheckOwnFolder(files, next.Fd(), path); !checked.Ok()) return checked;
   folder = std::move(next);
   return TIoStatus::Done();
 }
@@ -126,13 +119,11 @@ TIoStatus OpenStateFolder(TFileSystem& files, bool create, TFileHandle& folder) 
       (files.MkdirAt(AT_FDCWD, base.c_str(), 0700) == 0 || errno == EEXIST))
     opened = OpenAt(files, AT_FDCWD, base, O_RDONLY | O_DIRECTORY, 0, at);
   if (!opened.Ok()) return opened;
-  if (TIoStatus checked = CheckOwnFolder(files, at.Fd(), path, false); !checked.Ok())
-    return checked;
+  if (TIoStatus checked = CheckOwnFolder(files, at.Fd(), path); !checked.Ok()) return checked;
   for (size_t start = 0; start < below.size();) {
     const size_t slash = below.find('/', start);
     const size_t end = slash == std::string::npos ? below.size() : slash;
-    if (TIoStatus step = OpenPart(files, at, below.substr(start, end - start), create, path,
-                                  end == below.size());
+    if (TIoStatus step = OpenPart(files, at, below.substr(start, end - start), create, path);
         !step.Ok())
       return step;
     start = end + 1;

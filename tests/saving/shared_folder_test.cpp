@@ -240,7 +240,7 @@ TEST_F(SharedFolderTest, OnlyTheUsersOwnJournalIsTrusted) {
 // member of a shared group, or another user owning it while the `clubed`
 // folder in it is the user's own) holds no journal to trust: its journal is
 // neither completed nor removed. A sticky folder keeps others to their own
-// entries and is as good as a private one.
+// entries, but not from making the `clubed` folder first: it is refused too.
 TEST_F(SharedFolderTest, AStateHomeOthersMayChangeIsRefused) {
   enum class TOwner { User, ClassGroup, Nobody };
   struct TCase {
@@ -250,8 +250,8 @@ TEST_F(SharedFolderTest, AStateHomeOthersMayChangeIsRefused) {
   };
   const TCase cases[] = {
       {0700, TOwner::User, true},        {0755, TOwner::User, true},
-      {01777, TOwner::User, true},       {0722, TOwner::User, false},
-      {0770, TOwner::ClassGroup, false}, {01770, TOwner::ClassGroup, true},
+      {01777, TOwner::User, false},      {0722, TOwner::User, false},
+      {0770, TOwner::ClassGroup, false}, {01770, TOwner::ClassGroup, false},
       {0700, TOwner::Nobody, false},     {0770, TOwner::User, UsersGroupIsPrivate()},
   };
   const std::string refused = "No journal is read from " + state / "clubed" + ": " +
