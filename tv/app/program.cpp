@@ -24,8 +24,6 @@ std::string ScreenForm(std::string_view utf8) {
 
 TProgram::TProgram() : TGroup(TRect(0, 0, 0, 0)) {
   Application = this;
-  // While the program runs, the lower layers' messages are for its screen.
-  (void)SetShownForm(&ScreenForm);
   State = sfVisible | sfSelected | sfFocused | sfActive | sfModal;
   Options = 0;
 }
@@ -44,6 +42,9 @@ TProgram::~TProgram() {
 }
 
 void TProgram::InitProgram(std::unique_ptr<TDriver> driver) {
+  // From now on, until the program ends, the lower layers' messages are for
+  // its screen; those made before (the start-up's) stay for the terminal.
+  (void)SetShownForm(&ScreenForm);
   driver_ = std::move(driver);
   UseColorPalette(driver_->HasColors());
   const TPoint size = driver_->Size();
