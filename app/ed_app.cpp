@@ -6,12 +6,15 @@
 #include <utility>
 #include <vector>
 
+#include "app/differences_box.h"
 #include "app/interrupted_save_box.h"
 #include "app/locate_data_file.h"
 #include "app/open_res_file.h"
+#include "app/outside_change_box.h"
 #include "app/text_box_fit.h"
 #include "data/club_file.h"
 #include "data/data_file_name.h"
+#include "data/list_diff.h"
 #include "edit/commands.h"
 #include "edit/list_edit_dialog.h"
 #include "edit/list_rec.h"
@@ -26,6 +29,7 @@
 #include "tv/menus/menu_bar.h"
 #include "tv/menus/status_line.h"
 #include "tv/platform/cp437.h"
+#include "tv/platform/keys.h"
 #include "tv/platform/translation.h"
 #include "tv/views/command_set.h"
 #include "tv/views/dialog.h"
@@ -203,11 +207,37 @@ int16_t TEdApp::RunHelpBox(int16_t n) {
 
 void TEdApp::HandleEvent(TEvent& event) {
   TApplication::HandleEvent(event);
+  // With no list open, Alt-Backspace takes back a change of all three
+  // lists (an import) that is the last of each.
+  if (event.what == evKeyDown && event.keyDown.keyCode == kbAltBack) {
+    ClearEvent(event);
+    const uint32_t group = LastGroupOfAll();
+    if (group == 0 || !UndoGroup(group))
+      Tell({"Alt-Backspace undoes the changes of a list while it is open (F2).",
+            "Open a list (F2) to undo."});
+    return;
+  }
   if (event.what != evCommand) return;
   switch (event.message.command) {
     case cmChooseList:
       ClearEvent(event);
       ChooseList();
+      break;
+    case cmReloadData:
+      ClearEvent(event);
+      ReloadData();
+      break;
+    case cmImportLists:
+      ClearEvent(event);
+      ImportLists();
+      break;
+    case cmExportLists:
+      ClearEvent(event);
+      ExportLists();
+      break;
+    case cmEarlierVersions:
+      ClearEvent(event);
+      ShowEarlierVersions();
       break;
     case cmHelpPlay:
       ClearEvent(event);
@@ -289,8 +319,15 @@ void TEdApp::RunListEditor(TIonList* ions) {
   // status line leaves those keys out instead of offering them.
   const bool couldChoose = CommandEnabled(cmChooseList);
   const bool couldQuit = CommandEnabled(cmQuit);
+  const bool couldReload = CommandEnabled(cmReloadData);
   DisableCommand(cmChooseList);
   DisableCommand(cmQuit);
+  // Nor may the lists the editor shows be read anew or replaced under it.
+  DisableCommand(cmReloadData);
+  DisableCommand(cmImportLists);
+  DisableCommand(cmExportLists);
+  DisableCommand(cmEarlierVersions);
+  dialog->TakeGroupsBackWith([this](uint32_t group) { return UndoGroup(group); });
   // Edits change the lists in place, even those of an editor that is
   // cancelled: what they were is remembered before the first of them.
   if (!savedDigestKnown_ && !ListsChangedSinceMark()) {
@@ -301,6 +338,12 @@ void TEdApp::RunListEditor(TIonList* ions) {
   dialog.reset();
   if (couldChoose) EnableCommand(cmChooseList);
   if (couldQuit) EnableCommand(cmQuit);
+  if (couldReload) {
+    EnableCommand(cmReloadData);
+    EnableCommand(cmImportLists);
+    EnableCommand(cmExportLists);
+    EnableCommand(cmEarlierVersions);
+  }
   if (ended == cmOK) {
     (void)SaveData();
   } else if (HasUnsavedChanges()) {
@@ -386,10 +429,17 @@ void TEdApp::UseFileSystem(TFileSystem& files) {
 
 bool TEdApp::MayWriteOverOutsideChange() {
   if (!dataFile_.ChangedOnDisk()) return true;
-  return MessageBox(FormatText(Tr("%s was changed by another program since it was read. Save "
-                                  "your lists over it?"),
-                               {DataFileShownName()}),
-                    mfConfirmation | mfYesButton | mfNoButton | mfNoIsDefault) == cmYes;
+  switch (AskAboutOutsideChange(*Desktop, DataFileShownName())) {
+    case TOutsideChangeAnswer::SaveOver:
+      return true;
+    case TOutsideChangeAnswer::Reload:
+      ReloadData();  // which shows what the reading replaces, and asks
+      return false;
+    case TOutsideChangeAnswer::Keep:
+      break;
+  }
+  Tell({Tr("Nothing was written; your lists are still here."), Tr("Nothing written; lists kept.")});
+  return false;
 }
 
 bool TEdApp::ContinueBesideAnotherEditor(TLockState lock) {
@@ -432,11 +482,7 @@ bool TEdApp::SaveData() {
     return false;
   }
   // No: the lists stay in memory and nothing is written.
-  if (!MayWriteOverOutsideChange()) {
-    Tell({Tr("Nothing was written; your lists are still here."),
-          Tr("Nothing written; lists kept.")});
-    return false;
-  }
+  if (!MayWriteOverOutsideChange()) return false;
   const TClubSaveResult result =
       dataFile_.Save(IonCollection(), FirstComments.get(), SecondComments.get());
   if (!result.Ok()) {
@@ -513,24 +559,12 @@ bool TEdApp::Valid(uint16_t command) {
 
 void TEdApp::LoadData() {
   for (;;) {
-    TClubReadResult result = OpenAndRead();
+    TClubFile file(*files_);
+    bool readOnly = false;
+    TClubReadResult result = OpenAndRead(file, readOnly);
     if (result.Ok()) {
-      Ions = std::make_unique<TIonList>(std::move(result.Data->Ions));
-      FirstComments = std::move(result.Data->FirstComments);
-      SecondComments = std::move(result.Data->SecondComments);
       ListChoice = 1;
-      savedDigestKnown_ = false;
-      // Undo takes back changes of these lists only.
-      ionHistory_.Clear();
-      firstHistory_.Clear();
-      secondHistory_.Clear();
-      MarkLists();
-      if (!result.Data->Notice.empty()) MessageBox(result.Data->Notice, mfInformation | mfOKButton);
-      const TLockState lock = dataFile_.Lock();
-      if ((lock == TLockState::HeldByAnother || lock == TLockState::HeldByAnotherProgram) &&
-          !ContinueBesideAnotherEditor(lock)) {
-        PutEvent(TEvent::Command(cmQuit));
-      }
+      TakeReadLists(std::move(file), readOnly, *result.Data);
       return;
     }
     // A file that cannot be read is as good as none: the user may pick
@@ -542,28 +576,91 @@ void TEdApp::LoadData() {
   }
 }
 
-TClubReadResult TEdApp::OpenAndRead() {
-  dataFile_ = TClubFile(*files_);
-  if (TDataStatus opened = dataFile_.Open(FileName); !opened.Ok())
-    return {nullptr, opened.Message()};
+void TEdApp::ReloadData() {
+  if (FileName.empty() || !Ions || !FirstComments || !SecondComments) {
+    MessageBox("No data file is loaded.", mfInformation | mfOKButton);
+    return;
+  }
+  TClubFile file(*files_);
+  // A file opened as it is, read-only, is read so again: its interrupted
+  // save is completed or given up only by opening it anew.
+  bool readOnly = readOnly_;
+  TClubReadResult read = readOnly ? ReadAsItIs(file) : OpenAndRead(file, readOnly);
+  if (!read.Ok()) {
+    if (!read.Error.empty())
+      MessageBox(read.Error + " Your lists stay as they are.", mfError | mfOKButton);
+    return;
+  }
+  if (HasUnsavedChanges()) {
+    const TClubDifferences differences =
+        DiffClubLists({IonCollection(), FirstComments.get(), SecondComments.get()}, *read.Data,
+                      {THeadFields::All(), THeadFields::All(), THeadFields::All()});
+    if (!differences.Equal() &&
+        !AskWithDifferences(*Desktop, "Reload from disk",
+                            "Your lists have changes that no Ok saved. Reloading puts what " +
+                                file.ShownName() + " holds in their place:",
+                            DifferenceLines(differences), "~R~eload")) {
+      return;
+    }
+  }
+  TakeReadLists(std::move(file), readOnly, *read.Data);
+  if (StatusLine != nullptr) {
+    const int ions = Ions->Count();
+    StatusLine->ShowNote(DataFileShownName() + " read again: " + std::to_string(ions) +
+                         (ions == 1 ? " ion, " : " ions, ") +
+                         std::to_string(FirstComments->Count()) + " and " +
+                         std::to_string(SecondComments->Count()) + " comments.");
+  }
+}
+
+void TEdApp::TakeReadLists(TClubFile file, bool readOnly, TClubData& read) {
+  // The old file goes first, and its lock with it: the new one may be the
+  // very same file.
+  dataFile_ = std::move(file);
+  readOnly_ = readOnly;
+  Ions = std::make_unique<TIonList>(std::move(read.Ions));
+  FirstComments = std::move(read.FirstComments);
+  SecondComments = std::move(read.SecondComments);
+  savedDigestKnown_ = false;
+  // Undo takes back changes of these lists only.
+  ionHistory_.Clear();
+  firstHistory_.Clear();
+  secondHistory_.Clear();
+  MarkLists();
+  ShowDataFileName();
+  if (!read.Notice.empty()) MessageBox(read.Notice, mfInformation | mfOKButton);
+  const TLockState lock = dataFile_.Lock();
+  if ((lock == TLockState::HeldByAnother || lock == TLockState::HeldByAnotherProgram) &&
+      !ContinueBesideAnotherEditor(lock)) {
+    PutEvent(TEvent::Command(cmQuit));
+  }
+}
+
+TClubReadResult TEdApp::ReadAsItIs(TClubFile& file) {
+  if (TDataStatus opened = file.Open(FileName); !opened.Ok()) return {nullptr, opened.Message()};
+  return file.Read();
+}
+
+TClubReadResult TEdApp::OpenAndRead(TClubFile& file, bool& readOnly) {
+  if (TDataStatus opened = file.Open(FileName); !opened.Ok()) return {nullptr, opened.Message()};
   // A save cut short in place is finished first, or the file is read only
   // when the user asks for it as it is.
-  readOnly_ = false;
-  const TClubRecoveryResult recovery = dataFile_.CompleteInterruptedSave();
+  readOnly = false;
+  const TClubRecoveryResult recovery = file.CompleteInterruptedSave();
   if (!recovery.Notice.empty()) MessageBox(recovery.Notice, mfInformation | mfOKButton);
   if (!recovery.Ok()) {
     if (!recovery.AsFound) return {nullptr, recovery.Status.Message()};
     switch (AskAboutInterruptedSave(*Desktop, recovery.Status.Message())) {
       case TInterruptedSaveChoice::ReadAsItIs:
-        readOnly_ = true;
+        readOnly = true;
         break;
       case TInterruptedSaveChoice::GiveUp:
-        if (TDataStatus dropped = dataFile_.DropInterruptedSave(); !dropped.Ok())
+        if (TDataStatus dropped = file.DropInterruptedSave(); !dropped.Ok())
           return {nullptr, dropped.Message()};
         break;
       case TInterruptedSaveChoice::Cancel:
         return {nullptr, {}};  // told already: on to the choice of another file
     }
   }
-  return dataFile_.Read();
+  return file.Read();
 }

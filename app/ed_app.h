@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -145,8 +146,12 @@ class TEdApp : public TApplication {
   /// that cannot be read is shown with its reason and the user is asked for
   /// another one, until a file is read or the user gives up.
   void LoadData();
-  /// Opens FileName, completes an interrupted save of it and reads it.
-  TClubReadResult OpenAndRead();
+  /// Opens FileName as `file`, completes an interrupted save of it and
+  /// reads it; `readOnly` tells whether the user chose to read it as it is
+  /// when its interrupted save could not be completed.
+  TClubReadResult OpenAndRead(TClubFile& file, bool& readOnly);
+  /// Opens FileName as `file` and reads it as it is on disk.
+  TClubReadResult ReadAsItIs(TClubFile& file);
   /// Tells which ED.REZ is used in place of an untrusted one: on the status
   /// line, or in a box when there is none.
   void TellResFileChoice(const std::string& note);
@@ -165,6 +170,44 @@ class TEdApp : public TApplication {
   TUndoHistory<TStr>* CommentHistoryFor(const TStringCollection* list);
   /// The list chooser, then the editor of the chosen list.
   void ChooseList();
+  /// Reads FileName again, opened anew (a save by rename puts another file
+  /// under the name) and recovered as at start-up; with changes in memory
+  /// that no Ok saved, shows what the reading would replace and asks first.
+  /// A file that cannot be read is shown with its reason, and the lists in
+  /// memory stay.
+  void ReloadData();
+  /// File ▸ Import lists…: a CSV table or a JSON object chosen in the file
+  /// dialog is read by clubtool's rules; its differences from the lists in
+  /// memory are shown, and on Import it takes their place as one change
+  /// (PutListsInPlace). Nothing is written: the next Ok saves it.
+  void ImportLists();
+  /// File ▸ Export lists…: the lists in memory written, as `clubtool csv`
+  /// writes a file's, to a file chosen in the file dialog; an existing one
+  /// is replaced only when the user says so.
+  void ExportLists();
+  /// File ▸ Earlier versions…: the versions that saves of the file kept,
+  /// newest first, each with its date and time, its counts and what differs
+  /// from the lists in memory; the one chosen takes their place as one
+  /// change (PutListsInPlace), which the next Ok saves.
+  void ShowEarlierVersions();
+  /// The file dialog for the lists' exchange: the full path chosen, or ""
+  /// on Cancel.
+  std::string AskForListsFile(std::string_view wildCard, std::string_view title,
+                              std::string_view label, uint16_t button);
+  /// Puts the lists of `data` in place of those in memory as one change of
+  /// all three lists, which Alt-Backspace takes back in any of them; `what`
+  /// names it for the note of its undoing ("the import of lists.csv").
+  void PutListsInPlace(TClubData& data, const std::string& what);
+  /// Takes back the change of all three lists numbered `group`, when it is
+  /// the last change of each, and tells it; false when a list does not
+  /// stand as the change left it.
+  bool UndoGroup(uint32_t group);
+  /// The group that the last change of all three lists belongs to, or 0.
+  uint32_t LastGroupOfAll();
+  /// Puts the lists `read` in place of those in memory, from `file`, which
+  /// is held from now on (read-only when `readOnly`); the undo histories
+  /// start anew.
+  void TakeReadLists(TClubFile file, bool readOnly, TClubData& read);
   /// Runs the list editor of ListData.List (the ion list with `ions`) and
   /// saves on its Ok.
   void RunListEditor(TIonList* ions);
@@ -197,7 +240,8 @@ class TEdApp : public TApplication {
   bool ContinueBesideAnotherEditor(TLockState lock);
   /// At Ok: whether to write over a file that another program changed
   /// since it was read; true when it is unchanged. No is the default
-  /// answer, so a reflexive Enter writes nothing.
+  /// answer, so a reflexive Enter writes nothing; the user may instead
+  /// reload it (ReloadData), and nothing is written then either.
   bool MayWriteOverOutsideChange();
 
   /// The lists as last read or saved: their marks, and, once known, the
@@ -224,6 +268,10 @@ class TEdApp : public TApplication {
   TUndoHistory<TIon> ionHistory_;
   TUndoHistory<TStr> firstHistory_;
   TUndoHistory<TStr> secondHistory_;
+  /// The number of the last change made to all three lists at once, and
+  /// what each such change was.
+  uint32_t lastGroup_ = 0;
+  std::map<uint32_t, std::string> groupNames_;
   /// The path part of the menu bar's note, and the lists as they were when
   /// the mark was last decided (their marks, and whether they were read or
   /// saved since).

@@ -58,6 +58,18 @@ inline std::string ClubFileBytes(int items) {
   return image.Status == stOk ? image.TakeBytes() : std::string();
 }
 
+/// The lists of ClubData(items) as the CSV table `clubtool csv` writes,
+/// but with every ion's valence 3: what an import of it changes is every
+/// ion.
+inline std::string ChangedListsCsv(int items) {
+  std::string csv = "list,name,symbol,valence,flag,comment\r\n";
+  for (int i = 0; i < items; ++i)
+    csv += "ions," + LargestText(i, 'N') + "," + LargestText(i, 'S') + ",3,1,\r\n";
+  for (int i = 0; i < items; ++i) csv += "first_comments,,,,," + LargestText(i, 'w') + "\r\n";
+  for (int i = 0; i < items; ++i) csv += "second_comments,,,,," + LargestText(i, 't') + "\r\n";
+  return csv;
+}
+
 /// A plain text of at least `size` bytes: the lists' texts, one to a line,
 /// as often as it takes. What a text editor opens beside the data file.
 inline std::string TextOfSize(size_t size) {

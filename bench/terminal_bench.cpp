@@ -11,7 +11,8 @@
 //    slow link (960 bytes a second), beside nano in the same rounds;
 //  - the largest data file in clubed (load, Ok-save, Alt-X, peak memory)
 //    beside nano on a text of the same size and a plain save of the same
-//    bytes, and `clubtool json` and `show` beside `cat`.
+//    bytes, `clubtool json`, `show` and `csv` beside `cat`, and `clubtool
+//    import` beside the editor's Ok-save.
 //
 // Run from the build folder's parent: build/bench/terminal_bench. nano and
 // dialog are looked for on PATH; without them their lines say so.
@@ -839,8 +840,10 @@ void LargestFile(int runs) {
   const std::string smallBytes = bench::ClubFileBytes(100);
   const fs::path text = large.path / "text.txt";
   const fs::path club = large.path / "CLUB.DTA";
+  const fs::path changedCsv = large.path / "changed.csv";
   const std::string textBytes = bench::TextOfSize(largeBytes.size());
-  if (largeBytes.empty() || smallBytes.empty() || !WriteBytes(text, textBytes)) {
+  if (largeBytes.empty() || smallBytes.empty() || !WriteBytes(text, textBytes) ||
+      !WriteBytes(changedCsv, bench::ChangedListsCsv(MaxCollectionSize))) {
     std::printf("cannot write the data files\n");
     return;
   }
@@ -855,13 +858,19 @@ void LargestFile(int runs) {
     EditorRound(large.path, largeBytes, "large", series);
     EditorRound(small.path, smallBytes, "small", series);
     if (!nano.empty()) NanoRound(nano, large.path, text, series);
-    for (const char* command : {"json", "show"}) {
+    for (const char* command : {"json", "show", "csv"}) {
       const TRunResult result = RunToNull({clubtool, command, club.string()});
       series.Add(std::string("clubtool ") + command, result.ms);
       series.Add(std::string("kib clubtool ") + command, static_cast<double>(result.kib));
     }
     const TRunResult catResult = RunToNull({cat, club.string()});
     series.Add("cat", catResult.ms);
+    // Every ion changed, every difference printed, then the save.
+    fs::permissions(club, fs::perms::owner_write, fs::perm_options::add);
+    if (!WriteBytes(club, largeBytes)) return;
+    const TRunResult import =
+        RunToNull({clubtool, "import", "--yes", changedCsv.string(), club.string()});
+    series.Add("clubtool import", import.ms);
   }
 
   const double fileKib = static_cast<double>(largeBytes.size()) / 1024.0;
@@ -892,6 +901,10 @@ void LargestFile(int runs) {
                 "≤ 4×");
   PrintRatioRow(series, "`clubtool show` of the largest file", "clubtool show", "`cat`", "cat",
                 "≤ 4×");
+  PrintRatioRow(series, "`clubtool csv` of the largest file", "clubtool csv", "`cat`", "cat",
+                "≤ 3×");
+  PrintRatioRow(series, "`clubtool import` into the largest file, every ion changed",
+                "clubtool import", "its Ok-save", "save large", "≤ 2×");
 
   std::printf("\n| peak memory (VmHWM) | | against the file | aim |\n|---|---:|---:|---|\n");
   PrintMemoryRow(series, "clubed, largest file loaded", "kib loaded large", fileKib, "≤ 1.4×");
@@ -899,6 +912,7 @@ void LargestFile(int runs) {
   PrintMemoryRow(series, "nano, the text of the same size loaded", "kib nano", fileKib, "");
   PrintMemoryRow(series, "`clubtool json`", "kib clubtool json", fileKib, "≤ 1.5×");
   PrintMemoryRow(series, "`clubtool show`", "kib clubtool show", fileKib, "≤ 1.5×");
+  PrintMemoryRow(series, "`clubtool csv`", "kib clubtool csv", fileKib, "≤ 1.5×");
 }
 
 // ---- A long session ----
@@ -997,6 +1011,10 @@ int main(int argc, char** argv) {
     if (std::string(argv[i]) == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
   }
   signal(SIGPIPE, SIG_IGN);
+  // Every save keeps an earlier version in the state folder: the runs keep
+  // theirs in a folder of their own, never in the user's.
+  TWorkFolder state("terminal_bench_state");
+  ::setenv("XDG_STATE_HOME", state.path.c_str(), 1);
   std::printf("## The real programs in a terminal (`terminal_bench`)\n\n");
   std::printf(
       "`build/clubed` and `build/tvdemo` run in a pseudo-terminal of 80×25 read by libvterm "

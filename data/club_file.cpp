@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <ctime>
 #include <string_view>
 #include <utility>
 
@@ -19,6 +20,7 @@
 #include "saving/interrupted_save.h"
 #include "saving/safe_overwrite.h"
 #include "saving/save_journal.h"
+#include "saving/save_versions.h"
 
 namespace {
 
@@ -84,6 +86,16 @@ std::string OnDiskSentence(TFileMatch match) {
       break;
   }
   return TrMessage("The file on disk may hold part of the old lists and part of the new.");
+}
+
+// What went amiss in a save that was done: `overwrite`'s warning and the
+// version not kept; empty when nothing did.
+std::string SaveWarning(const std::string& overwrite, const TIoStatus& kept) {
+  if (kept.Ok()) return overwrite;
+  const std::string notKept =
+      FormatText(TrMessage("the version it replaced could not be kept: %s"), {kept.Reason()});
+  if (overwrite.empty()) return notKept;
+  return FormatText(TrMessage("%1$s; and %2$s"), {overwrite, notKept});
 }
 
 std::string SaveFailureTail(TDiskState state) {
@@ -189,12 +201,22 @@ TClubSaveResult TClubFile::Save(const TIonCollection* ions, const TStringCollect
     unwritable = true;
     return TIoStatus::Failed("a list holds an object that cannot be written");
   };
+  // What the save replaces is kept first as an earlier version, so that a
+  // save cut short and completed later has its version too; a save that
+  // replaced nothing takes it away again, and a save goes on without one,
+  // saying so. Versions go to the state folder by the machine's own file
+  // system, apart from the one the save is tried on.
+  std::string version;
+  const TIoStatus kept =
+      KeepVersionOf(RealFileSystem(), held_.File(), held_.RealPath(), std::time(nullptr), &version);
   TOverwriteResult result = OverwriteHeldFile(*files_, held_, write);
+  if (!result.Ok() && !version.empty() && result.State == TDiskState::Unchanged)
+    DropVersion(RealFileSystem(), held_.RealPath(), version);
   if (result.Ok()) {
     TClubSaveResult saved{TIoStatus::Done(), {}, {}, written};
-    if (!result.Warning.empty())
-      saved.Warning =
-          FormatText(TrMessage("%1$s was saved, but %2$s."), {shownName_, result.Warning});
+    const std::string warning = SaveWarning(result.Warning, kept);
+    if (!warning.empty())
+      saved.Warning = FormatText(TrMessage("%1$s was saved, but %2$s."), {shownName_, warning});
     return saved;
   }
   if (unwritable) {

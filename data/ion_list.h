@@ -16,6 +16,12 @@ struct [[nodiscard]] TIonReplaceResult {
   std::unique_ptr<TIon> Replaced;
 };
 
+/// The fields of a stored list's head besides its count.
+struct TStoredHead {
+  int16_t Limit = 0, Delta = 0;
+  uint8_t Duplicates = 0;
+};
+
 class TIonList {
  public:
   /// Takes `ions` and brings them into name order; ions of equal name keep
@@ -51,6 +57,14 @@ class TIonList {
   /// Puts `ion` back at exactly `index` (0 <= index <= Count()), where an
   /// undone change took it from. The position it ends at is returned.
   TInsertResult AtInsert(int index, std::unique_ptr<TIon> ion);
+
+  /// The head the list is saved with, and a new one (an import's).
+  TStoredHead Head() const { return {ions_->Limit, ions_->Delta, ions_->Duplicates}; }
+  void SetHead(const TStoredHead& head) {
+    ions_->Limit = head.Limit;
+    ions_->Delta = head.Delta;
+    ions_->Duplicates = head.Duplicates;
+  }
 
   /// Set when the constructor had to sort the ions.
   bool Sorted = false;

@@ -42,7 +42,14 @@ bool Matches(const char* pattern, const char* name) {
 
 bool DosNameMatches(const std::string& pattern, const std::string& name) {
   if (pattern == "*.*") return true;
-  return Matches(pattern.c_str(), name.c_str());
+  // Patterns separated by ";" match a name that any of them matches.
+  for (size_t start = 0;;) {
+    const size_t end = pattern.find(';', start);
+    const std::string part = pattern.substr(start, end - start);
+    if (!part.empty() && Matches(part.c_str(), name.c_str())) return true;
+    if (end == std::string::npos) return false;
+    start = end + 1;
+  }
 }
 
 namespace {

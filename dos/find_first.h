@@ -33,5 +33,6 @@ TDosStatus DosFindFirst(TFileSystem& files, const std::string& pattern, uint8_t 
 TDosStatus DosFindNext(TSearchRec& rec);
 
 /// Whether `name` matches the DOS pattern, letter case ignored ("*.*" and
-/// "*" match every name).
+/// "*" match every name); patterns separated by ";" ("*.csv;*.json") match
+/// what any of them matches.
 bool DosNameMatches(const std::string& pattern, const std::string& name);

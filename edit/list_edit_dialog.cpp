@@ -2,6 +2,7 @@
 #include "edit/list_edit_dialog.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <vector>
 
 #include "edit/commands.h"
@@ -357,6 +358,7 @@ bool TListEditDialog::Undo() {
   if (ions_ != nullptr) {
     if (ionHistory_->Empty()) return false;
     TListChange<TIon>& change = ionHistory_->Last();
+    if (change.Kind == TChangeKind::Replaced) return UndoWhole(*ionHistory_);
     if (!StandsAsLeft(*ions_, change)) return Unmatched(*ionHistory_);
     kind = change.Kind;
     entry = ChangedEntry(*ions_, change);
@@ -368,6 +370,7 @@ bool TListEditDialog::Undo() {
     TStringCollection* list = ListBox->List();
     if (list == nullptr || commentHistory_->Empty()) return false;
     TListChange<TStr>& change = commentHistory_->Last();
+    if (change.Kind == TChangeKind::Replaced) return UndoWhole(*commentHistory_);
     if (!StandsAsLeft(*list, change)) return Unmatched(*commentHistory_);
     kind = change.Kind;
     entry = ChangedEntry(*list, change);
@@ -378,6 +381,34 @@ bool TListEditDialog::Undo() {
   ListBox->FocusItemNum(focus);
   Redraw();
   TellChange(kind, true, entry);
+  return true;
+}
+
+template <class Item>
+bool TListEditDialog::UndoWhole(TUndoHistory<Item>& history) {
+  TListChange<Item>& change = history.Last();
+  const int before = ions_ != nullptr ? ions_->Count() : 0;
+  if (change.Group != 0 && undoGroup_) {
+    if (!undoGroup_(change.Group)) return Unmatched(history);
+  } else {
+    bool stands = false;
+    if constexpr (std::is_same_v<Item, TIon>) {
+      stands = StandsAsLeft(*ions_, change);
+      if (stands) (void)Revert(*ions_, change);
+    } else {
+      TStringCollection* list = ListBox->List();
+      stands = list != nullptr && StandsAsLeft(*list, change);
+      if (stands) (void)Revert(*list, change);
+    }
+    if (!stands) return Unmatched(history);
+    history.DropLast();
+    if (StatusLine != nullptr)
+      StatusLine->ShowNote("The list is back as it was before it was replaced.");
+  }
+  if (ions_ != nullptr) UpdateAddIon(before);
+  ListBox->SetRange(ItemCount());
+  ListBox->FocusItemNum(0);
+  Redraw();
   return true;
 }
 

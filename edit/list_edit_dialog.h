@@ -8,6 +8,7 @@
 // made before the dialog opened when the caller keeps the list's history.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -61,6 +62,14 @@ class TListEditDialog : public TDialog {
   /// that list was read, and outlive the dialog.
   void KeepHistoryIn(TUndoHistory<TIon>& history) { ionHistory_ = &history; }
   void KeepHistoryIn(TUndoHistory<TStr>& history) { commentHistory_ = &history; }
+
+  /// Takes back a change made to several lists as one step (an import),
+  /// given its Group, in every list it changed, and tells it; false when
+  /// the lists do not stand as it left them. Without one, Undo takes back
+  /// such a change in this dialog's list alone.
+  void TakeGroupsBackWith(std::function<bool(uint32_t group)> undoGroup) {
+    undoGroup_ = std::move(undoGroup);
+  }
 
   /// One cell in from every side of the application, as the editor opens:
   /// the bottom frame row lies under the status line.
@@ -120,6 +129,11 @@ class TListEditDialog : public TDialog {
   TUndoHistory<TStr> ownCommentHistory_;
   TUndoHistory<TIon>* ionHistory_ = &ownIonHistory_;
   TUndoHistory<TStr>* commentHistory_ = &ownCommentHistory_;
+  std::function<bool(uint32_t)> undoGroup_;
+  /// Takes back a whole-list change of `history` (its last): through
+  /// undoGroup_ when the change is one of a group.
+  template <class Item>
+  bool UndoWhole(TUndoHistory<Item>& history);
   bool addingEntry_ = false;  // while the box of a new entry is open
 };
 

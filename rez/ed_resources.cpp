@@ -75,7 +75,11 @@ std::unique_ptr<TView> MenuBarResource() {
       TRect(0, 0, 80, 1),
       NewMenu(NewSubMenu(N_("~F~ile"),
                          NewMenu(NewItem(N_("~E~dit a list..."), "F2", kbF2, cmChooseList),
-                                 NewLine(), NewItem(N_("E~x~it"), "Alt-X", kbAltX, cmQuit))),
+                                 NewItem(N_("~R~eload from disk"), cmReloadData),
+                                 NewItem(N_("~I~mport lists..."), cmImportLists),
+                                 NewItem(N_("Ex~p~ort lists..."), cmExportLists),
+                                 NewItem(N_("Earlier ~v~ersions..."), cmEarlierVersions), NewLine(),
+                                 NewItem(N_("E~x~it"), "Alt-X", kbAltX, cmQuit))),
               NewSubMenu(N_("~H~elp"),
                          NewMenu(NewItem(N_("How to ~p~lay"), cmHelpPlay),
                                  NewItem(N_("~I~nstructions"), "F1", kbF1, cmHelpInst)))));

@@ -446,7 +446,7 @@ TEST_F(EdAppTest, AnInterruptedSaveIsCompletedWithANotice) {
       notice = true;
     CloseBoxes();
   });
-  ::unsetenv("XDG_STATE_HOME");
+  RestoreTestStateHome();
   EXPECT_TRUE(notice);
   ASSERT_NE(app->Ions, nullptr);
   EXPECT_EQ(app->Ions->Count(), 2);
@@ -498,7 +498,7 @@ TEST_F(EdAppTest, AnInterruptedSaveThatCannotBeCompletedOffersTheFileAsItIs) {
     for (const std::string& name : EntriesOf(state / "clubed"))
       ::unlink((state / ("clubed/" + name)).c_str());
   }
-  ::unsetenv("XDG_STATE_HOME");
+  RestoreTestStateHome();
 }
 
 // A second editor of one file is told of the first and chooses: Continue

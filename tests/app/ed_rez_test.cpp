@@ -84,6 +84,10 @@ TEST_F(EdRezTest, TheMenuBarOffersTheFileAndHelpCommands) {
     EXPECT_EQ(item->Name, s.name);
     EXPECT_EQ(item->Param, s.param);
   }
+  const TMenu& fileMenu = *menu.Items[0].SubMenu;
+  ASSERT_GE(fileMenu.Items.size(), 2u);
+  EXPECT_EQ(fileMenu.Items[1].Name, "~R~eload from disk");
+  EXPECT_EQ(fileMenu.Items[1].Command, cmReloadData);
   const TMenu& help = *menu.Items[1].SubMenu;
   ASSERT_FALSE(help.Items.empty());
   EXPECT_EQ(help.Items[0].Name, "How to ~p~lay");

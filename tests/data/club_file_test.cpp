@@ -529,7 +529,7 @@ TEST_F(ClubFileTest, FailedSavesLeaveTheOldBytesAndSayWhy) {
   EXPECT_EQ(saved.Error,
             "Could not save CLUB.DTA: The file no longer exists, and a save does not create it.");
   EXPECT_NE(::access(file.c_str(), F_OK), 0);
-  ::unsetenv("XDG_STATE_HOME");
+  RestoreTestStateHome();
 }
 
 }  // namespace

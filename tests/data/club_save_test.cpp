@@ -12,6 +12,7 @@
 #include "data/club_file.h"
 #include "io/faulty_file_system.h"
 #include "saving/save_journal.h"
+#include "saving/save_versions.h"
 #include "saving/state_folder.h"
 #include "tests/data/club_bytes.h"
 #include "tests/data/club_types_test.h"
@@ -39,7 +40,7 @@ class ClubSaveTest : public ClubTypesTest {
   }
   void TearDown() override {
     ClubTypesTest::TearDown();
-    ::unsetenv("XDG_STATE_HOME");
+    RestoreTestStateHome();
   }
 
   // What a save killed halfway through its rewrite in place leaves: the
@@ -78,6 +79,33 @@ TEST_F(ClubSaveTest, AFolderThatCannotBeFlushedIsSaidButTheSaveSucceeds) {
   EXPECT_EQ(ReadFileBytes(file), image);
 }
 
+// Each save keeps what it replaced as the newest earlier version; a save
+// that failed and left the file as it was keeps none.
+TEST_F(ClubSaveTest, ASaveKeepsWhatItReplacedAndAFailedOneNothing) {
+  const std::string real = std::filesystem::canonical(file);
+  TClubFile held;
+  ASSERT_TRUE(held.Open(file).Ok());
+  const TClubSaveResult saved =
+      held.Save(data->Ions.get(), data->FirstComments.get(), data->SecondComments.get());
+  ASSERT_TRUE(saved.Ok()) << saved.Error;
+  EXPECT_EQ(saved.Warning, "");
+  std::vector<TSavedVersion> versions;
+  ASSERT_TRUE(ListVersions(RealFileSystem(), real, versions).Ok());
+  ASSERT_EQ(versions.size(), 1u);
+  std::string bytes;
+  ASSERT_TRUE(ReadVersion(RealFileSystem(), real, versions[0], bytes).Ok());
+  EXPECT_EQ(bytes, WorkedExample());
+  // A save whose every write fails leaves the file as it was, and no
+  // version of it stays.
+  TFaultyFileSystem faulty({.FailWriteAfter = 0});
+  TClubFile refused(faulty);
+  ASSERT_TRUE(refused.Open(file).Ok());
+  EXPECT_FALSE(
+      refused.Save(data->Ions.get(), data->FirstComments.get(), data->SecondComments.get()).Ok());
+  ASSERT_TRUE(ListVersions(RealFileSystem(), real, versions).Ok());
+  EXPECT_EQ(versions.size(), 1u);
+}
+
 // A save that can only be made in place, with a state home that others may
 // write: the message gives the reason in words, and nothing is written.
 TEST_F(ClubSaveTest, ASaveRefusedForAReasonInWordsSaysThatReason) {
@@ -111,7 +139,12 @@ TEST_F(ClubSaveTest, AnotherUsersFileIsNotWrittenAndLeavesNoJournal) {
         held.Save(data->Ions.get(), data->FirstComments.get(), data->SecondComments.get());
     if (saved.Ok()) return 2;
     if (saved.Error != "You may not write CLUB.DTA: it belongs to another user.") return 3;
-    if (!EntriesOf(state / "clubed").empty()) return 4;
+    // No journal, and no version of a save that replaced nothing.
+    for (const std::string& entry : EntriesOf(state / "clubed")) {
+      if (entry != "versions") return 4;
+      for (const std::string& folder : EntriesOf(state / "clubed/versions"))
+        if (!EntriesOf(state / ("clubed/versions/" + folder)).empty()) return 4;
+    }
     TClubFile again;
     if (!again.Open(file).Ok()) return 5;
     const TClubRecoveryResult recovery = again.CompleteInterruptedSave();

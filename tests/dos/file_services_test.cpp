@@ -178,11 +178,21 @@ TEST(DosFindTest, PatternsIgnoreLetterCase) {
     bool matches;
   };
   const Case cases[] = {
-      {"CLUB.DTA", "club.dta", true}, {"CLUB.DTA", "CLUB.DTA.bak", false},
-      {"*.DTA", "game.dta", true},    {"*.DTA", "game.dtx", false},
-      {"*.*", "README", true},        {"*", "a.b.c", true},
-      {"C?UB.*", "clUB.x", true},     {"C?UB.*", "CUB.x", false},
-      {"*a*b", "xaxxb", true},        {"*a*b", "xaxxbc", false},
+      {"CLUB.DTA", "club.dta", true},
+      {"CLUB.DTA", "CLUB.DTA.bak", false},
+      {"*.DTA", "game.dta", true},
+      {"*.DTA", "game.dtx", false},
+      {"*.*", "README", true},
+      {"*", "a.b.c", true},
+      {"C?UB.*", "clUB.x", true},
+      {"C?UB.*", "CUB.x", false},
+      {"*a*b", "xaxxb", true},
+      {"*a*b", "xaxxbc", false},
+      // Alternatives, as the import's dialog lists tables and objects.
+      {"*.csv;*.json", "Lists.JSON", true},
+      {"*.csv;*.json", "lists.csv", true},
+      {"*.csv;*.json", "lists.txt", false},
+      {"*.csv;", "lists.json", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DosNameMatches(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;

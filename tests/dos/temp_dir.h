@@ -13,6 +13,18 @@
 #include <string>
 #include <vector>
 
+/// Puts XDG_STATE_HOME back as the test run set it (the build folder's
+/// test-state, never the user's own) after a test that set its own: every
+/// save keeps an earlier version there.
+inline void RestoreTestStateHome() {
+  const char* own = std::getenv("CLUBED_TEST_STATE_HOME");
+  if (own != nullptr) {
+    ::setenv("XDG_STATE_HOME", own, 1);
+  } else {
+    ::unsetenv("XDG_STATE_HOME");
+  }
+}
+
 class TTempDir {
  public:
   TTempDir() {

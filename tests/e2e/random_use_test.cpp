@@ -58,8 +58,9 @@ namespace {
 constexpr char kClubed[] = CLUBED_BUILD_DIR "/clubed";
 constexpr char kClubtool[] = CLUBED_BUILD_DIR "/clubtool";
 constexpr char kBuiltRez[] = CLUBED_BUILD_DIR "/ED.REZ";
-// The sample lists with a twin of their first entry each.
-constexpr char kSample[] = CLUBED_SOURCE_DIR "/tests/e2e/club_twins.json";
+// The sample lists, to which the set-up adds a twin of their first entry
+// each.
+constexpr char kSample[] = CLUBED_SOURCE_DIR "/samples/club.json";
 
 constexpr uint64_t kDefaultSeed = 20261224;
 constexpr long kDefaultActions = 1000;
@@ -197,11 +198,34 @@ class RandomUseTest : public ::testing::TestWithParam<int> {
     const std::string command =
         std::string(kClubtool) + " build " + kSample + " " + work_ / "CLUB.DTA";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    ASSERT_NO_FATAL_FAILURE(AddTwins(work_ / "CLUB.DTA"));
     rez_ = ReadFileBytes(work_ / "ED.REZ");
     data_ = ReadFileBytes(work_ / "CLUB.DTA");
     TClubReadResult read = ReadClubFile(work_ / "CLUB.DTA");
     ASSERT_TRUE(read.Ok()) << read.Error;
     ionLimit_ = std::max(kMaxIons, read.Data->Ions->Count());
+  }
+
+  // A twin of each list's first entry, right after it: a file can hold
+  // them although its lists take no equal entries, and the editor must
+  // cope. No description of the lists may say so (clubtool refuses it), so
+  // they are put into the file's lists here.
+  static void AddTwins(const std::string& path) {
+    TClubReadResult read = ReadClubFile(path, TListOrder::AsStored);
+    ASSERT_TRUE(read.Ok()) << read.Error;
+    TClubData& lists = *read.Data;
+    const TIon& first = *lists.Ions->At(0);
+    ASSERT_TRUE(
+        lists.Ions
+            ->AtInsert(1, std::make_unique<TIon>(StrOf(first.Name.get()), StrOf(first.Symbol.get()),
+                                                 first.Valence, first.Flag != 0))
+            .Added());
+    for (TStringCollection* comments : {lists.FirstComments.get(), lists.SecondComments.get()})
+      ASSERT_TRUE(comments->AtInsert(1, NewStr(StrOf(comments->At(0)))).Added());
+    std::string bytes;
+    ASSERT_TRUE(EncodeClubFile(lists.Ions.get(), lists.FirstComments.get(),
+                               lists.SecondComments.get(), bytes));
+    WriteFileBytes(path, bytes);
   }
 
   void TearDown() override {

@@ -46,9 +46,10 @@ const std::vector<TLayer> kLayers = {
     {"tv/dialogs", {"tv/app"}},
     {"data", {"tv/objects", "saving"}},
     {"edit", {"data", "tv/dialogs"}},
-    {"app", {"edit"}},
+    {"exchange", {"data", "tv/platform"}},
+    {"app", {"edit", "exchange"}},
     {"rez", {"edit"}},
-    {"tools/clubtool", {"edit", "tv/platform"}},
+    {"tools/clubtool", {"edit", "exchange", "tv/platform"}},
     {"tools/tvdemo", {"tv/dialogs"}},
     // The terminal benchmark drives the programs through the end-to-end
     // tests' terminal harness; the fuzz targets check with the tests' own

@@ -111,7 +111,7 @@ class KillDuringSaveTest : public ::testing::TestWithParam<TSetUp> {
   }
   void TearDown() override {
     ::chmod(folder.c_str(), 0755);
-    ::unsetenv("XDG_STATE_HOME");
+    RestoreTestStateHome();
   }
 
   // The old file again, written where it stands so that links and owner stay.

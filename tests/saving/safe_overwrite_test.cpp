@@ -66,7 +66,7 @@ class SafeOverwriteTest : public ::testing::Test {
     file = dir / "CLUB.DTA";
     Reset(0640);
   }
-  void TearDown() override { ::unsetenv("XDG_STATE_HOME"); }
+  void TearDown() override { RestoreTestStateHome(); }
 
   void Reset(unsigned mode, const std::string& bytes = kOld) {
     ::chmod(file.c_str(), 0600);

@@ -45,7 +45,7 @@ class SharedFolderTest : public ::testing::Test {
     WriteFileBytes(secret, kSecret);
     ::chmod(secret.c_str(), 0400);
   }
-  void TearDown() override { ::unsetenv("XDG_STATE_HOME"); }
+  void TearDown() override { RestoreTestStateHome(); }
 
   std::vector<std::string> Journals() const { return EntriesOf(state / "clubed"); }
 

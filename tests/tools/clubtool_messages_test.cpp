@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "exchange/csv_formula.h"
+#include "exchange/csv_records.h"
 #include "tests/data/club_bytes.h"
 #include "tests/dos/temp_dir.h"
-#include "tools/clubtool/csv_formula.h"
-#include "tools/clubtool/csv_records.h"
 
 extern char** environ;
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "io/visible_text.h"
 #include "tests/data/club_bytes.h"
 #include "tests/dos/temp_dir.h"
 #include "tv/platform/cp437.h"
@@ -122,7 +123,7 @@ TEST_F(ClubtoolTest, JsonThenBuildGivesBackTheSameBytes) {
   for (int start = 0; start < 256; start += 64) {
     std::string name;
     for (int b = start; b < start + 64; ++b) name.push_back(static_cast<char>(b));
-    ions.push_back({name, name.substr(0, 7), -start - 1, start});
+    ions.push_back({name, name.substr(0, 7), -start - 1, start / 64 % 2});
   }
   ions.push_back({"", "", 32767, 1});
   // A character that does not stand for itself at every place of short
@@ -144,7 +145,7 @@ TEST_F(ClubtoolTest, JsonThenBuildGivesBackTheSameBytes) {
   const std::string cases[] = {
       IonList({}) + StringList(placed, 16380, 0) + StringList({}),
       WorkedExample(),
-      IonList(ions, 16380, -3, 2) + StringList({"z", "", std::string(255, '\xDB')}, 3, 0, 1) +
+      IonList(ions, 16380, 0, 2) + StringList({"z", "", std::string(255, '\xDB')}, 3, 0, 1) +
           StringList({}, 0, 0),
       // Every byte value in the comments too, quotes and backslashes in runs.
       IonList({}) + StringList({ions[0].name + ions[1].name, ions[2].name + ions[3].name}) +
@@ -232,7 +233,7 @@ TEST_F(ClubtoolTest, BuildRefusesWhatItCannotWriteFaithfully) {
     std::string json, reason;
   };
   std::string fullList = "\"x\"";
-  for (int i = 1; i <= 16380; ++i) fullList += ", \"x\"";
+  for (int i = 1; i <= 16380; ++i) fullList += ", \"x" + std::to_string(i) + "\"";
   const Case cases[] = {
       {with("\"\u0142\""), "first_comments.items[0]: the character U+0142 has no place in CP437"},
       {"{\"ions\": {\"items\": []}, \"first_comments\": {\"items\": [" + fullList +
@@ -435,6 +436,31 @@ TEST_F(ClubtoolTest, CsvThenBuildGivesBackTheSameItems) {
                 StringList({"Well \"done\"!", " spaced "}, 20, 5) + StringList({}, 20, 5));
 }
 
+// Every byte value, in texts with and without a quote, a comma or a blank at
+// either end, comes back from the table as it was.
+TEST_F(ClubtoolTest, CsvThenBuildGivesBackEveryByte) {
+  std::vector<std::string> chunks;
+  for (int start = 0; start < 256; start += 32) {
+    std::string chunk;
+    for (int b = start; b < start + 32; ++b) chunk.push_back(static_cast<char>(b));
+    chunks.push_back(chunk);
+  }
+  chunks.push_back("\"");
+  chunks.push_back(" x,y ");
+  const std::string bytes = IonList({{"\"Na\"", " Na", 1, 1}, {"K,", "K ", 1, 0}}, 60, 10) +
+                            StringList(chunks, 20, 5) + StringList({}, 20, 5);
+  TRun csv = Run("csv " + Put("in.dta", bytes));
+  ASSERT_EQ(csv.code, 0) << csv.err;
+  EXPECT_NE(csv.out.find("ions,\"\"\"Na\"\"\",\" Na\",1,1,\r\nions,\"K,\",\"K \",1,0,\r\n"),
+            std::string::npos)
+      << csv.out;
+  Put("lists.csv", csv.out);
+  TRun build = Run("build " + (dir / "lists.csv") + " " + (dir / "out.dta"));
+  ASSERT_EQ(build.code, 0) << build.err;
+  EXPECT_EQ(build.err, "");
+  EXPECT_EQ(ReadFileBytes(dir / "out.dta"), bytes);
+}
+
 // As spreadsheets save a table: a byte-order mark, CRLF or LF, columns in
 // their own order and letter case, quoted fields, empty rows.
 TEST_F(ClubtoolTest, BuildReadsCsvAsSpreadsheetsSaveIt) {
@@ -464,30 +490,30 @@ TEST_F(ClubtoolTest, BuildReadsCsvAsSpreadsheetsSaveIt) {
   }
 }
 
-TEST_F(ClubtoolTest, ACsvRowTheEditorCouldNotHoldIsRefusedWithItsRow) {
+TEST_F(ClubtoolTest, ACsvRowTheFileCouldNotHoldIsRefusedWithItsRow) {
   struct Case {
     std::string row, reason;
   };
   const Case cases[] = {
-      {"ions,Hydrogencarbo,HCO3,1,0", "the name \"Hydrogencarbo\" is longer than 12 characters"},
-      {"ions,Sodium,Na,5,1", "the valence 5 is outside 1 to 4"},
-      {"ions,Sodium,Na,0,1", "the valence 0 is outside 1 to 4"},
       {"ions,Sodium,Na,one,1", "the valence \"one\" is not a whole number"},
+      {"ions,Sodium,Na,40000,1", "the valence 40000 is outside -32768 to 32767"},
       {"ions,Sodium,Na,1,2", "the flag 2 is outside 0 to 1"},
       {"ions,So\xC5\x82,Na,1,1",
        "the name \"So\xC5\x82\" holds U+0142, a character that "
        "CLUB.DTA cannot hold"},
       {"ions,\"Na\tK\",Na,1,1",
        "the name \"Na\\x09K\" holds U+0009, a character that CLUB.DTA cannot hold"},
-      {"ions,So\xFF,Na,1,1", "the name is not valid UTF-8"},
       {"first_comments,,,,,\"Line one\r\nline two\"",
        "the comment \"Line one\\x0D\\x0Aline two\" holds U+000D, a character that CLUB.DTA "
        "cannot hold"},
-      {"ions,,Na,1,1", "an ion needs a name, a symbol and a valence from 1 to 4"},
+      {"ions," + std::string(256, 'x') + ",Na,1,1",
+       "the name \"" + VisibleText(std::string(256, 'x')) + "\" is longer than 255 characters"},
       {"ions,Sodium,Na,1,1,hello", "a row of ions has nothing in the comment column"},
       {"first_comments,Sodium,,,,hi", "a row of first_comments has nothing in the name column"},
-      {"second_comments,,,,," + std::string(36, 'x'),
-       "the comment \"" + std::string(36, 'x') + "\" is longer than 35 characters"},
+      {"ions,Sodium,Na,1,1,,lost",
+       "field 7 lies past the last column (comment); a text that holds a comma is quoted"},
+      {"ions,Zinc,Zn,3,1",
+       "the name \"Zinc\" is in the list already (row 2), which takes no two equal names"},
       {"comments,,,,,hi", "the list \"comments\" is none of ions, first_comments, second_comments"},
       {"ions,\"Sodium\"x,Na,1,1", "text follows the closing quote of field 2"},
       {"ions,\"Sodium,Na,1,1", "a quoted field is not closed"},
@@ -505,8 +531,16 @@ TEST_F(ClubtoolTest, ACsvRowTheEditorCouldNotHoldIsRefusedWithItsRow) {
     EXPECT_EQ(run.err, "clubtool: " + (dir / "lists.csv") + ": row 3: " + c.reason + ".\n");
     EXPECT_NE(::access((dir / "new.dta").c_str(), F_OK), 0) << "nothing is written";
   }
+  // Equal comments, each list on its own; equal texts in two lists are fine.
+  Put("lists.csv",
+      "list,comment\nfirst_comments,Good\nsecond_comments,Good\nsecond_comments,Fine\n"
+      "second_comments,Good\n");
+  TRun twice = Run("build " + (dir / "lists.csv") + " " + (dir / "new.dta"));
+  EXPECT_EQ(twice.err, "clubtool: " + (dir / "lists.csv") +
+                           ": row 5: the comment \"Good\" is in the list already (row 3), which "
+                           "takes no two equal comments.\n");
   std::string fullList = "list,comment\n";
-  for (int i = 0; i <= 16380; ++i) fullList += "second_comments,x\n";
+  for (int i = 0; i <= 16380; ++i) fullList += "second_comments,x" + std::to_string(i) + "\n";
   Put("lists.csv", fullList);
   TRun full = Run("build " + (dir / "lists.csv") + " " + (dir / "new.dta"));
   EXPECT_EQ(full.err, "clubtool: " + (dir / "lists.csv") +
@@ -516,6 +550,122 @@ TEST_F(ClubtoolTest, ACsvRowTheEditorCouldNotHoldIsRefusedWithItsRow) {
   EXPECT_EQ(header.err, "clubtool: " + (dir / "lists.csv") +
                             ": row 1: the column \"notes\" is none of list, name, symbol, "
                             "valence, flag, comment.\n");
+}
+
+// What the file holds well but the editor's boxes would not take is kept,
+// and the teacher is told by row: a stored slip makes the round trip.
+TEST_F(ClubtoolTest, ACsvRowTheEditorWouldNotTakeIsKeptWithAWarning) {
+  struct Case {
+    std::string row, warning;
+    std::string bytes;  // of the lists built
+  };
+  const std::string noComments = StringList({}, 20, 5) + StringList({}, 20, 5);
+  const Case cases[] = {
+      {"ions,Sodium,Na,0,1", "the valence 0 is outside 1 to 4",
+       IonList({{"Sodium", "Na", 0, 1}}, 60, 10) + noComments},
+      {"ions,Sodium,Na,-7,0", "the valence -7 is outside 1 to 4",
+       IonList({{"Sodium", "Na", -7, 0}}, 60, 10) + noComments},
+      {"ions,,Na,1,1", "the ion has no name", IonList({{"", "Na", 1, 1}}, 60, 10) + noComments},
+      {"ions,Sodium,,1,1", "the ion has no symbol",
+       IonList({{"Sodium", "", 1, 1}}, 60, 10) + noComments},
+      {"ions,Hydrogencarbo,HCO3,1,0",
+       "the name \"Hydrogencarbo\" is longer than the 12 characters the editor takes",
+       IonList({{"Hydrogencarbo", "HCO3", 1, 0}}, 60, 10) + noComments},
+      {"second_comments,,,,," + std::string(36, 'x'),
+       "the comment \"" + std::string(36, 'x') +
+           "\" is longer than the 35 characters the editor takes",
+       IonList({}, 60, 10) + StringList({}, 20, 5) + StringList({std::string(36, 'x')}, 20, 5)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    Put("lists.csv", "list,name,symbol,valence,flag,comment\r\n" + c.row + "\r\n");
+    ::unlink((dir / "new.dta").c_str());
+    TRun run = Run("build " + (dir / "lists.csv") + " " + (dir / "new.dta"));
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.err,
+              "clubtool: " + (dir / "lists.csv") + ": row 2: " + c.warning + "; it is kept.\n");
+    EXPECT_EQ(ReadFileBytes(dir / "new.dta"), c.bytes);
+    // Back to CSV and in again: the same lists, and the same warning.
+    Put("again.csv", Run("csv " + (dir / "new.dta")).out);
+    ::unlink((dir / "again.dta").c_str());
+    TRun again = Run("build " + (dir / "again.csv") + " " + (dir / "again.dta"));
+    EXPECT_EQ(again.err,
+              "clubtool: " + (dir / "again.csv") + ": row 2: " + c.warning + "; it is kept.\n");
+    EXPECT_EQ(ReadFileBytes(dir / "again.dta"), c.bytes);
+  }
+  // Thousands of slips would bury the first ones: past twenty, a count.
+  std::string table = "list,name,symbol,valence\n";
+  for (int i = 0; i < 25; ++i) table += "ions,Ion" + std::to_string(i) + ",X,0\n";
+  Put("lists.csv", table);
+  ::unlink((dir / "new.dta").c_str());
+  TRun many = Run("build " + (dir / "lists.csv") + " " + (dir / "new.dta"));
+  EXPECT_EQ(many.code, 0);
+  const std::string prefix = "clubtool: " + (dir / "lists.csv") + ": ";
+  EXPECT_EQ(std::count(many.err.begin(), many.err.end(), '\n'), 21);
+  EXPECT_TRUE(many.err.ends_with(prefix + "row 21: the valence 0 is outside 1 to 4; it is kept.\n" +
+                                 prefix + "and 5 more warnings like these.\n"))
+      << many.err;
+}
+
+// JSON is read by the rules CSV is: what no file of the editor holds is
+// refused with the item and field, what its boxes would not take is
+// warned of.
+TEST_F(ClubtoolTest, JsonIsReadByTheRulesCsvIsReadBy) {
+  auto lists = [](const std::string& ions, const std::string& first) {
+    return R"({"ions": )" + ions + R"(, "first_comments": )" + first +
+           R"(, "second_comments": {"items": []}})";
+  };
+  const std::string sodium = R"({"name": "Sodium", "symbol": "Na", "valence": 1, "flag": 1})";
+  const std::string noIons = R"({"items": []})";
+  struct Case {
+    std::string json, reason;
+  };
+  const Case refused[] = {
+      {lists(R"({"limit": 1, "items": [)" + sodium + "," +
+                 R"({"name": "Zinc", "symbol": "Zn", "valence": 2, "flag": 0}]})",
+             R"({"items": []})"),
+       "ions: the limit 1 is below the 2 items"},
+      {lists(noIons, R"({"delta": -3, "items": []})"), "first_comments: the delta -3 is below 0"},
+      {lists(R"({"items": [{"name": "Sodium", "symbol": "Na", "valence": 1, "flag": true}]})",
+             R"({"items": []})"),
+       "ions.items[0].flag: must be 0 or 1"},
+      {lists(R"({"items": [{"name": "Sodium", "symbol": "Na", "valence": 1, "flag": 64}]})",
+             R"({"items": []})"),
+       "ions.items[0].flag: must be 0 or 1"},
+      {lists(R"({"items": [)" + sodium + "," + sodium + "]}", R"({"items": []})"),
+       "ions.items[1]: the name \"Sodium\" is in the list already (ions.items[0]), which takes "
+       "no two equal names"},
+      {lists(noIons, R"({"items": ["Good", "Fine", "Good"]})"),
+       "first_comments.items[2]: the comment \"Good\" is in the list already "
+       "(first_comments.items[0]), which takes no two equal comments"},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.json);
+    Put("lists.json", c.json);
+    TRun run = Run("build " + (dir / "lists.json") + " " + (dir / "new.dta"));
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err, "clubtool: " + (dir / "lists.json") + ": " + c.reason + ".\n");
+    EXPECT_NE(::access((dir / "new.dta").c_str(), F_OK), 0) << "nothing is written";
+  }
+  // An overlong "/" is no UTF-8, not a slash.
+  Put("lists.json", lists(noIons, "{\"items\": [\"a\xC0\xAF\"]}"));
+  TRun overlong = Run("build " + (dir / "lists.json") + " " + (dir / "new.dta"));
+  EXPECT_EQ(overlong.code, 1);
+  EXPECT_NE(::access((dir / "new.dta").c_str(), F_OK), 0) << "nothing is written";
+
+  // Equal names where the list takes them, a valence of 0, an empty symbol.
+  Put("lists.json", lists(R"({"duplicates": true, "items": [)" + sodium + "," + sodium + "," +
+                              R"({"name": "Iron", "symbol": "", "valence": 0, "flag": 1}]})",
+                          R"({"items": []})"));
+  TRun kept = Run("build " + (dir / "lists.json") + " " + (dir / "new.dta"));
+  EXPECT_EQ(kept.code, 0);
+  const std::string prefix = "clubtool: " + (dir / "lists.json") + ": ions.items[2]: ";
+  EXPECT_EQ(kept.err, prefix + "the ion has no symbol; it is kept.\n" + prefix +
+                          "the valence 0 is outside 1 to 4; it is kept.\n");
+  EXPECT_EQ(
+      ReadFileBytes(dir / "new.dta"),
+      IonList({{"Sodium", "Na", 1, 1}, {"Sodium", "Na", 1, 1}, {"Iron", "", 0, 1}}, 60, 10, 1) +
+          StringList({}, 20, 5) + StringList({}, 20, 5));
 }
 
 // A JSON description may leave out each list's head: the count is that of

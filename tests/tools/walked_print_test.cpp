@@ -6,10 +6,10 @@
 
 #include <sstream>
 
+#include "exchange/club_json.h"
 #include "tests/data/club_bytes.h"
 #include "tests/data/club_types_test.h"
 #include "tests/dos/temp_dir.h"
-#include "tools/clubtool/club_json.h"
 #include "tools/clubtool/club_table.h"
 
 namespace {

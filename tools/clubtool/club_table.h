@@ -4,7 +4,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "tools/clubtool/club_outline.h"
+#include "exchange/club_outline.h"
 
 /// Prints the three lists as tables as they are walked (ions: position,
 /// name, symbol, valence, flag; comments: position, text), each with its

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -16,37 +17,21 @@
 #include "data/ion_reference.h"
 #include "dos/file_io.h"
 #include "edit/register_editor_types.h"
+#include "exchange/club_csv.h"
+#include "exchange/club_json.h"
+#include "exchange/lists_file.h"
 #include "io/file_handle.h"
 #include "io/path_parts.h"
 #include "io/visible_text.h"
-#include "tools/clubtool/club_csv.h"
-#include "tools/clubtool/club_json.h"
 #include "tools/clubtool/club_table.h"
+#include "tools/clubtool/diff_command.h"
+#include "tools/clubtool/import_command.h"
 #include "tools/clubtool/ion_check.h"
 #include "tools/clubtool/tool_command_line.h"
 #include "tools/clubtool/walked_print.h"
 #include "tv/platform/translation.h"
 
 namespace {
-
-// The whole of the file at `path` into `text`; else the reason, worded as
-// for the data file: every file that cannot be opened is told alike.
-std::string ReadWholeFile(TFileSystem& files, const std::string& path, std::string& text) {
-  const std::string shown = VisibleText(path);
-  int handle = -1;
-  const TDosStatus opened = DosOpen(files, path, dosOpenRead, handle);
-  if (!opened.Ok()) return CannotOpenText(files, path, shown, opened.Code);
-  TDosStatus status = TDosStatus::Success();
-  char block[4096];
-  for (size_t done = sizeof block; status.Ok() && done == sizeof block;) {
-    status = DosRead(files, handle, block, sizeof block, done);
-    text.append(block, done);
-  }
-  const TDosStatus closed = DosClose(files, handle);
-  if (status.Ok()) status = closed;
-  if (!status.Ok()) return FormatText(TrUtf8("Could not read %s: %s."), {shown, status.Message()});
-  return {};
-}
 
 // A message for the terminal. Each outside text in it (a path, a field)
 // is shown by VisibleText where the message is made; the line as a whole
@@ -156,30 +141,6 @@ int Csv(const std::string& path) {
                [](const TClubOutline&) { return std::make_unique<TClubCsvPrinter>(std::cout); });
 }
 
-bool EndsWithCsv(const std::string& path) {
-  if (path.size() < 4) return false;
-  std::string end = path.substr(path.size() - 4);
-  for (char& c : end) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return end == ".csv";
-}
-
-// The lists that the file at `path` describes: a CSV table when its name
-// ends in .csv, else a JSON object. The error names the file.
-TClubFromJson ListsFromFile(TFileSystem& files, const std::string& path) {
-  std::string text;
-  if (std::string error = ReadWholeFile(files, path, text); !error.empty()) return {nullptr, error};
-  const std::string shown = VisibleText(path);
-  TClubFromJson lists;
-  if (EndsWithCsv(path)) {
-    lists = ClubFromCsv(text);
-  } else {
-    lists = ClubFromJson(text);
-    if (lists.NotJson) return {nullptr, FormatText(TrUtf8("%s is not valid JSON."), {shown})};
-  }
-  if (!lists.Data) lists.Error = shown + ": " + lists.Error + ".";
-  return lists;
-}
-
 int Check(const std::string& path) {
   TOutlineWalker walker;
   if (int code = WalkWhole(path, walker)) return code;
@@ -214,8 +175,9 @@ void RemovePartWritten(TFileSystem& files, const std::string& path, const struct
 
 int Build(const std::string& listsPath, const std::string& outPath) {
   TFileSystem& files = RealFileSystem();
-  TClubFromJson lists = ListsFromFile(files, listsPath);
+  TClubFromJson lists = ListsFromDescription(listsPath);
   if (!lists.Data) return Fail(lists.Error);
+  WriteReadingNotes(std::cerr, listsPath, lists);
   std::string bytes;
   if (!EncodeClubFile(lists.Data->Ions.get(), lists.Data->FirstComments.get(),
                       lists.Data->SecondComments.get(), bytes)) {
@@ -245,6 +207,21 @@ int Build(const std::string& listsPath, const std::string& outPath) {
   return 0;
 }
 
+// restore CLUB.DTA N: N a version's number.
+int Restore(const TToolCommandLine& line) {
+  int number = 0;
+  const std::string& word = line.Files[1];
+  const auto [end, fault] = std::from_chars(word.data(), word.data() + word.size(), number);
+  if (fault != std::errc() || end != word.data() + word.size() || number < 1) {
+    std::cerr << "clubtool: the version \"" << VisibleText(word)
+              << "\" is no number from 1 on\nTry 'clubtool restore --help' for more "
+                 "information.\n";
+    return 2;
+  }
+  return RestoreCommand(line.Files[0], number, line.Yes, line.DryRun,
+                        {std::cin, std::cout, std::cerr, ::isatty(STDIN_FILENO) == 1});
+}
+
 }  // namespace
 
 int Run(int argc, char** argv) {
@@ -259,6 +236,17 @@ int Run(int argc, char** argv) {
   if (line.Command == "csv") return Csv(files[0]);
   if (line.Command == "check") return line.Ions ? CheckIons(files[0]) : Check(files[0]);
   if (line.Command == "recover") return line.Discard ? Discard(files[0]) : Recover(files[0]);
+  if (line.Command == "diff") return DiffCommand(files[0], files[1], std::cout, std::cerr);
+  if (line.Command == "import") {
+    std::vector<std::string> words;
+    if (line.Yes) words.emplace_back("--yes");
+    if (line.DryRun) words.emplace_back("--dry-run");
+    words.emplace_back("--");
+    words.insert(words.end(), files.begin(), files.end());
+    return ImportCommand(words, {std::cin, std::cout, std::cerr, ::isatty(STDIN_FILENO) == 1});
+  }
+  if (line.Command == "versions") return VersionsCommand(files[0], std::cout, std::cerr);
+  if (line.Command == "restore") return Restore(line);
   return Build(files[0], files[1]);
 }
 

@@ -42,6 +42,25 @@ constexpr const char* kToolUsage =
        "Exit codes: 0 done, 1 a file was refused or could not be written, or\n"
        "check --ions found ions that differ, 2 wrong usage.\n");
 
+// The commands that compare, import and bring back earlier versions; not
+// translated yet, they are told in English after the rest.
+constexpr const char* kExchangeUsage =
+    "\n"
+    "Comparing, importing and earlier versions:\n"
+    "  clubtool diff A B           what was added, removed and changed from A to B\n"
+    "                              (data files, CSV or JSON); exit 0 equal, 1 not\n"
+    "  clubtool import [--yes | --dry-run] LISTS CLUB.DTA\n"
+    "                              replace the lists of CLUB.DTA with those of\n"
+    "                              LISTS (CSV or JSON) as the editor saves, after\n"
+    "                              showing the differences and asking; exit 1\n"
+    "                              when it wrote nothing\n"
+    "  clubtool versions CLUB.DTA  the earlier versions that saves kept, newest\n"
+    "                              first, each with its date and what differs\n"
+    "  clubtool restore [--yes | --dry-run] CLUB.DTA N\n"
+    "                              write version N back as import writes lists\n"
+    "A CSV row that CLUB.DTA can hold but the editor's boxes would not take is\n"
+    "kept, with a warning.\n";
+
 constexpr const char* kHelpOption = N_("  -h, --help  show this text and exit\n");
 
 struct TCommand {
@@ -53,7 +72,7 @@ struct TCommand {
   const char* Usage;
 };
 
-constexpr std::array<TCommand, 6> kCommands{{
+constexpr std::array<TCommand, 10> kCommands{{
     {"show", 1, N_("show needs one FILE"),
      N_("Usage: clubtool show FILE\n"
         "Print the ion list and both comment lists of FILE, a CLUB.DTA, as tables,\n"
@@ -91,6 +110,37 @@ constexpr std::array<TCommand, 6> kCommands{{
         "\n"
         "  --discard   instead, give up the interrupted save: its journal is removed,\n"
         "              and FILE stays as it is on disk\n")},
+    {"diff", 2, "diff needs A and B",
+     "Usage: clubtool diff A B\n"
+     "Print the entries added, removed and changed from the lists of A to those\n"
+     "of B, a line each; each of A and B is a CLUB.DTA, a CSV table (a name ending\n"
+     "in .csv) or a JSON object. Texts a spreadsheet seems to have converted are\n"
+     "marked. Exit 0 when the lists are equal, 1 when they differ, 2 when a file\n"
+     "cannot be read.\n\n"},
+    {"import", 2, "import needs LISTS and CLUB.DTA",
+     "Usage: clubtool import [--yes | --dry-run] LISTS CLUB.DTA\n"
+     "Replace the three lists of CLUB.DTA with those of LISTS, a CSV table (a name\n"
+     "ending in .csv) or a JSON object, saved as the editor's Ok saves: locked,\n"
+     "journaled, the bytes after the lists kept. The differences are shown\n"
+     "first, then the question is asked on the terminal.\n"
+     "\n"
+     "  -y, --yes      write without asking\n"
+     "  -n, --dry-run  only show the differences; write nothing\n"},
+    {"versions", 1, "versions needs one CLUB.DTA",
+     "Usage: clubtool versions CLUB.DTA\n"
+     "List the earlier versions of CLUB.DTA, newest first: each save (the editor's\n"
+     "Ok, an import, a restore) keeps what it replaced, the last 30 within 100 MB,\n"
+     "in the user's private state folder. Each line gives the version's number,\n"
+     "the date and time of the save that replaced it, its counts and what\n"
+     "differs from the file now.\n\n"},
+    {"restore", 2, "restore needs CLUB.DTA and N",
+     "Usage: clubtool restore [--yes | --dry-run] CLUB.DTA N\n"
+     "Write the lists of version N of CLUB.DTA (as `clubtool versions` numbers\n"
+     "them) back into it, saved as import saves: the differences first, then the\n"
+     "question. The lists it replaces are kept as a version in turn.\n"
+     "\n"
+     "  -y, --yes      write without asking\n"
+     "  -n, --dry-run  only show the differences; write nothing\n"},
 }};
 
 const TCommand* FindCommand(std::string_view name) {
@@ -122,6 +172,25 @@ TToolCommandLine HelpFor(std::string command) {
   return line;
 }
 
+// Whether the command writes after a question that --yes and --dry-run
+// answer.
+bool TakesAnswers(const TCommand& command) {
+  return command.Name == "import" || command.Name == "restore";
+}
+
+// Sets the flag of `line` that the option `word` of `command` names;
+// false when it names none.
+bool TakeOption(const TCommand& command, std::string_view word, TToolCommandLine& line) {
+  bool* flag = nullptr;
+  if (word == "--ions" && command.Name == "check") flag = &line.Ions;
+  if (word == "--discard" && command.Name == "recover") flag = &line.Discard;
+  if ((word == "--yes" || word == "-y") && TakesAnswers(command)) flag = &line.Yes;
+  if ((word == "--dry-run" || word == "-n") && TakesAnswers(command)) flag = &line.DryRun;
+  if (flag == nullptr) return false;
+  *flag = true;
+  return true;
+}
+
 // The words after the command: its files and options.
 TToolCommandLine ParseCommandWords(const TCommand& command, int argc, const char* const* argv) {
   TToolCommandLine line;
@@ -129,19 +198,18 @@ TToolCommandLine ParseCommandWords(const TCommand& command, int argc, const char
   bool optionsEnded = false;
   for (int i = 2; i < argc; ++i) {
     const std::string_view word = argv[i];
-    if (!optionsEnded && IsHelp(word)) return HelpFor(line.Command);
-    if (!optionsEnded && word == "--") {
-      optionsEnded = true;
-    } else if (!optionsEnded && word == "--ions" && command.Name == "check") {
-      line.Ions = true;
-    } else if (!optionsEnded && word == "--discard" && command.Name == "recover") {
-      line.Discard = true;
-    } else if (!optionsEnded && IsOption(word)) {
-      if (line.Error.empty())
-        line.Error = FormatText(TrUtf8("unknown option %s"), {VisibleText(word)});
-    } else {
+    if (optionsEnded || !IsOption(word)) {
       line.Files.emplace_back(word);
+    } else if (IsHelp(word)) {
+      return HelpFor(line.Command);
+    } else if (word == "--") {
+      optionsEnded = true;
+    } else if (!TakeOption(command, word, line) && line.Error.empty()) {
+      line.Error = FormatText(TrUtf8("unknown option %s"), {VisibleText(word)});
     }
+  }
+  if (line.Error.empty() && line.Yes && line.DryRun) {
+    line.Error = std::string(command.Name) + " takes --yes or --dry-run, not both";
   }
   if (line.Error.empty() && line.Files.size() != command.Files) line.Error = TrUtf8(command.Needs);
   if (!line.Error.empty()) line.Action = TToolAction::Usage;
@@ -179,7 +247,7 @@ TToolCommandLine ParseToolCommandLine(int argc, const char* const* argv) {
 
 std::string ToolUsage(const std::string& command) {
   const TCommand* found = FindCommand(command);
-  if (found == nullptr) return TrUtf8(kToolUsage);
+  if (found == nullptr) return std::string(TrUtf8(kToolUsage)) + kExchangeUsage;
   return std::string(TrUtf8(found->Usage)) + TrUtf8(kHelpOption);
 }
 

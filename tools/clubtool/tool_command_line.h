@@ -11,13 +11,17 @@ enum class TToolAction : uint8_t { Run, Help, Version, Usage };
 
 struct TToolCommandLine {
   TToolAction Action = TToolAction::Run;
-  /// "show", "json", "csv", "check", "build" or "recover"; empty for the
+  /// "show", "json", "csv", "check", "build", "recover", "diff" or
+  /// "import"; empty for the
   /// tool as a whole (its --help, a wrong use before a command is known).
   std::string Command;
   /// check --ions.
   bool Ions = false;
   /// recover --discard.
   bool Discard = false;
+  /// import --yes and import --dry-run.
+  bool Yes = false;
+  bool DryRun = false;
   /// The files, as many as the command takes (for Run).
   std::vector<std::string> Files;
   /// For Usage: what was wrong ("unknown option -x"), without the program's
@@ -29,7 +33,8 @@ struct TToolCommandLine {
 /// tool's help or, after a command, for that command's; it wins over any
 /// wrong option. -V/--version stands first. After the command, "--" ends
 /// the options; a word starting with "-" is an option (--ions, for check
-/// only; --discard, for recover only); "-" alone is a file.
+/// only; --discard, for recover only; --yes or --dry-run, for import only);
+/// "-" alone is a file.
 TToolCommandLine ParseToolCommandLine(int argc, const char* const* argv);
 
 /// The --help text of the tool (`command` empty) or of one command.

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "data/club_file.h"
-#include "tools/clubtool/club_outline.h"
+#include "exchange/club_outline.h"
 
 /// Makes the printer for the outline of a file.
 using TPrinterMaker = std::function<std::unique_ptr<TClubPrinter>(const TClubOutline&)>;

@@ -187,6 +187,12 @@ std::optional<char32_t> DecodeSequence(std::string_view utf8, int length) {
     if ((next & 0xC0) != 0x80) return std::nullopt;
     ch = (ch << 6) | (next & 0x3F);
   }
+  // Only the shortest form of a character is UTF-8: a longer one (C0 AF
+  // for "/") would let a text slip past a check of its characters. UTF-16
+  // surrogates and values past U+10FFFF are no characters at all.
+  static constexpr char32_t kLowestOf[5] = {0, 0, 0x80, 0x800, 0x10000};
+  if (ch < kLowestOf[length]) return std::nullopt;
+  if ((ch >= 0xD800 && ch <= 0xDFFF) || ch > 0x10FFFF) return std::nullopt;
   return ch;
 }
 

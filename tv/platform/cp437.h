@@ -76,7 +76,8 @@ struct TUtf8Char {
 };
 /// The character of the well-formed UTF-8 sequence that starts at
 /// utf8[at]; nothing for a byte that starts none, a sequence cut short by
-/// the end of the text, or a continuation byte missing.
+/// the end of the text, a continuation byte missing, a longer form than the
+/// character needs, a UTF-16 surrogate or a value past U+10FFFF.
 std::optional<TUtf8Char> DecodeUtf8At(std::string_view utf8, size_t at);
 
 /// Appends the UTF-8 encoding of `ch` to `out`.

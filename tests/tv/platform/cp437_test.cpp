@@ -77,4 +77,45 @@ TEST(Cp437Test, Utf8Conversions) {
             "??b??");  // no byte, stray byte, a cut sequence byte by byte
 }
 
+// Only the shortest form of each character is taken: an overlong "/" must
+// not pass a check of the characters as a harmless pair of bytes.
+TEST(Cp437Test, DecodingTakesOnlyWellFormedUtf8) {
+  const struct {
+    std::string_view bytes;
+    char32_t code;  // 0: not a character
+  } cases[] = {
+      {"/", U'/'},
+      {"\xC2\x80", 0x80},
+      {"\xDF\xBF", 0x7FF},
+      {"\xE0\xA0\x80", 0x800},
+      {"\xED\x9F\xBF", 0xD7FF},
+      {"\xEE\x80\x80", 0xE000},
+      {"\xF0\x90\x80\x80", 0x10000},
+      {"\xF4\x8F\xBF\xBF", 0x10FFFF},
+      {"\xC0\xAF", 0},          // "/" in two bytes
+      {"\xC1\xBF", 0},          // U+007F in two bytes
+      {"\xE0\x80\xAF", 0},      // "/" in three
+      {"\xE0\x9F\xBF", 0},      // U+07FF in three
+      {"\xF0\x8F\xBF\xBF", 0},  // U+FFFF in four
+      {"\xED\xA0\x80", 0},      // a high surrogate
+      {"\xED\xBF\xBF", 0},      // a low surrogate
+      {"\xF4\x90\x80\x80", 0},  // past U+10FFFF
+      {"\xF7\xBF\xBF\xBF", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)));
+    const std::optional<TUtf8Char> ch = DecodeUtf8At(c.bytes, 0);
+    if (c.code == 0) {
+      EXPECT_FALSE(ch.has_value());
+    } else {
+      ASSERT_TRUE(ch.has_value());
+      EXPECT_EQ(ch->Code, c.code);
+      EXPECT_EQ(ch->Length, c.bytes.size());
+    }
+  }
+  EXPECT_EQ(Utf8ToCp437("a\xC0\xAF"
+                        "b"),
+            "a??b");
+}
+
 }  // namespace

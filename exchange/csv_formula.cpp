@@ -1,5 +1,5 @@
 // The apostrophe before a cell that a spreadsheet would run, and its undoing.
-#include "tools/clubtool/csv_formula.h"
+#include "exchange/csv_formula.h"
 
 namespace {
 
@@ -22,6 +22,10 @@ std::string FormulaSafeCell(std::string_view cell) {
 }
 
 void CellFromFormulaSafe(std::string& cell) {
+  if (IsFormulaSafeCell(cell)) cell.erase(0, 1);
+}
+
+bool IsFormulaSafeCell(std::string_view cell) {
   size_t quotes = 0;
-  if (BeginsAsFormula(cell, quotes) && quotes > 0) cell.erase(0, 1);
+  return BeginsAsFormula(cell, quotes) && quotes > 0;
 }

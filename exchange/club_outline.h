@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "data/club_walker.h"
-#include "tools/clubtool/utf8_out.h"
+#include "exchange/utf8_out.h"
 
 struct TClubOutline {
   std::array<TListHead, 3> Heads{};

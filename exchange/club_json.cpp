@@ -1,15 +1,17 @@
 // JSON conversion of the club lists, with a path in every refusal
 // ("ions.items[2].name: ...").
-#include "tools/clubtool/club_json.h"
+#include "exchange/club_json.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 
+#include "exchange/list_defaults.h"
+#include "exchange/list_rules.h"
+#include "exchange/utf8_out.h"
 #include "io/visible_text.h"
-#include "tools/clubtool/list_defaults.h"
-#include "tools/clubtool/utf8_out.h"
 #include "tv/platform/cp437.h"
 #include "tv/platform/translation.h"
 
@@ -55,6 +57,17 @@ std::string Byte(const json& object, const std::string& where, const char* key, 
     return FormatText(TrUtf8("%s: must be true, false or a byte value 0 to 255"), {path});
   }
   out = static_cast<uint8_t>(number);
+  return {};
+}
+
+// The flag of an ion: 0 or 1 as a number, as the file holds it. `true`
+// is refused: it would hide which byte goes into the file.
+std::string Flag(const json& object, const std::string& where, uint8_t& out) {
+  const std::string path = where + ".flag";
+  if (!object.contains("flag")) return path + ": missing";
+  const std::optional<int64_t> number = IntegerOf(object["flag"]);
+  if (!number || (*number != 0 && *number != 1)) return path + ": must be 0 or 1";
+  out = static_cast<uint8_t>(*number);
   return {};
 }
 
@@ -122,12 +135,21 @@ std::string CheckCount(const json& object, const std::string& where, int64_t lim
                     {where, std::to_string(count), std::to_string(items)});
 }
 
+// What a list's reading gives besides the list: its warnings, and which
+// fields of its head were given; and what it takes for the duplicates
+// that are not.
+struct TListReading {
+  TReadingWarnings& Warnings;
+  THeadFields HeadGiven{};
+  bool DuplicatesByDefault = false;
+};
+
 // The head of a list: count, limit, delta and duplicates, each of which may
-// be left out (the limit and delta then of a new list, `defaults`), and the
-// items array.
+// be left out (the limit and delta then of a new list, `defaults`, the
+// duplicates as `reading` takes them), and the items array.
 template <class List>
 std::string ReadHead(const json& object, const std::string& where, const TListDefaults& defaults,
-                     std::unique_ptr<List>& list, const json*& items) {
+                     std::unique_ptr<List>& list, const json*& items, TListReading& reading) {
   if (!object.is_object()) return FormatText(TrUtf8("%s: must be an object"), {where});
   if (std::string error =
           OnlyKeys(object, where, {"count", "limit", "delta", "duplicates", "items"});
@@ -135,7 +157,7 @@ std::string ReadHead(const json& object, const std::string& where, const TListDe
     return error;
   }
   int64_t limit = 0, delta = 0;
-  uint8_t duplicates = 0;
+  uint8_t duplicates = reading.DuplicatesByDefault ? 1 : 0;
   std::string error =
       OptionalInteger(object, where, "limit", 0, MaxCollectionSize, defaults.Limit, limit);
   if (error.empty())
@@ -146,6 +168,16 @@ std::string ReadHead(const json& object, const std::string& where, const TListDe
   if (!object.contains("items") || !object["items"].is_array())
     return FormatText(TrUtf8("%s.items: must be an array"), {where});
   items = &object["items"];
+  reading.HeadGiven = {object.contains("limit"), object.contains("delta"),
+                       object.contains("duplicates")};
+  // A limit left out is that of a new list, raised to the count, as far as
+  // a list can hold; one given must hold the items.
+  const auto count = static_cast<int64_t>(items->size());
+  if (!reading.HeadGiven.Limit)
+    limit = std::max<int64_t>(limit, std::min<int64_t>(count, MaxCollectionSize));
+  if (error = HeadFault(reading.HeadGiven.Limit ? limit : count, delta, items->size());
+      !error.empty())
+    return where + ": " + error;
   if (error = CheckCount(object, where, limit, items->size()); !error.empty()) return error;
   list = std::make_unique<List>(static_cast<int16_t>(limit), static_cast<int16_t>(delta));
   list->Duplicates = duplicates;
@@ -153,18 +185,21 @@ std::string ReadHead(const json& object, const std::string& where, const TListDe
 }
 
 std::string ReadComments(const json& object, const std::string& where,
-                         std::unique_ptr<TStringCollection>& list) {
+                         std::unique_ptr<TStringCollection>& list, TListReading& reading) {
   const json* items = nullptr;
-  if (std::string error = ReadHead(object, where, kCommentListDefaults, list, items);
+  if (std::string error = ReadHead(object, where, kCommentListDefaults, list, items, reading);
       !error.empty())
     return error;
   if (items == nullptr) return FormatText(TrUtf8("%s.items: must be an array"), {where});
+  TEntryNames seen(list->Duplicates != 0, "comment");
   for (size_t i = 0; i < items->size(); ++i) {
     const std::string path = where + ".items[" + std::to_string(i) + "]";
     if (!(*items)[i].is_string()) return FormatText(TrUtf8("%s: must be a string"), {path});
     std::string text;
     if (std::string error = ToCp437((*items)[i].get<std::string>(), path, text); !error.empty())
       return error;
+    if (std::string error = seen.Add(text, path); !error.empty()) return Placed(path, error);
+    WarnOfComment(reading.Warnings, path, text);
     TInsertResult result = list->AtInsert(list->Count(), NewStr(text));
     if (!result.Added()) return path + ": " + ListFullReason();
   }
@@ -172,11 +207,13 @@ std::string ReadComments(const json& object, const std::string& where,
 }
 
 std::string ReadIons(const json& object, const std::string& where,
-                     std::unique_ptr<TIonCollection>& list) {
+                     std::unique_ptr<TIonCollection>& list, TListReading& reading) {
   const json* items = nullptr;
-  if (std::string error = ReadHead(object, where, kIonListDefaults, list, items); !error.empty())
+  if (std::string error = ReadHead(object, where, kIonListDefaults, list, items, reading);
+      !error.empty())
     return error;
   if (items == nullptr) return FormatText(TrUtf8("%s.items: must be an array"), {where});
+  TEntryNames seen(list->Duplicates != 0, "name");
   for (size_t i = 0; i < items->size(); ++i) {
     const std::string path = where + ".items[" + std::to_string(i) + "]";
     const json& item = (*items)[i];
@@ -190,8 +227,10 @@ std::string ReadIons(const json& object, const std::string& where,
     std::string error = StringField(item, path, "name", name);
     if (error.empty()) error = StringField(item, path, "symbol", symbol);
     if (error.empty()) error = Integer(item, path, "valence", INT16_MIN, INT16_MAX, valence);
-    if (error.empty()) error = Byte(item, path, "flag", flag);
+    if (error.empty()) error = Flag(item, path, flag);
+    if (error.empty() && !(error = seen.Add(name, path)).empty()) error = Placed(path, error);
     if (!error.empty()) return error;
+    WarnOfIon(reading.Warnings, path, name, symbol, static_cast<int>(valence));
     auto ion = std::make_unique<TIon>(name, symbol, static_cast<int16_t>(valence), false);
     ion->Flag = flag;
     TInsertResult result = list->AtInsert(list->Count(), std::move(ion));
@@ -207,7 +246,7 @@ std::string ListFullReason() {
                     {std::to_string(MaxCollectionSize)});
 }
 
-TClubFromJson ClubFromJson(std::string_view text) {
+TClubFromJson ClubFromJson(std::string_view text, const std::array<bool, 3>& duplicates) {
   const json document = json::parse(text, nullptr, false);
   if (document.is_discarded()) return {nullptr, TrUtf8("not valid JSON"), true};
   if (!document.is_object()) return {nullptr, TrUtf8("the data must be a JSON object")};
@@ -220,13 +259,21 @@ TClubFromJson ClubFromJson(std::string_view text) {
   for (const char* key : {"ions", "first_comments", "second_comments"}) {
     if (!document.contains(key)) return {nullptr, FormatText(TrUtf8("%s: missing"), {key})};
   }
-  std::string error = ReadIons(document["ions"], "ions", data->Ions);
+  TClubFromJson lists;
+  std::array<TListReading, 3> readings{TListReading{lists.Warnings, {}, duplicates[0]},
+                                       TListReading{lists.Warnings, {}, duplicates[1]},
+                                       TListReading{lists.Warnings, {}, duplicates[2]}};
+  std::string error = ReadIons(document["ions"], "ions", data->Ions, readings[0]);
   if (error.empty())
-    error = ReadComments(document["first_comments"], "first_comments", data->FirstComments);
+    error = ReadComments(document["first_comments"], "first_comments", data->FirstComments,
+                         readings[1]);
   if (error.empty())
-    error = ReadComments(document["second_comments"], "second_comments", data->SecondComments);
+    error = ReadComments(document["second_comments"], "second_comments", data->SecondComments,
+                         readings[2]);
   if (!error.empty()) return {nullptr, error};
-  return {std::move(data), {}};
+  for (size_t at = 0; at < readings.size(); ++at) lists.HeadGiven[at] = readings[at].HeadGiven;
+  lists.Data = std::move(data);
+  return lists;
 }
 
 namespace {

@@ -6,12 +6,13 @@
 #include <string_view>
 #include <vector>
 
-/// Reads the records of a CSV text one by one: fields split at commas,
-/// quoted fields with "" for a quote and line breaks inside them, records
-/// ended by CRLF, LF or CR. A leading UTF-8 byte-order mark is skipped.
+/// Reads the records of a CSV text one by one: fields split at the
+/// separator (a comma unless told otherwise), quoted fields with "" for a
+/// quote and line breaks inside them, records ended by CRLF, LF or CR. A
+/// leading UTF-8 byte-order mark is skipped.
 class TCsvRecords {
  public:
-  explicit TCsvRecords(std::string_view text);
+  explicit TCsvRecords(std::string_view text, char separator = ',');
 
   /// The next record's fields; false at the end of the text. A malformed
   /// record (a quoted field not closed, text after a closing quote) leaves
@@ -22,11 +23,12 @@ class TCsvRecords {
 
  private:
   std::string QuotedField(std::string& error);
-  std::string PlainField();
+  std::string_view PlainField();
   /// Takes a line end at the reading position, if there is one.
   bool TakeLineEnd();
 
   std::string_view text_;
+  char separator_;
   size_t at_ = 0;
   int row_ = 0;
 };

@@ -1,6 +1,6 @@
 // TOutlineWalker: the heads, the Duplicates bytes, the widest ion texts and
 // whether the ion names are in order.
-#include "tools/clubtool/club_outline.h"
+#include "exchange/club_outline.h"
 
 #include <algorithm>
 

@@ -18,3 +18,6 @@ std::string FormulaSafeCell(std::string_view cell);
 /// begins with apostrophes followed by one of those characters, and leaves
 /// every other cell as it is.
 void CellFromFormulaSafe(std::string& cell);
+
+/// Whether CellFromFormulaSafe would take an apostrophe away from `cell`.
+bool IsFormulaSafeCell(std::string_view cell);

@@ -1,7 +1,7 @@
 // TUtf8Out: a block buffer in front of the stream, and the CP437 to UTF-8
 // conversion through a table of every byte's encoding, with printable ASCII
 // copied sixteen bytes at a time.
-#include "tools/clubtool/utf8_out.h"
+#include "exchange/utf8_out.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,5 @@
 // Splitting CSV text into records and fields, and quoting fields.
-#include "tools/clubtool/csv_records.h"
+#include "exchange/csv_records.h"
 
 #include "tv/platform/translation.h"
 
@@ -13,29 +13,49 @@ bool IsLineEnd(char c) {
 
 }  // namespace
 
-TCsvRecords::TCsvRecords(std::string_view text) : text_(text) {
+TCsvRecords::TCsvRecords(std::string_view text, char separator)
+    : text_(text), separator_(separator) {
   if (text_.starts_with(kByteOrderMark)) at_ = kByteOrderMark.size();
 }
 
 bool TCsvRecords::Next(std::vector<std::string>& fields, std::string& error) {
-  fields.clear();
-  if (at_ >= text_.size()) return false;
+  if (at_ >= text_.size()) {
+    fields.clear();
+    return false;
+  }
   ++row_;
+  // The strings of the last record take this one's fields: a table of
+  // thousands of rows then allocates for its first rows only.
+  size_t count = 0;
+  const auto take = [&fields, &count](std::string_view field) {
+    if (count < fields.size()) {
+      fields[count].assign(field);
+    } else {
+      fields.emplace_back(field);
+    }
+    ++count;
+  };
+  const auto done = [&fields, &count] {
+    fields.resize(count);
+    return true;
+  };
   for (;;) {
-    const bool quoted = text_[at_] == '"';
-    fields.push_back(quoted ? QuotedField(error) : PlainField());
-    if (!error.empty()) return true;
-    if (at_ >= text_.size() || TakeLineEnd()) return true;
-    if (text_[at_] != ',') {
-      error = FormatText(TrUtf8("text follows the closing quote of field %d"),
-                         {std::to_string(fields.size())});
-      return true;
+    if (text_[at_] == '"') {
+      take(QuotedField(error));
+    } else {
+      take(PlainField());
+    }
+    if (!error.empty() || at_ >= text_.size() || TakeLineEnd()) return done();
+    if (text_[at_] != separator_) {
+      error =
+          FormatText(TrUtf8("text follows the closing quote of field %d"), {std::to_string(count)});
+      return done();
     }
     ++at_;
-    // A comma that ends the text leaves one more, empty, field.
+    // A separator that ends the text leaves one more, empty, field.
     if (at_ >= text_.size()) {
-      fields.emplace_back();
-      return true;
+      take({});
+      return done();
     }
   }
 }
@@ -58,10 +78,10 @@ std::string TCsvRecords::QuotedField(std::string& error) {
   }
 }
 
-std::string TCsvRecords::PlainField() {
+std::string_view TCsvRecords::PlainField() {
   const size_t start = at_;
-  while (at_ < text_.size() && text_[at_] != ',' && !IsLineEnd(text_[at_])) ++at_;
-  return std::string(text_.substr(start, at_ - start));
+  while (at_ < text_.size() && text_[at_] != separator_ && !IsLineEnd(text_[at_])) ++at_;
+  return text_.substr(start, at_ - start);
 }
 
 bool TCsvRecords::TakeLineEnd() {

@@ -1,0 +1,62 @@
+// The differences box: a question, the lines in a list box, two buttons.
+#include "app/differences_box.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "tv/controls/button.h"
+#include "tv/controls/list_box.h"
+#include "tv/controls/static_text.h"
+#include "tv/objects/string_collection.h"
+#include "tv/views/commands.h"
+#include "tv/views/dialog.h"
+#include "tv/views/scroll_bar.h"
+
+namespace {
+
+constexpr int kDifferencesWidth = 76, kDifferencesHeight = 20;
+
+// Runs the box; the focused line on `goTitle`, else -1.
+int RunLinesBox(TGroup& desktop, const std::string& title, const std::string& question,
+                const std::vector<std::string>& lines, const std::string& goTitle) {
+  // The lines in the order given: inserted at the end, never sorted. A list
+  // holds so many lines only; the last tells how many more there are.
+  const size_t shown = std::min<size_t>(lines.size(), MaxCollectionSize - 1);
+  auto list = std::make_unique<TStringCollection>(static_cast<int16_t>(shown + 1), 16);
+  for (size_t i = 0; i < shown; ++i) (void)list->AtInsert(list->Count(), NewStr(lines[i]));
+  if (shown < lines.size()) {
+    (void)list->AtInsert(list->Count(),
+                         NewStr("... and " + std::to_string(lines.size() - shown) + " more lines"));
+  }
+
+  auto box = std::make_unique<TDialog>(TRect(0, 0, kDifferencesWidth, kDifferencesHeight), title);
+  box->Options |= ofCentered;
+  box->Insert(std::make_unique<TStaticText>(TRect(2, 2, kDifferencesWidth - 2, 4), question));
+  TScrollBar* scrollBar = box->StandardScrollBar(sbVertical | sbHandleKeyboard);
+  auto* listBox = box->Insert(std::make_unique<TListBox>(
+      TRect(2, 4, kDifferencesWidth - 2, kDifferencesHeight - 4), 1, scrollBar));
+  listBox->NewList(list.get());
+  constexpr int kButton = 14, kGap = 4, kLeft = (kDifferencesWidth - 2 * kButton - kGap) / 2;
+  box->Insert(std::make_unique<TButton>(
+      TRect(kLeft, kDifferencesHeight - 3, kLeft + kButton, kDifferencesHeight - 1), goTitle, cmOK,
+      bfNormal));
+  box->Insert(std::make_unique<TButton>(TRect(kLeft + kButton + kGap, kDifferencesHeight - 3,
+                                              kLeft + 2 * kButton + kGap, kDifferencesHeight - 1),
+                                        "Cancel", cmCancel, bfDefault));
+  listBox->Select();
+  if (desktop.ExecView(box.get()) != cmOK) return -1;
+  return listBox->Focused;
+}
+
+}  // namespace
+
+bool AskWithDifferences(TGroup& desktop, const std::string& title, const std::string& question,
+                        const std::vector<std::string>& lines, const std::string& goTitle) {
+  return RunLinesBox(desktop, title, question, lines, goTitle) >= 0;
+}
+
+int ChooseLine(TGroup& desktop, const std::string& title, const std::string& question,
+               const std::vector<std::string>& lines, const std::string& goTitle) {
+  const int chosen = RunLinesBox(desktop, title, question, lines, goTitle);
+  return chosen < static_cast<int>(lines.size()) ? chosen : -1;
+}

@@ -1,0 +1,196 @@
+// The editor's exchange of its lists with spreadsheets: File ▸ Import
+// lists… and Export lists…, and the undoing of a change of all three lists.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/differences_box.h"
+#include "app/ed_app.h"
+#include "app/export_file.h"
+#include "data/club_versions.h"
+#include "data/list_diff.h"
+#include "edit/list_change.h"
+#include "exchange/lists_import.h"
+#include "io/path_parts.h"
+#include "io/visible_text.h"
+#include "tv/dialogs/file_dialog.h"
+#include "tv/dialogs/message_box.h"
+#include "tv/platform/cp437.h"
+
+namespace {
+
+constexpr uint16_t kListsFileHistory = 12;
+
+// A message made of UTF-8 texts (paths, a reader's reasons) as the screen
+// shows it: escaped, in CP437.
+std::string OnScreen(std::string_view utf8) {
+  return Utf8ToCp437(VisibleLine(utf8));
+}
+
+// What the reading said besides the lists: its notice and its warnings, as
+// lines above the differences.
+std::vector<std::string> ReadingNoteLines(const TClubFromJson& lists) {
+  std::vector<std::string> lines;
+  if (!lists.Notice.empty()) lines.push_back(OnScreen("Note: " + lists.Notice + "."));
+  for (const std::string& warning : lists.Warnings.Kept())
+    lines.push_back(OnScreen("Warning: " + warning + "; it is kept."));
+  if (const size_t more = lists.Warnings.More(); more > 0)
+    lines.push_back("And " + std::to_string(more) + " more warnings like these.");
+  if (!lines.empty()) lines.emplace_back();
+  return lines;
+}
+
+}  // namespace
+
+std::string TEdApp::AskForListsFile(std::string_view wildCard, std::string_view title,
+                                    std::string_view label, uint16_t button) {
+  std::unique_ptr<TFileDialog> dialog =
+      ValidView(std::make_unique<TFileDialog>(wildCard, title, label, button, kListsFileHistory));
+  if (!dialog || Desktop->ExecView(dialog.get()) == cmCancel) return {};
+  return dialog->GetFileName();
+}
+
+void TEdApp::ImportLists() {
+  if (!Ions || !FirstComments || !SecondComments) {
+    MessageBox("No data file is loaded.", mfInformation | mfOKButton);
+    return;
+  }
+  const std::string path =
+      AskForListsFile("*.csv;*.json", "Import lists", "~I~mport from", fdOpenButton);
+  if (path.empty()) return;
+  const TClubLists now(IonCollection(), FirstComments.get(), SecondComments.get());
+  TClubFromJson lists = ListsToImport(path, now);
+  const std::string name = OnScreen(LastPartOfPath(path));
+  if (!lists.Data) {
+    MessageBox(OnScreen(lists.Error) + " Your lists stay as they are.", mfError | mfOKButton);
+    return;
+  }
+  const TClubDifferences differences =
+      DiffClubLists(now, *lists.Data, {THeadFields::All(), THeadFields::All(), THeadFields::All()});
+  if (differences.Equal()) {
+    MessageBox(name + " holds the lists as they are in memory; nothing changed.",
+               mfInformation | mfOKButton);
+    return;
+  }
+  std::vector<std::string> lines = ReadingNoteLines(lists);
+  for (std::string& line : DifferenceLines(differences)) lines.push_back(std::move(line));
+  if (!AskWithDifferences(
+          *Desktop, "Import lists",
+          "Importing " + name + " makes these changes in memory; Ok in a list then saves them:",
+          lines, "~I~mport")) {
+    return;
+  }
+  PutListsInPlace(*lists.Data, "The import of " + name);
+  Tell({name + " imported: Ok in a list saves it, Alt-Backspace undoes it.",
+        name + " imported; Ok saves, Alt-Backspace undoes.", "Imported; Ok saves."});
+}
+
+void TEdApp::PutListsInPlace(TClubData& data, const std::string& what) {
+  // The lists as read or saved are known before their first change, so
+  // that a change back to them is seen as none.
+  if (!savedDigestKnown_ && !ListsChangedSinceMark()) {
+    savedDigest_ = DigestOfLists();
+    savedDigestKnown_ = true;
+  }
+  const uint32_t group = ++lastGroup_;
+  groupNames_[group] = what;
+  ionHistory_.Push(ReplaceWhole<TIon>(*Ions, *data.Ions, group));
+  firstHistory_.Push(ReplaceWhole<TStr>(*FirstComments, *data.FirstComments, group));
+  secondHistory_.Push(ReplaceWhole<TStr>(*SecondComments, *data.SecondComments, group));
+}
+
+uint32_t TEdApp::LastGroupOfAll() {
+  if (ionHistory_.Empty() || firstHistory_.Empty() || secondHistory_.Empty()) return 0;
+  const uint32_t group = ionHistory_.Last().Group;
+  if (group == 0 || firstHistory_.Last().Group != group || secondHistory_.Last().Group != group)
+    return 0;
+  return group;
+}
+
+bool TEdApp::UndoGroup(uint32_t group) {
+  const auto found = groupNames_.find(group);
+  const std::string what = found != groupNames_.end() ? found->second : "The change";
+  if (LastGroupOfAll() != group) {
+    // Another list was changed since: its later changes go first.
+    Tell({what + " changed all three lists: undo the later changes of the other lists first.",
+          "Undo the other lists' later changes first."});
+    return true;
+  }
+  if (!StandsAsLeft(*Ions, ionHistory_.Last()) ||
+      !StandsAsLeft(*FirstComments, firstHistory_.Last()) ||
+      !StandsAsLeft(*SecondComments, secondHistory_.Last())) {
+    return false;
+  }
+  (void)Revert(*Ions, ionHistory_.Last());
+  (void)Revert(*FirstComments, firstHistory_.Last());
+  (void)Revert(*SecondComments, secondHistory_.Last());
+  ionHistory_.DropLast();
+  firstHistory_.DropLast();
+  secondHistory_.DropLast();
+  groupNames_.erase(group);
+  Tell({what + " is undone: the three lists are as before it.", what + " is undone.", "Undone."});
+  return true;
+}
+
+void TEdApp::ExportLists() {
+  if (!Ions || !FirstComments || !SecondComments) {
+    MessageBox("No data file is loaded.", mfInformation | mfOKButton);
+    return;
+  }
+  const std::string path = AskForListsFile("*.csv", "Export lists", "~E~xport to", fdOKButton);
+  if (path.empty()) return;
+  const std::string shown = OnScreen(path);
+  const bool replace = SomethingAt(*files_, path);
+  if (replace && MessageBox(shown + " exists. Put the lists in its place?",
+                            mfConfirmation | mfYesButton | mfNoButton | mfNoIsDefault) != cmYes) {
+    Tell({"Nothing was exported."});
+    return;
+  }
+  const std::string csv = ListsAsCsv({IonCollection(), FirstComments.get(), SecondComments.get()});
+  if (std::string error = WriteExportFile(*files_, path, csv, replace, VisibleText(path));
+      !error.empty()) {
+    MessageBox(OnScreen(error), mfError | mfOKButton);
+    return;
+  }
+  Tell({"The lists were exported to " + shown + ".", "Exported to " + shown + ".", "Exported."});
+}
+
+void TEdApp::ShowEarlierVersions() {
+  if (!Ions || !FirstComments || !SecondComments || !dataFile_.IsOpen()) {
+    MessageBox("No data file is loaded.", mfInformation | mfOKButton);
+    return;
+  }
+  const std::string name = OnScreen(DataFileShownName());
+  std::vector<TSavedVersion> versions;
+  if (std::string error = ClubVersionsOf(dataFile_.RealPath(), versions); !error.empty()) {
+    MessageBox(OnScreen(error), mfError | mfOKButton);
+    return;
+  }
+  if (versions.empty()) {
+    MessageBox(name + " has no earlier versions yet: each save keeps the one it replaces.",
+               mfInformation | mfOKButton);
+    return;
+  }
+  const TClubLists now(IonCollection(), FirstComments.get(), SecondComments.get());
+  std::vector<TClubReadResult> reads;
+  std::vector<std::string> lines;
+  for (size_t i = 0; i < versions.size(); ++i) {
+    const int number = static_cast<int>(i) + 1;
+    reads.push_back(ReadClubVersion(dataFile_.RealPath(), versions[i], number));
+    lines.push_back(OnScreen(VersionLine(number, versions[i], reads.back(), now)));
+  }
+  const int chosen = ChooseLine(
+      *Desktop, "Earlier versions",
+      "What saves of " + name + " replaced, newest first. Restore puts one in memory:", lines,
+      "~R~estore");
+  if (chosen < 0) return;
+  TClubReadResult& read = reads[static_cast<size_t>(chosen)];
+  const std::string number = std::to_string(chosen + 1);
+  if (!read.Ok()) {
+    MessageBox(OnScreen(read.Error) + " Your lists stay as they are.", mfError | mfOKButton);
+    return;
+  }
+  PutListsInPlace(*read.Data, "The restore of version " + number);
+  Tell({"Version " + number + " restored: Ok in a list saves it, Alt-Backspace undoes it.",
+        "Version " + number + " restored; Ok saves.", "Restored; Ok saves."});
+}

@@ -1,0 +1,55 @@
+// The export file: written aside, then renamed into place.
+#include "app/export_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "io/file_handle.h"
+
+namespace {
+
+// The name beside `path` that the content is written to first.
+std::string AsideName(const std::string& path, int attempt) {
+  return path + ".export-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+}
+
+TIoStatus WriteAside(TFileSystem& files, const std::string& aside, std::string_view bytes) {
+  TFileHandle file;
+  if (TIoStatus made = OpenAt(files, AT_FDCWD, aside,
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666, file);
+      !made.Ok())
+    return made;
+  TIoStatus written = WriteAll(files, file.Fd(), bytes.data(), bytes.size());
+  if (written.Ok() && files.Fsync(file.Fd()) != 0) written = TIoStatus::FromErrno(errno);
+  if (TIoStatus closed = file.Close(); written.Ok()) written = std::move(closed);
+  // A part-written file is worth nothing; it was made by this call.
+  if (!written.Ok()) (void)files.UnlinkAt(AT_FDCWD, aside.c_str());
+  return written;
+}
+
+}  // namespace
+
+bool SomethingAt(TFileSystem& files, const std::string& path) {
+  struct stat info {};
+  return files.StatAt(AT_FDCWD, path.c_str(), info, false) == 0;
+}
+
+std::string WriteExportFile(TFileSystem& files, const std::string& path, std::string_view bytes,
+                            bool replace, const std::string& shown) {
+  std::string aside;
+  TIoStatus written = TIoStatus::FromErrno(EEXIST);
+  for (int attempt = 0; attempt < 100 && !written.Ok() && written.Errno() == EEXIST; ++attempt) {
+    aside = AsideName(path, attempt);
+    written = WriteAside(files, aside, bytes);
+  }
+  if (written.Ok() && !replace && SomethingAt(files, path)) written = TIoStatus::FromErrno(EEXIST);
+  if (written.Ok() && files.RenameAt(AT_FDCWD, aside.c_str(), AT_FDCWD, path.c_str()) != 0)
+    written = TIoStatus::FromErrno(errno);
+  if (written.Ok()) return {};
+  if (written.Errno() != EEXIST || !aside.empty()) (void)files.UnlinkAt(AT_FDCWD, aside.c_str());
+  if (written.Errno() == EEXIST) return shown + " already exists; nothing was written.";
+  return "Could not write " + shown + ": " + written.Reason() + ".";
+}

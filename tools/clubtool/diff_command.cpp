@@ -1,0 +1,37 @@
+// The diff command.
+#include "tools/clubtool/diff_command.h"
+
+#include <ostream>
+
+#include "exchange/lists_file.h"
+#include "exchange/utf8_out.h"
+#include "io/visible_text.h"
+
+void WriteDifferences(std::ostream& out, const TClubDifferences& differences) {
+  TUtf8Out text(out);
+  for (const std::string& line : DifferenceLines(differences)) {
+    text.Cp437(line);
+    text << "\n";
+  }
+  text.Flush();
+}
+
+int DiffCommand(const std::string& before, const std::string& after, std::ostream& out,
+                std::ostream& err) {
+  TClubFromJson lists[2] = {ListsFromAnyFile(before), ListsFromAnyFile(after)};
+  const std::string* paths[2] = {&before, &after};
+  for (size_t k = 0; k < 2; ++k) {
+    if (!lists[k].Data) {
+      err << "clubtool: " << VisibleLine(lists[k].Error) << "\n";
+      return 2;
+    }
+    WriteReadingNotes(err, *paths[k], lists[k]);
+  }
+  // A head is compared only where both files give it: a CSV table has none.
+  TClubHeadFields compareHeads{};
+  for (size_t at = 0; at < compareHeads.size(); ++at)
+    compareHeads[at] = lists[0].HeadGiven[at].Both(lists[1].HeadGiven[at]);
+  const TClubDifferences differences = DiffClubLists(*lists[0].Data, *lists[1].Data, compareHeads);
+  WriteDifferences(out, differences);
+  return differences.Equal() ? 0 : 1;
+}
