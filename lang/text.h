@@ -37,6 +37,19 @@ using TShownForm = std::string (*)(std::string_view utf8);
 /// (UTF-8, for the terminal's lines) otherwise. Returns the one before.
 TShownForm SetShownForm(TShownForm form);
 
+/// While it lives, TrMessage's texts are UTF-8 whatever the form set: for
+/// a caller that converts the messages it asks for itself.
+class TUtf8Messages {
+ public:
+  TUtf8Messages() : before_(SetShownForm(nullptr)) {}
+  ~TUtf8Messages() { (void)SetShownForm(before_); }
+  TUtf8Messages(const TUtf8Messages&) = delete;
+  TUtf8Messages& operator=(const TUtf8Messages&) = delete;
+
+ private:
+  TShownForm before_;
+};
+
 /// A message of a layer that does not know where it is shown (the data
 /// file's, the DOS services', safe saving's): `english` translated and in
 /// the form set by SetShownForm. An English text is returned as it is.
