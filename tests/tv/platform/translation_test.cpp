@@ -77,6 +77,11 @@ TEST_F(TranslationTest, TheLowerLayersMessagesTakeTheFormTheyAreShownIn) {
   const TShownForm before = SetShownForm(screen);
   EXPECT_EQ(before, nullptr);
   EXPECT_EQ(DosErrorText(dosDiskFull), "Datentr\x84ger voll");
+  {
+    const TUtf8Messages utf8;  // a caller that converts them itself
+    EXPECT_EQ(DosErrorText(dosDiskFull), "Datentr\xC3\xA4ger voll");
+  }
+  EXPECT_EQ(DosErrorText(dosDiskFull), "Datentr\x84ger voll");
   EXPECT_EQ(
       PathKindRefusal(TPathKind::Directory, "K\xC3\xA4se", N_("%s is a folder, not a data file.")),
       "K\xC3\xA4se ist ein Ordner, keine Datendatei.");
