@@ -92,7 +92,7 @@ std::string OnDiskSentence(TFileMatch match) {
 // version not kept; empty when nothing did.
 std::string SaveWarning(const std::string& overwrite, const TIoStatus& kept) {
   if (kept.Ok()) return overwrite;
-  const std::string notKept =
+  std::string notKept =
       FormatText(TrMessage("the version it replaced could not be kept: %s"), {kept.Reason()});
   if (overwrite.empty()) return notKept;
   return FormatText(TrMessage("%1$s; and %2$s"), {overwrite, notKept});
