@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "io/file_handle.h"
+#include "lang/text.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ std::string WriteExportFile(TFileSystem& files, const std::string& path, std::st
     written = TIoStatus::FromErrno(errno);
   if (written.Ok()) return {};
   if (written.Errno() != EEXIST || !aside.empty()) (void)files.UnlinkAt(AT_FDCWD, aside.c_str());
-  if (written.Errno() == EEXIST) return shown + " already exists; nothing was written.";
-  return "Could not write " + shown + ": " + written.Reason() + ".";
+  if (written.Errno() == EEXIST)
+    return FormatText(TrUtf8("%s already exists; nothing was written."), {shown});
+  return FormatText(TrUtf8("Could not write %1$s: %2$s."), {shown, written.Reason()});
 }
