@@ -6,6 +6,7 @@
 
 #include "data/ion_reference.h"
 #include "data/spreadsheet_change.h"
+#include "lang/text.h"
 
 namespace {
 
@@ -39,10 +40,13 @@ std::vector<std::string_view> CommentEntries(const TStringCollection& comments) 
   return entries;
 }
 
+// The texts here come in the form of the lines they go into: the entries'
+// CP437 on the screen and in clubtool's lines alike (TrMessage's form).
+
 // "2+", or "2+ (flag 7)" for a flag byte that is neither 0 nor 1.
 std::string ChargeOf(const TIonEntry& ion) {
   std::string text = ChargeText(ion.Valence, ion.Flag != 0);
-  if (ion.Flag > 1) text += " (flag " + std::to_string(ion.Flag) + ")";
+  if (ion.Flag > 1) text += " " + FormatText(TrMessage("(flag %s)"), {std::to_string(ion.Flag)});
   return text;
 }
 
@@ -104,15 +108,20 @@ void Add(TListDifferences& list, TEntryChange::TKind kind, std::string text, boo
 template <class List>
 void DiffHeads(const List& before, const List& after, const THeadFields& fields,
                TListDifferences& list) {
-  auto compare = [&list](const char* what, int old, int now) {
+  auto compare = [&list](const char* pattern, int old, int now) {
     if (old != now)
       Add(list, TEntryChange::HeadChanged,
-          std::string(what) + " " + std::to_string(old) + std::string(kArrow) + std::to_string(now),
+          FormatText(TrMessage(pattern),
+                     {std::to_string(old) + std::string(kArrow) + std::to_string(now)}),
           false);
   };
-  if (fields.Limit) compare("limit", before.Limit, after.Limit);
-  if (fields.Delta) compare("delta", before.Delta, after.Delta);
-  if (fields.Duplicates) compare("duplicates", before.Duplicates, after.Duplicates);
+  // TRANSLATORS: a head value of a list changed; %s is the old and the new
+  // value with an arrow between, "20 -> 30".
+  if (fields.Limit) compare(N_("limit %s"), before.Limit, after.Limit);
+  // TRANSLATORS: as "limit %s", for the list's delta.
+  if (fields.Delta) compare(N_("delta %s"), before.Delta, after.Delta);
+  // TRANSLATORS: as "limit %s", for the list's number of duplicates allowed.
+  if (fields.Duplicates) compare(N_("duplicates %s"), before.Duplicates, after.Duplicates);
 }
 
 void DiffIons(const TIonCollection& beforeList, const TIonCollection& afterList,
@@ -134,7 +143,7 @@ void DiffIons(const TIonCollection& beforeList, const TIonCollection& afterList,
         LooksChangedBySpreadsheet(old.Symbol, after[k].Symbol));
   }
   if (!KeepsOrder(match))
-    Add(list, TEntryChange::Reordered, "the ions come in another order", false);
+    Add(list, TEntryChange::Reordered, TrMessage("the ions come in another order"), false);
 }
 
 // The texts gone (not `matched`) and the new ones (no `match`) paired
@@ -198,25 +207,44 @@ void DiffComments(const TStringCollection& beforeList, const TStringCollection& 
     }
   }
   if (!KeepsOrder(match))
-    Add(list, TEntryChange::Reordered, "the comments come in another order", false);
+    Add(list, TEntryChange::Reordered, TrMessage("the comments come in another order"), false);
 }
 
-constexpr const char* kDiffListNames[3] = {"Ions", "First comments", "Second comments"};
+// TRANSLATORS: the head line of a list's differences; %s says what
+// changed: "no change", or "2 added, 1 removed".
+constexpr const char* kDiffListLines[3] = {N_("Ions: %s"), N_("First comments: %s"),
+                                           N_("Second comments: %s")};
 
-std::string Counted(int count, const char* what) {
-  return std::to_string(count) + " " + what;
+// A count of entries as the plural forms of the catalogs take it.
+unsigned long Many(int count) {
+  return static_cast<unsigned long>(count);
+}
+
+// `pattern`'s "%d" filled with `count`.
+std::string Counted(int count, const std::string& pattern) {
+  return FormatText(pattern, {std::to_string(count)});
+}
+
+std::string ChangesSaid(const TListDifferences& list) {
+  if (list.Changes.empty()) return TrMessage("no change");
+  std::vector<std::string> parts;
+  // TRANSLATORS: counts of a list's entries, joined by commas: "2 added, 1 removed".
+  if (list.Added > 0)
+    parts.push_back(Counted(list.Added, TrPluralMessage("%d added", "%d added", Many(list.Added))));
+  if (list.Removed > 0)
+    parts.push_back(
+        Counted(list.Removed, TrPluralMessage("%d removed", "%d removed", Many(list.Removed))));
+  if (list.Changed > 0)
+    parts.push_back(
+        Counted(list.Changed, TrPluralMessage("%d changed", "%d changed", Many(list.Changed))));
+  if (parts.empty()) return TrMessage("the same entries in another order");
+  std::string said;
+  for (size_t i = 0; i < parts.size(); ++i) said += (i ? ", " : "") + parts[i];
+  return said;
 }
 
 std::string ListLine(size_t at, const TListDifferences& list) {
-  std::string line = std::string(kDiffListNames[at]) + ": ";
-  if (list.Changes.empty()) return line + "no change";
-  std::vector<std::string> parts;
-  if (list.Added > 0) parts.push_back(Counted(list.Added, "added"));
-  if (list.Removed > 0) parts.push_back(Counted(list.Removed, "removed"));
-  if (list.Changed > 0) parts.push_back(Counted(list.Changed, "changed"));
-  if (parts.empty()) return line + "the same entries in another order";
-  for (size_t i = 0; i < parts.size(); ++i) line += (i ? ", " : "") + parts[i];
-  return line;
+  return FormatText(TrMessage(kDiffListLines[at]), {ChangesSaid(list)});
 }
 
 char MarkOf(TEntryChange::TKind kind) {
@@ -262,7 +290,7 @@ std::vector<std::string> DifferenceLines(const TClubDifferences& differences) {
     lines.push_back(ListLine(at, list));
     for (const TEntryChange& change : list.Changes) {
       std::string line = std::string("  ") + MarkOf(change.Kind) + " " + change.Text;
-      if (change.BySpreadsheet) line += "   (looks changed by a spreadsheet)";
+      if (change.BySpreadsheet) line += "   " + TrMessage("(looks changed by a spreadsheet)");
       lines.push_back(std::move(line));
     }
   }
@@ -275,9 +303,16 @@ std::string SpreadsheetSummary(const TClubDifferences& differences) {
   const int ions = differences.Lists[0].BySpreadsheet;
   const int comments = differences.Lists[1].BySpreadsheet + differences.Lists[2].BySpreadsheet;
   if (ions + comments == 0) return {};
-  std::string text;
-  if (ions > 0) text = Counted(ions, ions == 1 ? "ion" : "ions");
-  if (ions > 0 && comments > 0) text += " and ";
-  if (comments > 0) text += Counted(comments, comments == 1 ? "comment" : "comments");
-  return text + (ions + comments == 1 ? " looks" : " look") + " changed by a spreadsheet.";
+  if (comments == 0)
+    return Counted(ions, TrPluralMessage("%d ion looks changed by a spreadsheet.",
+                                         "%d ions look changed by a spreadsheet.", Many(ions)));
+  if (ions == 0)
+    return Counted(comments,
+                   TrPluralMessage("%d comment looks changed by a spreadsheet.",
+                                   "%d comments look changed by a spreadsheet.", Many(comments)));
+  // TRANSLATORS: %1$s counts the ions ("1 ion"), %2$s the comments ("3 comments").
+  return FormatText(
+      TrMessage("%1$s and %2$s look changed by a spreadsheet."),
+      {Counted(ions, TrPluralMessage("%d ion", "%d ions", Many(ions))),
+       Counted(comments, TrPluralMessage("%d comment", "%d comments", Many(comments)))});
 }

@@ -80,9 +80,12 @@ void ForgetSpreadsheetLooks(TClubDifferences& differences);
 /// The differences as lines to show (CP437): for each list its name and a
 /// count, or "no change", then a line per change ("  ~ Lead Pb 2+ → 4+");
 /// the last line, when there are any, counts the entries that look changed
-/// by a spreadsheet ("3 comments look changed by a spreadsheet.").
+/// by a spreadsheet ("3 comments look changed by a spreadsheet."). The
+/// fixed words are translated in the form set by SetShownForm, which must
+/// be CP437 here, as the screen's is; clubtool sets it for these lines.
 std::vector<std::string> DifferenceLines(const TClubDifferences& differences);
 
 /// "3 comments look changed by a spreadsheet." or "1 ion and 2 comments
-/// look …"; empty when none does.
+/// look …"; empty when none does. Translated, in the form set by
+/// SetShownForm.
 std::string SpreadsheetSummary(const TClubDifferences& differences);

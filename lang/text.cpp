@@ -66,6 +66,12 @@ std::string TrMessage(const char* english) {
   return shownForm(translated);
 }
 
+std::string TrPluralMessage(const char* singular, const char* plural, unsigned long count) {
+  const char* translated = TrPluralUtf8(singular, plural, count);
+  if (translated == singular || translated == plural || shownForm == nullptr) return translated;
+  return shownForm(translated);
+}
+
 std::string ShownText(std::string_view utf8) {
   return shownForm == nullptr ? std::string(utf8) : shownForm(utf8);
 }

@@ -55,6 +55,10 @@ class TUtf8Messages {
 /// the form set by SetShownForm. An English text is returned as it is.
 std::string TrMessage(const char* english);
 
+/// The form of `singular` or `plural` that the language uses for `count`,
+/// translated and in the form set by SetShownForm, as TrMessage gives it.
+std::string TrPluralMessage(const char* singular, const char* plural, unsigned long count);
+
 /// A UTF-8 text from outside (a reason of the system's) in the form set by
 /// SetShownForm.
 std::string ShownText(std::string_view utf8);

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "tests/dos/temp_dir.h"
@@ -158,6 +160,43 @@ TEST_F(TranslatedRunTest, ADamagedDataFileIsToldInGermanByBothPrograms) {
   term.Send(VtKeys::Enter);
   ASSERT_TRUE(term.WaitForWords("endet zu fr\xC3\xBCh")) << term.Text();
   EXPECT_TRUE(term.Contains("Fehler")) << term.Text();
+}
+
+// clubtool's differences in German: the translated words and the entries
+// both reach the terminal as UTF-8, each converted once; under C they stay
+// the English of before.
+TEST_F(TranslatedRunTest, ClubtoolTellsTheDifferencesInGerman) {
+  std::ifstream sampleIn(kSample);
+  const std::string sample{std::istreambuf_iterator<char>(sampleIn), {}};
+  auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+  };
+  const std::string before = dir / "before.json", after = dir / "after.json";
+  std::ofstream(before) << replaced(sample, "\"Spot on!\"", "\"007\"");
+  std::ofstream(after) << replaced(
+      replaced(replaced(sample, "\"Spot on!\"", "\"7\""), "\"limit\": 60", "\"limit\": 70"),
+      "\"symbol\": \"Al\"", "\"symbol\": \"Ak\"");
+  const std::string diff = std::string(kClubtool) + " diff '" + before + "' '" + after + "'";
+
+  EXPECT_EQ(OutputOf(GermanEnvironment() + " " + diff),
+            "Ionen: 2 ge\xC3\xA4ndert\n"
+            "  ~ Limit 60 \xE2\x86\x92 70\n"
+            "  ~ Aluminium Al 3+ \xE2\x86\x92 Ak 3+\n"
+            "Erste Kommentare: 1 ge\xC3\xA4ndert\n"
+            "  ~ \"007\" \xE2\x86\x92 \"7\"   (sieht nach \xC3\x84nderung durch eine "
+            "Tabellenkalkulation aus)\n"
+            "Zweite Kommentare: keine \xC3\x84nderung\n"
+            "1 Kommentar sieht nach \xC3\x84nderung durch eine Tabellenkalkulation aus.\n");
+  EXPECT_EQ(OutputOf(std::string("env -u LANGUAGE LC_ALL=C ") + diff),
+            "Ions: 2 changed\n"
+            "  ~ limit 60 \xE2\x86\x92 70\n"
+            "  ~ Aluminium Al 3+ \xE2\x86\x92 Ak 3+\n"
+            "First comments: 1 changed\n"
+            "  ~ \"007\" \xE2\x86\x92 \"7\"   (looks changed by a spreadsheet)\n"
+            "Second comments: no change\n"
+            "1 comment looks changed by a spreadsheet.\n");
 }
 
 }  // namespace

@@ -6,10 +6,38 @@
 #include "exchange/lists_file.h"
 #include "exchange/utf8_out.h"
 #include "io/visible_text.h"
+#include "lang/text.h"
+#include "tv/platform/cp437.h"
+
+namespace {
+
+std::string Cp437Form(std::string_view utf8) {
+  return Utf8ToCp437(utf8);
+}
+
+// The lines of the differences in CP437, as the entries in them are: their
+// translated words too, so that the whole line turns into UTF-8 once.
+class TCp437Messages {
+ public:
+  TCp437Messages() : before_(SetShownForm(&Cp437Form)) {}
+  ~TCp437Messages() { (void)SetShownForm(before_); }
+  TCp437Messages(const TCp437Messages&) = delete;
+  TCp437Messages& operator=(const TCp437Messages&) = delete;
+
+ private:
+  TShownForm before_;
+};
+
+std::vector<std::string> Cp437DifferenceLines(const TClubDifferences& differences) {
+  const TCp437Messages inCp437;
+  return DifferenceLines(differences);
+}
+
+}  // namespace
 
 void WriteDifferences(std::ostream& out, const TClubDifferences& differences) {
   TUtf8Out text(out);
-  for (const std::string& line : DifferenceLines(differences)) {
+  for (const std::string& line : Cp437DifferenceLines(differences)) {
     text.Cp437(line);
     text << "\n";
   }
