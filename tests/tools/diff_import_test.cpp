@@ -11,6 +11,7 @@
 
 #include "data/club_file.h"
 #include "edit/register_editor_types.h"
+#include "exchange/lists_file.h"
 #include "tests/data/club_bytes.h"
 #include "tests/tools/clubtool_run.h"
 
@@ -247,6 +248,11 @@ TEST_F(DiffImportTest, ImportRefusesAndLeavesTheFileAsItWas) {
   const std::string csv = Put("lists.csv", kChangedCsv);
   const std::string bad = Put("bad.csv", "list,name,symbol,valence,flag\nions,Na,Na,1,2\n");
   const std::string kTryHelp = "Try 'clubtool import --help' for more information.\n";
+  // Someone else's table as large as a disk, all of it a hole.
+  const std::string huge = Put("huge.csv", "");
+  ASSERT_EQ(::truncate(huge.c_str(), static_cast<off_t>(MaxListsFileSize() + 1)), 0);
+  const std::string tooLarge = " is larger than any lists can be (at most " +
+                               std::to_string(MaxListsFileSize() >> 20) + " MB).\n";
   const struct {
     std::string arguments;
     int code;
@@ -254,6 +260,8 @@ TEST_F(DiffImportTest, ImportRefusesAndLeavesTheFileAsItWas) {
   } cases[] = {
       {"import --yes " + bad + " " + game, 1,
        "clubtool: " + bad + ": row 2: the flag 2 is outside 0 to 1.\n"},
+      {"import --yes " + huge + " " + game, 1, "clubtool: " + huge + tooLarge},
+      {"diff " + game + " " + huge, 2, "clubtool: " + huge + tooLarge},
       {"import --yes " + csv + " " + (dir / "MISSING.DTA"), 1,
        "clubtool: Could not open " + (dir / "MISSING.DTA") + ": File not found.\n"},
       {"import --yes " + csv, 2, "clubtool: import needs LISTS and CLUB.DTA\n" + kTryHelp},
