@@ -45,8 +45,10 @@ std::string WriteExportFile(TFileSystem& files, const std::string& path, std::st
     aside = AsideName(path, attempt);
     written = WriteAside(files, aside, bytes);
   }
-  if (written.Ok() && !replace && SomethingAt(files, path)) written = TIoStatus::FromErrno(EEXIST);
-  if (written.Ok() && files.RenameAt(AT_FDCWD, aside.c_str(), AT_FDCWD, path.c_str()) != 0)
+  // Without the question asked, a file made at `path` since the look
+  // before it (by another user of a shared folder) is never replaced.
+  const auto rename = replace ? &TFileSystem::RenameAt : &TFileSystem::RenameNoReplaceAt;
+  if (written.Ok() && (files.*rename)(AT_FDCWD, aside.c_str(), AT_FDCWD, path.c_str()) != 0)
     written = TIoStatus::FromErrno(errno);
   if (written.Ok()) return {};
   if (written.Errno() != EEXIST || !aside.empty()) (void)files.UnlinkAt(AT_FDCWD, aside.c_str());

@@ -102,6 +102,17 @@ int TRealFileSystem::RenameAt(int fromFolder, const char* from, int toFolder, co
   return ::renameat(fromFolder, from, toFolder, to);
 }
 
+int TRealFileSystem::RenameNoReplaceAt(int fromFolder, const char* from, int toFolder,
+                                       const char* to) {
+  if (::renameat2(fromFolder, from, toFolder, to, RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return -1;
+  // A file system that cannot rename so: a second name made exclusively
+  // (a link fails on an entry there as well), then the first one dropped.
+  if (::linkat(fromFolder, from, toFolder, to, 0) != 0) return -1;
+  (void)::unlinkat(fromFolder, from, 0);
+  return 0;
+}
+
 int TRealFileSystem::UnlinkAt(int folder, const char* name) {
   return ::unlinkat(folder, name, 0);
 }
