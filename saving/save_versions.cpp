@@ -21,6 +21,9 @@ constexpr char kVersionsFolder[] = "versions";
 constexpr std::string_view kVersionMagic = "clubed version 1\n";
 constexpr size_t kMaxVersionHeader = 8192;
 constexpr std::string_view kVersionSuffix = ".ver";
+// A version's name: its number in ten digits, then the suffix.
+constexpr size_t kSequenceDigits = 10;
+constexpr int64_t kLastSequence = 9'999'999'999;
 
 std::string HexOf(uint64_t value) {
   char text[17];
@@ -69,11 +72,14 @@ TIoStatus OpenFileVersions(TFileSystem& files, const std::string& realPath, bool
   return OpenOwnFolder(files, versions.Fd(), FolderNameOf(realPath).c_str(), create, folder);
 }
 
-// The sequence number a version's name holds, or -1.
+// The sequence number a version's name holds, or -1: only a name as a
+// save writes it, so that no stray name sets the next number out of range.
 int64_t SequenceOf(const std::string& name) {
-  if (name.size() <= kVersionSuffix.size() || !name.ends_with(kVersionSuffix)) return -1;
+  if (name.size() != kSequenceDigits + kVersionSuffix.size() || !name.ends_with(kVersionSuffix))
+    return -1;
   int64_t number = -1;
-  const char* end = name.data() + name.size() - kVersionSuffix.size();
+  const char* end = name.data() + kSequenceDigits;
+  if (!std::all_of(name.data(), end, [](char c) { return c >= '0' && c <= '9'; })) return -1;
   const auto [at, fault] = std::from_chars(name.data(), end, number);
   return fault == std::errc() && at == end ? number : -1;
 }
@@ -195,6 +201,8 @@ namespace {
 TIoStatus NewVersionFile(TFileSystem& files, int folder, TFileHandle& file, std::string& name) {
   const std::vector<TVersionFile> before = VersionFiles(files, folder);
   for (int64_t sequence = before.empty() ? 1 : before.back().Sequence + 1;; ++sequence) {
+    if (sequence > kLastSequence)
+      return TIoStatus::Failed("the versions folder has no number left for another version");
     name = NameOf(sequence);
     TIoStatus made = OpenAt(files, folder, name,
                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600, file);

@@ -91,4 +91,22 @@ TEST_F(SaveVersionsTest, AVersionNotWholeOrNotTheUsersOwnIsPassedOver) {
   EXPECT_TRUE(Listed(game).empty());
 }
 
+TEST_F(SaveVersionsTest, AStrayNameInTheFolderDoesNotLoseTheNextVersion) {
+  ASSERT_TRUE(KeepVersion(RealFileSystem(), game, "first", 1).Ok());
+  const std::string folder = FolderOf(game);
+  ASSERT_FALSE(folder.empty());
+  // Names no save writes, one with the largest number there is.
+  for (const char* stray : {"9223372036854775807.ver", "-5.ver", "+7.ver"})
+    WriteFileBytes(folder + "/" + stray, "stray");
+  ASSERT_TRUE(KeepVersion(RealFileSystem(), game, "second", 2).Ok());
+  const std::vector<TSavedVersion> versions = Listed(game);
+  ASSERT_EQ(versions.size(), 2u);
+  EXPECT_EQ(Content(game, versions[0]), "second");
+  // A folder whose numbers have run out says so; nothing goes astray.
+  WriteFileBytes(folder + "/9999999999.ver", "last");
+  const TIoStatus full = KeepVersion(RealFileSystem(), game, "third", 3);
+  EXPECT_EQ(full.Reason(), "the versions folder has no number left for another version");
+  EXPECT_EQ(Listed(game).size(), 2u);
+}
+
 }  // namespace
