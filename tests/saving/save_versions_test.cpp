@@ -89,6 +89,15 @@ TEST_F(SaveVersionsTest, AVersionNotWholeOrNotTheUsersOwnIsPassedOver) {
   ASSERT_EQ(::unlink(third.c_str()), 0);
   ASSERT_EQ(::symlink(first.c_str(), third.c_str()), 0);
   EXPECT_TRUE(Listed(game).empty());
+  // Nor is a link in the folder's place: it is told, and nothing is kept.
+  ASSERT_EQ(::rename(folder.c_str(), (folder + ".moved").c_str()), 0);
+  ASSERT_EQ(::symlink((folder + ".moved").c_str(), folder.c_str()), 0);
+  EXPECT_EQ(KeepVersion(RealFileSystem(), game, "kept", 4).Reason(),
+            "the versions folder is not the user's own");
+  std::vector<TSavedVersion> none;
+  EXPECT_EQ(ListVersions(RealFileSystem(), game, none).Reason(),
+            "the versions folder is not the user's own");
+  EXPECT_EQ(EntriesOf(folder + ".moved").size(), 3u);
 }
 
 TEST_F(SaveVersionsTest, AStrayNameInTheFolderDoesNotLoseTheNextVersion) {
