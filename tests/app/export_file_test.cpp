@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "io/faulty_file_system.h"
+#include "io/io_status.h"
 #include "tests/dos/temp_dir.h"
 
 namespace {
@@ -34,6 +35,23 @@ TEST(ExportFileTest, AFileMadeThereAfterTheLookIsNeverReplacedUnasked) {
     // Nothing is left beside it.
     EXPECT_EQ(EntriesOf(dir.Path()), std::vector<std::string>{"lists.csv"});
   }
+}
+
+TEST(ExportFileTest, NamesTakenBesideItAreToldAndLeftAlone) {
+  TTempDir dir;
+  const std::string path = dir / "lists.csv";
+  // Another member took every name tried for the file written first.
+  TFaultyFileSystem files;
+  files.Faults.FailCreate = EEXIST;
+  EXPECT_EQ(WriteExportFile(files, path, "ours", false, "lists.csv"),
+            "Could not write lists.csv: no new file could be made beside it.");
+  EXPECT_TRUE(EntriesOf(dir.Path()).empty());
+  // A failing rename leaves nothing behind either.
+  files.Faults.FailCreate = 0;
+  files.Faults.FailRename = EXDEV;
+  EXPECT_EQ(WriteExportFile(files, path, "ours", true, "lists.csv"),
+            "Could not write lists.csv: " + TIoStatus::FromErrno(EXDEV).Reason() + ".");
+  EXPECT_TRUE(EntriesOf(dir.Path()).empty());
 }
 
 }  // namespace
