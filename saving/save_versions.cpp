@@ -35,6 +35,23 @@ std::string FolderNameOf(const std::string& realPath) {
   return HexOf(HashOfBytes(realPath.data(), realPath.size()));
 }
 
+// The path as its header line holds it: a line break in it (any byte may
+// be in a name) would end the line, so it is written "\n", and "\" as
+// "\\"; any other path stays as it is.
+std::string HeaderPath(const std::string& realPath) {
+  std::string line;
+  for (const char c : realPath) {
+    if (c == '\\') {
+      line += "\\\\";
+    } else if (c == '\n') {
+      line += "\\n";
+    } else {
+      line += c;
+    }
+  }
+  return line;
+}
+
 // A version's header: what it was kept for, when, and how long and whole.
 // The numbers have fixed widths, so that a header written before its
 // content can be written again, the same length, once the content is known.
@@ -42,8 +59,8 @@ std::string HeaderOf(const std::string& realPath, int64_t now, uint64_t size, ui
   char numbers[64];
   std::snprintf(numbers, sizeof numbers, "size %020" PRIu64 "\nhash %016" PRIx64 "\n\n", size,
                 hash);
-  return std::string(kVersionMagic) + "path " + realPath + "\ntime " + std::to_string(now) + "\n" +
-         numbers;
+  return std::string(kVersionMagic) + "path " + HeaderPath(realPath) + "\ntime " +
+         std::to_string(now) + "\n" + numbers;
 }
 
 // Opens (making it, 0700, when `create`) the folder `name` in `parent`,
@@ -184,7 +201,8 @@ TIoStatus ReadVersionFile(TFileSystem& files, int folder, const std::string& nam
   uint64_t size = 0, hash = 0;
   int64_t time = 0;
   content = all.substr(end + 2);
-  if (HeaderValue(header, "path") != realPath || !NumberOf(HeaderValue(header, "time"), time) ||
+  if (HeaderValue(header, "path") != HeaderPath(realPath) ||
+      !NumberOf(HeaderValue(header, "time"), time) ||
       !NumberOf(HeaderValue(header, "size"), size) ||
       !NumberOf(HeaderValue(header, "hash"), hash, 16) || size != content.size() ||
       hash != HashOfBytes(content.data(), content.size()))

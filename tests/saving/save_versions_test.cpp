@@ -100,6 +100,19 @@ TEST_F(SaveVersionsTest, AVersionNotWholeOrNotTheUsersOwnIsPassedOver) {
   EXPECT_EQ(EntriesOf(folder + ".moved").size(), 3u);
 }
 
+TEST_F(SaveVersionsTest, AnyByteInThePathKeepsItsVersions) {
+  // A line break ends a header line; a backslash is what marks one within.
+  const std::string paths[] = {"/school/new\nline/CLUB.DTA", "/school/back\\n/CLUB.DTA",
+                               "/school/back\\/CLUB.DTA\n"};
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    ASSERT_TRUE(KeepVersion(RealFileSystem(), path, "lists of " + path, 1).Ok());
+    const std::vector<TSavedVersion> versions = Listed(path);
+    ASSERT_EQ(versions.size(), 1u);
+    EXPECT_EQ(Content(path, versions[0]), "lists of " + path);
+  }
+}
+
 TEST_F(SaveVersionsTest, AStrayNameInTheFolderDoesNotLoseTheNextVersion) {
   ASSERT_TRUE(KeepVersion(RealFileSystem(), game, "first", 1).Ok());
   const std::string folder = FolderOf(game);
