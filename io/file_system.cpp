@@ -108,9 +108,18 @@ int TRealFileSystem::RenameNoReplaceAt(int fromFolder, const char* from, int toF
   if (errno != EINVAL && errno != ENOSYS) return -1;
   // A file system that cannot rename so: a second name made exclusively
   // (a link fails on an entry there as well), then the first one dropped.
-  if (::linkat(fromFolder, from, toFolder, to, 0) != 0) return -1;
-  (void)::unlinkat(fromFolder, from, 0);
-  return 0;
+  if (::linkat(fromFolder, from, toFolder, to, 0) == 0) {
+    (void)::unlinkat(fromFolder, from, 0);
+    return 0;
+  }
+  if (errno != EPERM && errno != EOPNOTSUPP) return -1;
+  // Nor links (a FAT stick): a look first, the best such a one allows.
+  struct stat info {};
+  if (::fstatat(toFolder, to, &info, AT_SYMLINK_NOFOLLOW) == 0) {
+    errno = EEXIST;
+    return -1;
+  }
+  return errno == ENOENT ? ::renameat(fromFolder, from, toFolder, to) : -1;
 }
 
 int TRealFileSystem::UnlinkAt(int folder, const char* name) {
