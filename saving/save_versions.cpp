@@ -69,15 +69,15 @@ TIoStatus OpenOwnFolder(TFileSystem& files, int parent, const char* name, bool c
                         TFileHandle& folder) {
   if (create && files.MkdirAt(parent, name, 0700) != 0 && errno != EEXIST)
     return TIoStatus::FromErrno(errno);
-  const TIoStatus notOwn = TIoStatus::Failed("the versions folder is not the user's own");
+  const auto notOwn = [] { return TIoStatus::Failed("the versions folder is not the user's own"); };
   if (TIoStatus opened =
           OpenAt(files, parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC, 0, folder);
       !opened.Ok())
     // A link or a file in the folder's place is never followed or used.
-    return opened.Errno() == ELOOP || opened.Errno() == ENOTDIR ? notOwn : opened;
+    return opened.Errno() == ELOOP || opened.Errno() == ENOTDIR ? notOwn() : opened;
   struct stat info {};
   if (files.Stat(folder.Fd(), info) != 0) return TIoStatus::FromErrno(errno);
-  if (info.st_uid != ::geteuid() || (info.st_mode & 022) != 0) return notOwn;
+  if (info.st_uid != ::geteuid() || (info.st_mode & 022) != 0) return notOwn();
   return TIoStatus::Done();
 }
 
