@@ -287,6 +287,11 @@ TEST_F(DiffImportTest, ImportRefusesAndLeavesTheFileAsItWas) {
   EXPECT_EQ(locked.err, "clubtool: " + game +
                             " is open in clubed; its Ok would write over the import. Leave the "
                             "editor, then import again. Nothing was written.\n");
+  TClubtoolRun restore = Run("restore --yes " + game + " 1");
+  EXPECT_EQ(restore.code, 1);
+  EXPECT_EQ(restore.err, "clubtool: " + game +
+                             " is open in clubed; its Ok would write over the restore. Leave the "
+                             "editor, then restore again. Nothing was written.\n");
   EXPECT_EQ(ReadFileBytes(game), WorkedExample());
 }
 
