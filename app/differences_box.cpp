@@ -8,6 +8,7 @@
 #include "tv/controls/list_box.h"
 #include "tv/controls/static_text.h"
 #include "tv/objects/string_collection.h"
+#include "tv/platform/translation.h"
 #include "tv/views/commands.h"
 #include "tv/views/dialog.h"
 #include "tv/views/scroll_bar.h"
@@ -25,8 +26,8 @@ int RunLinesBox(TGroup& desktop, const std::string& title, const std::string& qu
   auto list = std::make_unique<TStringCollection>(static_cast<int16_t>(shown + 1), 16);
   for (size_t i = 0; i < shown; ++i) (void)list->AtInsert(list->Count(), NewStr(lines[i]));
   if (shown < lines.size()) {
-    (void)list->AtInsert(list->Count(),
-                         NewStr("... and " + std::to_string(lines.size() - shown) + " more lines"));
+    (void)list->AtInsert(list->Count(), NewStr(FormatText(Tr("... and %s more lines"),
+                                                          {std::to_string(lines.size() - shown)})));
   }
 
   auto box = std::make_unique<TDialog>(TRect(0, 0, kDifferencesWidth, kDifferencesHeight), title);
@@ -42,7 +43,7 @@ int RunLinesBox(TGroup& desktop, const std::string& title, const std::string& qu
       bfNormal));
   box->Insert(std::make_unique<TButton>(TRect(kLeft + kButton + kGap, kDifferencesHeight - 3,
                                               kLeft + 2 * kButton + kGap, kDifferencesHeight - 1),
-                                        "Cancel", cmCancel, bfDefault));
+                                        Tr("Cancel"), cmCancel, bfDefault));
   listBox->Select();
   if (desktop.ExecView(box.get()) != cmOK) return -1;
   return listBox->Focused;

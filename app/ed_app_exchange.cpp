@@ -13,9 +13,11 @@
 #include "exchange/lists_import.h"
 #include "io/path_parts.h"
 #include "io/visible_text.h"
+#include "lang/text.h"
 #include "tv/dialogs/file_dialog.h"
 #include "tv/dialogs/message_box.h"
 #include "tv/platform/cp437.h"
+#include "tv/platform/translation.h"
 
 namespace {
 
@@ -31,11 +33,15 @@ std::string OnScreen(std::string_view utf8) {
 // lines above the differences.
 std::vector<std::string> ReadingNoteLines(const TClubFromJson& lists) {
   std::vector<std::string> lines;
-  if (!lists.Notice.empty()) lines.push_back(OnScreen("Note: " + lists.Notice + "."));
+  if (!lists.Notice.empty())
+    lines.push_back(OnScreen(FormatText(TrUtf8("Note: %s."), {lists.Notice})));
   for (const std::string& warning : lists.Warnings.Kept())
-    lines.push_back(OnScreen("Warning: " + warning + "; it is kept."));
-  if (const size_t more = lists.Warnings.More(); more > 0)
-    lines.push_back("And " + std::to_string(more) + " more warnings like these.");
+    lines.push_back(OnScreen(FormatText(TrUtf8("Warning: %s; it is kept."), {warning})));
+  if (const size_t more = lists.Warnings.More(); more > 0) {
+    lines.push_back(FormatText(
+        TrPlural("And %s more warning like these.", "And %s more warnings like these.", more),
+        {std::to_string(more)}));
+  }
   if (!lines.empty()) lines.emplace_back();
   return lines;
 }
@@ -52,37 +58,46 @@ std::string TEdApp::AskForListsFile(std::string_view wildCard, std::string_view 
 
 void TEdApp::ImportLists() {
   if (!Ions || !FirstComments || !SecondComments) {
-    MessageBox("No data file is loaded.", mfInformation | mfOKButton);
+    MessageBox(Tr("No data file is loaded."), mfInformation | mfOKButton);
     return;
   }
   const std::string path =
-      AskForListsFile("*.csv;*.json", "Import lists", "~I~mport from", fdOpenButton);
+      AskForListsFile("*.csv;*.json", Tr("Import lists"), Tr("~I~mport from"), fdOpenButton);
   if (path.empty()) return;
   const TClubLists now(IonCollection(), FirstComments.get(), SecondComments.get());
-  TClubFromJson lists = ListsToImport(path, now);
+  TClubFromJson lists;
+  {
+    // The reader's messages are put on the screen below, from UTF-8.
+    const TUtf8Messages utf8;
+    lists = ListsToImport(path, now);
+  }
   const std::string name = OnScreen(LastPartOfPath(path));
   if (!lists.Data) {
-    MessageBox(OnScreen(lists.Error) + " Your lists stay as they are.", mfError | mfOKButton);
+    MessageBox(OnScreen(lists.Error) + " " + Tr("Your lists stay as they are."),
+               mfError | mfOKButton);
     return;
   }
   const TClubDifferences differences =
       DiffClubLists(now, *lists.Data, {THeadFields::All(), THeadFields::All(), THeadFields::All()});
   if (differences.Equal()) {
-    MessageBox(name + " holds the lists as they are in memory; nothing changed.",
+    MessageBox(FormatText(Tr("%s holds the lists as they are in memory; nothing changed."), {name}),
                mfInformation | mfOKButton);
     return;
   }
   std::vector<std::string> lines = ReadingNoteLines(lists);
   for (std::string& line : DifferenceLines(differences)) lines.push_back(std::move(line));
   if (!AskWithDifferences(
-          *Desktop, "Import lists",
-          "Importing " + name + " makes these changes in memory; Ok in a list then saves them:",
-          lines, "~I~mport")) {
+          *Desktop, Tr("Import lists"),
+          FormatText(
+              Tr("Importing %s makes these changes in memory; Ok in a list then saves them:"),
+              {name}),
+          lines, Tr("~I~mport"))) {
     return;
   }
-  PutListsInPlace(*lists.Data, "The import of " + name);
-  Tell({name + " imported: Ok in a list saves it, Alt-Backspace undoes it.",
-        name + " imported; Ok saves, Alt-Backspace undoes.", "Imported; Ok saves."});
+  PutListsInPlace(*lists.Data, FormatText(Tr("The import of %s"), {name}));
+  Tell({FormatText(Tr("%s imported: Ok in a list saves it, Alt-Backspace undoes it."), {name}),
+        FormatText(Tr("%s imported; Ok saves, Alt-Backspace undoes."), {name}),
+        Tr("Imported; Ok saves.")});
 }
 
 void TEdApp::PutListsInPlace(TClubData& data, const std::string& what) {
@@ -109,11 +124,13 @@ uint32_t TEdApp::LastGroupOfAll() {
 
 bool TEdApp::UndoGroup(uint32_t group) {
   const auto found = groupNames_.find(group);
-  const std::string what = found != groupNames_.end() ? found->second : "The change";
+  const std::string what = found != groupNames_.end() ? found->second : Tr("The change");
   if (LastGroupOfAll() != group) {
     // Another list was changed since: its later changes go first.
-    Tell({what + " changed all three lists: undo the later changes of the other lists first.",
-          "Undo the other lists' later changes first."});
+    Tell({FormatText(
+              Tr("%s changed all three lists: undo the later changes of the other lists first."),
+              {what}),
+          Tr("Undo the other lists' later changes first.")});
     return true;
   }
   if (!StandsAsLeft(*Ions, ionHistory_.Last()) ||
@@ -128,47 +145,58 @@ bool TEdApp::UndoGroup(uint32_t group) {
   firstHistory_.DropLast();
   secondHistory_.DropLast();
   groupNames_.erase(group);
-  Tell({what + " is undone: the three lists are as before it.", what + " is undone.", "Undone."});
+  Tell({FormatText(Tr("%s is undone: the three lists are as before it."), {what}),
+        FormatText(Tr("%s is undone."), {what}), Tr("Undone.")});
   return true;
 }
 
 void TEdApp::ExportLists() {
   if (!Ions || !FirstComments || !SecondComments) {
-    MessageBox("No data file is loaded.", mfInformation | mfOKButton);
+    MessageBox(Tr("No data file is loaded."), mfInformation | mfOKButton);
     return;
   }
-  const std::string path = AskForListsFile("*.csv", "Export lists", "~E~xport to", fdOKButton);
+  const std::string path =
+      AskForListsFile("*.csv", Tr("Export lists"), Tr("~E~xport to"), fdOKButton);
   if (path.empty()) return;
   const std::string shown = OnScreen(path);
   const bool replace = SomethingAt(*files_, path);
-  if (replace && MessageBox(shown + " exists. Put the lists in its place?",
+  if (replace && MessageBox(FormatText(Tr("%s exists. Put the lists in its place?"), {shown}),
                             mfConfirmation | mfYesButton | mfNoButton | mfNoIsDefault) != cmYes) {
-    Tell({"Nothing was exported."});
+    Tell({Tr("Nothing was exported.")});
     return;
   }
   const std::string csv = ListsAsCsv({IonCollection(), FirstComments.get(), SecondComments.get()});
-  if (std::string error = WriteExportFile(*files_, path, csv, replace, VisibleText(path));
-      !error.empty()) {
+  std::string error;
+  {
+    const TUtf8Messages utf8;  // shown below, from UTF-8
+    error = WriteExportFile(*files_, path, csv, replace, VisibleText(path));
+  }
+  if (!error.empty()) {
     MessageBox(OnScreen(error), mfError | mfOKButton);
     return;
   }
-  Tell({"The lists were exported to " + shown + ".", "Exported to " + shown + ".", "Exported."});
+  Tell({FormatText(Tr("The lists were exported to %s."), {shown}),
+        FormatText(Tr("Exported to %s."), {shown}), Tr("Exported.")});
 }
 
 void TEdApp::ShowEarlierVersions() {
   if (!Ions || !FirstComments || !SecondComments || !dataFile_.IsOpen()) {
-    MessageBox("No data file is loaded.", mfInformation | mfOKButton);
+    MessageBox(Tr("No data file is loaded."), mfInformation | mfOKButton);
     return;
   }
   const std::string name = OnScreen(DataFileShownName());
+  // The versions' messages are put on the screen below, from UTF-8.
+  const TUtf8Messages utf8;
   std::vector<TSavedVersion> versions;
   if (std::string error = ClubVersionsOf(dataFile_.RealPath(), versions); !error.empty()) {
     MessageBox(OnScreen(error), mfError | mfOKButton);
     return;
   }
   if (versions.empty()) {
-    MessageBox(name + " has no earlier versions yet: each save keeps the one it replaces.",
-               mfInformation | mfOKButton);
+    MessageBox(
+        FormatText(Tr("%s has no earlier versions yet: each save keeps the one it replaces."),
+                   {name}),
+        mfInformation | mfOKButton);
     return;
   }
   const TClubLists now(IonCollection(), FirstComments.get(), SecondComments.get());
@@ -180,17 +208,20 @@ void TEdApp::ShowEarlierVersions() {
     lines.push_back(OnScreen(VersionLine(number, versions[i], reads.back(), now)));
   }
   const int chosen = ChooseLine(
-      *Desktop, "Earlier versions",
-      "What saves of " + name + " replaced, newest first. Restore puts one in memory:", lines,
-      "~R~estore");
+      *Desktop, Tr("Earlier versions"),
+      FormatText(Tr("What saves of %s replaced, newest first. Restore puts one in memory:"),
+                 {name}),
+      lines, Tr("~R~estore"));
   if (chosen < 0) return;
   TClubReadResult& read = reads[static_cast<size_t>(chosen)];
   const std::string number = std::to_string(chosen + 1);
   if (!read.Ok()) {
-    MessageBox(OnScreen(read.Error) + " Your lists stay as they are.", mfError | mfOKButton);
+    MessageBox(OnScreen(read.Error) + " " + Tr("Your lists stay as they are."),
+               mfError | mfOKButton);
     return;
   }
-  PutListsInPlace(*read.Data, "The restore of version " + number);
-  Tell({"Version " + number + " restored: Ok in a list saves it, Alt-Backspace undoes it.",
-        "Version " + number + " restored; Ok saves.", "Restored; Ok saves."});
+  PutListsInPlace(*read.Data, FormatText(Tr("The restore of version %s"), {number}));
+  Tell({FormatText(Tr("Version %s restored: Ok in a list saves it, Alt-Backspace undoes it."),
+                   {number}),
+        FormatText(Tr("Version %s restored; Ok saves."), {number}), Tr("Restored; Ok saves.")});
 }

@@ -10,6 +10,7 @@
 #include <random>
 
 #include "io/file_handle.h"
+#include "lang/text.h"
 
 namespace {
 
@@ -54,14 +55,16 @@ std::string WriteExportFile(TFileSystem& files, const std::string& path, std::st
   // Every name tried was taken: those files are someone else's, and are
   // left alone. A side file that could not be written is gone already.
   if (!written.Ok() && written.Errno() == EEXIST)
-    return "Could not write " + shown + ": no new file could be made beside it.";
-  if (!written.Ok()) return "Could not write " + shown + ": " + written.Reason() + ".";
+    return FormatText(TrUtf8("Could not write %s: no new file could be made beside it."), {shown});
+  if (!written.Ok())
+    return FormatText(TrUtf8("Could not write %1$s: %2$s."), {shown, written.Reason()});
   // Without the question asked, a file made at `path` since the look
   // before it (by another user of a shared folder) is never replaced.
   const auto rename = replace ? &TFileSystem::RenameAt : &TFileSystem::RenameNoReplaceAt;
   if ((files.*rename)(AT_FDCWD, aside.c_str(), AT_FDCWD, path.c_str()) == 0) return {};
   const TIoStatus renamed = TIoStatus::FromErrno(errno);
   (void)files.UnlinkAt(AT_FDCWD, aside.c_str());
-  if (renamed.Errno() == EEXIST) return shown + " already exists; nothing was written.";
-  return "Could not write " + shown + ": " + renamed.Reason() + ".";
+  if (renamed.Errno() == EEXIST)
+    return FormatText(TrUtf8("%s already exists; nothing was written."), {shown});
+  return FormatText(TrUtf8("Could not write %1$s: %2$s."), {shown, renamed.Reason()});
 }

@@ -75,7 +75,8 @@ TTryResult Refusal(TFileSystem& files, const std::string& name, int error) {
 TTryResult KindRefusal(const std::string& name, const struct stat& info) {
   const TPathKind kind = S_ISDIR(info.st_mode) ? TPathKind::Directory : TPathKind::Other;
   return {TTried::Refused,
-          TrUtf8(kRequires) + PathKindRefusal(kind, VisibleText(name), "a resource file")};
+          TrUtf8(kRequires) +
+              PathKindRefusal(kind, VisibleText(name), N_("%s is a folder, not a resource file."))};
 }
 
 // Checks the open `stream` on `name`: a file that is trusted and regular
@@ -192,7 +193,9 @@ std::string ResFileProblem(const std::string& name, int16_t dosCode, TFileSystem
   const std::string shown = VisibleText(name);
   if (kind == TPathKind::Missing)
     return FormatText(TrUtf8("%s is not in the current folder."), {shown});
-  if (std::string refusal = PathKindRefusal(kind, shown, "a resource file"); !refusal.empty())
+  if (std::string refusal =
+          PathKindRefusal(kind, shown, N_("%s is a folder, not a resource file."));
+      !refusal.empty())
     return refusal;
   if (dosCode == dosAccessDenied && !DosReadable(files, name))
     return FormatText(TrUtf8("%s may not be read."), {shown});

@@ -16,6 +16,7 @@
 #include "dos/dos_error.h"
 #include "dos/file_io.h"
 #include "io/path_parts.h"
+#include "lang/text.h"
 #include "saving/interrupted_save.h"
 #include "saving/safe_overwrite.h"
 #include "saving/save_journal.h"
@@ -65,21 +66,36 @@ TDataStatus TClubFile::Open(const std::string& path, const std::string& shownNam
 
 namespace {
 
+std::string CouldNotOpen(const std::string& name, const std::string& reason) {
+  return FormatText(TrMessage("Could not open %1$s: %2$s."), {name, reason});
+}
+
 // What the file on disk is after a recovery that could not complete, which
 // left it as it was found.
 std::string OnDiskSentence(TFileMatch match) {
   switch (match) {
     case TFileMatch::AsBefore:
-      return "The file on disk is unchanged.";
+      return TrMessage("The file on disk is unchanged.");
     case TFileMatch::PartlyRewritten:
-      return "The file on disk is unchanged since the save was cut short, and holds part of the "
-             "old lists and part of the new.";
+      return TrMessage(
+          "The file on disk is unchanged since the save was cut short, and holds part of the "
+          "old lists and part of the new.");
     case TFileMatch::ChangedElsewhere:
-      return "The file on disk is as that change left it.";
+      return TrMessage("The file on disk is as that change left it.");
     case TFileMatch::Unknown:
       break;
   }
-  return "The file on disk may hold part of the old lists and part of the new.";
+  return TrMessage("The file on disk may hold part of the old lists and part of the new.");
+}
+
+// What went amiss in a save that was done: `overwrite`'s warning and the
+// version not kept; empty when nothing did.
+std::string SaveWarning(const std::string& overwrite, const TIoStatus& kept) {
+  if (kept.Ok()) return overwrite;
+  std::string notKept =
+      FormatText(TrMessage("the version it replaced could not be kept: %s"), {kept.Reason()});
+  if (overwrite.empty()) return notKept;
+  return FormatText(TrMessage("%1$s; and %2$s"), {overwrite, notKept});
 }
 
 std::string SaveFailureTail(TDiskState state) {
@@ -87,28 +103,35 @@ std::string SaveFailureTail(TDiskState state) {
     case TDiskState::Unchanged:
       break;
     case TDiskState::UnchangedJournalKept:
-      return " The file on disk is unchanged, but the journal of this save could not be removed, "
-             "so opening the file again completes the save.";
+      return " " + TrMessage(
+                       "The file on disk is unchanged, but the journal of this save could not be "
+                       "removed, so opening the file again completes the save.");
     case TDiskState::MayBeDamaged:
-      return " The file on disk may be damaged; opening it again completes the save.";
+      return " " +
+             TrMessage("The file on disk may be damaged; opening it again completes the save.");
   }
-  return " The file on disk is unchanged.";
+  return " " + TrMessage("The file on disk is unchanged.");
 }
 
 std::string RecoveryError(const std::string& name, const TRecoveryResult& recovery) {
   if (recovery.Status.Errno() == ENOSPC) {
-    return "There is not enough room on the disk to complete the save of " + name + "; " +
-           (recovery.OnDisk == TFileMatch::AsBefore
-                ? std::string("it is unchanged.")
-                : std::string("it is as the interrupted save left it, part old and part new."));
+    return FormatText(recovery.OnDisk == TFileMatch::AsBefore
+                          ? TrMessage("There is not enough room on the disk to complete the save "
+                                      "of %s; it is unchanged.")
+                          : TrMessage("There is not enough room on the disk to complete the save "
+                                      "of %s; it is as the interrupted save left it, part old and "
+                                      "part new."),
+                      {name});
   }
   if (recovery.OwnedByAnother) {
-    return "You may not write " + name +
-           ": it belongs to another user, so its interrupted save cannot be completed. " +
-           OnDiskSentence(recovery.OnDisk);
+    return FormatText(TrMessage("You may not write %s: it belongs to another user, so its "
+                                "interrupted save cannot be completed."),
+                      {name}) +
+           " " + OnDiskSentence(recovery.OnDisk);
   }
-  return "An interrupted save of " + name + " could not be completed: " + recovery.Status.Reason() +
-         ". " + OnDiskSentence(recovery.OnDisk);
+  return FormatText(TrMessage("An interrupted save of %1$s could not be completed: %2$s."),
+                    {name, recovery.Status.Reason()}) +
+         " " + OnDiskSentence(recovery.OnDisk);
 }
 
 }  // namespace
@@ -123,7 +146,7 @@ TClubRecoveryResult TClubFile::CompleteInterruptedSave() {
   }
   result.Status = TDataStatus::Done();
   if (recovery.Completed)
-    result.Notice = "An interrupted save of " + shownName_ + " was completed.";
+    result.Notice = FormatText(TrMessage("An interrupted save of %s was completed."), {shownName_});
   if (!recovery.Ignored.empty()) {
     result.Notice += (result.Notice.empty() ? "" : " ") + recovery.Ignored;
   }
@@ -133,8 +156,9 @@ TClubRecoveryResult TClubFile::CompleteInterruptedSave() {
 TDataStatus TClubFile::DropInterruptedSave() {
   const TIoStatus dropped = ::DropInterruptedSave(*files_, held_, MaxListsSize());
   if (dropped.Ok()) return TDataStatus::Done();
-  return TDataStatus::Failed("The interrupted save of " + shownName_ +
-                             " could not be given up: " + dropped.Reason() + ".");
+  return TDataStatus::Failed(
+      FormatText(TrMessage("The interrupted save of %1$s could not be given up: %2$s."),
+                 {shownName_, dropped.Reason()}));
 }
 
 bool TClubFile::HasInterruptedSave(std::string& ignored) {
@@ -144,7 +168,7 @@ bool TClubFile::HasInterruptedSave(std::string& ignored) {
 TClubReadResult TClubFile::Read(TListOrder order) {
   THandleStream stream(*files_, held_.File());
   if (stream.Status != stOk) {
-    return {nullptr, "Could not open " + shownName_ + ": " + DosErrorText(stream.ErrorInfo) + "."};
+    return {nullptr, CouldNotOpen(shownName_, DosErrorText(stream.ErrorInfo))};
   }
   return ReadClubStream(stream, shownName_, order);
 }
@@ -152,16 +176,18 @@ TClubReadResult TClubFile::Read(TListOrder order) {
 TDataStatus TClubFile::Walk(TClubWalker& walker) {
   THandleStream stream(*files_, held_.File());
   if (stream.Status != stOk) {
-    return TDataStatus::Failed("Could not open " + shownName_ + ": " +
-                               DosErrorText(stream.ErrorInfo) + ".");
+    return TDataStatus::Failed(CouldNotOpen(shownName_, DosErrorText(stream.ErrorInfo)));
   }
   return WalkClubStream(stream, shownName_, walker);
 }
 
 TClubSaveResult TClubFile::Save(const TIonCollection* ions, const TStringCollection* firstComments,
                                 const TStringCollection* secondComments) {
-  const std::string head = "Could not save " + shownName_ + ": ";
-  if (!IsOpen()) return {{}, head + "The file is not open, and a save does not create it."};
+  const auto couldNotSave = [this](const std::string& reason) {
+    return FormatText(TrMessage("Could not save %1$s: %2$s"), {shownName_, reason});
+  };
+  if (!IsOpen())
+    return {{}, couldNotSave(TrMessage("The file is not open, and a save does not create it."))};
   TClubDigest written;
   bool unwritable = false;
   // The lists are encoded as they are written; the digest of the last
@@ -188,24 +214,23 @@ TClubSaveResult TClubFile::Save(const TIonCollection* ions, const TStringCollect
     DropVersion(RealFileSystem(), held_.RealPath(), version);
   if (result.Ok()) {
     TClubSaveResult saved{TIoStatus::Done(), {}, {}, written};
-    std::string warning = result.Warning;
-    if (!kept.Ok()) {
-      warning += (warning.empty() ? "" : "; and ") +
-                 std::string("the version it replaced could not be kept: ") + kept.Reason();
-    }
-    if (!warning.empty()) saved.Warning = shownName_ + " was saved, but " + warning + ".";
+    const std::string warning = SaveWarning(result.Warning, kept);
+    if (!warning.empty())
+      saved.Warning = FormatText(TrMessage("%1$s was saved, but %2$s."), {shownName_, warning});
     return saved;
   }
   if (unwritable) {
     return {{},
-            head + "a list holds an object that cannot be written. The file on disk is unchanged."};
+            couldNotSave(TrMessage("a list holds an object that cannot be written. The file on "
+                                   "disk is unchanged."))};
   }
   // Nothing was written, and no journal was left: the file stays as it is.
   if (result.OwnedByAnother)
-    return {std::move(result.Status),
-            "You may not write " + shownName_ + ": it belongs to another user."};
+    return {
+        std::move(result.Status),
+        FormatText(TrMessage("You may not write %s: it belongs to another user."), {shownName_})};
   // The message is made before the status is moved into the result.
-  std::string message = head + result.Status.Reason() + "." + SaveFailureTail(result.State);
+  std::string message = couldNotSave(result.Status.Reason() + ".") + SaveFailureTail(result.State);
   return {std::move(result.Status), std::move(message)};
 }
 
@@ -213,8 +238,9 @@ std::string CannotOpenText(TFileSystem& files, const std::string& path,
                            const std::string& shownName, int16_t dosCode) {
   // The opening refuses these without waiting on them; the user is told
   // what the entry is rather than a bare "Access denied".
-  if (std::string refusal = PathKindRefusal(DosPathKind(files, path), shownName, "a data file");
+  if (std::string refusal = PathKindRefusal(DosPathKind(files, path), shownName,
+                                            N_("%s is a folder, not a data file."));
       !refusal.empty())
     return refusal;
-  return "Could not open " + shownName + ": " + DosErrorText(dosCode) + ".";
+  return CouldNotOpen(shownName, DosErrorText(dosCode));
 }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "data/club_file.h"
+#include "lang/text.h"
 
 TClubReadResult ReadClubFile(const std::string& path, TListOrder order,
                              const std::string& shownName) {
@@ -18,8 +19,9 @@ TClubSaveResult WriteClubFile(const std::string& path, const TIonCollection* ion
   TClubFile file;
   if (!file.Open(path).Ok()) {
     return {{},
-            "Could not save " + file.ShownName() +
-                ": The file no longer exists, and a save does not create it."};
+            FormatText(TrMessage("Could not save %s: The file no longer exists, and a save does "
+                                 "not create it."),
+                       {file.ShownName()})};
   }
   return file.Save(ions, firstComments, secondComments);
 }

@@ -6,41 +6,54 @@
 #include "data/club_walker.h"
 #include "data/register_club_types.h"
 #include "dos/dos_error.h"
+#include "lang/text.h"
 
 namespace {
 
 // The comment lists, as the framework registers them.
 constexpr uint16_t kStringCollectionType = 51;
 
-const char* const kListNames[3] = {"the ion list", "the first comment list",
-                                   "the second comment list"};
+// TRANSLATORS: the list named in a message that a data file is damaged.
+const char* const kListNames[3] = {N_("the ion list"), N_("the first comment list"),
+                                   N_("the second comment list")};
 
-std::string AtByte(int64_t position) {
-  return "at byte " + std::to_string(position);
+std::string ListName(int list) {
+  return TrMessage(kListNames[list]);
 }
 
-// "another kind of object (type 500)" or "the unknown type number 7": what
-// stands where something else belongs.
+// TRANSLATORS: what stands where something else belongs in a damaged file:
+// "another kind of object (type 500)" or "the unknown type number 7".
 std::string Foreign(uint16_t objType) {
   if (FindStreamRec(objType) != nullptr)
-    return "another kind of object (type " + std::to_string(objType) + ")";
-  return "the unknown type number " + std::to_string(objType);
+    return FormatText(TrMessage("another kind of object (type %s)"), {std::to_string(objType)});
+  return FormatText(TrMessage("the unknown type number %s"), {std::to_string(objType)});
+}
+
+std::string CountFault(const std::string& file, int list, const TLoadFault& fault) {
+  const std::string at = std::to_string(fault.Position);
+  const std::string count = std::to_string(fault.Count);
+  if (fault.Count < 0) {
+    return FormatText(TrMessage("%1$s is damaged at byte %2$s: %3$s has a Count of %4$s, below 0."),
+                      {file, at, ListName(list), count});
+  }
+  if (fault.Count > MaxCollectionSize) {
+    return FormatText(TrMessage("%1$s is damaged at byte %2$s: %3$s has a Count of %4$s, more "
+                                "than a list can hold (%5$s)."),
+                      {file, at, ListName(list), count, std::to_string(MaxCollectionSize)});
+  }
+  return FormatText(
+      TrMessage("%1$s is damaged at byte %2$s: %3$s has a Count of %4$s, above its Limit of %5$s."),
+      {file, at, ListName(list), count, std::to_string(fault.Limit)});
 }
 
 std::string FaultText(const std::string& file, int list, const TLoadFault& fault) {
   if (fault.Kind == TLoadFault::TKind::WrongItem) {
-    const std::string what = fault.ObjType == 0 ? std::string("no object") : Foreign(fault.ObjType);
-    return file + " holds " + what + " " + AtByte(fault.Position) + ", where ion " +
-           std::to_string(fault.Index + 1) + " should be.";
+    const std::string what = fault.ObjType == 0 ? TrMessage("no object") : Foreign(fault.ObjType);
+    return FormatText(
+        TrMessage("%1$s holds %2$s at byte %3$s, where ion %4$s should be."),
+        {file, what, std::to_string(fault.Position), std::to_string(fault.Index + 1)});
   }
-  const std::string head = file + " is damaged " + AtByte(fault.Position) + ": " + kListNames[list];
-  const std::string count = " has a Count of " + std::to_string(fault.Count);
-  if (fault.Count < 0) return head + count + ", below 0.";
-  if (fault.Count > MaxCollectionSize) {
-    return head + count + ", more than a list can hold (" + std::to_string(MaxCollectionSize) +
-           ").";
-  }
-  return head + count + ", above its Limit of " + std::to_string(fault.Limit) + ".";
+  return CountFault(file, list, fault);
 }
 
 // Why the stream stopped inside list `list`, which began at `start`; empty
@@ -50,19 +63,22 @@ std::string StatusText(TStream& stream, const std::string& file, int list, int64
     case stOk:
       return {};
     case stReadError:
-      if (stream.GetSize() == 0) return file + " is empty.";
-      return file + " ends early, " + AtByte(stream.GetSize()) + ", inside " + kListNames[list] +
-             ".";
+      if (stream.GetSize() == 0) return FormatText(TrMessage("%s is empty."), {file});
+      return FormatText(TrMessage("%1$s ends early, at byte %2$s, inside %3$s."),
+                        {file, std::to_string(stream.GetSize()), ListName(list)});
     case stGetError:
-      return file + " holds " + Foreign(static_cast<uint16_t>(stream.ErrorInfo)) + " " +
-             AtByte(start) + ", where " + kListNames[list] + " should be.";
+      return FormatText(TrMessage("%1$s holds %2$s at byte %3$s, where %4$s should be."),
+                        {file, Foreign(static_cast<uint16_t>(stream.ErrorInfo)),
+                         std::to_string(start), ListName(list)});
     default:
-      return file + " could not be read: " + DosErrorText(stream.ErrorInfo) + ".";
+      return FormatText(TrMessage("%1$s could not be read: %2$s."),
+                        {file, DosErrorText(stream.ErrorInfo)});
   }
 }
 
 std::string NoObjectText(const std::string& file, int list, int64_t start) {
-  return file + " holds no object " + AtByte(start) + ", where " + kListNames[list] + " should be.";
+  return FormatText(TrMessage("%1$s holds %2$s at byte %3$s, where %4$s should be."),
+                    {file, TrMessage("no object"), std::to_string(start), ListName(list)});
 }
 
 // Reads one of the three objects into `out`; gives the reason when it cannot.
@@ -159,11 +175,16 @@ std::string SortForEditing(TClubData& data, const std::string& file) {
     notice += (notice.empty() ? "" : "\n") + sentence;
   };
   if (data.Ions->SortStable())
-    add("The ion list in " + file + " was not in order; it will be saved sorted.");
+    add(FormatText(TrMessage("The ion list in %s was not in order; it will be saved sorted."),
+                   {file}));
   if (data.FirstComments->SortStable())
-    add("The first list of comments in " + file + " was not in order; it will be saved sorted.");
+    add(FormatText(
+        TrMessage("The first list of comments in %s was not in order; it will be saved sorted."),
+        {file}));
   if (data.SecondComments->SortStable())
-    add("The second list of comments in " + file + " was not in order; it will be saved sorted.");
+    add(FormatText(
+        TrMessage("The second list of comments in %s was not in order; it will be saved sorted."),
+        {file}));
   return notice;
 }
 

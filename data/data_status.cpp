@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "lang/text.h"
+
 TDataStatus TDataStatus::Done() {
   TDataStatus status;
   status.ok_ = true;
@@ -15,8 +17,7 @@ TDataStatus TDataStatus::Failed(std::string message) {
   return status;
 }
 
-const std::string& TDataStatus::Message() const {
-  static const std::string kUnfinished = "The operation was not completed.";
+std::string TDataStatus::Message() const {
   if (ok_ || !message_.empty()) return message_;
-  return kUnfinished;
+  return TrMessage("The operation was not completed.");
 }

@@ -17,7 +17,7 @@ class [[nodiscard]] TDataStatus {
 
   bool Ok() const { return ok_; }
   /// Why it failed, as a sentence; empty when done.
-  const std::string& Message() const;
+  std::string Message() const;
 
  private:
   bool ok_ = false;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "io/file_system.h"
+#include "lang/text.h"
 
 int16_t DosErrorFromErrno(int error) {
   switch (error) {
@@ -50,46 +51,46 @@ int16_t DosErrorFromErrno(int error) {
 std::string DosErrorText(int16_t code) {
   switch (code) {
     case dosOk:
-      return "No error";
+      return TrMessage("No error");
     case dosInvalidFunction:
-      return "Invalid function";
+      return TrMessage("Invalid function");
     case dosFileNotFound:
-      return "File not found";
+      return TrMessage("File not found");
     case dosPathNotFound:
-      return "Path not found";
+      return TrMessage("Path not found");
     case dosTooManyOpenFiles:
-      return "Too many open files";
+      return TrMessage("Too many open files");
     case dosAccessDenied:
-      return "Access denied";
+      return TrMessage("Access denied");
     case dosInvalidHandle:
-      return "Invalid file handle";
+      return TrMessage("Invalid file handle");
     case dosNotEnoughMemory:
-      return "Not enough memory";
+      return TrMessage("Not enough memory");
     case dosInvalidAccessCode:
-      return "Invalid file access code";
+      return TrMessage("Invalid file access code");
     case dosNoMoreFiles:
-      return "No more files";
+      return TrMessage("No more files");
     case dosWriteProtected:
-      return "Disk is write-protected";
+      return TrMessage("Disk is write-protected");
     case dosSeekError:
-      return "Seek error";
+      return TrMessage("Seek error");
     case dosWriteFault:
-      return "Write fault";
+      return TrMessage("Write fault");
     case dosReadFault:
-      return "Read fault";
+      return TrMessage("Read fault");
     case dosGeneralFailure:
-      return "General failure";
+      return TrMessage("General failure");
     case dosDiskFull:
-      return "Disk full";
+      return TrMessage("Disk full");
     case dosFileExists:
-      return "File exists";
+      return TrMessage("File exists");
     default:
-      return "DOS error " + std::to_string(code);
+      return FormatText(TrMessage("DOS error %s"), {std::to_string(code)});
   }
 }
 
 std::string TDosStatus::Message() const {
-  if (Errno != 0) return std::strerror(Errno);
+  if (Errno != 0) return ShownText(std::strerror(Errno));
   return DosErrorText(Code);
 }
 

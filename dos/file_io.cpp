@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <string>
 
+#include "lang/text.h"
+
 namespace {
 
 bool HasNoWriteBits(const struct stat& info) {
@@ -109,14 +111,14 @@ TPathKind DosPathKind(TFileSystem& files, const std::string& path) {
   return S_ISREG(info.st_mode) ? TPathKind::RegularFile : TPathKind::Other;
 }
 
-std::string PathKindRefusal(TPathKind kind, const std::string& name, const std::string& wanted) {
+std::string PathKindRefusal(TPathKind kind, const std::string& name, const char* folderRefusal) {
   switch (kind) {
     case TPathKind::Directory:
-      return name + " is a folder, not " + wanted + ".";
+      return FormatText(TrMessage(folderRefusal), {name});
     case TPathKind::Other:
-      return name + " is not a regular file.";
+      return FormatText(TrMessage("%s is not a regular file."), {name});
     case TPathKind::BrokenLink:
-      return name + " is a link that leads nowhere.";
+      return FormatText(TrMessage("%s is a link that leads nowhere."), {name});
     case TPathKind::Missing:
     case TPathKind::RegularFile:
       break;

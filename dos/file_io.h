@@ -33,9 +33,11 @@ TDosStatus DosOpen(TFileSystem& files, const std::string& path, uint16_t mode, i
 /// nothing, or round in a loop).
 enum class TPathKind : uint8_t { Missing, RegularFile, Directory, Other, BrokenLink };
 TPathKind DosPathKind(TFileSystem& files, const std::string& path);
-/// Why an entry of this kind, named `name`, is not the file wanted
-/// (`wanted`: "a data file", say); empty for a regular file or none.
-std::string PathKindRefusal(TPathKind kind, const std::string& name, const std::string& wanted);
+/// Why an entry of this kind, named `name`, is not the file wanted, in the
+/// user's language; empty for a regular file or none. `folderRefusal` is
+/// the sentence for a folder, marked for the catalog and with "%s" for the
+/// name: N_("%s is a folder, not a data file."), say.
+std::string PathKindRefusal(TPathKind kind, const std::string& name, const char* folderRefusal);
 /// Whether this user's permissions let them read, or write, `path`.
 bool DosReadable(TFileSystem& files, const std::string& path);
 bool DosWritable(TFileSystem& files, const std::string& path);

@@ -99,7 +99,7 @@ TListEditDialog::~TListEditDialog() {
 }
 
 std::vector<std::string> TListEditDialog::FocusedEntryForms() const {
-  if (addingEntry_) return {ions_ != nullptr ? "a new ion" : "a new comment"};
+  if (addingEntry_) return {ions_ != nullptr ? Tr("a new ion") : Tr("a new comment")};
   const int focused = ListBox->Focused;
   if (focused < 0 || focused >= ItemCount()) return {""};
   if (ions_ != nullptr) {
@@ -268,13 +268,13 @@ void TListEditDialog::HandleEvent(TEvent& event) {
 
 void TListEditDialog::TellToCloseFirst(bool leaving) {
   if (StatusLine == nullptr) return;
-  const std::string_view what = leaving ? "To leave" : "To choose another list";
   const std::string forms[] = {
-      leaving ? "To leave, close the list first: Alt-O saves it, Alt-C keeps the changes."
-              : "To choose another list, close this one: Alt-O saves, Alt-C keeps changes.",
-      std::string(what) + ", close the list: Alt-O or Alt-C.",
-      "Close the list first: Alt-O or Alt-C.",
-      "Close the list first.",
+      leaving ? Tr("To leave, close the list first: Alt-O saves it, Alt-C keeps the changes.")
+              : Tr("To choose another list, close this one: Alt-O saves, Alt-C keeps changes."),
+      leaving ? Tr("To leave, close the list: Alt-O or Alt-C.")
+              : Tr("To choose another list, close the list: Alt-O or Alt-C."),
+      Tr("Close the list first: Alt-O or Alt-C."),
+      Tr("Close the list first."),
   };
   const size_t room = static_cast<size_t>(std::max(0, StatusLine->Size.x - 1));
   const std::string* chosen = &forms[std::size(forms) - 1];

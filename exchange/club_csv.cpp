@@ -75,7 +75,8 @@ std::string ReadHeader(const TFields& fields, TCsvHeader& header) {
 // A field beyond the header, or under a column it leaves unnamed, has no
 // place in the lists: refused unless empty.
 std::string ListFullReason() {
-  return "the list is full: it holds " + std::to_string(MaxCollectionSize) + " items at most";
+  return FormatText(TrUtf8("the list is full: it holds %s items at most"),
+                    {std::to_string(MaxCollectionSize)});
 }
 
 // The name of the column the first row names last.
@@ -98,11 +99,12 @@ std::string UnnamedFields(const TFields& fields, const TCsvHeader& header) {
     // Past the last column, most often the rest of a text that holds an
     // unquoted comma.
     if (i >= header.named.size()) {
-      return "field " + std::to_string(i + 1) + " lies past the last column (" +
-             std::string(LastColumn(header)) + "); a text that holds a comma is quoted";
+      return FormatText(TrUtf8("field %1$s lies past the last column (%2$s); a text that holds a "
+                               "comma is quoted"),
+                        {std::to_string(i + 1), LastColumn(header)});
     }
-    return "field " + std::to_string(i + 1) +
-           " stands in no column the first row names, and would be lost";
+    return FormatText(TrUtf8("field %s stands in no column the first row names, and would be lost"),
+                      {std::to_string(i + 1)});
   }
   return {};
 }
@@ -216,7 +218,7 @@ class TCsvReader {
   }
 
  private:
-  std::string Place() const { return "row " + std::to_string(row_); }
+  std::string Place() const { return FormatText(TrUtf8("row %s"), {std::to_string(row_)}); }
 
   std::string ReadIonRow(const TFields& fields) {
     if (std::string error = OnlyColumns(fields, header_, {kComment}, kIonList); !error.empty())
@@ -365,7 +367,7 @@ TClubFromJson ClubFromCsv(std::string_view bytes, const std::array<bool, 3>& dup
   // page, each of its letters would be two.
   if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
     TClubFromJson refused;
-    refused.Error = "the file is UTF-16, which is not read; save it as CSV UTF-8";
+    refused.Error = TrUtf8("the file is UTF-16, which is not read; save it as CSV UTF-8");
     return refused;
   }
   // UTF-8 is read where it stands; only another code page is converted.
@@ -380,9 +382,10 @@ TClubFromJson ClubFromCsv(std::string_view bytes, const std::array<bool, 3>& dup
   std::string error;
   TCsvHeader header;
   TClubFromJson lists;
-  if (!converted.empty()) lists.Notice = "the file is not UTF-8; it was read as Windows-1252";
+  if (!converted.empty())
+    lists.Notice = TrUtf8("the file is not UTF-8; it was read as Windows-1252");
   if (!records.Next(fields, error)) {
-    lists.Error = "the table is empty";
+    lists.Error = TrUtf8("the table is empty");
     return lists;
   }
   if (error.empty()) error = ReadHeader(fields, header);
@@ -394,7 +397,7 @@ TClubFromJson ClubFromCsv(std::string_view bytes, const std::array<bool, 3>& dup
     if (error.empty() && !IsEmptyRow(fields)) error = reader.ReadRow(fields, records.Row());
   }
   if (!error.empty()) {
-    lists.Error = "row " + std::to_string(records.Row()) + ": " + error;
+    lists.Error = FormatText(TrUtf8("row %1$s: %2$s"), {std::to_string(records.Row()), error});
     return lists;
   }
   lists.Data = std::move(data);

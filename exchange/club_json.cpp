@@ -242,7 +242,8 @@ std::string ReadIons(const json& object, const std::string& where,
 }  // namespace
 
 std::string ListFullReason() {
-  return "the list is full: it holds " + std::to_string(MaxCollectionSize) + " items at most";
+  return FormatText(TrUtf8("the list is full: it holds %s items at most"),
+                    {std::to_string(MaxCollectionSize)});
 }
 
 TClubFromJson ClubFromJson(std::string_view text, const std::array<bool, 3>& duplicates) {

@@ -9,6 +9,7 @@
 #include "dos/file_io.h"
 #include "exchange/club_csv.h"
 #include "io/visible_text.h"
+#include "lang/text.h"
 
 uint64_t MaxListsFileSize() {
   // Every byte of the lists as its longest form in a JSON string, "\u00e9",
@@ -38,13 +39,13 @@ std::string ReadWholeFile(const std::string& path, std::string& text) {
   }
   const TDosStatus closed = DosClose(files, handle);
   if (status.Ok()) status = closed;
-  if (!status.Ok()) return "Could not read " + shown + ": " + status.Message() + ".";
+  if (!status.Ok()) return FormatText(TrUtf8("Could not read %s: %s."), {shown, status.Message()});
   // Someone else's file may be any size, or grow while it is read: it is
   // never taken into memory beyond what any lists could take.
   if (tooLarge) {
     text.clear();
-    return shown + " is larger than any lists can be (at most " +
-           std::to_string(MaxListsFileSize() >> 20) + " MB).";
+    return FormatText(TrUtf8("%s is larger than any lists can be (at most %s MB)."),
+                      {shown, std::to_string(MaxListsFileSize() >> 20)});
   }
   return {};
 }
@@ -64,7 +65,7 @@ TClubFromJson ListsFromText(const std::string& path, const std::string& text,
     lists = ClubFromCsv(text, duplicates);
   } else {
     lists = ClubFromJson(text, duplicates);
-    if (lists.NotJson) return {nullptr, shown + " is not valid JSON."};
+    if (lists.NotJson) return {nullptr, FormatText(TrUtf8("%s is not valid JSON."), {shown})};
   }
   if (!lists.Data) {
     lists.Error = shown + ": " + lists.Error;
@@ -87,9 +88,9 @@ TClubFromJson ListsFromDataFile(const std::string& path) {
   if (TDataStatus opened = file.Open(path, shown); !opened.Ok()) return {nullptr, opened.Message()};
   std::string ignored;
   if (file.HasInterruptedSave(ignored)) {
-    return {nullptr, shown +
-                         " has an interrupted save; open it in clubed or run `clubtool recover " +
-                         shown + "` to complete it."};
+    return {nullptr, FormatText(TrUtf8("%1$s has an interrupted save; open it in clubed or run "
+                                       "`clubtool recover %1$s` to complete it."),
+                                {shown})};
   }
   TClubReadResult read = file.Read(TListOrder::AsStored);
   if (!read.Ok()) return {nullptr, read.Error};
@@ -120,9 +121,13 @@ void WriteReadingNotes(std::ostream& err, const std::string& path, const TClubFr
   if (!lists.Notice.empty())
     err << "clubtool: " << shown << ": " << VisibleLine(lists.Notice) << ".\n";
   for (const std::string& warning : lists.Warnings.Kept())
-    err << "clubtool: " << shown << ": " << VisibleLine(warning) << "; it is kept.\n";
+    err << "clubtool: " << shown << ": "
+        << FormatText(TrUtf8("%s; it is kept."), {VisibleLine(warning)}) << "\n";
   if (const size_t more = lists.Warnings.More(); more > 0) {
-    err << "clubtool: " << shown << ": and " << more
-        << (more == 1 ? " more warning" : " more warnings") << " like these.\n";
+    err << "clubtool: " << shown << ": "
+        << FormatText(TrPluralUtf8("and %s more warning like these.",
+                                   "and %s more warnings like these.", more),
+                      {std::to_string(more)})
+        << "\n";
   }
 }

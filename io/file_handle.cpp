@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "lang/text.h"
+
 namespace {
 
 // Large blocks: every block is a system call.
@@ -30,7 +32,7 @@ TFileHandle& TFileHandle::operator=(TFileHandle&& other) noexcept {
 }
 
 TIoStatus TFileHandle::Close() {
-  if (fd_ < 0) return TIoStatus::Failed("The file was not open");
+  if (fd_ < 0) return TIoStatus::Failed(TrMessage("The file was not open"));
   const int fd = std::exchange(fd_, -1);
   if (files_->Close(fd) != 0) return TIoStatus::FromErrno(errno);
   return TIoStatus::Done();
@@ -103,7 +105,8 @@ TIoStatus CopyBytes(TFileSystem& files, int from, int64_t fromOffset, TStreamedW
     size_t got = 0;
     if (TIoStatus read = PReadFull(files, from, block.data(), want, fromOffset, got); !read.Ok())
       return read;
-    if (got < want) return TIoStatus::Failed("The file ended earlier than it did a moment ago");
+    if (got < want)
+      return TIoStatus::Failed(TrMessage("The file ended earlier than it did a moment ago"));
     if (TIoStatus written = to.Write(block.data(), got); !written.Ok()) return written;
     fromOffset += static_cast<int64_t>(got);
     length -= got;

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "lang/text.h"
+
 TIoStatus TIoStatus::FromErrno(int error) {
   TIoStatus status;
   status.errno_ = error;
@@ -19,6 +21,6 @@ TIoStatus TIoStatus::Failed(std::string reason) {
 std::string TIoStatus::Reason() const {
   if (ok_) return {};
   if (!reason_.empty()) return reason_;
-  if (errno_ != 0) return std::strerror(errno_);
-  return "The operation was not completed";
+  if (errno_ != 0) return ShownText(std::strerror(errno_));
+  return TrMessage("The operation was not completed");
 }

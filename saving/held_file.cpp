@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "io/path_parts.h"
+#include "lang/text.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ TIoStatus OpenFolderWithoutLinks(TFileSystem& files, const std::string& path, TF
 TIoStatus RegularOrWhyNot(const struct stat& info) {
   if (S_ISREG(info.st_mode) || S_ISLNK(info.st_mode)) return TIoStatus::Done();
   if (S_ISDIR(info.st_mode)) return TIoStatus::FromErrno(EISDIR);
-  return TIoStatus::Failed("It is not a regular file");
+  return TIoStatus::Failed(TrMessage("It is not a regular file"));
 }
 
 bool TurnedIntoLink(const TIoStatus& status) {
@@ -94,7 +95,8 @@ TIoStatus OpenRealFolder(TFileSystem& files, const std::string& path, std::strin
     TIoStatus opened = OpenFolderWithoutLinks(files, FolderOfPath(real), folder);
     if (!TurnedIntoLink(opened)) return opened;
     if (tries == kResolveTries)
-      return TIoStatus::Failed("A folder on the way to the file keeps being replaced by a link");
+      return TIoStatus::Failed(
+          TrMessage("A folder on the way to the file keeps being replaced by a link"));
   }
 }
 
@@ -218,7 +220,7 @@ TIoStatus THeldFile::OpenNameOf(TFileSystem& files, const TFileIdentity& expecte
   TFileIdentity identity;
   if (TIoStatus status = IdentityOf(files, opened.Fd(), identity); !status.Ok()) return status;
   if (!(identity == expected))
-    return TIoStatus::Failed("The file was replaced by another one meanwhile");
+    return TIoStatus::Failed(TrMessage("The file was replaced by another one meanwhile"));
   handle = std::move(opened);
   return TIoStatus::Done();
 }

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "lang/text.h"
 #include "saving/save_journal.h"
 #include "saving/state_folder.h"
 
@@ -70,8 +71,8 @@ TIoStatus ApplyJournal(TFileSystem& files, THeldFile& file, TFoundJournal& journ
     return read;
   if (result.OnDisk == TFileMatch::ChangedElsewhere) {
     return TIoStatus::Failed(
-        "the file was changed by something else after the save was cut short, so its journal "
-        "no longer fits it");
+        TrMessage("the file was changed by something else after the save was cut short, so its "
+                  "journal no longer fits it"));
   }
   mode_t mode = 0;
   if (TIoStatus status = file.AllowWriting(files, mode); !status.Ok())
@@ -103,15 +104,16 @@ TIoStatus ApplyJournal(TFileSystem& files, THeldFile& file, TFoundJournal& journ
 }
 
 std::string IgnoredLine(const TFoundJournal& journal) {
-  return "The journal " + StateFolderPath() + "/" + journal.Name +
-         " was ignored: " + journal.Reason + ".";
+  return FormatText(TrMessage("The journal %1$s was ignored: %2$s."),
+                    {StateFolderPath() + "/" + journal.Name, journal.Reason});
 }
 
 // Why no journal is read from the state folder: empty when it is simply not
 // there yet.
 std::string UntrustedFolderLine(const TIoStatus& opened) {
   if (opened.Errno() == ENOENT) return {};
-  return "No journal is read from " + StateFolderPath() + ": " + opened.Reason() + ".";
+  return FormatText(TrMessage("No journal is read from %1$s: %2$s."),
+                    {StateFolderPath(), opened.Reason()});
 }
 
 // Removes the named journal from the state folder; gone already is as good.
@@ -140,8 +142,9 @@ void CompleteFound(TFileSystem& files, THeldFile& file, int state, TFoundJournal
       result.Completed = true;
       if (TIoStatus removed = RemoveJournal(files, state, journal); !removed.Ok()) {
         // Done all the same: the journal would only write the same bytes again.
-        result.Ignored = "Its journal could not be removed (" + removed.Reason() +
-                         "); the next opening writes the same content again.";
+        result.Ignored = FormatText(TrMessage("Its journal could not be removed (%s); the next "
+                                              "opening writes the same content again."),
+                                    {removed.Reason()});
       }
       break;
   }
@@ -189,7 +192,7 @@ TIoStatus DropInterruptedSave(TFileSystem& files, const THeldFile& file, uint64_
   if (TIoStatus found = FindJournal(files, state.Fd(), file, maxContent, journal); !found.Ok())
     return found;
   if (journal.State == TJournalState::InProgress)
-    return TIoStatus::Failed("A save of the file is in progress at this moment");
+    return TIoStatus::Failed(TrMessage("A save of the file is in progress at this moment"));
   if (journal.State != TJournalState::Complete && journal.State != TJournalState::Incomplete)
     return TIoStatus::Done();
   if (TIoStatus removed = RemoveJournal(files, state.Fd(), journal); !removed.Ok()) return removed;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "io/file_handle.h"
+#include "lang/text.h"
 #include "saving/block_hash.h"
 
 namespace {
@@ -53,7 +54,8 @@ class TJournalMatcher {
                                    static_cast<int64_t>(partStart + from), got);
         !read.Ok())
       return read;
-    if (got < bytes.size()) return TIoStatus::Failed("The journal ended earlier than it did");
+    if (got < bytes.size())
+      return TIoStatus::Failed(TrMessage("The journal ended earlier than it did"));
     return TIoStatus::Done();
   }
 
@@ -64,7 +66,7 @@ class TJournalMatcher {
             PReadFull(files_, fd_, file.data(), file.size(), static_cast<int64_t>(at), got);
         !read.Ok())
       return read;
-    if (got < file.size()) return TIoStatus::Failed("The file became shorter meanwhile");
+    if (got < file.size()) return TIoStatus::Failed(TrMessage("The file became shorter meanwhile"));
     if (TIoStatus read = ReadPart(journal_.ContentStart, journal_.ContentSize, at, count, content_);
         !read.Ok())
       return read;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "io/path_parts.h"
+#include "lang/text.h"
 #include "saving/block_hash.h"
 #include "saving/save_journal.h"
 #include "saving/state_folder.h"
@@ -154,8 +155,9 @@ bool TakeOverIdentity(TFileSystem& files, const THeldFile& file, int fd) {
 }
 
 std::string FolderWarning(const TIoStatus& status) {
-  return "its folder could not be flushed to disk (" + status.Reason() +
-         "); only a power failure in the next moments could bring back the old file";
+  return FormatText(TrMessage("its folder could not be flushed to disk (%s); only a power "
+                              "failure in the next moments could bring back the old file"),
+                    {status.Reason()});
 }
 
 // Writes every block put into it to one new file, from its first byte.
@@ -234,7 +236,8 @@ TRenameOutcome ReplaceByRename(TFileSystem& files, THeldFile& file, const TConte
     done.Warning = FolderWarning(flushed);
   // The new file is the one held from now on, with its lock.
   if (TIoStatus taken = file.TakeOver(files, identity); !taken.Ok())
-    done.Warning = "it could not be looked at again after the save (" + taken.Reason() + ")";
+    done.Warning = FormatText(TrMessage("it could not be looked at again after the save (%s)"),
+                              {taken.Reason()});
   return {std::move(done)};
 }
 
@@ -290,10 +293,12 @@ TIoStatus WriteJournal(TFileSystem& files, const THeldFile& file, int state, TSa
 
 TOverwriteResult JournalFailure(const TIoStatus& status) {
   if (status.Errno() == EEXIST)
-    return Failure(TIoStatus::Failed("Another program is saving the file at this moment"));
+    return Failure(
+        TIoStatus::Failed(TrMessage("Another program is saving the file at this moment")));
   return Failure(
-      TIoStatus::Failed("The safety copy that a save in place makes first could not be written (" +
-                        status.Reason() + ")"));
+      TIoStatus::Failed(FormatText(TrMessage("The safety copy that a save in place makes first "
+                                             "could not be written (%s)"),
+                                   {status.Reason()})));
 }
 
 // The file opened for writing where its mode lets this user write it, with
@@ -353,9 +358,9 @@ TOverwriteResult RewriteInPlace(TFileSystem& files, THeldFile& file, const TCont
   TFileHandle state;
   if (TIoStatus opened = OpenStateFolder(files, true, state); !opened.Ok()) {
     return Failure(TIoStatus::Failed(
-        "It can only be saved in place here, which needs a safety copy in your own state "
-        "folder, and " +
-        opened.Reason()));
+        FormatText(TrMessage("It can only be saved in place here, which needs a safety copy in "
+                             "your own state folder, and %s"),
+                   {opened.Reason()})));
   }
   // A journal only for a write that can happen: the file is opened for
   // writing first, and nothing is left when it cannot be.
@@ -387,9 +392,10 @@ TOverwriteResult RewriteInPlace(TFileSystem& files, THeldFile& file, const TCont
   // journal goes only once the mode is set.
   TOverwriteResult done{TIoStatus::Done(), TDiskState::Unchanged, {}};
   if (TIoStatus made = file.MakeReadOnly(files, mode); !made.Ok())
-    done.Warning = "it could not be made read-only (" + made.Reason() + ")";
+    done.Warning = FormatText(TrMessage("it could not be made read-only (%s)"), {made.Reason()});
   if (TIoStatus removed = journal.Remove(); !removed.Ok() && done.Warning.empty())
-    done.Warning = "its journal could not be removed (" + removed.Reason() + ")";
+    done.Warning =
+        FormatText(TrMessage("its journal could not be removed (%s)"), {removed.Reason()});
   (void)file.Refresh(files);
   return done;
 }

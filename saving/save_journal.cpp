@@ -34,6 +34,7 @@
 #include <cstring>
 #include <vector>
 
+#include "lang/text.h"
 #include "saving/state_folder.h"
 
 namespace {
@@ -191,11 +192,11 @@ TIoStatus ChecksAgree(TFileSystem& files, int fd, const THeader& header, bool& a
 // A journal this user's saves could have written: a regular file of the
 // effective user that nobody else may write, not larger than `limit`.
 std::string WhyRefused(const struct stat& info, uint64_t limit) {
-  if (!S_ISREG(info.st_mode)) return "it is not a regular file";
-  if (info.st_uid != ::geteuid()) return "it belongs to another user";
-  if ((info.st_mode & 022) != 0) return "others may write it";
+  if (!S_ISREG(info.st_mode)) return TrMessage("it is not a regular file");
+  if (info.st_uid != ::geteuid()) return TrMessage("it belongs to another user");
+  if ((info.st_mode & 022) != 0) return TrMessage("others may write it");
   if (static_cast<uint64_t>(info.st_size) > limit)
-    return "it is larger than any save could make it";
+    return TrMessage("it is larger than any save could make it");
   return {};
 }
 
@@ -221,7 +222,7 @@ TIoStatus OriginalOf(TFileSystem& files, int fd, TOriginalFile& original) {
   bool whole = false;
   const auto size = static_cast<uint64_t>(info.st_size);
   if (TIoStatus read = HashOfRange(files, fd, 0, size, hash, whole); !read.Ok()) return read;
-  if (!whole) return TIoStatus::Failed("The file became shorter meanwhile");
+  if (!whole) return TIoStatus::Failed(TrMessage("The file became shorter meanwhile"));
   original = {size, hash.Value()};
   return TIoStatus::Done();
 }
@@ -272,7 +273,8 @@ TIoStatus TSaveJournal::Finish() {
   if (TIoStatus read = PReadFull(*files_, heldFile_, oldBytes_.data(), oldBytes_.size(), 0, got);
       !read.Ok())
     return read;
-  if (got < oldBytes_.size()) return TIoStatus::Failed("The file became shorter meanwhile");
+  if (got < oldBytes_.size())
+    return TIoStatus::Failed(TrMessage("The file became shorter meanwhile"));
   contentHash_.Add(oldBytes_.data(), oldBytes_.size());
   if (TIoStatus written = contentWrite_.Write(oldBytes_.data(), oldBytes_.size()); !written.Ok())
     return written;
@@ -322,7 +324,7 @@ TIoStatus FindJournal(TFileSystem& files, int stateFolder, const THeldFile& file
   if (!opened.Ok()) {
     if (opened.Errno() == ENOENT) return TIoStatus::Done();
     found.State = TJournalState::Refused;
-    found.Reason = opened.Errno() == ELOOP ? "it is a link" : opened.Reason();
+    found.Reason = opened.Errno() == ELOOP ? TrMessage("it is a link") : opened.Reason();
     return TIoStatus::Done();
   }
   struct stat info;
@@ -341,9 +343,9 @@ TIoStatus FindJournal(TFileSystem& files, int stateFolder, const THeldFile& file
   if (TIoStatus read = ReadHeader(files, handle.Fd(), header, shaped); !read.Ok()) return read;
   if (!shaped && WrittenByAnOlderVersion(files, handle.Fd())) {
     found.State = TJournalState::Refused;
-    found.Reason =
+    found.Reason = TrMessage(
         "it was written by an older version of the editor, which kept journals that "
-        "others could plant";
+        "others could plant");
     return TIoStatus::Done();
   }
   bool agree = false;

@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "io/file_handle.h"
+#include "lang/text.h"
 #include "saving/block_hash.h"
 #include "saving/state_folder.h"
 
@@ -69,7 +70,9 @@ TIoStatus OpenOwnFolder(TFileSystem& files, int parent, const char* name, bool c
                         TFileHandle& folder) {
   if (create && files.MkdirAt(parent, name, 0700) != 0 && errno != EEXIST)
     return TIoStatus::FromErrno(errno);
-  const auto notOwn = [] { return TIoStatus::Failed("the versions folder is not the user's own"); };
+  const auto notOwn = [] {
+    return TIoStatus::Failed(TrMessage("the versions folder is not the user's own"));
+  };
   if (TIoStatus opened =
           OpenAt(files, parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC, 0, folder);
       !opened.Ok())
@@ -187,14 +190,14 @@ TIoStatus ReadVersionFile(TFileSystem& files, int folder, const std::string& nam
   struct stat info {};
   if (files.Stat(file.Fd(), info) != 0) return TIoStatus::FromErrno(errno);
   if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid() || (info.st_mode & 022) != 0)
-    return TIoStatus::Failed("the version is not the user's own");
+    return TIoStatus::Failed(TrMessage("the version is not the user's own"));
   std::string all;
   if (TIoStatus read = ReadAllOf(files, file.Fd(), kMaxVersionBytes + kMaxVersionHeader, all);
       !read.Ok())
     return read;
   const size_t end = all.find("\n\n");
   if (!all.starts_with(kVersionMagic) || end == std::string::npos || end > kMaxVersionHeader)
-    return TIoStatus::Failed("the version has no header");
+    return TIoStatus::Failed(TrMessage("the version has no header"));
   // From the magic line's end to the blank line, both line breaks in.
   const size_t headerStart = kVersionMagic.size() - 1;
   const std::string_view header = std::string_view(all).substr(headerStart, end + 1 - headerStart);
@@ -206,7 +209,7 @@ TIoStatus ReadVersionFile(TFileSystem& files, int folder, const std::string& nam
       !NumberOf(HeaderValue(header, "size"), size) ||
       !NumberOf(HeaderValue(header, "hash"), hash, 16) || size != content.size() ||
       hash != HashOfBytes(content.data(), content.size()))
-    return TIoStatus::Failed("the version is not whole");
+    return TIoStatus::Failed(TrMessage("the version is not whole"));
   version = {name, time, size};
   return TIoStatus::Done();
 }
@@ -221,7 +224,8 @@ TIoStatus NewVersionFile(TFileSystem& files, int folder, TFileHandle& file, std:
   const std::vector<TVersionFile> before = VersionFiles(files, folder);
   for (int64_t sequence = before.empty() ? 1 : before.back().Sequence + 1;; ++sequence) {
     if (sequence > kLastSequence)
-      return TIoStatus::Failed("the versions folder has no number left for another version");
+      return TIoStatus::Failed(
+          TrMessage("the versions folder has no number left for another version"));
     name = NameOf(sequence);
     TIoStatus made = OpenAt(files, folder, name,
                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600, file);

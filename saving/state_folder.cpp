@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "lang/text.h"
+
 namespace {
 
 // The folder under which the state folder lies, and the part below it.
@@ -28,7 +30,7 @@ void StateBase(std::string& base, std::string& below) {
 }
 
 TIoStatus NotOurs(const std::string& what) {
-  return TIoStatus::Failed(what + " does not belong to you alone");
+  return TIoStatus::Failed(FormatText(TrMessage("%s does not belong to you alone"), {what}));
 }
 
 // Whether a user other than `user` has `gid` as their own group: they are
@@ -105,7 +107,8 @@ TIoStatus OpenStateFolder(TFileSystem& files, bool create, TFileHandle& folder) 
   std::string base, below;
   StateBase(base, below);
   const std::string path = base + "/" + below;
-  if (base.empty() || base[0] != '/') return TIoStatus::Failed("There is no home folder");
+  if (base.empty() || base[0] != '/')
+    return TIoStatus::Failed(TrMessage("There is no home folder"));
   // The base may be reached through links (a home on another disk), but it
   // must be ours: else the folders below belong to its owner.
   TFileHandle at;

@@ -62,13 +62,13 @@ cmake -S . -B "$unity" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCLUBED_UNITY
 quote() { printf '%s' "$1" | sed 's/[][\.*^$?+(){}|]/\\&/g'; }
 root=$(quote "$(pwd -P)")
 layers="$(quote "$(cd "$build" && pwd -P)/layers")|$(quote "$(cd "$unity" && pwd -P)/layers")"
-filter="^(${root}|(${layers})/[^/]+)/(app|data|dos|edit|exchange|io|rez|saving|tools|tv)/"
+filter="^(${root}|(${layers})/[^/]+)/(app|data|dos|edit|exchange|io|lang|rez|saving|tools|tv)/"
 
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
   mapfile -d '' files < <(git ls-files -z -- 'app/*.cpp' 'data/*.cpp' 'dos/*.cpp' 'edit/*.cpp' 'exchange/*.cpp' \
-    'io/*.cpp' 'rez/*.cpp' 'saving/*.cpp' 'tools/*.cpp' 'tv/*.cpp')
+    'io/*.cpp' 'lang/*.cpp' 'rez/*.cpp' 'saving/*.cpp' 'tools/*.cpp' 'tv/*.cpp')
 else
-  mapfile -d '' files < <(find app data dos edit exchange io rez saving tools tv -name '*.cpp' -type f -print0 | sort -z)
+  mapfile -d '' files < <(find app data dos edit exchange io lang rez saving tools tv -name '*.cpp' -type f -print0 | sort -z)
 fi
 
 logs=$(mktemp -d)

@@ -127,4 +127,37 @@ TEST_F(TranslatedRunTest, TheEditorSpeaksGermanFromGreetingToIonDialog) {
   EXPECT_EQ(term.ExitCode(), 0) << term.Stderr();
 }
 
+// The data file's own messages speak German too: on clubtool's standard
+// error in UTF-8, and in the editor's box as the screen shows every text.
+TEST_F(TranslatedRunTest, ADamagedDataFileIsToldInGermanByBothPrograms) {
+  std::filesystem::copy_file(kBuiltRez, dir / "ED.REZ");
+  const std::string club = dir / "CLUB.DTA";
+  const std::string build =
+      std::string(kClubtool) + " build " + kSample + " " + club + " >/dev/null";
+  ASSERT_EQ(std::system(build.c_str()), 0) << build;
+  std::filesystem::resize_file(club, std::filesystem::file_size(club) / 2);
+
+  const std::string told =
+      OutputOf(GermanEnvironment() + " " + kClubtool + " check '" + club + "' 2>&1");
+  EXPECT_NE(told.find("endet zu fr\xC3\xBCh, bei Byte"), std::string::npos) << told;
+  EXPECT_EQ(
+      OutputOf(std::string("env -u LANGUAGE LC_ALL=C ") + kClubtool + " check '" + club + "' 2>&1")
+          .find("ends early, at byte"),
+      std::string("clubtool: ").size() + club.size() + 1)
+      << "under C, today's English";
+
+  TVtermHarness::TOptions options;
+  options.program = kClubed;
+  options.workingDirectory = dir.Path();
+  options.environment = {{"LANG", kGerman}};
+  if (!locpath_.empty()) options.environment.emplace_back("LOCPATH", locpath_);
+  options.unset = {"LC_ALL", "LC_MESSAGES", "LANGUAGE"};
+  std::string error;
+  ASSERT_TRUE(term.Start(options, error)) << error;
+  ASSERT_TRUE(term.WaitForWords("Willkommen")) << term.Text() << term.Stderr();
+  term.Send(VtKeys::Enter);
+  ASSERT_TRUE(term.WaitForWords("endet zu fr\xC3\xBCh")) << term.Text();
+  EXPECT_TRUE(term.Contains("Fehler")) << term.Text();
+}
+
 }  // namespace

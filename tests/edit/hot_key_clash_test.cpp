@@ -137,6 +137,35 @@ TEST_P(HotKeyClashTest, NoTwoControlsOfABoxShareAHotKey) {
   ExpectNoClash("file dialog", files);
 }
 
+// The notes that ask to close a list first name the keys of its OK and
+// Cancel buttons; a translation that renames a button must name its key.
+TEST_P(HotKeyClashTest, TheCloseTheListNotesNameTheListEditorsKeys) {
+  TStringCollection comments(10, 5);
+  ListData.List = &comments;
+  const auto editor = NewListEditDialog(TRect(1, 1, 79, 24), nullptr);
+  ListData.List = nullptr;
+  std::map<uint16_t, char> keyOf;
+  for (const auto& view : editor->SubViews()) {
+    if (const auto* button = dynamic_cast<const TButton*>(view.get()))
+      keyOf[button->Command] = HotKey(button->Title);
+  }
+  ASSERT_NE(keyOf[cmOK], 0);
+  ASSERT_NE(keyOf[cmCancel], 0);
+  const std::string save = std::string("Alt-") + keyOf[cmOK];
+  const std::string keep = std::string("Alt-") + keyOf[cmCancel];
+  for (const char* note :
+       {"To leave, close the list first: Alt-O saves it, Alt-C keeps the changes.",
+        "To choose another list, close this one: Alt-O saves, Alt-C keeps changes.",
+        "To leave, close the list: Alt-O or Alt-C.",
+        "To choose another list, close the list: Alt-O or Alt-C.",
+        "Close the list first: Alt-O or Alt-C."}) {
+    const std::string shown = Tr(note);
+    const size_t saves = shown.find(save);
+    EXPECT_NE(saves, std::string::npos) << shown;
+    EXPECT_NE(shown.find(keep, saves), std::string::npos) << shown;
+  }
+}
+
 TEST_P(HotKeyClashTest, EachMenuGivesEachLetterToOneItem) {
   auto bar = DowncastOwned<TMenuBar>(file->Get(kMenuBarKey));
   ASSERT_NE(bar, nullptr);

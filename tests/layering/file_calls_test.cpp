@@ -19,8 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // The program's folders above the I/O layer.
-const char* const kFolders[] = {"app", "data",   "dos",   "edit", "exchange",
-                                "rez", "saving", "tools", "tv"};
+const char* const kFolders[] = {"app",  "data", "dos",    "edit",  "exchange",
+                                "lang", "rez",  "saving", "tools", "tv"};
 
 // A line without its comment, and with its string and character literals
 // emptied.

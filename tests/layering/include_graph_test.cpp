@@ -32,7 +32,9 @@ struct TLayer {
 // Arrows point down only. Layers side by side (menus and controls, rez and
 // the tools) do not see each other.
 const std::vector<TLayer> kLayers = {
-    {"io", {}},
+    // The catalogs' lookup serves every layer and uses none.
+    {"lang", {}},
+    {"io", {"lang"}},
     {"dos", {"io"}},
     {"saving", {"io"}},
     {"tv/objects", {"dos"}},

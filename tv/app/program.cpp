@@ -1,8 +1,10 @@
 // The main loop, the painting of the screen and the placing of the bars.
 #include "tv/app/program.h"
 
+#include "lang/text.h"
 #include "tv/menus/menu_bar.h"
 #include "tv/menus/status_line.h"
+#include "tv/platform/cp437.h"
 #include "tv/platform/keys.h"
 #include "tv/views/notice.h"
 #include "tv/views/screen_buffer.h"
@@ -12,6 +14,14 @@ TDeskTop* Desktop = nullptr;
 TMenuBar* MenuBar = nullptr;
 TStatusLine* StatusLine = nullptr;
 
+namespace {
+
+std::string ScreenForm(std::string_view utf8) {
+  return Utf8ToCp437(utf8);
+}
+
+}  // namespace
+
 TProgram::TProgram() : TGroup(TRect(0, 0, 0, 0)) {
   Application = this;
   State = sfVisible | sfSelected | sfFocused | sfActive | sfModal;
@@ -20,6 +30,7 @@ TProgram::TProgram() : TGroup(TRect(0, 0, 0, 0)) {
 
 TProgram::~TProgram() {
   SetNoticeHandler(nullptr);
+  (void)SetShownForm(nullptr);
   // The views go before the driver, which puts the terminal back.
   while (!SubViews().empty()) Delete(SubViews().back().get());
   Desktop = nullptr;
@@ -31,6 +42,9 @@ TProgram::~TProgram() {
 }
 
 void TProgram::InitProgram(std::unique_ptr<TDriver> driver) {
+  // From now on, until the program ends, the lower layers' messages are for
+  // its screen; those made before (the start-up's) stay for the terminal.
+  (void)SetShownForm(&ScreenForm);
   driver_ = std::move(driver);
   UseColorPalette(driver_->HasColors());
   const TPoint size = driver_->Size();

@@ -6,9 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <clocale>
-#include <cstdlib>
-
 #include "io/file_system.h"
 #include "tv/platform/cp437.h"
 
@@ -46,34 +43,10 @@ std::string ShownTranslation(const std::string& english) {
   return Utf8ToCp437(translated);
 }
 
-// The value that the directive at `at` of `pattern` (just past its "%")
-// names, and where the directive ends; `next` counts the values used in turn.
-struct TDirective {
-  size_t End;
-  size_t Value;  // SIZE_MAX: a literal "%"; past the values: none
-};
-
-TDirective ReadDirective(std::string_view pattern, size_t at, size_t& next) {
-  constexpr size_t kNoValue = SIZE_MAX - 1;
-  if (at >= pattern.size()) return {at, kNoValue};  // a "%" that ends the pattern
-  if (pattern[at] == '%') return {at + 1, SIZE_MAX};
-  size_t digits = at;
-  while (digits < pattern.size() && pattern[digits] >= '0' && pattern[digits] <= '9') ++digits;
-  if (digits > at && digits < pattern.size() && pattern[digits] == '$') {
-    const size_t number =
-        std::strtoul(std::string(pattern.substr(at, digits - at)).c_str(), nullptr, 10);
-    const size_t end = digits + 2 <= pattern.size() ? digits + 2 : pattern.size();
-    return {end, number == 0 ? kNoValue : number - 1};
-  }
-  return {at + 1, next++};
-}
-
 }  // namespace
 
 void StartTranslation(const std::vector<std::string>& besideFolders,
                       const std::string& installedFolder) {
-  (void)std::setlocale(LC_ALL, "");
-  (void)std::setlocale(LC_NUMERIC, "C");
   boundFolder = installedFolder;
   TFileSystem& files = RealFileSystem();
   const std::string program = ProgramFolder(files);
@@ -84,24 +57,11 @@ void StartTranslation(const std::vector<std::string>& besideFolders,
       break;
     }
   }
-  (void)::bindtextdomain(kTextDomain, boundFolder.c_str());
-  (void)::bind_textdomain_codeset(kTextDomain, "UTF-8");
-  // Naming the domain again also makes gettext look at the language anew.
-  (void)::textdomain(kTextDomain);
+  BindCatalogs(boundFolder);
 }
 
 const std::string& TranslationFolder() {
   return boundFolder;
-}
-
-const char* TrUtf8(const char* english) {
-  // The empty text is the key of the catalog's header.
-  if (*english == '\0') return english;
-  return ::dgettext(kTextDomain, english);
-}
-
-const char* TrPluralUtf8(const char* singular, const char* plural, unsigned long count) {
-  return ::dngettext(kTextDomain, singular, plural, count);
 }
 
 std::string TrPlural(const char* singular, const char* plural, unsigned long count) {
@@ -130,23 +90,4 @@ std::string TrShown(std::string_view cp437) {
     start = end + 1;
   }
   return shown;
-}
-
-std::string FormatText(std::string_view pattern, std::initializer_list<std::string_view> values) {
-  std::string text;
-  size_t next = 0;
-  for (size_t i = 0; i < pattern.size();) {
-    if (pattern[i] != '%') {
-      text += pattern[i++];
-      continue;
-    }
-    const TDirective directive = ReadDirective(pattern, i + 1, next);
-    if (directive.Value == SIZE_MAX) {
-      text += '%';
-    } else if (directive.Value < values.size()) {
-      text += *(values.begin() + directive.Value);
-    }
-    i = directive.End;
-  }
-  return text;
 }

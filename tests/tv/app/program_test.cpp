@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "tests/support/headless_app.h"
+#include "tests/support/languages.h"
 #include "tv/app/application.h"
+#include "tv/platform/cp437.h"
 #include "tv/platform/headless_driver.h"
 #include "tv/views/dialog.h"
 
@@ -110,6 +112,23 @@ TEST_F(ProgramTest, PutEventComesBeforeTheDriversEvents) {
     seen.push_back(event.message.command);
   }
   EXPECT_EQ(seen, (std::vector<uint16_t>{302, 303, 301}));
+}
+
+// A message of the lower layers is for the terminal (UTF-8) until the
+// program has its screen, CP437 while it has, and for the terminal again
+// when it ends: a start-up's message goes to the terminal in its own form.
+TEST_F(ProgramTest, TheLowerLayersMessagesAreForTheScreenWhileItIsUp) {
+  UseLanguage("de");
+  const std::string terminal = TrUtf8("Disk is write-protected");
+  ASSERT_EQ(terminal, "Datentr\xC3\xA4ger ist schreibgesch\xC3\xBCtzt");
+  {
+    TApplication bare;
+    EXPECT_EQ(TrMessage("Disk is write-protected"), terminal) << "no screen yet";
+    bare.InitProgram(std::make_unique<THeadlessDriver>(TPoint{80, 25}));
+    EXPECT_EQ(TrMessage("Disk is write-protected"), Utf8ToCp437(terminal));
+  }
+  EXPECT_EQ(TrMessage("Disk is write-protected"), terminal);
+  UseLanguage("");
 }
 
 TEST_F(ProgramTest, QuitEndsRun) {

@@ -1,6 +1,7 @@
 // Texts through the catalogs: the values filled into a translated pattern,
-// whatever order and count its directives have, and a resource's CP437 text
-// translated line by line, its centring marks kept.
+// whatever order and count its directives have, the lower layers' messages
+// in the form they are shown in, and a resource's CP437 text translated line
+// by line, its centring marks kept.
 #include "tv/platform/translation.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +12,11 @@
 #include <filesystem>
 #include <string>
 
+#include "dos/dos_error.h"
+#include "dos/file_io.h"
 #include "tests/dos/temp_dir.h"
 #include "tests/support/languages.h"
+#include "tv/platform/cp437.h"
 
 namespace {
 
@@ -60,6 +64,32 @@ TEST_F(TranslationTest, TheScreenGetsCp437AndTheTerminalUtf8) {
                      "%s saved: %d ions, %d and %d comments.", 1),
             "%s gespeichert: %d Ion, %d und %d Kommentare.");
   EXPECT_STREQ(TrUtf8(""), "");
+}
+
+// The DOS services, the data file and safe saving do not know where their
+// messages go: they come in the screen's CP437 while it is up, in UTF-8 on
+// the terminal's lines, and in English without a catalog; a value filled in
+// (a file's name) is never converted.
+TEST_F(TranslationTest, TheLowerLayersMessagesTakeTheFormTheyAreShownIn) {
+  const auto screen = [](std::string_view utf8) { return Utf8ToCp437(utf8); };
+  UseLanguage("de");
+  EXPECT_EQ(DosErrorText(dosDiskFull), "Datentr\xC3\xA4ger voll");
+  const TShownForm before = SetShownForm(screen);
+  EXPECT_EQ(before, nullptr);
+  EXPECT_EQ(DosErrorText(dosDiskFull), "Datentr\x84ger voll");
+  {
+    const TUtf8Messages utf8;  // a caller that converts them itself
+    EXPECT_EQ(DosErrorText(dosDiskFull), "Datentr\xC3\xA4ger voll");
+  }
+  EXPECT_EQ(DosErrorText(dosDiskFull), "Datentr\x84ger voll");
+  EXPECT_EQ(
+      PathKindRefusal(TPathKind::Directory, "K\xC3\xA4se", N_("%s is a folder, not a data file.")),
+      "K\xC3\xA4se ist ein Ordner, keine Datendatei.");
+  UseLanguage("");
+  EXPECT_EQ(DosErrorText(dosDiskFull), "Disk full");
+  EXPECT_EQ(SetShownForm(nullptr), +screen);
+  EXPECT_EQ(PathKindRefusal(TPathKind::BrokenLink, "CLUB.DTA", ""),
+            "CLUB.DTA is a link that leads nowhere.");
 }
 
 TEST_F(TranslationTest, AResourceTextIsTranslatedLineByLine) {
