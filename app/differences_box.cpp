@@ -16,6 +16,36 @@
 namespace {
 
 constexpr int kDifferencesWidth = 76, kDifferencesHeight = 20;
+constexpr int kButton = 14, kGap = 4;
+
+// The controls of the box, laid out again for each size it takes: the
+// question wrapped to the width, the lines below it and the buttons
+// centred under them, so that a narrow screen shows whole words and the
+// list marks the lines it cuts.
+struct TLinesBoxLayout {
+  TStaticText* Question = nullptr;
+  TListBox* Lines = nullptr;
+  TButton* Go = nullptr;
+  TButton* Cancel = nullptr;
+
+  void operator()(TDialog& box) const {
+    const int width = std::max(1, box.Size.x - 4);
+    const bool roomy = box.Size.y >= kDifferencesHeight;
+    const int top = roomy ? 2 : 1;
+    const int buttonTop = std::max(top + 2, box.Size.y - 3);
+    const int listBottom = roomy ? buttonTop - 1 : buttonTop;
+    // The question takes the rows its words need, leaving the lines two.
+    const int wanted = static_cast<int>(TStaticText::WrapText(Question->Text, width).size());
+    const int questionRows = std::clamp(wanted, 1, std::max(1, listBottom - top - 2));
+    Question->Locate(TRect(2, top, 2 + width, top + questionRows));
+    Lines->Locate(
+        TRect(2, top + questionRows, 2 + width, std::max(top + questionRows + 1, listBottom)));
+    const int gap = std::clamp(box.Size.x - 2 - 2 * kButton, 0, kGap);
+    const int left = std::max(1, (box.Size.x - 2 * kButton - gap) / 2);
+    Go->Locate(TRect(left, buttonTop, left + kButton, buttonTop + 2));
+    Cancel->Locate(TRect(left + kButton + gap, buttonTop, left + 2 * kButton + gap, buttonTop + 2));
+  }
+};
 
 // Runs the box; the focused line on `goTitle`, else -1.
 int RunLinesBox(TGroup& desktop, const std::string& title, const std::string& question,
@@ -32,21 +62,25 @@ int RunLinesBox(TGroup& desktop, const std::string& title, const std::string& qu
 
   auto box = std::make_unique<TDialog>(TRect(0, 0, kDifferencesWidth, kDifferencesHeight), title);
   box->Options |= ofCentered;
-  box->Insert(std::make_unique<TStaticText>(TRect(2, 2, kDifferencesWidth - 2, 4), question));
+  TLinesBoxLayout layout;
+  layout.Question =
+      box->Insert(std::make_unique<TStaticText>(TRect(2, 2, kDifferencesWidth - 2, 4), question));
   TScrollBar* scrollBar = box->StandardScrollBar(sbVertical | sbHandleKeyboard);
-  auto* listBox = box->Insert(std::make_unique<TListBox>(
+  layout.Lines = box->Insert(std::make_unique<TListBox>(
       TRect(2, 4, kDifferencesWidth - 2, kDifferencesHeight - 4), 1, scrollBar));
-  listBox->NewList(list.get());
-  constexpr int kButton = 14, kGap = 4, kLeft = (kDifferencesWidth - 2 * kButton - kGap) / 2;
-  box->Insert(std::make_unique<TButton>(
+  layout.Lines->NewList(list.get());
+  constexpr int kLeft = (kDifferencesWidth - 2 * kButton - kGap) / 2;
+  layout.Go = box->Insert(std::make_unique<TButton>(
       TRect(kLeft, kDifferencesHeight - 3, kLeft + kButton, kDifferencesHeight - 1), goTitle, cmOK,
       bfNormal));
-  box->Insert(std::make_unique<TButton>(TRect(kLeft + kButton + kGap, kDifferencesHeight - 3,
-                                              kLeft + 2 * kButton + kGap, kDifferencesHeight - 1),
-                                        Tr("Cancel"), cmCancel, bfDefault));
-  listBox->Select();
+  layout.Cancel = box->Insert(
+      std::make_unique<TButton>(TRect(kLeft + kButton + kGap, kDifferencesHeight - 3,
+                                      kLeft + 2 * kButton + kGap, kDifferencesHeight - 1),
+                                Tr("Cancel"), cmCancel, bfDefault));
+  box->Arrange = layout;
+  layout.Lines->Select();
   if (desktop.ExecView(box.get()) != cmOK) return -1;
-  return listBox->Focused;
+  return layout.Lines->Focused;
 }
 
 }  // namespace

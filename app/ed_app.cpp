@@ -592,14 +592,17 @@ void TEdApp::ReloadData() {
     return;
   }
   if (HasUnsavedChanges()) {
-    const TClubDifferences differences =
+    TClubDifferences differences =
         DiffClubLists({IonCollection(), FirstComments.get(), SecondComments.get()}, *read.Data,
                       {THeadFields::All(), THeadFields::All(), THeadFields::All()});
+    ForgetSpreadsheetLooks(differences);
     if (!differences.Equal() &&
         !AskWithDifferences(*Desktop, "Reload from disk",
                             "Your lists have changes that no Ok saved. Reloading puts what " +
                                 file.ShownName() + " holds in their place:",
                             DifferenceLines(differences), "~R~eload")) {
+      Tell({"Nothing was reloaded: your lists are as they were.", "Nothing was reloaded.",
+            "Not reloaded."});
       return;
     }
   }

@@ -92,6 +92,8 @@ void TEdApp::ImportLists() {
               Tr("Importing %s makes these changes in memory; Ok in a list then saves them:"),
               {name}),
           lines, Tr("~I~mport"))) {
+    Tell({Tr("Nothing was imported: your lists are as they were."), Tr("Nothing was imported."),
+          Tr("Not imported.")});
     return;
   }
   PutListsInPlace(*lists.Data, FormatText(Tr("The import of %s"), {name}));
@@ -212,7 +214,11 @@ void TEdApp::ShowEarlierVersions() {
       FormatText(Tr("What saves of %s replaced, newest first. Restore puts one in memory:"),
                  {name}),
       lines, Tr("~R~estore"));
-  if (chosen < 0) return;
+  if (chosen < 0) {
+    Tell({Tr("Nothing was restored: your lists are as they were."), Tr("Nothing was restored."),
+          Tr("Not restored.")});
+    return;
+  }
   TClubReadResult& read = reads[static_cast<size_t>(chosen)];
   const std::string number = std::to_string(chosen + 1);
   if (!read.Ok()) {

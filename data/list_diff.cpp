@@ -248,6 +248,13 @@ TClubDifferences DiffClubLists(const TClubLists& before, const TClubLists& after
   return differences;
 }
 
+void ForgetSpreadsheetLooks(TClubDifferences& differences) {
+  for (TListDifferences& list : differences.Lists) {
+    list.BySpreadsheet = 0;
+    for (TEntryChange& change : list.Changes) change.BySpreadsheet = false;
+  }
+}
+
 std::vector<std::string> DifferenceLines(const TClubDifferences& differences) {
   std::vector<std::string> lines;
   for (size_t at = 0; at < differences.Lists.size(); ++at) {

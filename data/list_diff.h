@@ -72,6 +72,11 @@ struct TClubLists {
 TClubDifferences DiffClubLists(const TClubLists& before, const TClubLists& after,
                                const TClubHeadFields& compareHeads);
 
+/// Takes back the marks of changes that look like a spreadsheet's doing,
+/// for lists that no spreadsheet touched (an earlier version, the file on
+/// disk): "7" → "007" there is a teacher's edit. The changes stay.
+void ForgetSpreadsheetLooks(TClubDifferences& differences);
+
 /// The differences as lines to show (CP437): for each list its name and a
 /// count, or "no change", then a line per change ("  ~ Lead Pb 2+ → 4+");
 /// the last line, when there are any, counts the entries that look changed

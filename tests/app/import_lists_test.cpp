@@ -141,6 +141,32 @@ TEST_F(ImportListsTest, TheNextOkSavesTheImportAndAnUnreadableTableChangesNothin
   EXPECT_EQ(ReadFileBytes(folder / "CLUB.DTA"), expected);
 }
 
+// Cancel in the box of differences (its default) changes nothing, and the
+// status line says so: Enter there is no silent no-op.
+TEST_F(ImportListsTest, ACancelledImportOrRestoreSaysThatNothingChanged) {
+  WriteFileBytes(folder / "lists.csv", std::string(kTable));
+  (void)app->FirstComments->AtInsert(1, NewStr("Great"));
+  Drive({}, [&] { ASSERT_TRUE(app->SaveData()); });
+  bool importTold = false, restoreTold = false;
+  Drive({[&] { screen->PushCommand(cmImportLists); }, TypePath(folder / "lists.csv"),
+         [&] { screen->PushKey(kbEnter); },
+         [&] {
+           importTold = Shows("Nothing was imported: your lists are as they were.");
+           screen->PushCommand(cmEarlierVersions);
+         },
+         [&] { screen->PushKey(kbEsc); },
+         [&] {
+           restoreTold = Shows("Nothing was restored: your lists are as they were.");
+           screen->PushCommand(cmQuit);
+         }},
+        [&] { app->Run(); });
+  EXPECT_TRUE(importTold) << screen->Picture();
+  EXPECT_TRUE(restoreTold) << screen->Picture();
+  EXPECT_EQ(app->Ions->NameAt(0), "Sodium");
+  EXPECT_EQ(app->FirstComments->Count(), 2);
+  EXPECT_FALSE(app->HasUnsavedChanges());
+}
+
 TEST_F(ImportListsTest, ExportWritesTheCsvOfTheListsAndAsksBeforeReplacing) {
   const std::string out = folder / "out.csv";
   Drive({[&] { screen->PushCommand(cmExportLists); }, TypePath(out),

@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "app/ed_app.h"
+#include "edit/commands.h"
 #include "tests/app/app_test_support.h"
 #include "tests/data/club_bytes.h"
+#include "tests/support/screen_words.h"
 #include "tv/platform/keys.h"
 
 namespace {
@@ -173,6 +175,47 @@ TEST_F(ResizedBoxTest, TheChooserAndTheIonDialogShowWholeLabelsAndTheirButtons) 
              EXPECT_TRUE(app_test::Shows(*screen, label)) << at << "\n" << screen->Picture();
          },
          Leave()});
+  }
+}
+
+// The box of differences before an import, on a narrow screen and resized
+// to one: the buttons in view, the question wrapped to whole words where
+// the screen has the rows, and a line longer than the box ends in the
+// list's cut mark.
+TEST_F(ResizedBoxTest, TheDifferencesBoxWrapsItsQuestionAndMarksTheLinesItCuts) {
+  WriteFileBytes(folder / "lists.csv",
+                 "list,name,symbol,valence,flag,comment\n"
+                 "ions,Calcium,Ca,2,1,\nions,Chloride,Cl,1,0,\nions,Sodium,Na,1,1,\n"
+                 "first_comments,,,,,Good\nfirst_comments,,,,,Well done!\n"
+                 "second_comments,,,,,Try again and count the charges\n");
+  const auto openImport = [this] {
+    screen->PushCommand(cmImportLists);
+    screen->PushText(folder / "lists.csv");
+    screen->PushKey(kbEnter);
+  };
+  const struct {
+    TPoint size;
+    bool wholeQuestion;  // 30x10 leaves the question two rows
+  } cases[] = {{{40, 12}, true}, {{30, 10}, false}};
+  for (const auto& c : cases) {
+    const std::string at = std::to_string(c.size.x) + "x" + std::to_string(c.size.y);
+    const auto [opened, resized] = OpenedAndResized({c.size}, openImport);
+    EXPECT_EQ(resized, opened) << at;
+    const std::string words = PictureWords(opened);
+    EXPECT_NE(words.find("Import Cancel"), std::string::npos) << at << "\n" << opened;
+    if (c.wholeQuestion) {
+      EXPECT_NE(words.find("Importing lists.csv makes these changes in memory; Ok in a list "
+                           "then saves them:"),
+                std::string::npos)
+          << at << "\n"
+          << opened;
+    }
+    std::string last;
+    Run(c.size, {openImport, [&] { Keys({kbEnd}); }, [&] { last = screen->Picture(); }, Leave()});
+    const size_t cut = last.find("\"Try again and count");
+    ASSERT_NE(cut, std::string::npos) << at << "\n" << last;
+    const std::string row = last.substr(cut, last.find('\n', cut) - cut);
+    EXPECT_NE(row.find("\u25ba"), std::string::npos) << "a cut line is marked\n" << last;
   }
 }
 

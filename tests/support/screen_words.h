@@ -9,11 +9,11 @@
 
 #include "tv/platform/headless_driver.h"
 
-/// The words on the screen that hold a letter or digit, in reading order,
-/// joined by single blanks: texts that a box wrapped read as one line, and
-/// frames and shades drop out.
-inline std::string ScreenWords(const THeadlessDriver& screen) {
-  std::istringstream picture(screen.Picture());
+/// The words of a picture of the screen that hold a letter or digit, in
+/// reading order, joined by single blanks: texts that a box wrapped read as
+/// one line, and frames and shades drop out.
+inline std::string PictureWords(const std::string& shown) {
+  std::istringstream picture(shown);
   std::string word, words;
   while (picture >> word) {
     if (std::any_of(word.begin(), word.end(),
@@ -21,6 +21,11 @@ inline std::string ScreenWords(const THeadlessDriver& screen) {
       words += (words.empty() ? "" : " ") + word;
   }
   return words;
+}
+
+/// The words on the screen, as PictureWords reads them.
+inline std::string ScreenWords(const THeadlessDriver& screen) {
+  return PictureWords(screen.Picture());
 }
 
 /// Whether the screen's words hold `text`.

@@ -175,6 +175,13 @@ TEST_F(DiffImportTest, ImportWritesOnlyWhenToldTo) {
   EXPECT_EQ(ReadFileBytes(game), lists + old.substr(lists.size()));
   EXPECT_TRUE(IsReadOnly(game));
 
+  // The version that the import replaced was saved by the editor: going
+  // back to it is nothing a spreadsheet did.
+  TClubtoolRun back = Run("restore --dry-run " + game + " 1");
+  EXPECT_EQ(back.code, 0) << back.err;
+  EXPECT_NE(back.out.find("  ~ \"7\" → \"007\"\n"), std::string::npos) << back.out;
+  EXPECT_EQ(back.out.find("spreadsheet"), std::string::npos) << back.out;
+
   TClubtoolRun again = Run("import --yes " + csv + " " + game);
   EXPECT_EQ(again.code, 0);
   EXPECT_EQ(again.out,
@@ -292,6 +299,13 @@ TEST_F(DiffImportTest, ImportRefusesAndLeavesTheFileAsItWas) {
   EXPECT_EQ(restore.err, "clubtool: " + game +
                              " is open in clubed; its Ok would write over the restore. Leave the "
                              "editor, then restore again. Nothing was written.\n");
+  // A dry run writes nothing, so it still shows what the import would do.
+  TClubtoolRun looked = Run("import --dry-run " + csv + " " + game);
+  EXPECT_EQ(looked.code, 0);
+  EXPECT_EQ(looked.err, "clubtool: " + game +
+                            " is open in clubed: these are the differences from what it holds "
+                            "on disk now.\n");
+  EXPECT_NE(looked.out.find("Nothing was written (--dry-run)."), std::string::npos) << looked.out;
   EXPECT_EQ(ReadFileBytes(game), WorkedExample());
 }
 

@@ -77,8 +77,10 @@ class TImport {
     if (!old.Ok()) return Fail(old.Error);
     TClubFromJson lists = NewLists(*old.Data);
     if (!lists.Data) return Fail(lists.Error);
-    const TClubDifferences differences = DiffClubLists(
+    TClubDifferences differences = DiffClubLists(
         *old.Data, *lists.Data, {THeadFields::All(), THeadFields::All(), THeadFields::All()});
+    // An earlier version was saved by the editor, never by a spreadsheet.
+    if (request_.Version != 0) ForgetSpreadsheetLooks(differences);
     WriteDifferences(console_.Out, differences);
     if (differences.Equal()) {
       console_.Out << file_.ShownName() << " holds these lists already; nothing was written.\n";
@@ -135,6 +137,13 @@ class TImport {
                   path + "` to complete it." + kNothingWritten);
     }
     if (file_.Lock() == TLockState::HeldByAnother) {
+      // A dry run writes nothing, so it may show what an import would do.
+      if (request_.DryRun) {
+        console_.Err << "clubtool: " << path
+                     << " is open in clubed: these are the differences from what it holds on "
+                        "disk now.\n";
+        return 0;
+      }
       const std::string what = request_.Version == 0 ? "import" : "restore";
       return Fail(path + " is open in clubed; its Ok would write over the " + what +
                   ". Leave the editor, then " + what + " again." + kNothingWritten);
