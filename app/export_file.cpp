@@ -6,15 +6,21 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <random>
 
 #include "io/file_handle.h"
 #include "lang/text.h"
 
 namespace {
 
-// The name beside `path` that the content is written to first.
-std::string AsideName(const std::string& path, int attempt) {
-  return path + ".export-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+// A name beside `path` that the content is written to first: not to be
+// guessed, so that another user of the folder cannot take every one first.
+std::string AsideName(const std::string& path) {
+  static std::mt19937 random{std::random_device{}()};
+  char digits[9];
+  std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(random()));
+  return path + ".export-" + std::to_string(::getpid()) + "-" + digits;
 }
 
 TIoStatus WriteAside(TFileSystem& files, const std::string& aside, std::string_view bytes) {
@@ -43,15 +49,22 @@ std::string WriteExportFile(TFileSystem& files, const std::string& path, std::st
   std::string aside;
   TIoStatus written = TIoStatus::FromErrno(EEXIST);
   for (int attempt = 0; attempt < 100 && !written.Ok() && written.Errno() == EEXIST; ++attempt) {
-    aside = AsideName(path, attempt);
+    aside = AsideName(path);
     written = WriteAside(files, aside, bytes);
   }
-  if (written.Ok() && !replace && SomethingAt(files, path)) written = TIoStatus::FromErrno(EEXIST);
-  if (written.Ok() && files.RenameAt(AT_FDCWD, aside.c_str(), AT_FDCWD, path.c_str()) != 0)
-    written = TIoStatus::FromErrno(errno);
-  if (written.Ok()) return {};
-  if (written.Errno() != EEXIST || !aside.empty()) (void)files.UnlinkAt(AT_FDCWD, aside.c_str());
-  if (written.Errno() == EEXIST)
+  // Every name tried was taken: those files are someone else's, and are
+  // left alone. A side file that could not be written is gone already.
+  if (!written.Ok() && written.Errno() == EEXIST)
+    return FormatText(TrUtf8("Could not write %s: no new file could be made beside it."), {shown});
+  if (!written.Ok())
+    return FormatText(TrUtf8("Could not write %1$s: %2$s."), {shown, written.Reason()});
+  // Without the question asked, a file made at `path` since the look
+  // before it (by another user of a shared folder) is never replaced.
+  const auto rename = replace ? &TFileSystem::RenameAt : &TFileSystem::RenameNoReplaceAt;
+  if ((files.*rename)(AT_FDCWD, aside.c_str(), AT_FDCWD, path.c_str()) == 0) return {};
+  const TIoStatus renamed = TIoStatus::FromErrno(errno);
+  (void)files.UnlinkAt(AT_FDCWD, aside.c_str());
+  if (renamed.Errno() == EEXIST)
     return FormatText(TrUtf8("%s already exists; nothing was written."), {shown});
-  return FormatText(TrUtf8("Could not write %1$s: %2$s."), {shown, written.Reason()});
+  return FormatText(TrUtf8("Could not write %1$s: %2$s."), {shown, renamed.Reason()});
 }

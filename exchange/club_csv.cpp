@@ -363,6 +363,13 @@ TClubFromJson ClubFromCsv(std::string_view bytes, const std::array<bool, 3>& dup
   data->SecondComments =
       std::make_unique<TStringCollection>(kCommentListDefaults.Limit, kCommentListDefaults.Delta);
 
+  // A spreadsheet's "Unicode text" is UTF-16, marked so: read as a code
+  // page, each of its letters would be two.
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+    TClubFromJson refused;
+    refused.Error = TrUtf8("the file is UTF-16, which is not read; save it as CSV UTF-8");
+    return refused;
+  }
   // UTF-8 is read where it stands; only another code page is converted.
   std::string converted;
   std::optional<std::string_view> text = AsUtf8(bytes);

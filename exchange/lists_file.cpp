@@ -11,6 +11,12 @@
 #include "io/visible_text.h"
 #include "lang/text.h"
 
+uint64_t MaxListsFileSize() {
+  // Every byte of the lists as its longest form in a JSON string, "\u00e9",
+  // with room to spare for the names, the spacing and the line breaks.
+  return 8 * MaxListsSize();
+}
+
 namespace {
 
 // The whole of the file at `path` into `text`; else the reason, worded as
@@ -25,13 +31,22 @@ std::string ReadWholeFile(const std::string& path, std::string& text) {
   // Large blocks: a table of the largest lists is some 17 MB.
   constexpr size_t kBlock = size_t{1} << 16;
   const std::unique_ptr<char[]> block(new char[kBlock]);
-  for (size_t done = kBlock; status.Ok() && done == kBlock;) {
+  bool tooLarge = false;
+  for (size_t done = kBlock; status.Ok() && done == kBlock && !tooLarge;) {
     status = DosRead(files, handle, block.get(), kBlock, done);
     text.append(block.get(), done);
+    tooLarge = text.size() > MaxListsFileSize();
   }
   const TDosStatus closed = DosClose(files, handle);
   if (status.Ok()) status = closed;
   if (!status.Ok()) return FormatText(TrUtf8("Could not read %s: %s."), {shown, status.Message()});
+  // Someone else's file may be any size, or grow while it is read: it is
+  // never taken into memory beyond what any lists could take.
+  if (tooLarge) {
+    text.clear();
+    return FormatText(TrUtf8("%s is larger than any lists can be (at most %s MB)."),
+                      {shown, std::to_string(MaxListsFileSize() >> 20)});
+  }
   return {};
 }
 

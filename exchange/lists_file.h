@@ -3,10 +3,15 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 
 #include "exchange/club_json.h"
+
+/// The most bytes a CSV table, a JSON object or a data file of lists is
+/// read up to: a larger file is refused before it fills the memory.
+uint64_t MaxListsFileSize();
 
 /// The lists of the CSV table (a name ending in .csv) or else the JSON
 /// object at `path`; `duplicates` says which lists take equal entries where

@@ -149,6 +149,17 @@ int TFaultyFileSystem::RenameAt(int fromFolder, const char* from, int toFolder, 
   return TRealFileSystem::RenameAt(fromFolder, from, toFolder, to);
 }
 
+int TFaultyFileSystem::RenameNoReplaceAt(int fromFolder, const char* from, int toFolder,
+                                         const char* to) {
+  Enter(TFileCall::Rename);
+  if (Faults.FailRename != 0) {
+    errno = Faults.FailRename;
+    Faults.FailRename = 0;
+    return -1;
+  }
+  return TRealFileSystem::RenameNoReplaceAt(fromFolder, from, toFolder, to);
+}
+
 int TFaultyFileSystem::UnlinkAt(int folder, const char* name) {
   Enter(TFileCall::Unlink);
   return TRealFileSystem::UnlinkAt(folder, name);

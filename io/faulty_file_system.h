@@ -100,6 +100,7 @@ class TFaultyFileSystem : public TRealFileSystem {
   int StatAt(int folder, const char* name, struct stat& info, bool follow) override;
   int BirthTime(int fd, int64_t& seconds, uint32_t& nanoseconds, bool& known) override;
   int RenameAt(int fromFolder, const char* from, int toFolder, const char* to) override;
+  int RenameNoReplaceAt(int fromFolder, const char* from, int toFolder, const char* to) override;
   int UnlinkAt(int folder, const char* name) override;
   int MkdirAt(int folder, const char* name, mode_t mode) override;
   int Fchmod(int fd, mode_t mode) override;

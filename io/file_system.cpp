@@ -102,6 +102,26 @@ int TRealFileSystem::RenameAt(int fromFolder, const char* from, int toFolder, co
   return ::renameat(fromFolder, from, toFolder, to);
 }
 
+int TRealFileSystem::RenameNoReplaceAt(int fromFolder, const char* from, int toFolder,
+                                       const char* to) {
+  if (::renameat2(fromFolder, from, toFolder, to, RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return -1;
+  // A file system that cannot rename so: a second name made exclusively
+  // (a link fails on an entry there as well), then the first one dropped.
+  if (::linkat(fromFolder, from, toFolder, to, 0) == 0) {
+    (void)::unlinkat(fromFolder, from, 0);
+    return 0;
+  }
+  if (errno != EPERM && errno != EOPNOTSUPP) return -1;
+  // Nor links (a FAT stick): a look first, the best such a one allows.
+  struct stat info {};
+  if (::fstatat(toFolder, to, &info, AT_SYMLINK_NOFOLLOW) == 0) {
+    errno = EEXIST;
+    return -1;
+  }
+  return errno == ENOENT ? ::renameat(fromFolder, from, toFolder, to) : -1;
+}
+
 int TRealFileSystem::UnlinkAt(int folder, const char* name) {
   return ::unlinkat(folder, name, 0);
 }

@@ -39,6 +39,9 @@ class TFileSystem {
   /// 0 and `known` set, or 0 and `known` clear, or -1 with errno.
   virtual int BirthTime(int fd, int64_t& seconds, uint32_t& nanoseconds, bool& known) = 0;
   virtual int RenameAt(int fromFolder, const char* from, int toFolder, const char* to) = 0;
+  /// The same, but never over an entry at `to` (EEXIST), in one step, so
+  /// that nothing made there in the meantime is replaced.
+  virtual int RenameNoReplaceAt(int fromFolder, const char* from, int toFolder, const char* to) = 0;
   virtual int UnlinkAt(int folder, const char* name) = 0;
   virtual int MkdirAt(int folder, const char* name, mode_t mode) = 0;
   virtual int Fchmod(int fd, mode_t mode) = 0;
@@ -94,6 +97,7 @@ class TRealFileSystem : public TFileSystem {
   int StatAt(int folder, const char* name, struct stat& info, bool follow) override;
   int BirthTime(int fd, int64_t& seconds, uint32_t& nanoseconds, bool& known) override;
   int RenameAt(int fromFolder, const char* from, int toFolder, const char* to) override;
+  int RenameNoReplaceAt(int fromFolder, const char* from, int toFolder, const char* to) override;
   int UnlinkAt(int folder, const char* name) override;
   int MkdirAt(int folder, const char* name, mode_t mode) override;
   int Fchmod(int fd, mode_t mode) override;

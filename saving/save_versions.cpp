@@ -22,6 +22,9 @@ constexpr char kVersionsFolder[] = "versions";
 constexpr std::string_view kVersionMagic = "clubed version 1\n";
 constexpr size_t kMaxVersionHeader = 8192;
 constexpr std::string_view kVersionSuffix = ".ver";
+// A version's name: its number in ten digits, then the suffix.
+constexpr size_t kSequenceDigits = 10;
+constexpr int64_t kLastSequence = 9'999'999'999;
 
 std::string HexOf(uint64_t value) {
   char text[17];
@@ -33,6 +36,23 @@ std::string FolderNameOf(const std::string& realPath) {
   return HexOf(HashOfBytes(realPath.data(), realPath.size()));
 }
 
+// The path as its header line holds it: a line break in it (any byte may
+// be in a name) would end the line, so it is written "\n", and "\" as
+// "\\"; any other path stays as it is.
+std::string HeaderPath(const std::string& realPath) {
+  std::string line;
+  for (const char c : realPath) {
+    if (c == '\\') {
+      line += "\\\\";
+    } else if (c == '\n') {
+      line += "\\n";
+    } else {
+      line += c;
+    }
+  }
+  return line;
+}
+
 // A version's header: what it was kept for, when, and how long and whole.
 // The numbers have fixed widths, so that a header written before its
 // content can be written again, the same length, once the content is known.
@@ -40,8 +60,8 @@ std::string HeaderOf(const std::string& realPath, int64_t now, uint64_t size, ui
   char numbers[64];
   std::snprintf(numbers, sizeof numbers, "size %020" PRIu64 "\nhash %016" PRIx64 "\n\n", size,
                 hash);
-  return std::string(kVersionMagic) + "path " + realPath + "\ntime " + std::to_string(now) + "\n" +
-         numbers;
+  return std::string(kVersionMagic) + "path " + HeaderPath(realPath) + "\ntime " +
+         std::to_string(now) + "\n" + numbers;
 }
 
 // Opens (making it, 0700, when `create`) the folder `name` in `parent`,
@@ -50,14 +70,17 @@ TIoStatus OpenOwnFolder(TFileSystem& files, int parent, const char* name, bool c
                         TFileHandle& folder) {
   if (create && files.MkdirAt(parent, name, 0700) != 0 && errno != EEXIST)
     return TIoStatus::FromErrno(errno);
+  const auto notOwn = [] {
+    return TIoStatus::Failed(TrMessage("the versions folder is not the user's own"));
+  };
   if (TIoStatus opened =
           OpenAt(files, parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC, 0, folder);
       !opened.Ok())
-    return opened;
+    // A link or a file in the folder's place is never followed or used.
+    return opened.Errno() == ELOOP || opened.Errno() == ENOTDIR ? notOwn() : opened;
   struct stat info {};
   if (files.Stat(folder.Fd(), info) != 0) return TIoStatus::FromErrno(errno);
-  if (info.st_uid != ::geteuid() || (info.st_mode & 022) != 0)
-    return TIoStatus::Failed(TrMessage("the versions folder is not the user's own"));
+  if (info.st_uid != ::geteuid() || (info.st_mode & 022) != 0) return notOwn();
   return TIoStatus::Done();
 }
 
@@ -70,11 +93,14 @@ TIoStatus OpenFileVersions(TFileSystem& files, const std::string& realPath, bool
   return OpenOwnFolder(files, versions.Fd(), FolderNameOf(realPath).c_str(), create, folder);
 }
 
-// The sequence number a version's name holds, or -1.
+// The sequence number a version's name holds, or -1: only a name as a
+// save writes it, so that no stray name sets the next number out of range.
 int64_t SequenceOf(const std::string& name) {
-  if (name.size() <= kVersionSuffix.size() || !name.ends_with(kVersionSuffix)) return -1;
+  if (name.size() != kSequenceDigits + kVersionSuffix.size() || !name.ends_with(kVersionSuffix))
+    return -1;
   int64_t number = -1;
-  const char* end = name.data() + name.size() - kVersionSuffix.size();
+  const char* end = name.data() + kSequenceDigits;
+  if (!std::all_of(name.data(), end, [](char c) { return c >= '0' && c <= '9'; })) return -1;
   const auto [at, fault] = std::from_chars(name.data(), end, number);
   return fault == std::errc() && at == end ? number : -1;
 }
@@ -178,7 +204,8 @@ TIoStatus ReadVersionFile(TFileSystem& files, int folder, const std::string& nam
   uint64_t size = 0, hash = 0;
   int64_t time = 0;
   content = all.substr(end + 2);
-  if (HeaderValue(header, "path") != realPath || !NumberOf(HeaderValue(header, "time"), time) ||
+  if (HeaderValue(header, "path") != HeaderPath(realPath) ||
+      !NumberOf(HeaderValue(header, "time"), time) ||
       !NumberOf(HeaderValue(header, "size"), size) ||
       !NumberOf(HeaderValue(header, "hash"), hash, 16) || size != content.size() ||
       hash != HashOfBytes(content.data(), content.size()))
@@ -196,6 +223,9 @@ namespace {
 TIoStatus NewVersionFile(TFileSystem& files, int folder, TFileHandle& file, std::string& name) {
   const std::vector<TVersionFile> before = VersionFiles(files, folder);
   for (int64_t sequence = before.empty() ? 1 : before.back().Sequence + 1;; ++sequence) {
+    if (sequence > kLastSequence)
+      return TIoStatus::Failed(
+          TrMessage("the versions folder has no number left for another version"));
     name = NameOf(sequence);
     TIoStatus made = OpenAt(files, folder, name,
                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600, file);

@@ -89,6 +89,46 @@ TEST_F(SaveVersionsTest, AVersionNotWholeOrNotTheUsersOwnIsPassedOver) {
   ASSERT_EQ(::unlink(third.c_str()), 0);
   ASSERT_EQ(::symlink(first.c_str(), third.c_str()), 0);
   EXPECT_TRUE(Listed(game).empty());
+  // Nor is a link in the folder's place: it is told, and nothing is kept.
+  ASSERT_EQ(::rename(folder.c_str(), (folder + ".moved").c_str()), 0);
+  ASSERT_EQ(::symlink((folder + ".moved").c_str(), folder.c_str()), 0);
+  EXPECT_EQ(KeepVersion(RealFileSystem(), game, "kept", 4).Reason(),
+            "the versions folder is not the user's own");
+  std::vector<TSavedVersion> none;
+  EXPECT_EQ(ListVersions(RealFileSystem(), game, none).Reason(),
+            "the versions folder is not the user's own");
+  EXPECT_EQ(EntriesOf(folder + ".moved").size(), 3u);
+}
+
+TEST_F(SaveVersionsTest, AnyByteInThePathKeepsItsVersions) {
+  // A line break ends a header line; a backslash is what marks one within.
+  const std::string paths[] = {"/school/new\nline/CLUB.DTA", "/school/back\\n/CLUB.DTA",
+                               "/school/back\\/CLUB.DTA\n"};
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    ASSERT_TRUE(KeepVersion(RealFileSystem(), path, "lists of " + path, 1).Ok());
+    const std::vector<TSavedVersion> versions = Listed(path);
+    ASSERT_EQ(versions.size(), 1u);
+    EXPECT_EQ(Content(path, versions[0]), "lists of " + path);
+  }
+}
+
+TEST_F(SaveVersionsTest, AStrayNameInTheFolderDoesNotLoseTheNextVersion) {
+  ASSERT_TRUE(KeepVersion(RealFileSystem(), game, "first", 1).Ok());
+  const std::string folder = FolderOf(game);
+  ASSERT_FALSE(folder.empty());
+  // Names no save writes, one with the largest number there is.
+  for (const char* stray : {"9223372036854775807.ver", "-5.ver", "+7.ver"})
+    WriteFileBytes(folder + "/" + stray, "stray");
+  ASSERT_TRUE(KeepVersion(RealFileSystem(), game, "second", 2).Ok());
+  const std::vector<TSavedVersion> versions = Listed(game);
+  ASSERT_EQ(versions.size(), 2u);
+  EXPECT_EQ(Content(game, versions[0]), "second");
+  // A folder whose numbers have run out says so; nothing goes astray.
+  WriteFileBytes(folder + "/9999999999.ver", "last");
+  const TIoStatus full = KeepVersion(RealFileSystem(), game, "third", 3);
+  EXPECT_EQ(full.Reason(), "the versions folder has no number left for another version");
+  EXPECT_EQ(Listed(game).size(), 2u);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "data/club_file.h"
 #include "edit/register_editor_types.h"
+#include "exchange/lists_file.h"
 #include "tests/data/club_bytes.h"
 #include "tests/tools/clubtool_run.h"
 
@@ -254,6 +255,11 @@ TEST_F(DiffImportTest, ImportRefusesAndLeavesTheFileAsItWas) {
   const std::string csv = Put("lists.csv", kChangedCsv);
   const std::string bad = Put("bad.csv", "list,name,symbol,valence,flag\nions,Na,Na,1,2\n");
   const std::string kTryHelp = "Try 'clubtool import --help' for more information.\n";
+  // Someone else's table as large as a disk, all of it a hole.
+  const std::string huge = Put("huge.csv", "");
+  ASSERT_EQ(::truncate(huge.c_str(), static_cast<off_t>(MaxListsFileSize() + 1)), 0);
+  const std::string tooLarge = " is larger than any lists can be (at most " +
+                               std::to_string(MaxListsFileSize() >> 20) + " MB).\n";
   const struct {
     std::string arguments;
     int code;
@@ -261,6 +267,8 @@ TEST_F(DiffImportTest, ImportRefusesAndLeavesTheFileAsItWas) {
   } cases[] = {
       {"import --yes " + bad + " " + game, 1,
        "clubtool: " + bad + ": row 2: the flag 2 is outside 0 to 1.\n"},
+      {"import --yes " + huge + " " + game, 1, "clubtool: " + huge + tooLarge},
+      {"diff " + game + " " + huge, 2, "clubtool: " + huge + tooLarge},
       {"import --yes " + csv + " " + (dir / "MISSING.DTA"), 1,
        "clubtool: Could not open " + (dir / "MISSING.DTA") + ": File not found.\n"},
       {"import --yes " + csv, 2, "clubtool: import needs LISTS and CLUB.DTA\n" + kTryHelp},
@@ -286,6 +294,11 @@ TEST_F(DiffImportTest, ImportRefusesAndLeavesTheFileAsItWas) {
   EXPECT_EQ(locked.err, "clubtool: " + game +
                             " is open in clubed; its Ok would write over the import. Leave the "
                             "editor, then import again. Nothing was written.\n");
+  TClubtoolRun restore = Run("restore --yes " + game + " 1");
+  EXPECT_EQ(restore.code, 1);
+  EXPECT_EQ(restore.err, "clubtool: " + game +
+                             " is open in clubed; its Ok would write over the restore. Leave the "
+                             "editor, then restore again. Nothing was written.\n");
   // A dry run writes nothing, so it still shows what the import would do.
   TClubtoolRun looked = Run("import --dry-run " + csv + " " + game);
   EXPECT_EQ(looked.code, 0);

@@ -93,6 +93,13 @@ TEST_F(SpreadsheetCsvTest, AWindows1252LetterWithoutAPlaceInCp437IsRefusedWithIt
   Put("lists.csv", "\xEF\xBB\xBFlist,comment\r\nfirst_comments,Tr\xE8s\r\n");
   EXPECT_EQ(Run("build " + path + " " + (dir / "new.dta")).err,
             "clubtool: " + path + ": row 2: the comment is not valid UTF-8.\n");
+  // UTF-16, as "Unicode text" is saved, in either byte order.
+  for (const std::string mark : {"\xFF\xFE", "\xFE\xFF"}) {
+    Put("lists.csv", mark + std::string("l\0i\0s\0t\0", 8));
+    EXPECT_EQ(
+        Run("build " + path + " " + (dir / "new.dta")).err,
+        "clubtool: " + path + ": the file is UTF-16, which is not read; save it as CSV UTF-8.\n");
+  }
   EXPECT_NE(::access((dir / "new.dta").c_str(), F_OK), 0) << "nothing is written";
 }
 

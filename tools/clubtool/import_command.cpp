@@ -144,10 +144,9 @@ class TImport {
                         "disk now.\n";
         return 0;
       }
-      return Fail(path +
-                  " is open in clubed; its Ok would write over the import. Leave the "
-                  "editor, then import again." +
-                  kNothingWritten);
+      const std::string what = request_.Version == 0 ? "import" : "restore";
+      return Fail(path + " is open in clubed; its Ok would write over the " + what +
+                  ". Leave the editor, then " + what + " again." + kNothingWritten);
     }
     return 0;
   }
