@@ -25,7 +25,8 @@ TOutsideChangeAnswer AskAboutOutsideChange(TGroup& desktop, const std::string& s
       FormatText(
           Tr("%s was changed by another program since it was read. Save your lists over it?"),
           {shownName})));
-  constexpr int kButton = 12, kGap = 2, kLeft = (kQuestionWidth - 3 * kButton - 2 * kGap) / 2;
+  constexpr int kAnswerWidth = 12, kAnswerGap = 2;
+  constexpr int kLeft = (kQuestionWidth - 3 * kAnswerWidth - 2 * kAnswerGap) / 2;
   const struct {
     const char* title;
     uint16_t command;
@@ -36,10 +37,10 @@ TOutsideChangeAnswer AskAboutOutsideChange(TGroup& desktop, const std::string& s
   int x = kLeft;
   TButton* noButton = nullptr;
   for (const auto& button : buttons) {
-    noButton = box->Insert(
-        std::make_unique<TButton>(TRect(x, kQuestionHeight - 3, x + kButton, kQuestionHeight - 1),
-                                  button.title, button.command, button.flags));
-    x += kButton + kGap;
+    noButton = box->Insert(std::make_unique<TButton>(
+        TRect(x, kQuestionHeight - 3, x + kAnswerWidth, kQuestionHeight - 1), button.title,
+        button.command, button.flags));
+    x += kAnswerWidth + kAnswerGap;
   }
   noButton->Select();
   switch (desktop.ExecView(box.get())) {
