@@ -50,7 +50,10 @@ TClubTablePrinter::TClubTablePrinter(std::ostream& out, const std::string& fileN
     : TClubPrinter(out),
       outline_(outline),
       nameWidth_(std::max<size_t>(Tr("Name").size(), outline.LongestName)),
-      symbolWidth_(std::max<size_t>(Tr("Symbol").size(), outline.LongestSymbol)) {
+      symbolWidth_(std::max<size_t>(Tr("Symbol").size(), outline.LongestSymbol)),
+      positionWidth_(WidthOf(kPositionColumn)),
+      valenceWidth_(WidthOf(kValenceColumn)),
+      flagWidth_(WidthOf(kFlagColumn)) {
   out_ << std::string_view(fileName) << "\n\n";
 }
 
@@ -82,20 +85,20 @@ void TClubTablePrinter::ListBegins(TClubList list, const TListHead& head) {
 }
 
 void TClubTablePrinter::IonRead(int index, const TIonRecord& ion) {
-  out_.Right(index, WidthOf(kPositionColumn));
+  out_.Right(index, positionWidth_);
   out_ << "  ";
   Cell(out_, ion.Name, nameWidth_);
   out_ << "  ";
   Cell(out_, ion.Symbol, symbolWidth_);
   out_ << "  ";
-  out_.Right(ion.Valence, WidthOf(kValenceColumn));
+  out_.Right(ion.Valence, valenceWidth_);
   out_ << "  ";
-  out_.Right(ion.Flag, WidthOf(kFlagColumn));
+  out_.Right(ion.Flag, flagWidth_);
   out_ << "\n";
 }
 
 void TClubTablePrinter::CommentRead(TClubList, int index, std::string_view text) {
-  out_.Right(index, WidthOf(kPositionColumn));
+  out_.Right(index, positionWidth_);
   out_ << "  ";
   out_.Cp437(text);
   out_ << "\n";

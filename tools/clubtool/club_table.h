@@ -25,4 +25,9 @@ class TClubTablePrinter final : public TClubPrinter {
   TClubOutline outline_;
   size_t nameWidth_;
   size_t symbolWidth_;
+  // The number columns' widths, which their translated headings may widen:
+  // looked up once, not for every row.
+  size_t positionWidth_;
+  size_t valenceWidth_;
+  size_t flagWidth_;
 };
