@@ -10,22 +10,24 @@
 #include <random>
 
 #include "io/file_handle.h"
+#include "io/path_parts.h"
 #include "lang/text.h"
 
 namespace {
 
-// A name beside `path` that the content is written to first: not to be
+// A name beside `name` that the content is written to first: not to be
 // guessed, so that another user of the folder cannot take every one first.
-std::string AsideName(const std::string& path) {
+std::string AsideName(const std::string& name) {
   static std::mt19937 random{std::random_device{}()};
   char digits[9];
   std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(random()));
-  return path + ".export-" + std::to_string(::getpid()) + "-" + digits;
+  return name + ".export-" + std::to_string(::getpid()) + "-" + digits;
 }
 
-TIoStatus WriteAside(TFileSystem& files, const std::string& aside, std::string_view bytes) {
+TIoStatus WriteAside(TFileSystem& files, int folder, const std::string& aside,
+                     std::string_view bytes) {
   TFileHandle file;
-  if (TIoStatus made = OpenAt(files, AT_FDCWD, aside,
+  if (TIoStatus made = OpenAt(files, folder, aside,
                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666, file);
       !made.Ok())
     return made;
@@ -33,7 +35,7 @@ TIoStatus WriteAside(TFileSystem& files, const std::string& aside, std::string_v
   if (written.Ok() && files.Fsync(file.Fd()) != 0) written = TIoStatus::FromErrno(errno);
   if (TIoStatus closed = file.Close(); written.Ok()) written = std::move(closed);
   // A part-written file is worth nothing; it was made by this call.
-  if (!written.Ok()) (void)files.UnlinkAt(AT_FDCWD, aside.c_str());
+  if (!written.Ok()) (void)files.UnlinkAt(folder, aside.c_str());
   return written;
 }
 
@@ -46,11 +48,19 @@ bool SomethingAt(TFileSystem& files, const std::string& path) {
 
 std::string WriteExportFile(TFileSystem& files, const std::string& path, std::string_view bytes,
                             bool replace, const std::string& shown) {
+  // Every step names the file in the one folder opened here: the folder of
+  // a shared class cannot be swapped for a link to another between them.
+  TFileHandle folder;
+  if (TIoStatus opened = OpenAt(files, AT_FDCWD, FolderOfPath(path),
+                                O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0, folder);
+      !opened.Ok())
+    return FormatText(TrUtf8("Could not write %1$s: %2$s."), {shown, opened.Reason()});
+  const std::string name = LastPartOfPath(path);
   std::string aside;
   TIoStatus written = TIoStatus::FromErrno(EEXIST);
   for (int attempt = 0; attempt < 100 && !written.Ok() && written.Errno() == EEXIST; ++attempt) {
-    aside = AsideName(path);
-    written = WriteAside(files, aside, bytes);
+    aside = AsideName(name);
+    written = WriteAside(files, folder.Fd(), aside, bytes);
   }
   // Every name tried was taken: those files are someone else's, and are
   // left alone. A side file that could not be written is gone already.
@@ -61,9 +71,9 @@ std::string WriteExportFile(TFileSystem& files, const std::string& path, std::st
   // Without the question asked, a file made at `path` since the look
   // before it (by another user of a shared folder) is never replaced.
   const auto rename = replace ? &TFileSystem::RenameAt : &TFileSystem::RenameNoReplaceAt;
-  if ((files.*rename)(AT_FDCWD, aside.c_str(), AT_FDCWD, path.c_str()) == 0) return {};
+  if ((files.*rename)(folder.Fd(), aside.c_str(), folder.Fd(), name.c_str()) == 0) return {};
   const TIoStatus renamed = TIoStatus::FromErrno(errno);
-  (void)files.UnlinkAt(AT_FDCWD, aside.c_str());
+  (void)files.UnlinkAt(folder.Fd(), aside.c_str());
   if (renamed.Errno() == EEXIST)
     return FormatText(TrUtf8("%s already exists; nothing was written."), {shown});
   return FormatText(TrUtf8("Could not write %1$s: %2$s."), {shown, renamed.Reason()});
